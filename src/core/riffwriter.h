@@ -1,0 +1,57 @@
+#pragma once
+// Writes RIFF files: chunks get a placeholder size that is patched when the chunk ends, and an
+// odd-sized chunk is followed by a pad byte that its parent counts. Output is buffered in large
+// blocks. Failures are sticky: once a write fails, ok() stays false and nothing more is written.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class RiffWriter {
+public:
+    RiffWriter() = default;
+    ~RiffWriter();
+    RiffWriter(const RiffWriter&) = delete;
+    RiffWriter& operator=(const RiffWriter&) = delete;
+
+    // Creates (or truncates) the file. False when it can't be opened.
+    bool open(const std::filesystem::path& path);
+    // Flushes and closes; false when any write, patch or the close itself failed.
+    bool close();
+    bool isOpen() const { return m_file != nullptr; }
+    bool ok() const { return m_ok; }
+
+    // "RIFF"/"LIST" chunks: the id, a placeholder size, then the four-character form/list type.
+    void beginList(std::string_view listId, std::string_view type);
+    void beginChunk(std::string_view id);
+    // Patches the innermost open chunk's size and pads it to an even length.
+    void endChunk();
+    // A whole chunk at once.
+    void writeChunk(std::string_view id, const void* data, uint32_t size);
+
+    void writeBytes(const void* data, size_t size);
+    void writeFourCC(std::string_view id);
+    void writeU8(uint8_t v) { writeBytes(&v, 1); }
+    void writeU16(uint16_t v);
+    void writeS16(int16_t v) { writeU16(uint16_t(v)); }
+    void writeU32(uint32_t v);
+    void writeS32(int32_t v) { writeU32(uint32_t(v)); }
+    void writeZeros(size_t count);
+
+    // Bytes written so far (the current end of the file).
+    uint64_t position() const { return m_position; }
+    // Bytes written since the innermost open chunk's data began.
+    uint64_t chunkDataSize() const;
+    size_t depth() const { return m_open.size(); }
+
+private:
+    bool patchU32(uint64_t at, uint32_t value);
+
+    std::FILE* m_file = nullptr;
+    std::vector<char> m_buffer;
+    bool m_ok = false;
+    uint64_t m_position = 0;
+    std::vector<uint64_t> m_open; // file offsets of the open chunks' size fields
+};

@@ -1,0 +1,5 @@
+#include "core/samplesettings.h"
+
+#include "core/guid.h"
+
+SampleSettings::SampleSettings() : guid(GenerateGUID(true)) {}

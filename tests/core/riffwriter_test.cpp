@@ -1,0 +1,58 @@
+#include "core/riffwriter.h"
+#include "support/testpaths.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+std::string readAll(const std::filesystem::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+}
+
+TEST(RiffWriter, PatchesSizesAndPadsOddChunks)
+{
+    testsupport::TempDir dir;
+    const auto path = dir / "t.riff";
+    RiffWriter w;
+    ASSERT_TRUE(w.open(path));
+    w.beginList("RIFF", "TEST");
+    w.beginList("LIST", "INFO");
+    w.writeChunk("INAM", "abc", 3); // odd: padded, pad counted by the parent
+    w.endChunk();
+    w.beginChunk("data");
+    w.writeU16(0x1234);
+    w.endChunk();
+    w.endChunk();
+    ASSERT_TRUE(w.close());
+
+    const std::string expected = std::string("RIFF") + std::string("\x26\0\0\0", 4) + "TEST" + "LIST" +
+                                 std::string("\x10\0\0\0", 4) + "INFO" + "INAM" + std::string("\x03\0\0\0", 4) +
+                                 std::string("abc\0", 4) + "data" + std::string("\x02\0\0\0", 4) + "\x34\x12";
+    EXPECT_EQ(readAll(path), expected);
+}
+
+TEST(RiffWriter, UnbalancedChunksFailTheClose)
+{
+    testsupport::TempDir dir;
+    RiffWriter w;
+    ASSERT_TRUE(w.open(dir / "t.riff"));
+    w.beginChunk("RIFF");
+    EXPECT_FALSE(w.close());
+
+    RiffWriter w2;
+    ASSERT_TRUE(w2.open(dir / "u.riff"));
+    w2.endChunk();
+    EXPECT_FALSE(w2.close());
+}
+
+TEST(RiffWriter, OpenFailsInMissingFolder)
+{
+    RiffWriter w;
+    EXPECT_FALSE(w.open("/nonexistent-folder/x.riff"));
+    EXPECT_FALSE(w.close());
+}
