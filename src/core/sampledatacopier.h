@@ -1,0 +1,91 @@
+#pragma once
+// Streams the sample data of a library WAV file into a bank being written.
+//
+// The bank writers expect a library file to hold a PCM "fmt " chunk as its first chunk and the
+// "data" chunk directly after the 16 basic format fields (the data chunk header at
+// AudioFileClass::wavLastPosition, offset 36 in a canonical file); the data is copied unchanged.
+//
+// Use in two steps:
+//  1. probe() on the thread that plans the bank: parses the format chunk and reads the data
+//     chunk's header. It learns the rate and the number of bytes that will be copied, so the whole
+//     bank can be laid out (and refused) before anything is written.
+//  2. open() + copyTo() on the thread that writes: re-reads the data chunk header where the probe
+//     found it (a file changed in between is reported, never copied blindly) and copies in large
+//     blocks, counting the bytes actually copied. Memory use does not depend on the file's size.
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/audiofileclass.h"
+
+class RiffWriter;
+
+class SampleDataCopier {
+public:
+    static constexpr size_t kBlockSize = size_t(1) << 20;
+
+    enum class Status {
+        Ok,
+        Missing,     // the file is not there
+        Unreadable,  // it cannot be opened or read
+        BadFormat,   // no PCM "fmt " chunk as the first chunk (AudioFileClass said why)
+        NoDataChunk, // the four bytes after the format fields are not "data" in any letter case
+        Changed,     // the data chunk header is no longer what the probe found
+        ReadError,   // reading stopped before the bytes the probe promised
+        WriteError,  // the bank could not be written
+        Canceled,    // the keep-going test said stop
+    };
+
+    struct Probe {
+        Status status = Status::Missing;
+        AudioFileClass::Failure formatFailure = AudioFileClass::Failure::None;
+        int32_t sampleRate = 0;
+        int32_t channels = 0;
+        int32_t bitsPerSample = 0;
+        // Where the data chunk's identifier stands (AudioFileClass::wavLastPosition); -1 when the
+        // format chunk could not be read.
+        int64_t headerPosition = -1;
+        // The data size as the header declares it, read as a signed 32-bit number.
+        int32_t declaredSize = 0;
+        // What the file really holds after the header (0 when nothing).
+        uint64_t availableBytes = 0;
+        // The bytes copy will move: the declared size when above 0, cut to what the file holds.
+        uint64_t dataBytes = 0;
+
+        bool ok() const { return status == Status::Ok; }
+    };
+
+    // Parses the format chunk (alerting for a non-PCM file unless told to stay silent) and reads
+    // the data chunk header that must follow it. Never throws for a bad file.
+    static Probe probe(const std::filesystem::path& file,
+                       AudioFileClass::Alert alert = AudioFileClass::Alert::Silent);
+
+    SampleDataCopier() = default;
+    ~SampleDataCopier();
+    SampleDataCopier(const SampleDataCopier&) = delete;
+    SampleDataCopier& operator=(const SampleDataCopier&) = delete;
+
+    // Opens the file for copying the data the probe described. Ok, or Missing / Unreadable /
+    // NoDataChunk / Changed.
+    Status open(const std::filesystem::path& file, const Probe& probe);
+    // Copies up to `count` further data bytes (never past probe.dataBytes) to `out` in blocks of
+    // kBlockSize. Stops early when `cancel` becomes true between blocks (status Canceled), when
+    // the file ends or fails (ReadError) or the bank cannot be written (WriteError). Returns the
+    // bytes this call copied.
+    uint64_t copyTo(RiffWriter& out, uint64_t count, const std::atomic<bool>* cancel = nullptr);
+    void close();
+
+    Status status() const { return m_status; }
+    uint64_t copied() const { return m_copied; }
+    uint64_t remaining() const { return m_total - m_copied; }
+
+private:
+    std::FILE* m_file = nullptr;
+    std::unique_ptr<char[]> m_buffer;
+    Status m_status = Status::Missing;
+    uint64_t m_total = 0;
+    uint64_t m_copied = 0;
+};
