@@ -70,6 +70,8 @@ public:
     bool isOpen() const;
     uint64_t size() const { return m_size; }
     ByteOrder byteOrder() const { return m_order; }
+    // IFF files are told apart from RIFF files by their first bytes, read in either order.
+    void setByteOrder(ByteOrder order) { m_order = order; }
 
     // The chunk header at an offset, limited to [offset, limit). None when its 8 bytes (plus 4 for
     // a container's type) don't fit or can't be read.

@@ -1,0 +1,37 @@
+#pragma once
+// Writes one sample of a SoundFont 2 bank as a stand-alone mono 16-bit PCM WAV file. The
+// sample points are copied unchanged, in blocks, from the bank's sample data.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+class WaveBuilderClass {
+public:
+    enum class Status {
+        Ok,
+        Missing,      // no source or no target given, or the source does not exist
+        BadRange,     // start/end/offset outside the bank's sample data, or too long for a WAV
+        SourceError,  // the bank cannot be opened or read
+        TargetError,  // the target cannot be created or written (nothing is left of it)
+    };
+
+    // Writes `target` (replacing a file of that name) from the bank `source`: the sample points
+    // [start, end) of the sample data that begins at byte `dataOffset`, at `sampleRate` Hz.
+    // The range must satisfy 0 <= start <= end <= the number of sample points, which is
+    // `sampleCount` when the caller knows it (the size of the bank's "smpl" chunk over 2) and
+    // in any case no more than the file holds after dataOffset. A failure found before writing
+    // leaves `target` untouched; one found while writing removes the partial file.
+    Status CreateWaveFile(const std::filesystem::path& source, const std::filesystem::path& target,
+                          int32_t sampleRate, int64_t dataOffset, int64_t start, int64_t end,
+                          std::optional<uint64_t> sampleCount = std::nullopt);
+
+    // The same into a new file with a generated name inside `folder` (the caller's private
+    // temporary folder); the name ends in ".wav". Returns the file, or an empty path with the
+    // reason in `status`.
+    std::filesystem::path CreateWaveFileIn(const std::filesystem::path& folder, const std::filesystem::path& source,
+                                           int32_t sampleRate, int64_t dataOffset, int64_t start, int64_t end,
+                                           std::optional<uint64_t> sampleCount, Status& status);
+
+    static std::string statusMessage(Status status);
+};
