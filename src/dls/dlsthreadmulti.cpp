@@ -1,0 +1,189 @@
+#include "dls/dlsthreadmulti.h"
+
+#include "core/audiofileclass.h"
+#include "core/exceptions.h"
+#include "core/vnglobals.h"
+#include "core/riffwriter.h"
+#include "dls/dlsbuildfailure.h"
+#include "dls/dlscreator.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* kCouldNotCreate = "The DLS file could not be created.";
+
+// A private file beside the target, so the rename into place never crosses file systems.
+std::filesystem::path makeTemporaryBeside(const std::filesystem::path& target)
+{
+    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0)
+        return {};
+    ::close(fd);
+    return pattern;
+}
+
+}
+
+DLSThreadMulti::DLSThreadMulti(std::shared_ptr<DLSCreator> creator, std::shared_ptr<DLSBuildHost> host)
+    : dls(std::move(creator)), m_host(std::move(host))
+{
+}
+
+DLSThreadMulti::~DLSThreadMulti()
+{
+    std::lock_guard lock(m_threadMutex);
+    if (m_thread.joinable()) {
+        if (m_thread.get_id() == std::this_thread::get_id())
+            m_thread.detach();
+        else
+            m_thread.join();
+    }
+}
+
+void DLSThreadMulti::Init(bool playPreview)
+{
+    VNLogAction("DLSThreadMulti Method: Init");
+    m_canceled = false;
+    m_currentvalue = 0;
+    {
+        std::lock_guard lock(m_msgMutex);
+        m_currentmsg.clear();
+    }
+    PlayPreview = playPreview;
+}
+
+void DLSThreadMulti::Run()
+{
+    std::lock_guard lock(m_threadMutex);
+    if (m_thread.joinable())
+        return;
+    killme = true; // running from now on, before the thread gets its first time slice
+    m_thread = std::thread([self = shared_from_this()] { self->Event_Run(); });
+}
+
+void DLSThreadMulti::wait()
+{
+    std::lock_guard lock(m_threadMutex);
+    if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
+        m_thread.join();
+}
+
+void DLSThreadMulti::Cancel() { m_canceled = true; }
+
+std::string DLSThreadMulti::currentmsg() const
+{
+    std::lock_guard lock(m_msgMutex);
+    return m_currentmsg;
+}
+
+void DLSThreadMulti::UpdateProgress(int32_t value, const std::string& message)
+{
+    m_currentvalue = value;
+    {
+        std::lock_guard lock(m_msgMutex);
+        m_currentmsg = message;
+    }
+    if (m_canceled)
+        throw DLSBuildFailure::canceled();
+}
+
+int32_t DLSThreadMulti::DoTheWaveShuffle(const std::filesystem::path& file)
+{
+    VNLogAction("DLSThreadMulti Method: DoTheWaveShuffle");
+    std::error_code ec;
+    if (file.empty() || !std::filesystem::exists(file, ec))
+        return 0;
+    AudioFileClass reader;
+    if (!reader.WAVParseFormatChunk(file, AudioFileClass::Alert::Silent))
+        return -1;
+    wavNumOfChannels = reader.wavNumOfChannels;
+    thisSampleRate = reader.wavSamplesPerSecond;
+    wavBitsPerSample = reader.wavBitsPerSample;
+    return reader.wavLastPosition;
+}
+
+void DLSThreadMulti::Event_Run()
+{
+    VNLogAction("DLSThreadMulti Event: Run");
+    killme = true;
+    DLSBuildHost::Result result;
+    result.file = dls ? dls->sf2file : std::filesystem::path();
+    std::filesystem::path temporary;
+    try {
+        if (!dls)
+            throw NilObjectException("DLSThreadMulti.dls");
+        std::error_code ec;
+        if (dls->sf2file.empty() || !std::filesystem::exists(dls->sf2file, ec))
+            throw DLSBuildFailure::failed("The chosen file no longer exists.");
+        dls->checkBuildParameters();
+        temporary = makeTemporaryBeside(dls->sf2file);
+        if (temporary.empty())
+            throw DLSBuildFailure::failed("No file can be written in the chosen folder.");
+        dls->dlsmulti = this;
+        dls->dlsfileoutput = temporary;
+        dls->ChunkCreateRIFF();
+        dls->ChunkCreateLINS();
+        dls->ChunkCreatePTBL();
+        dls->ChunkCreateWVPL();
+        dls->ChunkCreateINFO();
+        dls->checkCanceled();
+        dls->FileEnd();
+        std::filesystem::rename(temporary, dls->sf2file, ec);
+        if (ec)
+            throw DLSBuildFailure::failed("The DLS file could not be put in place: " + ec.message());
+        temporary.clear();
+        m_currentvalue = 100;
+        {
+            std::lock_guard lock(m_msgMutex);
+            m_currentmsg = "Complete!";
+        }
+        result.status = DLSBuildHost::Status::Complete;
+        result.message = "Complete!";
+    } catch (const DLSBuildFailure& failure) {
+        if (failure.kind() == DLSBuildFailure::Kind::Canceled) {
+            result.status = DLSBuildHost::Status::Canceled;
+            result.message = failure.what();
+        } else {
+            result.status = DLSBuildHost::Status::Failed;
+            result.message = kCouldNotCreate;
+            result.detail = failure.what();
+        }
+    } catch (const RuntimeException& e) {
+        VNLogAction(std::string("DLSThreadMulti Event: Run ") + e.name());
+        result.status = DLSBuildHost::Status::Failed;
+        result.message = kCouldNotCreate;
+        result.detail = std::string("An internal error stopped the build (") + e.name() + ").";
+    } catch (const std::exception& e) {
+        result.status = DLSBuildHost::Status::Failed;
+        result.message = kCouldNotCreate;
+        result.detail = e.what();
+    }
+    if (dls) {
+        dls->sf2binout.reset(); // closes a stream a failure left open
+        dls->dlsmulti = nullptr;
+    }
+    if (!temporary.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(temporary, ec);
+    }
+    // The start created an empty file as the user's claim on the name; it goes with a build
+    // that never filled it, while a bank that stood there before is left as it was.
+    if (result.status != DLSBuildHost::Status::Complete && dls && dls->createdTarget) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(dls->sf2file, ec) && std::filesystem::file_size(dls->sf2file, ec) == 0)
+            std::filesystem::remove(dls->sf2file, ec);
+    }
+    killme = false;
+    ShutDown(std::move(result));
+}
+
+void DLSThreadMulti::ShutDown(DLSBuildHost::Result result)
+{
+    VNLogAction("DLSThreadMulti Method: ShutDown");
+    if (m_host)
+        m_host->finished(result);
+}
