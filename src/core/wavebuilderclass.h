@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "core/privatetempdir.h"
+
 class WaveBuilderClass {
 public:
     enum class Status {
@@ -26,12 +28,12 @@ public:
                           int32_t sampleRate, int64_t dataOffset, int64_t start, int64_t end,
                           std::optional<uint64_t> sampleCount = std::nullopt);
 
-    // The same into a new file with a generated name inside `folder` (the caller's private
-    // temporary folder); the name ends in ".wav". Returns the file, or an empty path with the
-    // reason in `status`.
-    std::filesystem::path CreateWaveFileIn(const std::filesystem::path& folder, const std::filesystem::path& source,
-                                           int32_t sampleRate, int64_t dataOffset, int64_t start, int64_t end,
-                                           std::optional<uint64_t> sampleCount, Status& status);
+    // The same into a new file with a generated name ending in ".wav" inside a private
+    // temporary folder. Returns the file, or an empty path with the reason in `status`.
+    std::filesystem::path CreateWaveFileInTemp(const std::filesystem::path& source, int32_t sampleRate,
+                                               int64_t dataOffset, int64_t start, int64_t end,
+                                               std::optional<uint64_t> sampleCount, Status& status,
+                                               PrivateTempDir& folder = PrivateTempDir::process());
 
     static std::string statusMessage(Status status);
 };
