@@ -1,0 +1,210 @@
+#include "platform/resourcestore.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <system_error>
+
+#include "platform/atomicfile.h"
+#include "platform/filetyperegistry.h"
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+namespace {
+
+constexpr std::string_view kSuffix = ".rsrc";
+
+// One lock per sidecar path, kept for the process's life (a few per library file at most).
+std::mutex& lockFor(const fs::path& sidecar)
+{
+    static std::mutex mapMutex;
+    static std::map<std::string, std::unique_ptr<std::mutex>> locks;
+    std::error_code ec;
+    fs::path key = fs::weakly_canonical(sidecar, ec);
+    if (ec)
+        key = fs::absolute(sidecar, ec).lexically_normal();
+    std::lock_guard guard(mapMutex);
+    auto& slot = locks[key.string()];
+    if (!slot)
+        slot = std::make_unique<std::mutex>();
+    return *slot;
+}
+
+enum class ReadResult { Absent, Ok, Bad };
+
+ReadResult readSidecar(const fs::path& sidecar, ResourceFork& out)
+{
+    std::error_code ec;
+    auto st = fs::symlink_status(sidecar, ec);
+    if (ec || st.type() == fs::file_type::not_found)
+        return ReadResult::Absent;
+    if (st.type() != fs::file_type::regular)
+        return ReadResult::Bad;
+    std::ifstream in(sidecar, std::ios::binary);
+    if (!in)
+        return ReadResult::Bad;
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto fork = ResourceFork::fromXml(text.str());
+    if (!fork)
+        return ReadResult::Bad;
+    out = std::move(*fork);
+    return ReadResult::Ok;
+}
+
+bool occupied(const fs::path& p)
+{
+    std::error_code ec;
+    return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
+}
+
+}
+
+fs::path ResourceStore::sidecarPath(const fs::path& file)
+{
+    return file.parent_path() / ("." + file.filename().string() + std::string(kSuffix));
+}
+
+bool ResourceStore::isSidecarName(std::string_view name)
+{
+    return name.size() > 1 + kSuffix.size() && name.front() == '.' &&
+           name.substr(name.size() - kSuffix.size()) == kSuffix;
+}
+
+std::optional<ResourceFork> ResourceStore::open(const fs::path& file)
+{
+    fs::path sidecar = sidecarPath(file);
+    std::lock_guard lock(lockFor(sidecar));
+    ResourceFork fork;
+    if (readSidecar(sidecar, fork) != ReadResult::Ok)
+        return std::nullopt;
+    return fork;
+}
+
+bool ResourceStore::save(const fs::path& file, const ResourceFork& fork)
+{
+    fs::path sidecar = sidecarPath(file);
+    std::lock_guard lock(lockFor(sidecar));
+    return AtomicFile::writeWhole(sidecar, fork.toXml());
+}
+
+bool ResourceStore::update(const fs::path& file, const std::function<void(ResourceFork&)>& change)
+{
+    fs::path sidecar = sidecarPath(file);
+    std::lock_guard lock(lockFor(sidecar));
+    ResourceFork fork;
+    if (readSidecar(sidecar, fork) == ReadResult::Bad)
+        return false;
+    change(fork);
+    return AtomicFile::writeWhole(sidecar, fork.toXml());
+}
+
+bool ResourceStore::addResource(const fs::path& file, Resource resource)
+{
+    return update(file, [&](ResourceFork& fork) { fork.add(std::move(resource)); });
+}
+
+bool ResourceStore::setKind(const fs::path& file, std::string_view kindName)
+{
+    auto kind = FileTypeRegistry::instance().byName(kindName);
+    if (!kind)
+        return true;
+    return update(file, [&](ResourceFork& fork) {
+        fork.finderType = kind->macType;
+        fork.finderCreator = kind->macCreator;
+    });
+}
+
+FinderInfo ResourceStore::finderInfo(const fs::path& file)
+{
+    if (auto fork = open(file); fork && !fork->finderType.empty())
+        return {fork->finderType, fork->finderCreator};
+    FinderInfo info;
+    if (auto kind = FileTypeRegistry::instance().byExtension(file.extension().string()))
+        info.type = kind->macType;
+    return info;
+}
+
+bool ResourceStore::removeFile(const fs::path& file)
+{
+    std::error_code ec;
+    bool removed = fs::remove(file, ec); // removes a link itself, never its target
+    if (ec || !removed)
+        return false;
+    fs::path sidecar = sidecarPath(file);
+    std::lock_guard lock(lockFor(sidecar));
+    fs::remove(sidecar, ec);
+    return true;
+}
+
+bool ResourceStore::renameFile(const fs::path& from, const fs::path& to)
+{
+    if (occupied(to) || occupied(sidecarPath(to)) || !occupied(from))
+        return false;
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (ec)
+        return false;
+    fs::path oldSidecar = sidecarPath(from), newSidecar = sidecarPath(to);
+    std::scoped_lock lock(lockFor(oldSidecar), lockFor(newSidecar));
+    if (occupied(oldSidecar)) {
+        fs::rename(oldSidecar, newSidecar, ec);
+        if (ec) {
+            // Keep the pair together: put the file back where its sidecar still is.
+            std::error_code undo;
+            fs::rename(to, from, undo);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ResourceStore::copyFile(const fs::path& from, const fs::path& to)
+{
+    if (occupied(to) || occupied(sidecarPath(to)))
+        return false;
+    std::error_code ec;
+    auto st = fs::symlink_status(from, ec);
+    if (ec)
+        return false;
+    if (st.type() == fs::file_type::directory)
+        fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
+    else if (st.type() == fs::file_type::symlink)
+        fs::copy_symlink(from, to, ec);
+    else
+        fs::copy_file(from, to, fs::copy_options::none, ec);
+    if (ec)
+        return false;
+    fs::path oldSidecar = sidecarPath(from), newSidecar = sidecarPath(to);
+    std::scoped_lock lock(lockFor(oldSidecar), lockFor(newSidecar));
+    if (occupied(oldSidecar)) {
+        fs::copy_file(oldSidecar, newSidecar, fs::copy_options::none, ec);
+        if (ec) {
+            std::error_code undo;
+            fs::remove_all(to, undo);
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<fs::path> ResourceStore::list(const fs::path& folder)
+{
+    std::vector<fs::path> out;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (isSidecarName(name))
+            continue;
+        out.push_back(it->path());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}

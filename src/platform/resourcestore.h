@@ -1,0 +1,53 @@
+#pragma once
+// Files with their sidecars. Every file may have a sidecar ".<file name>.rsrc" beside it (see
+// ResourceFork). Writes are atomic and serialised per file; deleting, renaming or copying a file
+// through this class carries its sidecar; listings never show sidecars. A file without a sidecar
+// takes its type from its extension (the registered file kinds) and has no creator.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/resourcefork.h"
+
+namespace platform {
+
+struct FinderInfo {
+    std::string type;    // empty when unknown
+    std::string creator; // empty when none
+};
+
+class ResourceStore {
+public:
+    static std::filesystem::path sidecarPath(const std::filesystem::path& file);
+    static bool isSidecarName(std::string_view fileName);
+
+    // None when the file has no sidecar, or it can't be read or parsed.
+    static std::optional<ResourceFork> open(const std::filesystem::path& file);
+    // Replaces the sidecar as a whole.
+    static bool save(const std::filesystem::path& file, const ResourceFork& fork);
+    // Reads, changes and writes the sidecar under the file's lock (a fresh one when absent).
+    // Refuses, changing nothing, when an existing sidecar can't be read or parsed.
+    static bool update(const std::filesystem::path& file, const std::function<void(ResourceFork&)>& change);
+    // Adds or replaces one resource (same type and id).
+    static bool addResource(const std::filesystem::path& file, Resource resource);
+    // Records the type and creator of the registered kind `kindName` (Part of creating a file
+    // "under a kind's name"). A name nobody registered records nothing and succeeds.
+    static bool setKind(const std::filesystem::path& file, std::string_view kindName);
+
+    static FinderInfo finderInfo(const std::filesystem::path& file);
+
+    // The file and its sidecar. Symbolic links are removed, never followed.
+    static bool removeFile(const std::filesystem::path& file);
+    // Refuses to overwrite an existing `to`.
+    static bool renameFile(const std::filesystem::path& from, const std::filesystem::path& to);
+    static bool copyFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
+    // The folder's entries (files and folders) sorted by name, sidecars left out. Empty when the
+    // folder can't be read.
+    static std::vector<std::filesystem::path> list(const std::filesystem::path& folder);
+};
+
+}
