@@ -1,0 +1,86 @@
+#include "platform/qt/qtalertpresenter.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/qt/guithread.h"
+
+namespace platformqt {
+
+namespace {
+
+// Captions are shown as given: a "&" of their own is not a mnemonic mark.
+QString caption(const std::string& text)
+{
+    return QString::fromStdString(text).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+QWidget* parentWidget(void* parent)
+{
+    return static_cast<QWidget*>(parent);
+}
+
+platform::AlertAnswer show(const platform::AlertRequest& r)
+{
+    QWidget* parent = parentWidget(r.parent);
+    QMessageBox box(parent);
+    box.setIcon(r.icon == platform::AlertIcon::Stop   ? QMessageBox::Critical
+                : r.icon == platform::AlertIcon::Note ? QMessageBox::Information
+                                                      : QMessageBox::Warning);
+    box.setText(QString::fromStdString(r.message));
+    if (!r.explanation.empty())
+        box.setInformativeText(QString::fromStdString(r.explanation));
+    QPushButton* defaultButton = box.addButton(caption(r.defaultCaption), QMessageBox::AcceptRole);
+    QPushButton* cancelButton = nullptr;
+    QPushButton* alternateButton = nullptr;
+    if (!r.cancelCaption.empty())
+        cancelButton = box.addButton(caption(r.cancelCaption), QMessageBox::RejectRole);
+    if (!r.alternateCaption.empty())
+        alternateButton = box.addButton((r.alternateMnemonic ? QStringLiteral("&") : QString()) +
+                                            caption(r.alternateCaption),
+                                        QMessageBox::DestructiveRole);
+    box.setDefaultButton(defaultButton);
+    if (cancelButton)
+        box.setEscapeButton(cancelButton);
+    if (parent)
+        box.setWindowModality(Qt::WindowModal);
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    if (clicked && clicked == defaultButton)
+        return platform::AlertAnswer::Default;
+    if (clicked && clicked == cancelButton)
+        return platform::AlertAnswer::Cancel;
+    if (clicked && clicked == alternateButton)
+        return platform::AlertAnswer::Alternate;
+    return platform::AlertAnswer::None;
+}
+
+}
+
+platform::AlertAnswer QtAlertPresenter::showAlert(const platform::AlertRequest& request)
+{
+    platform::AlertAnswer answer = platform::AlertAnswer::None;
+    runOnGuiThread([&] { answer = show(request); });
+    return answer;
+}
+
+void QtAlertPresenter::showWarning(const std::string& text, void* parent)
+{
+    runOnGuiThread([&] {
+        QMessageBox box(parentWidget(parent));
+        box.setIcon(QMessageBox::Warning);
+        box.setText(QString::fromStdString(text));
+        box.setStandardButtons(QMessageBox::Ok);
+        if (parent)
+            box.setWindowModality(Qt::WindowModal);
+        box.exec();
+    });
+}
+
+void QtAlertPresenter::beep()
+{
+    runOnGuiThread([] { QApplication::beep(); });
+}
+
+}

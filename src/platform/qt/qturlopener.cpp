@@ -1,0 +1,21 @@
+#include "platform/qt/qturlopener.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+#include "platform/qt/guithread.h"
+
+namespace platformqt {
+
+bool QtUrlOpener::openUrl(const std::string& url)
+{
+    // The text is already percent-encoded; StrictMode refuses anything that is not.
+    QUrl u = QUrl::fromEncoded(QByteArray::fromStdString(url), QUrl::StrictMode);
+    if (!u.isValid())
+        return false;
+    bool opened = false;
+    runOnGuiThread([&] { opened = QDesktopServices::openUrl(u); });
+    return opened;
+}
+
+}
