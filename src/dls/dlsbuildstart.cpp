@@ -5,7 +5,7 @@
 #include "core/exceptions.h"
 #include "core/folders.h"
 #include "core/vnglobals.h"
-#include "dls/dlsbuildhost.h"
+#include "dls/dlsbuildobserver.h"
 #include "dls/dlssaverequest.h"
 #include "dls/dlsthreadmulti.h"
 #include "platform/filechooser.h"
@@ -68,7 +68,7 @@ std::filesystem::path DLSCreator::destinationFolder(int32_t index)
 }
 
 std::shared_ptr<DLSThreadMulti> DLSCreator::CreateADLSFileWithThread(const DLSSaveRequest& request,
-                                                                     std::shared_ptr<DLSBuildHost> host)
+                                                                     std::shared_ptr<DLSBuildObserver> observer)
 {
     VNLogAction("DLSCreator Method: CreateADLSFileWithThread");
     if (!request.chooser)
@@ -101,7 +101,7 @@ std::shared_ptr<DLSThreadMulti> DLSCreator::CreateADLSFileWithThread(const DLSSa
         if (record)
             record = std::make_shared<SampleSettings>(*record);
 
-    auto thread = std::make_shared<DLSThreadMulti>(shared_from_this(), std::move(host));
+    auto thread = std::make_shared<DLSThreadMulti>(shared_from_this(), std::move(observer));
     thread->max = int32_t(blibFileArray.size()) - 1;
     thread->Init(false);
     thread->Run();

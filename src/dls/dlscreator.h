@@ -21,7 +21,7 @@
 
 class RiffWriter;
 class DLSThreadMulti;
-class DLSBuildHost;
+class DLSBuildObserver;
 class DLSSaveRequest;
 
 class DLSCreator : public std::enable_shared_from_this<DLSCreator> {
@@ -138,7 +138,7 @@ public:
     // window keeps it to cancel and to show progress), or null when no build started: the dialog
     // was cancelled, or the file cannot be created (the message box has then been shown).
     std::shared_ptr<DLSThreadMulti> CreateADLSFileWithThread(const DLSSaveRequest& request,
-                                                             std::shared_ptr<DLSBuildHost> host);
+                                                             std::shared_ptr<DLSBuildObserver> observer);
     // The folder the save dialog opens in for a destination index; empty when that folder does
     // not exist (the dialog then opens where the platform puts it).
     static std::filesystem::path destinationFolder(int32_t index);

@@ -28,8 +28,8 @@ std::filesystem::path makeTemporaryBeside(const std::filesystem::path& target)
 
 }
 
-DLSThreadMulti::DLSThreadMulti(std::shared_ptr<DLSCreator> creator, std::shared_ptr<DLSBuildHost> host)
-    : dls(std::move(creator)), m_host(std::move(host))
+DLSThreadMulti::DLSThreadMulti(std::shared_ptr<DLSCreator> creator, std::shared_ptr<DLSBuildObserver> observer)
+    : dls(std::move(creator)), m_observer(std::move(observer))
 {
 }
 
@@ -87,6 +87,8 @@ void DLSThreadMulti::UpdateProgress(int32_t value, const std::string& message)
         std::lock_guard lock(m_msgMutex);
         m_currentmsg = message;
     }
+    if (m_observer)
+        m_observer->buildProgress(value, message);
     if (m_canceled)
         throw DLSBuildFailure::canceled();
 }
@@ -110,8 +112,8 @@ void DLSThreadMulti::Event_Run()
 {
     VNLogAction("DLSThreadMulti Event: Run");
     killme = true;
-    DLSBuildHost::Result result;
-    result.file = dls ? dls->sf2file : std::filesystem::path();
+    Outcome outcome = Outcome::Failed;
+    std::string message;
     std::filesystem::path temporary;
     try {
         if (!dls)
@@ -134,33 +136,29 @@ void DLSThreadMulti::Event_Run()
         dls->FileEnd();
         std::filesystem::rename(temporary, dls->sf2file, ec);
         if (ec)
-            throw DLSBuildFailure::failed("The DLS file could not be put in place: " + ec.message());
+            throw DLSBuildFailure::failed("The bank could not be put in place: " + ec.message());
         temporary.clear();
+        outcome = Outcome::Completed;
+        message = "Complete!";
         m_currentvalue = 100;
         {
             std::lock_guard lock(m_msgMutex);
-            m_currentmsg = "Complete!";
+            m_currentmsg = message;
         }
-        result.status = DLSBuildHost::Status::Complete;
-        result.message = "Complete!";
+        if (m_observer)
+            m_observer->buildProgress(100, message);
     } catch (const DLSBuildFailure& failure) {
         if (failure.kind() == DLSBuildFailure::Kind::Canceled) {
-            result.status = DLSBuildHost::Status::Canceled;
-            result.message = failure.what();
+            outcome = Outcome::Canceled;
+            message = failure.what();
         } else {
-            result.status = DLSBuildHost::Status::Failed;
-            result.message = kCouldNotCreate;
-            result.detail = failure.what();
+            message = std::string(kCouldNotCreate) + " " + failure.what();
         }
     } catch (const RuntimeException& e) {
         VNLogAction(std::string("DLSThreadMulti Event: Run ") + e.name());
-        result.status = DLSBuildHost::Status::Failed;
-        result.message = kCouldNotCreate;
-        result.detail = std::string("An internal error stopped the build (") + e.name() + ").";
+        message = std::string(kCouldNotCreate) + " An internal error stopped the build (" + e.name() + ").";
     } catch (const std::exception& e) {
-        result.status = DLSBuildHost::Status::Failed;
-        result.message = kCouldNotCreate;
-        result.detail = e.what();
+        message = std::string(kCouldNotCreate) + " " + e.what();
     }
     if (dls) {
         dls->sf2binout.reset(); // closes a stream a failure left open
@@ -170,20 +168,20 @@ void DLSThreadMulti::Event_Run()
         std::error_code ec;
         std::filesystem::remove(temporary, ec);
     }
-    // The start created an empty file as the user's claim on the name; it goes with a build
-    // that never filled it, while a bank that stood there before is left as it was.
-    if (result.status != DLSBuildHost::Status::Complete && dls && dls->createdTarget) {
+    // The build start created an empty file as the claim on the name; it goes with a build that
+    // never filled it, while a bank that stood there before is left as it was.
+    if (outcome != Outcome::Completed && dls && dls->createdTarget) {
         std::error_code ec;
         if (std::filesystem::is_regular_file(dls->sf2file, ec) && std::filesystem::file_size(dls->sf2file, ec) == 0)
             std::filesystem::remove(dls->sf2file, ec);
     }
     killme = false;
-    ShutDown(std::move(result));
+    ShutDown(outcome, message);
 }
 
-void DLSThreadMulti::ShutDown(DLSBuildHost::Result result)
+void DLSThreadMulti::ShutDown(Outcome outcome, const std::string& message)
 {
     VNLogAction("DLSThreadMulti Method: ShutDown");
-    if (m_host)
-        m_host->finished(result);
+    if (m_observer)
+        m_observer->buildFinished(outcome, message, dls ? dls->sf2file : std::filesystem::path());
 }

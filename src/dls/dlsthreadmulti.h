@@ -3,8 +3,8 @@
 // thread, into a temporary file beside the chosen one, and renames that into place only when the
 // bank is complete; a failed or cancelled build removes what it wrote and keeps any file that
 // stood there before. Progress and the cancel request are atomics the GUI may read and set at
-// any time; the outcome goes to the build's DLSBuildHost once, from this thread.
-#include "dls/dlsbuildhost.h"
+// any time; the outcome goes to the build's DLSBuildObserver once, from this thread.
+#include "dls/dlsbuildobserver.h"
 
 #include <atomic>
 #include <cstdint>
@@ -18,7 +18,7 @@ class DLSCreator;
 
 class DLSThreadMulti : public std::enable_shared_from_this<DLSThreadMulti> {
 public:
-    DLSThreadMulti(std::shared_ptr<DLSCreator> creator, std::shared_ptr<DLSBuildHost> host);
+    DLSThreadMulti(std::shared_ptr<DLSCreator> creator, std::shared_ptr<DLSBuildObserver> observer);
     ~DLSThreadMulti();
     DLSThreadMulti(const DLSThreadMulti&) = delete;
     DLSThreadMulti& operator=(const DLSThreadMulti&) = delete;
@@ -58,10 +58,11 @@ public:
     std::atomic<bool> killme{false};
 
 private:
-    // Ends the build: keeps or removes the bank and reports to the host.
-    void ShutDown(DLSBuildHost::Result result);
+    using Outcome = DLSBuildObserver::Outcome;
+    // Reports the end of the build to the observer.
+    void ShutDown(Outcome outcome, const std::string& message);
 
-    std::shared_ptr<DLSBuildHost> m_host;
+    std::shared_ptr<DLSBuildObserver> m_observer;
     std::atomic<bool> m_canceled{false};
     std::atomic<int32_t> m_currentvalue{0};
     mutable std::mutex m_msgMutex;
