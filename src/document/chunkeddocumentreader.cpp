@@ -1,0 +1,346 @@
+#include "document/chunkeddocumentreader.h"
+
+#include "document/bytecursor.h"
+#include "document/document.h"
+#include "document/documenthost.h"
+#include "document/documentlog.h"
+#include "document/documentnumbers.h"
+#include "document/documentwriter.h"
+#include "document/librarymetadatasource.h"
+#include "document/macromantext.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+bool sameTag(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<char>(y - 'A' + 'a');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+// Fields of a payload split at the layout's separator, numbered from 1 by field(n).
+class Fields {
+public:
+    Fields(const std::string& text, char separator)
+    {
+        if (text.empty())
+            return;
+        size_t start = 0;
+        for (;;) {
+            const size_t at = text.find(separator, start);
+            if (at == std::string::npos) {
+                m_fields.push_back(text.substr(start));
+                break;
+            }
+            m_fields.push_back(text.substr(start, at - start));
+            start = at + 1;
+        }
+    }
+    size_t count() const { return m_fields.size(); }
+    const std::string& field(size_t n) const { return m_fields.at(n - 1); }
+
+private:
+    std::vector<std::string> m_fields;
+};
+
+std::string rounded3(double value)
+{
+    return docnum::decimal(std::round(value * 1000.0) / 1000.0);
+}
+
+struct Reader {
+    Document& doc;
+    DocumentHost& host;
+    LibraryMetadataSource& library;
+    int markers;
+    int32_t currentBank = 0;
+    int32_t currentPreset = 0;
+    bool corrupt = false;
+    bool converted = false;
+    DocBuildSettings build;
+
+    char separator() const { return markers == 1 ? ',' : '\t'; }
+    size_t sampleFieldCount() const { return markers == 3 ? 30 : 28; }
+    bool hasLayout() const { return markers >= 1 && markers <= 3; }
+
+    void markConverted()
+    {
+        converted = true;
+        doc.setDirty(true);
+        doc.setSaved(false, {});
+        doc.setTitle(doc.title() + " [converted]");
+    }
+
+    void instrument(const std::string& data)
+    {
+        if (!hasLayout()) {
+            corrupt = true;
+            return;
+        }
+        const Fields f(data, separator());
+        if (f.count() != 6) {
+            corrupt = true;
+            return;
+        }
+        doc.CreateNewPresetFull(f.field(2), currentBank, currentPreset, f.field(4), f.field(5));
+        if (++currentPreset > 127) {
+            currentPreset = 0;
+            currentBank = 128;
+        }
+        if (sameTag(f.field(1), "E"))
+            doc.setInstrumentExpanded(doc.instrumentCount() - 1, true);
+    }
+
+    void sample(const std::string& data)
+    {
+        if (!hasLayout()) {
+            corrupt = true;
+            return;
+        }
+        const Fields f(data, separator());
+        if (f.count() != sampleFieldCount()) {
+            corrupt = true;
+            return;
+        }
+        // A sample whose library file is missing (or whose name can be no file's) is kept with
+        // what the document says, so the missing-sample check lets the user find or remove it.
+        const LibraryMetadataSource::Info lib = library.lookup(f.field(1));
+        const bool haveFile = lib.status == LibraryMetadataSource::Status::Found ||
+                              lib.status == LibraryMetadataSource::Status::NoMetadata;
+        double loopStart = 0, loopEnd = 0, frames = 0, rate = 44100;
+        if (markers != 3) {
+            if (haveFile) {
+                frames = std::trunc(docnum::val(lib.frames));
+                loopStart = std::round(frames / 100.0 * docnum::val(f.field(27)));
+                loopEnd = std::round(frames / 100.0 * docnum::val(f.field(28)));
+            }
+        } else {
+            if (lib.status == LibraryMetadataSource::Status::Found) {
+                loopStart = std::trunc(docnum::val(lib.loopStart));
+                loopEnd = std::trunc(docnum::val(lib.loopEnd));
+            }
+            if (haveFile && !lib.rate.empty())
+                rate = std::trunc(docnum::val(lib.rate));
+            frames = std::trunc(docnum::val(f.field(29)));
+        }
+
+        const double attack = std::max(docnum::val(f.field(9)), -12000.0);
+        const double decay = std::max(docnum::val(f.field(10)), -12000.0);
+        const double release = std::max(docnum::val(f.field(12)), -12000.0);
+        const double sustain = std::clamp(docnum::val(f.field(11)), 0.0, 1000.0);
+        auto seconds = [](double timecents) { return std::max(std::exp2(timecents / 1200.0), 0.001); };
+
+        Document::OpenDocSample v;
+        v.guid = f.field(16);
+        v.sampleName = f.field(1);
+        v.kbdLow = f.field(2);
+        v.kbdHigh = f.field(3);
+        v.kbdBase = f.field(4);
+        v.loop = f.field(5);
+        v.reverb = f.field(7);
+        v.pan = f.field(6);
+        v.envVolumeDelay = rounded3(-12000);
+        v.envVolumeAttack = rounded3(attack);
+        v.envVolumeHold = rounded3(-12000);
+        v.envVolumeDecay = rounded3(decay);
+        v.envVolumeSustain = rounded3(sustain);
+        v.envVolumeRelease = rounded3(release);
+        v.loopStart = docnum::whole(loopStart);
+        v.loopEnd = docnum::whole(loopEnd);
+        v.numSampleFrames = docnum::toInt(frames);
+        v.sampleRate = docnum::toInt(rate);
+        v.envVolumeDelayLast = rounded3(0.001);
+        v.envVolumeAttackLast = rounded3(seconds(attack));
+        v.envVolumeHoldLast = rounded3(0.001);
+        v.envVolumeDecayLast = rounded3(seconds(decay));
+        v.envVolumeSustainLast = rounded3((1000.0 - sustain) / 10.0);
+        v.envVolumeReleaseLast = rounded3(seconds(release));
+        v.velocityBottom = "0";
+        v.velocityTop = "127";
+        v.exclusive = "0";
+        doc.AddSampleToInstrumentFromOpenDoc(v, false);
+    }
+
+    void sortChunk(const std::string& data)
+    {
+        const Fields f(data, separator());
+        const int column = f.count() >= 1 ? docnum::toInt(f.field(1)) : -1;
+        const int direction = f.count() >= 2 ? docnum::toInt(f.field(2)) : Document::kSortNone;
+        doc.setSortState(column, direction);
+        markConverted();
+    }
+
+    void chunk(std::string_view tag, const std::string& data)
+    {
+        doclog::action("App Method: ParseSoundBankChunk");
+        if (sameTag(tag, "vrsn")) return;
+        if (sameTag(tag, "bank")) { build.docBuildFontBankName = data; return; }
+        if (sameTag(tag, "engr")) { build.docBankEngineer = data; return; }
+        if (sameTag(tag, "cmnt")) { build.docBuildComments = data; return; }
+        if (sameTag(tag, "targ")) { build.docBuildTargetFormat = data; return; }
+        if (sameTag(tag, "dls ")) { build.docBuildDLSPopupMenu = data; return; }
+        if (sameTag(tag, "extn")) { build.docBuildFileextensioncheckbox = data; return; }
+        if (sameTag(tag, "crtr")) { build.docBuildCheckBox2 = data; return; }
+        if (sameTag(tag, "floc")) { build.docBuildPopupMenu1 = data; return; }
+        if (sameTag(tag, "dsms")) { build.docBuildDismissCheckBox = data; return; }
+        if (sameTag(tag, "inst")) { instrument(data); return; }
+        if (sameTag(tag, "smpl")) { sample(data); return; }
+        if (sameTag(tag, "slst")) { sortChunk(data); return; }
+        markConverted();
+    }
+};
+
+}
+
+ChunkedDocumentReader::Result ChunkedDocumentReader::parse(std::string_view bytes,
+                                                           const std::string& fileName, Entry entry,
+                                                           DocumentHost& host,
+                                                           LibraryMetadataSource& library,
+                                                           const std::string& provisionalName)
+{
+    Result result;
+    size_t last = std::string_view::npos;
+    for (size_t at = bytes.find(kMarker); at != std::string_view::npos;
+         at = bytes.find(kMarker, at + 1)) {
+        ++result.markerCount;
+        last = at;
+    }
+    if (last == std::string_view::npos)
+        return result; // NotADocument
+
+    ByteCursor in(bytes, last + kMarker.size());
+    const auto count = in.int32BE();
+    const auto versionTag = in.bytes(4);
+    const auto version = in.int32BE();
+    result.outcome = Outcome::Corrupt;
+    if (!count || !versionTag || !version || !sameTag(*versionTag, "vrsn") || *version < 1 ||
+        *count < 1)
+        return result;
+    // Every chunk takes at least its 8 header bytes: a count beyond that can't be true.
+    const int64_t chunks = int64_t(*count) - 1;
+    if (chunks > int64_t(in.remaining() / 8))
+        return result;
+
+    auto doc = std::make_unique<Document>();
+    DocBuildSettings initial;
+    initial.docBuildFontBankName = provisionalName;
+    const bool progress = entry != Entry::Launch;
+    if (entry == Entry::OpenCommand) {
+        doc->setTitle(fileName + " [NEW]");
+        doc->setDirty(true);
+    } else {
+        doc->setTitle(fileName);
+    }
+    Reader reader{*doc, host, library, result.markerCount, 0, 0, false, false, initial};
+
+    if (progress) {
+        host.progressShow();
+        host.progressSetMaximum(static_cast<int>(chunks));
+    }
+    for (int64_t i = 1; i <= chunks; ++i) {
+        const auto tag = in.bytes(4);
+        const auto length = in.int32BE();
+        if (!tag || !length || *length < 0)
+            return result;
+        const auto payload = in.bytes(static_cast<size_t>(*length));
+        if (!payload)
+            return result;
+        if (progress) {
+            host.progressSetValue(static_cast<int>(i));
+            host.progressSetText("Reading " + fileName + ": " + macRomanToUtf8(*tag));
+        }
+        reader.chunk(*tag, macRomanToUtf8(*payload));
+        if (reader.corrupt)
+            return result;
+    }
+    doc->setBuildSettings(reader.build);
+    doc->sortSampleRows();
+    result.converted = reader.converted;
+    result.outcome = Outcome::Read;
+    result.document = std::move(doc);
+    return result;
+}
+
+std::unique_ptr<Document> ChunkedDocumentReader::read(const std::filesystem::path& file,
+                                                      Entry entry, DocumentHost& host,
+                                                      LibraryMetadataSource& library,
+                                                      const std::string& provisionalName)
+{
+    doclog::action("App Method: OpenSoundBankDocument");
+    const std::string name = file.filename().string();
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec))
+        return nullptr;
+    std::string bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        if (in)
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!in && !in.eof()) {
+            host.alert(DocumentHost::AlertIcon::Stop, "The file," + name + " could not be opened.", true);
+            return nullptr;
+        }
+    }
+
+    Result r;
+    try {
+        r = parse(bytes, name, entry, host, library, provisionalName);
+    } catch (const std::exception&) {
+        r = Result{};
+        r.outcome = Outcome::Corrupt;
+    }
+    if (r.outcome != Outcome::Read) {
+        host.progressClose();
+        host.alert(DocumentHost::AlertIcon::Stop,
+                   r.outcome == Outcome::NotADocument
+                       ? "The file," + name + " is not a valid Zelvarachord Sound bank document."
+                       : std::string("This Zelvarachord document is corrupt and cannot be opened."),
+                   true);
+        return nullptr;
+    }
+
+    Document& doc = *r.document;
+    doc.chunkedOriginal = file;
+    if (!r.converted)
+        doc.setSaved(entry != Entry::OpenCommand, file);
+
+    if (r.markerCount == 1 || r.markerCount == 2) {
+        if (DocumentWriter::ReSaveSoundBankDocument(doc, host))
+            host.alert(DocumentHost::AlertIcon::Note,
+                       "Zelvarachord is now using a new file format and has updated your document.  "
+                       "This new file format is backwards compatible, so you will continue to be "
+                       "able to open it in older versions of Zelvarachord.",
+                       false);
+        else
+            host.alert(DocumentHost::AlertIcon::Caution,
+                       "Zelvarachord is now using a new file format but failed to update your "
+                       "document.  Please save your document As soon As possible to ensure the new "
+                       "file format is utilized.  This new file format is backwards compatible, so "
+                       "you will continue to be able to open it in older versions of Zelvarachord.",
+                       true);
+    }
+    if (entry != Entry::Launch)
+        doc.setSaved(doc.alreadySaved(), file);
+
+    doc.timetobuild = doc.VerifyBuildState();
+    host.checkForExistingSampleFiles(doc);
+    host.checkForUnusedSamples(doc);
+    host.progressClose();
+    return std::move(r.document);
+}

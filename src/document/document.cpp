@@ -1,0 +1,538 @@
+#include "document/document.h"
+
+#include "core/exceptions.h"
+#include "document/documentlog.h"
+#include "document/documentnumbers.h"
+#include "document/guidlist.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+const std::string kEmpty;
+
+std::string loopCell(double loop) { return loop > 0 ? "Enabled" : "Disabled"; }
+
+std::string reverbCell(double reverb) { return docnum::format(reverb, "##") + "%"; }
+
+int compareNoCase(const std::string& a, const std::string& b)
+{
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const int ca = std::tolower(static_cast<unsigned char>(a[i]));
+        const int cb = std::tolower(static_cast<unsigned char>(b[i]));
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
+}
+
+}
+
+Document::Document() = default;
+
+void Document::addObserver(DocumentObserver* observer)
+{
+    if (observer && std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
+        m_observers.push_back(observer);
+}
+
+void Document::removeObserver(DocumentObserver* observer)
+{
+    m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer),
+                      m_observers.end());
+}
+
+template <typename F>
+void Document::notify(F&& f)
+{
+    const auto observers = m_observers;
+    for (DocumentObserver* o : observers)
+        f(*o);
+}
+
+void Document::notifyState()
+{
+    notify([](DocumentObserver& o) { o.documentStateChanged(); });
+}
+
+void Document::checkInstrument(int index) const
+{
+    if (index < 0 || index >= instrumentCount())
+        throw OutOfBoundsException("instrument row " + std::to_string(index));
+}
+
+void Document::checkSampleRow(int row) const
+{
+    if (row < 0 || row >= sampleRowCount())
+        throw OutOfBoundsException("sample row " + std::to_string(row));
+}
+
+// ---------------------------------------------------------------- instruments
+
+const InstrumentRow& Document::instrument(int index) const
+{
+    checkInstrument(index);
+    return m_instruments[static_cast<size_t>(index)];
+}
+
+const std::string& Document::cell(int instrumentIndex, int column) const
+{
+    checkInstrument(instrumentIndex);
+    if (column < 0 || column >= InstrumentRow::kCells)
+        throw OutOfBoundsException("instrument list column " + std::to_string(column));
+    return m_instruments[static_cast<size_t>(instrumentIndex)].cells[static_cast<size_t>(column)];
+}
+
+void Document::setInstrumentCell(int index, int column, std::string text)
+{
+    checkInstrument(index);
+    if (column < 0 || column >= InstrumentRow::kCells)
+        throw OutOfBoundsException("instrument list column " + std::to_string(column));
+    m_instruments[static_cast<size_t>(index)].cells[static_cast<size_t>(column)] = std::move(text);
+    m_displayedValid = false;
+    notify([&](DocumentObserver& o) { o.rowsChanged(DocumentList::Instruments, index, index); });
+}
+
+void Document::setInstrumentExpanded(int index, bool expanded)
+{
+    checkInstrument(index);
+    auto& row = m_instruments[static_cast<size_t>(index)];
+    if (row.expanded == expanded)
+        return;
+    row.expanded = expanded;
+    m_displayedValid = false;
+    notify([&](DocumentObserver& o) { o.rowsChanged(DocumentList::Instruments, index, index); });
+}
+
+int Document::appendInstrument(InstrumentRow row)
+{
+    const int at = instrumentCount();
+    insertInstrument(at, std::move(row));
+    return at;
+}
+
+void Document::insertInstrument(int position, InstrumentRow row)
+{
+    if (position < 0 || position > instrumentCount())
+        throw OutOfBoundsException("instrument row " + std::to_string(position));
+    notify([&](DocumentObserver& o) {
+        o.rowsAboutToBeInserted(DocumentList::Instruments, position, position);
+    });
+    m_instruments.insert(m_instruments.begin() + position, std::move(row));
+    m_displayedValid = false;
+    notify([&](DocumentObserver& o) { o.rowsInserted(DocumentList::Instruments, position, position); });
+}
+
+void Document::removeInstruments(int first, int last)
+{
+    if (first > last)
+        return;
+    checkInstrument(first);
+    checkInstrument(last);
+    notify([&](DocumentObserver& o) { o.rowsAboutToBeRemoved(DocumentList::Instruments, first, last); });
+    m_instruments.erase(m_instruments.begin() + first, m_instruments.begin() + last + 1);
+    m_displayedValid = false;
+    notify([&](DocumentObserver& o) { o.rowsRemoved(DocumentList::Instruments, first, last); });
+}
+
+void Document::CreateNewPresetFull(const std::string& name, int32_t bank, int32_t preset,
+                                   const std::string& guids, const std::string& names)
+{
+    doclog::action("SFDocWindow Method: CreateNewPreset");
+    InstrumentRow row;
+    row.cells[InstrumentRow::Name] = name;
+    row.cells[InstrumentRow::Kind] = "i";
+    row.cells[InstrumentRow::Guids] = guids;
+    row.cells[InstrumentRow::Files] = names;
+    row.cells[InstrumentRow::Bank] = docnum::integer(bank);
+    row.cells[InstrumentRow::Preset] = docnum::integer(preset);
+    appendInstrument(std::move(row));
+    timetobuild = VerifyBuildState();
+}
+
+void Document::SortTheSamples(int instrumentIndex)
+{
+    doclog::action("SFDocWindow Method: SortTheSamples");
+    const InstrumentRow& inst = instrument(instrumentIndex);
+    if (inst.guids().empty())
+        return;
+    std::vector<int> rows;
+    for (const std::string& g : guidlist::split(inst.guids())) {
+        const int r = GetInstIndex(g);
+        if (r != -1)
+            rows.push_back(r);
+    }
+    std::sort(rows.begin(), rows.end());
+    std::vector<std::string> guids, names;
+    guids.reserve(rows.size());
+    names.reserve(rows.size());
+    for (int r : rows) {
+        guids.push_back(m_rows[static_cast<size_t>(r)].guid());
+        names.push_back(m_rows[static_cast<size_t>(r)].name());
+    }
+    auto& row = m_instruments[static_cast<size_t>(instrumentIndex)];
+    row.cells[InstrumentRow::Guids] = guidlist::join(guids);
+    row.cells[InstrumentRow::Files] = guidlist::join(names);
+    m_displayedValid = false;
+    notify([&](DocumentObserver& o) {
+        o.rowsChanged(DocumentList::Instruments, instrumentIndex, instrumentIndex);
+    });
+}
+
+bool Document::VerifyBuildState()
+{
+    doclog::action("SFDocWindow Method: VerifyBuildState");
+    numberOfInstrumentsInBank = 0;
+    bool haveInstrument = false;
+    bool haveSample = false;
+    for (const InstrumentRow& row : m_instruments) {
+        if (row.isInstrument()) {
+            ++numberOfInstrumentsInBank;
+            haveInstrument = true;
+        }
+        if (haveInstrument && !row.guids().empty())
+            haveSample = true;
+    }
+    return haveInstrument && haveSample;
+}
+
+// ---------------------------------------------------------------- displayed rows
+
+void Document::rebuildDisplayed() const
+{
+    m_displayed.clear();
+    for (int i = 0; i < instrumentCount(); ++i) {
+        m_displayed.push_back({i, -1});
+        const InstrumentRow& row = m_instruments[static_cast<size_t>(i)];
+        if (row.expanded) {
+            const int n = static_cast<int>(guidlist::count(row.guids()));
+            for (int k = 0; k < n; ++k)
+                m_displayed.push_back({i, k});
+        }
+    }
+    m_displayedValid = true;
+}
+
+int Document::displayedRowCount() const
+{
+    if (!m_displayedValid)
+        rebuildDisplayed();
+    return static_cast<int>(m_displayed.size());
+}
+
+Document::DisplayedRow Document::displayedRow(int row) const
+{
+    if (row < 0 || row >= displayedRowCount())
+        throw OutOfBoundsException("instrument list row " + std::to_string(row));
+    return m_displayed[static_cast<size_t>(row)];
+}
+
+std::string Document::displayedCell(int row, int column) const
+{
+    const DisplayedRow d = displayedRow(row);
+    if (d.isInstrument())
+        return cell(d.instrument, column);
+    if (column < 0 || column >= InstrumentRow::kCells)
+        throw OutOfBoundsException("instrument list column " + std::to_string(column));
+    const InstrumentRow& inst = m_instruments[static_cast<size_t>(d.instrument)];
+    switch (column) {
+    case 0: return guidlist::field(inst.files(), static_cast<size_t>(d.child));
+    case 1: return inst.name();
+    case 2: return guidlist::field(inst.guids(), static_cast<size_t>(d.child));
+    default: return {};
+    }
+}
+
+// ---------------------------------------------------------------- samples
+
+const SampleRow& Document::sampleRow(int row) const
+{
+    checkSampleRow(row);
+    return m_rows[static_cast<size_t>(row)];
+}
+
+void Document::setSampleCell(int row, int column, std::string text)
+{
+    checkSampleRow(row);
+    m_rows[static_cast<size_t>(row)].setCell(column, std::move(text));
+    if (column == SampleRow::Guid)
+        rebuildRowIndex();
+    notify([&](DocumentObserver& o) { o.rowsChanged(DocumentList::Samples, row, row); });
+}
+
+int Document::GetGUIDUndex(const std::string& guid) const
+{
+    auto it = m_recordByGuid.find(guid);
+    return it == m_recordByGuid.end() ? -1 : it->second;
+}
+
+int Document::GetInstIndex(const std::string& guid) const
+{
+    doclog::action("SFDocWindow Method: GetInstIndex");
+    auto it = m_rowByGuid.find(guid);
+    return it == m_rowByGuid.end() ? -1 : it->second;
+}
+
+SampleSettingsPtr Document::recordForGuid(const std::string& guid) const
+{
+    const int i = GetGUIDUndex(guid);
+    return i < 0 ? nullptr : m_records[static_cast<size_t>(i)];
+}
+
+SampleSettingsPtr Document::recordForRow(int row) const
+{
+    return recordForGuid(sampleRow(row).guid());
+}
+
+void Document::rebuildRecordIndex()
+{
+    m_recordByGuid.clear();
+    m_recordByGuid.reserve(m_records.size());
+    for (size_t i = 0; i < m_records.size(); ++i)
+        m_recordByGuid[m_records[i]->guid] = static_cast<int>(i);
+}
+
+void Document::rebuildRowIndex()
+{
+    m_rowByGuid.clear();
+    m_rowByGuid.reserve(m_rows.size());
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        m_rowByGuid.try_emplace(m_rows[i].guid(), static_cast<int>(i));
+}
+
+void Document::recordGuidsChanged() { rebuildRecordIndex(); }
+
+void Document::appendRecordAndRow(SampleSettingsPtr record, SampleRow row)
+{
+    if (!record)
+        throw NilObjectException("sample record");
+    const int at = sampleRowCount();
+    notify([&](DocumentObserver& o) { o.rowsAboutToBeInserted(DocumentList::Samples, at, at); });
+    m_recordByGuid[record->guid] = static_cast<int>(m_records.size());
+    m_records.push_back(std::move(record));
+    m_rowByGuid.try_emplace(row.guid(), at);
+    m_rows.push_back(std::move(row));
+    notify([&](DocumentObserver& o) { o.rowsInserted(DocumentList::Samples, at, at); });
+}
+
+void Document::appendSample(SampleSettingsPtr record, SampleRow row)
+{
+    appendRecordAndRow(std::move(record), std::move(row));
+}
+
+void Document::AddSampleToInstrumentFromOpenDoc(const OpenDocSample& v, bool sortNow)
+{
+    doclog::action("SFDocWindow Method: AddSampleToInstrument");
+    auto s = std::make_shared<SampleSettings>();
+    if (!v.guid.empty())
+        s->guid = v.guid;
+    s->sampleName = v.sampleName;
+    s->keyboardLow = docnum::toInt(v.kbdLow);
+    s->keyboardHigh = docnum::toInt(v.kbdHigh);
+    s->keyboardBase = docnum::toInt(v.kbdBase);
+    const double loop = docnum::val(v.loop);
+    s->loopEnabled = docnum::toInt(loop);
+    const double reverb = docnum::val(v.reverb);
+    s->outputReverb = docnum::toInt(reverb);
+    const double pan = docnum::val(v.pan);
+    s->outputPan = docnum::toInt(pan);
+    s->envVolumeDelay = docnum::val(v.envVolumeDelay);
+    s->envVolumeAttack = docnum::val(v.envVolumeAttack);
+    s->envVolumeHold = docnum::val(v.envVolumeHold);
+    s->envVolumeDecay = docnum::val(v.envVolumeDecay);
+    s->envVolumeSustain = docnum::val(v.envVolumeSustain);
+    s->envVolumeRelease = docnum::val(v.envVolumeRelease);
+    s->loopStart = docnum::val(v.loopStart);
+    s->loopEnd = docnum::val(v.loopEnd);
+    s->numSampleFrames = v.numSampleFrames;
+    s->sampleRate = v.sampleRate;
+    s->envVolumeDelayLast = docnum::val(v.envVolumeDelayLast);
+    s->envVolumeAttackLast = docnum::val(v.envVolumeAttackLast);
+    s->envVolumeHoldLast = docnum::val(v.envVolumeHoldLast);
+    s->envVolumeDecayLast = docnum::val(v.envVolumeDecayLast);
+    s->envVolumeSustainLast = docnum::val(v.envVolumeSustainLast);
+    s->envVolumeReleaseLast = docnum::val(v.envVolumeReleaseLast);
+    s->velocityRangeBottom = docnum::toInt(v.velocityBottom);
+    s->velocityRangeTop = docnum::toInt(v.velocityTop);
+    s->exclusive = docnum::toInt(v.exclusive);
+    s->outputChorus = 0;
+
+    SampleRow row;
+    row.setCell(SampleRow::Name, v.sampleName);
+    row.setCell(SampleRow::Low, v.kbdLow);
+    row.setCell(SampleRow::Base, v.kbdBase);
+    row.setCell(SampleRow::High, v.kbdHigh);
+    row.setCell(SampleRow::Loop, loopCell(loop));
+    if (pan > 0)
+        row.setCell(SampleRow::Pan, "R " + v.pan);
+    else if (pan < 0)
+        row.setCell(SampleRow::Pan, "L " + docnum::decimal(-pan));
+    else
+        row.setCell(SampleRow::Pan, "Center");
+    row.setCell(SampleRow::Reverb, reverbCell(reverb));
+    row.setCell(SampleRow::Guid, s->guid);
+    appendRecordAndRow(std::move(s), std::move(row));
+    if (sortNow)
+        sortSampleRows();
+}
+
+void Document::AddSampleToDoc(const NewSample& v)
+{
+    doclog::action("SFDocWindow Method: AddSampleToInstrument");
+    auto s = std::make_shared<SampleSettings>();
+    if (!v.guid.empty())
+        s->guid = v.guid;
+    s->sampleName = v.sampleName;
+    s->keyboardLow = docnum::toInt(v.lowKey);
+    s->keyboardHigh = docnum::toInt(v.highKey);
+    s->keyboardBase = docnum::toInt(v.baseKey);
+    const double loop = docnum::val(v.loopMode);
+    s->loopEnabled = docnum::toInt(loop);
+    const double reverb = docnum::val(v.reverb);
+    s->outputReverb = docnum::toInt(reverb);
+    s->outputChorus = docnum::toInt(v.chorus);
+    s->envVolumeAttack = docnum::val(v.volumeAttack);
+    const double pan = docnum::val(v.pan);
+    s->outputPan = docnum::toInt(pan);
+    s->envVolumeDecay = docnum::val(v.volumeDecay);
+    s->envVolumeSustain = docnum::val(v.volumeSustain);
+    s->envVolumeRelease = docnum::val(v.volumeRelease);
+    s->loopStart = docnum::val(v.loopStart);
+    s->loopEnd = docnum::val(v.loopEnd);
+    s->numSampleFrames = v.numSampleFrames;
+    s->sampleRate = v.sampleRate;
+    s->velocityRangeBottom = v.velocityBottom;
+    s->velocityRangeTop = v.velocityTop;
+    s->envVolumeDelayLast = 0.001;
+    s->envVolumeAttackLast = 0.001;
+    s->envVolumeDecayLast = 0.001;
+
+    SampleRow row;
+    row.setCell(SampleRow::Name, v.sampleName);
+    row.setCell(SampleRow::Low, v.lowKey);
+    row.setCell(SampleRow::Base, v.baseKey);
+    row.setCell(SampleRow::High, v.highKey);
+    row.setCell(SampleRow::Loop, loopCell(loop));
+    if (pan > 0)
+        row.setCell(SampleRow::Pan, "R" + v.pan);
+    else if (pan < 0)
+        row.setCell(SampleRow::Pan, "L" + v.pan);
+    else
+        row.setCell(SampleRow::Pan, "Center");
+    row.setCell(SampleRow::Reverb, reverbCell(reverb));
+    row.setCell(SampleRow::Guid, s->guid);
+    row.setCell(SampleRow::LoopStartText, v.loopStart);
+    row.setCell(SampleRow::LoopEndText, v.loopEnd);
+    appendRecordAndRow(std::move(s), std::move(row));
+}
+
+void Document::removeSample(int row)
+{
+    checkSampleRow(row);
+    const std::string guid = m_rows[static_cast<size_t>(row)].guid();
+    notify([&](DocumentObserver& o) { o.rowsAboutToBeRemoved(DocumentList::Samples, row, row); });
+    m_rows.erase(m_rows.begin() + row);
+    const int record = GetGUIDUndex(guid);
+    if (record >= 0)
+        m_records.erase(m_records.begin() + record);
+    rebuildRecordIndex();
+    rebuildRowIndex();
+    notify([&](DocumentObserver& o) { o.rowsRemoved(DocumentList::Samples, row, row); });
+}
+
+void Document::clearRows()
+{
+    notify([](DocumentObserver& o) {
+        o.rowsAboutToBeReset(DocumentList::Instruments);
+        o.rowsAboutToBeReset(DocumentList::Samples);
+    });
+    m_instruments.clear();
+    m_rows.clear();
+    m_records.clear();
+    m_recordByGuid.clear();
+    m_rowByGuid.clear();
+    m_displayedValid = false;
+    notify([](DocumentObserver& o) {
+        o.rowsReset(DocumentList::Instruments);
+        o.rowsReset(DocumentList::Samples);
+    });
+}
+
+// ---------------------------------------------------------------- sorting
+
+void Document::setSortState(int column, int direction)
+{
+    if (column < 0 || column >= SampleRow::kColumns) {
+        column = -1;
+        direction = kSortNone;
+    }
+    m_sortColumn = column;
+    m_sortDirection = direction;
+    notifyState();
+}
+
+void Document::sortSampleRows()
+{
+    if (m_sortColumn < 0 || m_rows.size() < 2)
+        return;
+    const int col = m_sortColumn;
+    const bool descending = m_sortDirection < 0;
+    auto less = [col](const SampleRow& a, const SampleRow& b) {
+        if (col == SampleRow::Low || col == SampleRow::Base)
+            return docnum::val(a.cell(col)) < docnum::val(b.cell(col));
+        return compareNoCase(a.cell(col), b.cell(col)) < 0;
+    };
+    if (std::is_sorted(m_rows.begin(), m_rows.end(), [&](const SampleRow& a, const SampleRow& b) {
+            return descending ? less(b, a) : less(a, b);
+        }))
+        return;
+    notify([](DocumentObserver& o) { o.rowsAboutToBeReset(DocumentList::Samples); });
+    std::stable_sort(m_rows.begin(), m_rows.end(), [&](const SampleRow& a, const SampleRow& b) {
+        return descending ? less(b, a) : less(a, b);
+    });
+    rebuildRowIndex();
+    notify([](DocumentObserver& o) { o.rowsReset(DocumentList::Samples); });
+}
+
+std::unordered_set<std::string> Document::usedGuids() const
+{
+    std::unordered_set<std::string> used;
+    for (const InstrumentRow& row : m_instruments)
+        if (row.isInstrument())
+            for (std::string& g : guidlist::split(row.guids()))
+                used.insert(std::move(g));
+    return used;
+}
+
+// ---------------------------------------------------------------- state
+
+void Document::setBuildSettings(const DocBuildSettings& settings)
+{
+    m_build = settings;
+    notifyState();
+}
+
+void Document::setTitle(std::string title)
+{
+    m_title = std::move(title);
+    notifyState();
+}
+
+void Document::setDirty(bool dirty)
+{
+    if (m_dirty == dirty)
+        return;
+    m_dirty = dirty;
+    notifyState();
+}
+
+void Document::setSaved(bool alreadySaved, std::filesystem::path file)
+{
+    m_alreadySaved = alreadySaved;
+    m_file = std::move(file);
+    notifyState();
+}

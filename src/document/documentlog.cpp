@@ -1,0 +1,5 @@
+#include "document/documentlog.h"
+
+namespace doclog {
+void action(const std::string&) {}
+}

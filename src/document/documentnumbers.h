@@ -1,0 +1,25 @@
+#pragma once
+// The number texts of documents, in one place: how a document's texts become numbers and how
+// numbers become the value forms of the document format.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace docnum {
+
+// The value of the leading decimal number of a text (sign, digits, point, exponent); 0 when the
+// text holds none.
+double val(std::string_view text);
+// That value as a 32-bit integer, saturating.
+int32_t toInt(std::string_view text);
+int32_t toInt(double value);
+// The "integer" form: decimal digits, "-" for negatives.
+std::string integer(int64_t value);
+// The "decimal" form: the shortest text that reads back as exactly the same double.
+std::string decimal(double value);
+// The "whole" form: the value rounded to a whole number, digits only; zero is "0".
+std::string whole(double value);
+// A number under one of the display patterns ("##" for the reverb cell).
+std::string format(double value, std::string_view pattern);
+
+}

@@ -1,0 +1,348 @@
+#include "document/documentwriter.h"
+
+#include "core/atomicfile.h"
+#include "core/exceptions.h"
+#include "document/document.h"
+#include "document/documenthost.h"
+#include "document/documentlog.h"
+#include "document/documentnumbers.h"
+
+#include <system_error>
+
+namespace {
+
+void appendCharRef(std::string& out, unsigned char c)
+{
+    out += "&#";
+    out += std::to_string(static_cast<int>(c));
+    out += ';';
+}
+
+// Character data as the document stores it. Besides "&" and "<", ">" and line ends are written
+// as references so that the layout step can never split or indent inside a value, and a value of
+// blanks alone starts with a reference so that a reader does not take it for layout.
+void appendEscaped(std::string& out, std::string_view value)
+{
+    bool allBlank = !value.empty();
+    for (char c : value)
+        if (c != ' ' && c != '\t')
+            allBlank = false;
+    bool first = true;
+    for (char ch : value) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (first && allBlank) {
+            appendCharRef(out, c);
+        } else if (c == '&') {
+            out += "&amp;";
+        } else if (c == '<') {
+            out += "&lt;";
+        } else if (c == '>') {
+            out += "&gt;";
+        } else if (c < 0x20 && c != '\t') {
+            appendCharRef(out, c);
+        } else {
+            out += ch;
+        }
+        first = false;
+    }
+}
+
+void leaf(std::string& out, std::string_view name, std::string_view value)
+{
+    out += '<';
+    out += name;
+    out += '>';
+    appendEscaped(out, value);
+    out += "</";
+    out += name;
+    out += '>';
+}
+
+void open(std::string& out, std::string_view name)
+{
+    out += '<';
+    out += name;
+    out += '>';
+}
+
+void close(std::string& out, std::string_view name)
+{
+    out += "</";
+    out += name;
+    out += '>';
+}
+
+void writeSample(std::string& out, const SampleSettings& s)
+{
+    using namespace docnum;
+    open(out, "sample");
+    leaf(out, "guid", s.guid);
+    leaf(out, "sampleName", s.sampleName);
+    leaf(out, "sampleRate", whole(s.sampleRate));
+    leaf(out, "numSampleFrames", whole(s.numSampleFrames));
+    leaf(out, "kbdBottom", integer(s.keyboardLow));
+    leaf(out, "kbdBase", integer(s.keyboardBase));
+    leaf(out, "kbdTop", integer(s.keyboardHigh));
+    leaf(out, "kbdLoop", s.loopEnabled == 1 ? "1" : "0");
+    leaf(out, "pan", integer(s.outputPan));
+    leaf(out, "reverb", integer(s.outputReverb));
+    leaf(out, "exclusive", integer(s.exclusive));
+    leaf(out, "envVibLFOFrequency", decimal(s.envVibLFOFrequency));
+    leaf(out, "envVibLFOFrequencyLastValue", decimal(s.envVibLFOFrequencyLastValue));
+    leaf(out, "envVibLFOFrequencyTriSwitch", integer(s.envVibLFOFrequencyTriSwitch));
+    leaf(out, "envVibLFOFrequencyDLS", decimal(s.envVibLFOFrequencyDLS));
+    leaf(out, "envVibLFODelay", decimal(s.envVibLFODelay));
+    leaf(out, "envVibLFODelayLastValue", decimal(s.envVibLFODelayLastValue));
+    leaf(out, "envVibLFODelayTriSwitch", integer(s.envVibLFODelayTriSwitch));
+    leaf(out, "envVibLFOPitchRange", decimal(s.envVibLFOPitchRange));
+    leaf(out, "envVibLFOPitchRangeLastValue", decimal(s.envVibLFOPitchRangeLastValue));
+    leaf(out, "envVibLFOPitchRangeDLS", decimal(s.envVibLFOPitchRangeDLS));
+    leaf(out, "velocityBottom", integer(s.velocityRangeBottom));
+    leaf(out, "velocityTop", integer(s.velocityRangeTop));
+    leaf(out, "loop", integer(s.loopEnabled));
+    leaf(out, "loopStart", whole(s.loopStart));
+    leaf(out, "loopEnd", whole(s.loopEnd));
+    leaf(out, "envVolumeDelay", decimal(s.envVolumeDelay));
+    leaf(out, "envVolumeAttack", decimal(s.envVolumeAttack));
+    leaf(out, "envVolumeHold", decimal(s.envVolumeHold));
+    leaf(out, "envVolumeDecay", decimal(s.envVolumeDecay));
+    leaf(out, "envVolumeSustain", decimal(s.envVolumeSustain));
+    leaf(out, "envVolumeRelease", decimal(s.envVolumeRelease));
+    leaf(out, "envVolumeResolution", decimal(s.envVolumeResolution));
+    leaf(out, "envVolumeDelayLast", decimal(s.envVolumeDelayLast));
+    leaf(out, "envVolumeAttackLast", decimal(s.envVolumeAttackLast));
+    leaf(out, "envVolumeHoldLast", decimal(s.envVolumeHoldLast));
+    leaf(out, "envVolumeDecayLast", decimal(s.envVolumeDecayLast));
+    leaf(out, "envVolumeSustainLast", decimal(s.envVolumeSustainLast));
+    leaf(out, "envVolumeReleaseLast", decimal(s.envVolumeReleaseLast));
+    close(out, "sample");
+}
+
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    std::error_code ec;
+    const auto ca = std::filesystem::weakly_canonical(a, ec);
+    if (ec)
+        return false;
+    const auto cb = std::filesystem::weakly_canonical(b, ec);
+    return !ec && ca == cb;
+}
+
+}
+
+std::string DocumentWriter::serialize(const Document& doc, DocumentHost& host)
+{
+    std::string out;
+    out.reserve(static_cast<size_t>(2048 + doc.instrumentCount() * 256 + doc.recordCount() * 1400));
+    out += kDeclaration;
+    open(out, "soundbank");
+    const DocBuildSettings& b = doc.buildSettings();
+    leaf(out, "soundbankVersion", kVersion);
+    leaf(out, "soundbankTitle", b.docBuildFontBankName);
+    leaf(out, "soundbankEngineer", b.docBankEngineer);
+    leaf(out, "soundbankComment", b.docBuildComments);
+    leaf(out, "docBuildTargetFormat", b.docBuildTargetFormat);
+    leaf(out, "docBuildDLSPopupMenu", b.docBuildDLSPopupMenu);
+    leaf(out, "docBuildFileextensioncheckbox", b.docBuildFileextensioncheckbox);
+    leaf(out, "docBuildCheckBox2", b.docBuildCheckBox2);
+    leaf(out, "docBuildPopupMenu1", b.docBuildPopupMenu1);
+    leaf(out, "docBuildDismissCheckBox", b.docBuildDismissCheckBox);
+    if (doc.sortColumn() < 0) {
+        leaf(out, "sampleSort", "-1");
+        leaf(out, "sampleSortDirection", "0");
+    } else {
+        leaf(out, "sampleSort", docnum::integer(doc.sortColumn()));
+        leaf(out, "sampleSortDirection", docnum::integer(doc.sortDirection()));
+    }
+
+    const int displayed = doc.displayedRowCount();
+    if (displayed > 0) {
+        host.progressShow();
+        host.progressSetMaximum(displayed - 1);
+        for (int i = 0; i < displayed; ++i) {
+            host.progressSetValue(i);
+            host.progressSetText("Saving " + doc.displayedCell(i, 0));
+            const Document::DisplayedRow d = doc.displayedRow(i);
+            if (!d.isInstrument())
+                continue;
+            const InstrumentRow& row = doc.instrument(d.instrument);
+            if (!row.isInstrument())
+                continue;
+            open(out, "instrument");
+            leaf(out, "name", row.cells[InstrumentRow::Name]);
+            leaf(out, "type", row.cells[InstrumentRow::Kind]);
+            leaf(out, "guids", row.cells[InstrumentRow::Guids]);
+            leaf(out, "files", row.cells[InstrumentRow::Files]);
+            leaf(out, "setting4", row.cells[InstrumentRow::Spare]);
+            leaf(out, "expanded", row.expanded ? "1" : "0");
+            leaf(out, "bank", row.cells[InstrumentRow::Bank]);
+            leaf(out, "preset", row.cells[InstrumentRow::Preset]);
+            close(out, "instrument");
+        }
+    }
+
+    const auto& records = doc.SamplesSettings();
+    if (doc.sampleRowCount() > 0 && !records.empty()) {
+        host.progressShow();
+        host.progressSetMaximum(static_cast<int>(records.size()) - 1);
+        for (size_t i = 0; i < records.size(); ++i) {
+            if (!records[i])
+                throw NilObjectException("sample record");
+            host.progressSetValue(static_cast<int>(i));
+            host.progressSetText("Saving " + records[i]->sampleName);
+            writeSample(out, *records[i]);
+        }
+    }
+    close(out, "soundbank");
+    return out;
+}
+
+std::string DocumentWriter::FormatLine(const std::string& line, std::string& indent)
+{
+    const size_t gt = line.find('>');
+    const std::string tag = line.size() < 2 ? std::string()
+                            : line.substr(1, gt == std::string::npos ? std::string::npos : gt - 1);
+    if (!tag.empty() && tag.front() == '/') {
+        if (!indent.empty())
+            indent.pop_back();
+        return indent + line;
+    }
+    std::string result = indent + line;
+    const bool selfClosing = !tag.empty() && tag.back() == '/';
+    if (!selfClosing && line.find("</" + tag + ">") == std::string::npos)
+        indent += '\t';
+    return result;
+}
+
+std::string DocumentWriter::FormatXML(const std::string& text, DocumentHost& host)
+{
+    try {
+        // Cut between every two adjacent tags, then into lines.
+        std::string cut;
+        cut.reserve(text.size() + text.size() / 16);
+        for (size_t i = 0; i < text.size(); ++i) {
+            cut += text[i];
+            if (text[i] == '>' && i + 1 < text.size() && text[i + 1] == '<')
+                cut += kEol;
+        }
+        std::vector<std::string_view> lines;
+        {
+            std::string_view rest(cut);
+            for (;;) {
+                const size_t eol = rest.find('\n');
+                if (eol == std::string_view::npos) {
+                    lines.push_back(rest);
+                    break;
+                }
+                lines.push_back(rest.substr(0, eol));
+                rest.remove_prefix(eol + 1);
+            }
+        }
+        const int n = static_cast<int>(lines.size());
+        std::string out;
+        out.reserve(cut.size() + cut.size() / 8 + 16);
+        out.append(lines[0]);
+        out += kEol;
+        host.progressSetMaximum(n);
+        host.progressSetText("Saving document\u2026");
+        std::string indent;
+        std::string line;
+        for (int first = 2; first <= n; first += 4) {
+            host.progressSetValue(first);
+            for (int k = first; k < first + 4 && k <= n; ++k) {
+                line.assign(lines[static_cast<size_t>(k - 1)]);
+                out += FormatLine(line, indent);
+                out += kEol;
+            }
+        }
+        return out;
+    } catch (const RuntimeException& e) {
+        doclog::action(std::string("SFDocWindow Method: FormatXML ") + e.name());
+    } catch (const std::exception&) {
+        doclog::action("SFDocWindow Method: FormatXML RuntimeException");
+    }
+    return {};
+}
+
+std::string DocumentWriter::documentText(const Document& doc, DocumentHost& host)
+{
+    const std::string serialized = serialize(doc, host);
+    host.progressShow();
+    host.progressSetMaximum(3);
+    host.progressSetText("Writing file...");
+    host.progressSetValue(1);
+    host.progressSetValue(2);
+    std::string text = FormatXML(serialized, host);
+    host.progressSetMaximum(3);
+    host.progressSetValue(3);
+    return text;
+}
+
+std::filesystem::path DocumentWriter::keptOriginalName(const std::filesystem::path& original)
+{
+    const std::string base = original.filename().string() + " (old format";
+    std::error_code ec;
+    for (int n = 1;; ++n) {
+        std::filesystem::path candidate =
+            original.parent_path() / (base + (n == 1 ? std::string() : " " + std::to_string(n)) + ")");
+        if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, ec)))
+            return candidate;
+    }
+}
+
+bool DocumentWriter::WriteSoundBankDocumentToFile(Document& doc, const std::filesystem::path& file,
+                                                  DocumentHost& host)
+{
+    try {
+        const std::string text = documentText(doc, host);
+        // An empty or cut layout never reaches the disk.
+        if (text.size() <= std::char_traits<char>::length(kDeclaration) ||
+            text.compare(0, std::char_traits<char>::length(kDeclaration), kDeclaration) != 0) {
+            host.progressClose();
+            return false;
+        }
+        if (!doc.chunkedOriginal.empty() && sameFile(doc.chunkedOriginal, file)) {
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(file, ec)) {
+                std::filesystem::copy_file(file, keptOriginalName(file),
+                                           std::filesystem::copy_options::none, ec);
+                if (ec) {
+                    doclog::action("SFDocWindow Method: WriteSoundBankDocumentToFile " + ec.message());
+                    host.progressClose();
+                    return false;
+                }
+            }
+        }
+        std::string error;
+        if (!writeFileAtomically(file, text, &error)) {
+            doclog::action("SFDocWindow Method: WriteSoundBankDocumentToFile " + error);
+            host.progressClose();
+            return false;
+        }
+        if (!doc.chunkedOriginal.empty() && sameFile(doc.chunkedOriginal, file))
+            doc.chunkedOriginal.clear();
+        doc.setSaved(true, file);
+        doc.setDirty(false);
+        doc.dirtyPriorToEdit = false;
+        host.progressClose();
+        if (!doc.addedToRecentItemsMenu) {
+            host.addToRecentItemsMenu(file);
+            doc.addedToRecentItemsMenu = true;
+        }
+        return true;
+    } catch (const RuntimeException& e) {
+        doclog::action(std::string("SFDocWindow Method: WriteSoundBankDocumentToFile ") + e.name());
+    } catch (const std::exception&) {
+        doclog::action("SFDocWindow Method: WriteSoundBankDocumentToFile RuntimeException");
+    }
+    host.progressClose();
+    return false;
+}
+
+bool DocumentWriter::ReSaveSoundBankDocument(Document& doc, DocumentHost& host)
+{
+    std::error_code ec;
+    if (doc.file().empty() || !std::filesystem::exists(doc.file(), ec))
+        return false;
+    return WriteSoundBankDocumentToFile(doc, doc.file(), host);
+}

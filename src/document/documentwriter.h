@@ -1,0 +1,44 @@
+#pragma once
+// The writer of the sound-bank document (XML, version "1.6"): the element tree, the value
+// forms, the line layout (one element per line, one tab per open element) and the atomic
+// replacement of the file.
+#include <filesystem>
+#include <string>
+
+class Document;
+class DocumentHost;
+
+class DocumentWriter {
+public:
+    static constexpr const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    static constexpr const char* kVersion = "1.6";
+    static constexpr const char* kEol = "\n";
+
+    // Writes the document to the file, replacing it as a whole; then marks the document saved
+    // to that file and clean and enters the file among the recent documents. False when the
+    // text could not be made or the file not written: the old file and the document's state
+    // are then untouched. An older chunked document that is about to be replaced is first kept
+    // beside it (keptOriginalName).
+    static bool WriteSoundBankDocumentToFile(Document& document, const std::filesystem::path& file,
+                                             DocumentHost& host);
+
+    // Save without a dialog: writes to the document's file when it has one that still exists;
+    // false otherwise, with nothing shown and nothing changed.
+    static bool ReSaveSoundBankDocument(Document& document, DocumentHost& host);
+
+    // The whole file text: the serialized tree laid out by FormatXML. Empty on failure.
+    static std::string documentText(const Document& document, DocumentHost& host);
+    // The serialized tree without layout: the declaration directly followed by the root element,
+    // every value escaped so that no value holds "<", ">", a line end or a "><".
+    static std::string serialize(const Document& document, DocumentHost& host);
+    // Puts every tag on its own line and indents each line by one tab per open element. Empty
+    // when the layout failed.
+    static std::string FormatXML(const std::string& text, DocumentHost& host);
+    // One line with the indentation that belongs in front of it; leaves the next line's
+    // indentation in `indent`.
+    static std::string FormatLine(const std::string& line, std::string& indent);
+
+    // The name beside the original under which an older chunked document is kept when it is
+    // first replaced: "<name> (old format)", then "<name> (old format 2)" and so on.
+    static std::filesystem::path keptOriginalName(const std::filesystem::path& original);
+};

@@ -1,0 +1,80 @@
+#include "document/guidlist.h"
+
+namespace guidlist {
+
+namespace {
+template <typename F>
+void forEachField(std::string_view list, F&& f)
+{
+    if (list.empty())
+        return;
+    size_t start = 0;
+    for (;;) {
+        const size_t colon = list.find(':', start);
+        if (colon == std::string_view::npos) {
+            f(list.substr(start));
+            return;
+        }
+        if (!f(list.substr(start, colon - start)))
+            return;
+        start = colon + 1;
+    }
+}
+}
+
+std::vector<std::string> split(std::string_view list)
+{
+    std::vector<std::string> out;
+    forEachField(list, [&](std::string_view f) {
+        out.emplace_back(f);
+        return true;
+    });
+    return out;
+}
+
+std::string join(const std::vector<std::string>& fields)
+{
+    std::string out;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i)
+            out += ':';
+        out += fields[i];
+    }
+    return out;
+}
+
+bool contains(std::string_view list, std::string_view guid)
+{
+    bool found = false;
+    forEachField(list, [&](std::string_view f) {
+        found = f == guid;
+        return !found;
+    });
+    return found;
+}
+
+std::string field(std::string_view list, size_t index)
+{
+    std::string out;
+    size_t i = 0;
+    forEachField(list, [&](std::string_view f) {
+        if (i++ == index) {
+            out.assign(f);
+            return false;
+        }
+        return true;
+    });
+    return out;
+}
+
+size_t count(std::string_view list)
+{
+    size_t n = 0;
+    forEachField(list, [&](std::string_view) {
+        ++n;
+        return true;
+    });
+    return n;
+}
+
+}

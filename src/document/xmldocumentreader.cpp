@@ -1,0 +1,404 @@
+#include "document/xmldocumentreader.h"
+
+#include "document/document.h"
+#include "document/documenthost.h"
+#include "document/documentlog.h"
+#include "document/documentnumbers.h"
+
+#include <pugixml.hpp>
+
+#include <fstream>
+#include <iterator>
+#include <unordered_map>
+
+namespace {
+
+// The names a document's elements are compared with, without letter case.
+enum class Top {
+    Version, Title, Engineer, Comment, TargetFormat, DLSPopupMenu, FileExtension, CheckBox2,
+    PopupMenu1, DismissCheckBox, SampleSort, SampleSortDirection, Instrument, Sample
+};
+
+enum class Inst { Name, Type, Guids, Files, Setting4, Expanded, Bank, Preset };
+
+enum class Smp {
+    // The 27 values handed over for every sample.
+    Guid, SampleName, SampleRate, NumSampleFrames, KbdBottom, KbdBase, KbdTop, KbdLoop, Pan, Reverb,
+    VelocityBottom, VelocityTop, LoopStart, LoopEnd, EnvVolumeDelay, EnvVolumeAttack, EnvVolumeHold,
+    EnvVolumeDecay, EnvVolumeSustain, EnvVolumeRelease, EnvVolumeDelayLast, EnvVolumeAttackLast,
+    EnvVolumeHoldLast, EnvVolumeDecayLast, EnvVolumeSustainLast, EnvVolumeReleaseLast, Exclusive,
+    // Every further value the writer stores.
+    Loop, EnvVolumeResolution, VibFrequency, VibFrequencyLastValue, VibFrequencyTriSwitch,
+    VibFrequencyDLS, VibDelay, VibDelayLastValue, VibDelayTriSwitch, VibPitchRange,
+    VibPitchRangeLastValue, VibPitchRangeDLS, Count
+};
+
+std::string lower(const char* s)
+{
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+template <typename E>
+const std::unordered_map<std::string, E>& table(std::initializer_list<std::pair<const char*, E>> names)
+{
+    static const std::unordered_map<std::string, E> map = [&] {
+        std::unordered_map<std::string, E> m;
+        for (const auto& [n, e] : names)
+            m.emplace(lower(n), e);
+        return m;
+    }();
+    return map;
+}
+
+const std::unordered_map<std::string, Top>& topNames()
+{
+    return table<Top>({{"soundbankVersion", Top::Version},
+                       {"soundbankTitle", Top::Title},
+                       {"soundbankEngineer", Top::Engineer},
+                       {"soundbankComment", Top::Comment},
+                       {"docBuildTargetFormat", Top::TargetFormat},
+                       {"docBuildDLSPopupMenu", Top::DLSPopupMenu},
+                       {"docBuildFileextensioncheckbox", Top::FileExtension},
+                       {"docBuildCheckBox2", Top::CheckBox2},
+                       {"docBuildPopupMenu1", Top::PopupMenu1},
+                       {"docBuildDismissCheckBox", Top::DismissCheckBox},
+                       {"sampleSort", Top::SampleSort},
+                       {"sampleSortDirection", Top::SampleSortDirection},
+                       {"instrument", Top::Instrument},
+                       {"sample", Top::Sample}});
+}
+
+const std::unordered_map<std::string, Inst>& instNames()
+{
+    return table<Inst>({{"name", Inst::Name},
+                        {"type", Inst::Type},
+                        {"guids", Inst::Guids},
+                        {"files", Inst::Files},
+                        {"setting4", Inst::Setting4},
+                        {"expanded", Inst::Expanded},
+                        {"bank", Inst::Bank},
+                        {"preset", Inst::Preset}});
+}
+
+const std::unordered_map<std::string, Smp>& sampleNames()
+{
+    return table<Smp>({{"guid", Smp::Guid},
+                       {"sampleName", Smp::SampleName},
+                       {"sampleRate", Smp::SampleRate},
+                       {"numSampleFrames", Smp::NumSampleFrames},
+                       {"kbdBottom", Smp::KbdBottom},
+                       {"kbdBase", Smp::KbdBase},
+                       {"kbdTop", Smp::KbdTop},
+                       {"kbdLoop", Smp::KbdLoop},
+                       {"pan", Smp::Pan},
+                       {"reverb", Smp::Reverb},
+                       {"velocityBottom", Smp::VelocityBottom},
+                       {"velocityTop", Smp::VelocityTop},
+                       {"loopStart", Smp::LoopStart},
+                       {"loopEnd", Smp::LoopEnd},
+                       {"envVolumeDelay", Smp::EnvVolumeDelay},
+                       {"envVolumeAttack", Smp::EnvVolumeAttack},
+                       {"envVolumeHold", Smp::EnvVolumeHold},
+                       {"envVolumeDecay", Smp::EnvVolumeDecay},
+                       {"envVolumeSustain", Smp::EnvVolumeSustain},
+                       {"envVolumeRelease", Smp::EnvVolumeRelease},
+                       {"envVolumeDelayLast", Smp::EnvVolumeDelayLast},
+                       {"envVolumeAttackLast", Smp::EnvVolumeAttackLast},
+                       {"envVolumeHoldLast", Smp::EnvVolumeHoldLast},
+                       {"envVolumeDecayLast", Smp::EnvVolumeDecayLast},
+                       {"envVolumeSustainLast", Smp::EnvVolumeSustainLast},
+                       {"envVolumeReleaseLast", Smp::EnvVolumeReleaseLast},
+                       {"exclusive", Smp::Exclusive},
+                       {"loop", Smp::Loop},
+                       {"envVolumeResolution", Smp::EnvVolumeResolution},
+                       {"envVibLFOFrequency", Smp::VibFrequency},
+                       {"envVibLFOFrequencyLastValue", Smp::VibFrequencyLastValue},
+                       {"envVibLFOFrequencyTriSwitch", Smp::VibFrequencyTriSwitch},
+                       {"envVibLFOFrequencyDLS", Smp::VibFrequencyDLS},
+                       {"envVibLFODelay", Smp::VibDelay},
+                       {"envVibLFODelayLastValue", Smp::VibDelayLastValue},
+                       {"envVibLFODelayTriSwitch", Smp::VibDelayTriSwitch},
+                       {"envVibLFOPitchRange", Smp::VibPitchRange},
+                       {"envVibLFOPitchRangeLastValue", Smp::VibPitchRangeLastValue},
+                       {"envVibLFOPitchRangeDLS", Smp::VibPitchRangeDLS}});
+}
+
+template <typename E>
+bool lookup(const std::unordered_map<std::string, E>& names, const char* name, std::string& buffer,
+            E& out)
+{
+    buffer.assign(name);
+    for (char& c : buffer)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    auto it = names.find(buffer);
+    if (it == names.end())
+        return false;
+    out = it->second;
+    return true;
+}
+
+// The text of an element: the value of its first child node when that is character data. An
+// element without one supplies nothing.
+const char* elementText(const pugi::xml_node& element)
+{
+    const pugi::xml_node first = element.first_child();
+    if (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata)
+        return first.value();
+    return nullptr;
+}
+
+// What one read keeps from element to element.
+struct ReadState {
+    // Instrument working texts; name, type, bank and preset pass from one instrument element to
+    // the next.
+    std::string name, type, guids, files, bank, preset;
+    // The 27 values of Document::OpenDocSample; the envelope and velocity ones pass from one
+    // sample element to the next.
+    Document::OpenDocSample sample;
+    std::string buffer;
+};
+
+void readInstrument(const pugi::xml_node& element, Document& doc, ReadState& st)
+{
+    std::string setting4;
+    bool expanded = false;
+    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+        Inst which;
+        if (!lookup(instNames(), child.name(), st.buffer, which))
+            continue;
+        const char* text = elementText(child);
+        switch (which) {
+        // A name element that is present but empty gives the empty name.
+        case Inst::Name: st.name = text ? text : ""; break;
+        case Inst::Type: if (text) st.type = text; break;
+        case Inst::Guids: if (text) st.guids = text; break;
+        case Inst::Files: if (text) st.files = text; break;
+        case Inst::Setting4: setting4 = text ? text : ""; break;
+        case Inst::Expanded: expanded = text && docnum::val(text) != 0; break;
+        case Inst::Bank: if (text) st.bank = text; break;
+        case Inst::Preset: if (text) st.preset = text; break;
+        }
+    }
+    doc.CreateNewPresetFull(st.name, docnum::toInt(st.bank), docnum::toInt(st.preset), st.guids,
+                            st.files);
+    const int index = doc.instrumentCount() - 1;
+    if (!setting4.empty())
+        doc.setInstrumentCell(index, InstrumentRow::Spare, setting4);
+    if (expanded)
+        doc.setInstrumentExpanded(index, true);
+    st.guids.clear();
+    st.files.clear();
+}
+
+void readSample(const pugi::xml_node& element, Document& doc, ReadState& st)
+{
+    Document::OpenDocSample& v = st.sample;
+    v.guid.clear();
+    v.sampleName = "Sound";
+    v.kbdLow = "60";
+    v.kbdHigh = "72";
+    v.kbdBase = "60";
+    v.loop = "0";
+    v.reverb = "0";
+    v.pan = "0";
+    v.loopStart = "0";
+    v.loopEnd = "0";
+    v.exclusive = "0";
+    v.numSampleFrames = 0;
+    v.sampleRate = 44100;
+
+    // The values beyond the 27 start from a new record's defaults in every sample element.
+    const SampleSettings defaults;
+    const char* loop = nullptr;
+    double extra[static_cast<int>(Smp::Count)] = {};
+    bool have[static_cast<int>(Smp::Count)] = {};
+
+    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+        Smp which;
+        if (!lookup(sampleNames(), child.name(), st.buffer, which))
+            continue;
+        const char* text = elementText(child);
+        if (!text)
+            continue;
+        switch (which) {
+        case Smp::Guid: v.guid = text; break;
+        case Smp::SampleName: v.sampleName = text; break;
+        case Smp::SampleRate: v.sampleRate = docnum::toInt(text); break;
+        case Smp::NumSampleFrames: v.numSampleFrames = docnum::toInt(text); break;
+        case Smp::KbdBottom: v.kbdLow = text; break;
+        case Smp::KbdBase: v.kbdBase = text; break;
+        case Smp::KbdTop: v.kbdHigh = text; break;
+        case Smp::KbdLoop: v.loop = text; break;
+        case Smp::Pan: v.pan = text; break;
+        case Smp::Reverb: v.reverb = text; break;
+        case Smp::VelocityBottom: v.velocityBottom = text; break;
+        case Smp::VelocityTop: v.velocityTop = text; break;
+        case Smp::LoopStart: v.loopStart = text; break;
+        case Smp::LoopEnd: v.loopEnd = text; break;
+        case Smp::EnvVolumeDelay: v.envVolumeDelay = text; break;
+        case Smp::EnvVolumeAttack: v.envVolumeAttack = text; break;
+        case Smp::EnvVolumeHold: v.envVolumeHold = text; break;
+        case Smp::EnvVolumeDecay: v.envVolumeDecay = text; break;
+        case Smp::EnvVolumeSustain: v.envVolumeSustain = text; break;
+        case Smp::EnvVolumeRelease: v.envVolumeRelease = text; break;
+        case Smp::EnvVolumeDelayLast: v.envVolumeDelayLast = text; break;
+        case Smp::EnvVolumeAttackLast: v.envVolumeAttackLast = text; break;
+        case Smp::EnvVolumeHoldLast: v.envVolumeHoldLast = text; break;
+        case Smp::EnvVolumeDecayLast: v.envVolumeDecayLast = text; break;
+        case Smp::EnvVolumeSustainLast: v.envVolumeSustainLast = text; break;
+        case Smp::EnvVolumeReleaseLast: v.envVolumeReleaseLast = text; break;
+        case Smp::Exclusive: v.exclusive = text; break;
+        case Smp::Loop: loop = text; break;
+        default:
+            extra[static_cast<int>(which)] = docnum::val(text);
+            have[static_cast<int>(which)] = true;
+            break;
+        }
+    }
+
+    if (loop) {
+        // The loop mode wins over the on/off flag, which can't tell mode 3 from no loop.
+        Document::OpenDocSample withMode = v;
+        withMode.loop = loop;
+        doc.AddSampleToInstrumentFromOpenDoc(withMode, false);
+    } else {
+        doc.AddSampleToInstrumentFromOpenDoc(v, false);
+    }
+
+    SampleSettings& s = *doc.SamplesSettings().back();
+    auto take = [&](Smp which, double fallback) {
+        return have[static_cast<int>(which)] ? extra[static_cast<int>(which)] : fallback;
+    };
+    s.envVolumeResolution = take(Smp::EnvVolumeResolution, defaults.envVolumeResolution);
+    s.envVibLFOFrequency = take(Smp::VibFrequency, defaults.envVibLFOFrequency);
+    s.envVibLFOFrequencyLastValue = take(Smp::VibFrequencyLastValue, defaults.envVibLFOFrequencyLastValue);
+    s.envVibLFOFrequencyTriSwitch =
+        docnum::toInt(take(Smp::VibFrequencyTriSwitch, defaults.envVibLFOFrequencyTriSwitch));
+    s.envVibLFOFrequencyDLS = take(Smp::VibFrequencyDLS, defaults.envVibLFOFrequencyDLS);
+    s.envVibLFODelay = take(Smp::VibDelay, defaults.envVibLFODelay);
+    s.envVibLFODelayLastValue = take(Smp::VibDelayLastValue, defaults.envVibLFODelayLastValue);
+    s.envVibLFODelayTriSwitch =
+        docnum::toInt(take(Smp::VibDelayTriSwitch, defaults.envVibLFODelayTriSwitch));
+    s.envVibLFOPitchRange = take(Smp::VibPitchRange, defaults.envVibLFOPitchRange);
+    s.envVibLFOPitchRangeLastValue =
+        take(Smp::VibPitchRangeLastValue, defaults.envVibLFOPitchRangeLastValue);
+    s.envVibLFOPitchRangeDLS = take(Smp::VibPitchRangeDLS, defaults.envVibLFOPitchRangeDLS);
+}
+
+}
+
+std::unique_ptr<Document> XmlDocumentReader::readText(std::string_view text, DocumentHost& host,
+                                                      const std::string& provisionalName,
+                                                      Failure* failure)
+{
+    if (failure)
+        *failure = Failure::None;
+    pugi::xml_document xml;
+    // Blank text between elements is layout and gives no nodes.
+    const pugi::xml_parse_result parsed =
+        xml.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
+    if (!parsed) {
+        if (failure)
+            *failure = Failure::NotWellFormed;
+        return nullptr;
+    }
+    const pugi::xml_node root = xml.document_element();
+    std::string buffer = lower(root.name());
+    if (buffer != "soundbank") {
+        if (failure)
+            *failure = Failure::WrongRoot;
+        return nullptr;
+    }
+
+    auto doc = std::make_unique<Document>();
+    DocBuildSettings build;
+    build.docBuildFontBankName = provisionalName;
+    int sortColumn = -1;
+    int sortDirection = Document::kSortNone;
+    ReadState st;
+
+    int n = 0;
+    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling())
+        ++n;
+    host.progressShow();
+    host.progressSetMaximum(n - 1);
+    int i = 0;
+    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling(), ++i) {
+        host.progressSetText(std::string("Reading ") + child.name() + "\u2026");
+        host.progressSetValue(i);
+        Top which;
+        if (!lookup(topNames(), child.name(), buffer, which))
+            continue;
+        const char* value = elementText(child);
+        // A document-level text that is present but empty is the empty text.
+        const std::string t = value ? value : "";
+        switch (which) {
+        case Top::Version: break;
+        case Top::Title: build.docBuildFontBankName = t; break;
+        case Top::Engineer: build.docBankEngineer = t; break;
+        case Top::Comment: build.docBuildComments = t; break;
+        case Top::TargetFormat: build.docBuildTargetFormat = t; break;
+        case Top::DLSPopupMenu: build.docBuildDLSPopupMenu = t; break;
+        case Top::FileExtension: build.docBuildFileextensioncheckbox = t; break;
+        case Top::CheckBox2: build.docBuildCheckBox2 = t; break;
+        case Top::PopupMenu1: build.docBuildPopupMenu1 = t; break;
+        case Top::DismissCheckBox: build.docBuildDismissCheckBox = t; break;
+        case Top::SampleSort: if (value) sortColumn = docnum::toInt(t); break;
+        case Top::SampleSortDirection: if (value) sortDirection = docnum::toInt(t); break;
+        case Top::Instrument: readInstrument(child, *doc, st); break;
+        case Top::Sample: readSample(child, *doc, st); break;
+        }
+    }
+    doc->setBuildSettings(build);
+    doc->setSortState(sortColumn, sortColumn < 0 ? Document::kSortNone : sortDirection);
+    doc->sortSampleRows();
+    return doc;
+}
+
+std::unique_ptr<Document> XmlDocumentReader::OpenSoundBankDocumentQVStyle(
+    const std::filesystem::path& file, DocumentHost& host, const std::string& provisionalName)
+{
+    doclog::action("App Method: OpenSoundBankDocument");
+    const std::string name = file.filename().string();
+    std::string text;
+    {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            host.alert(DocumentHost::AlertIcon::Stop, "The file," + name + " could not be opened.", true);
+            return nullptr;
+        }
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad()) {
+            host.alert(DocumentHost::AlertIcon::Stop, "The file," + name + " could not be opened.", true);
+            return nullptr;
+        }
+    }
+
+    std::unique_ptr<Document> doc;
+    try {
+        doc = readText(text, host, provisionalName);
+    } catch (const std::exception&) {
+        doc.reset();
+    }
+    if (!doc) {
+        host.progressClose();
+        host.alert(DocumentHost::AlertIcon::Stop,
+                   "The file," + name + " is not a valid Zelvarachord Sound bank document.", true);
+        return nullptr;
+    }
+    doc->setTitle(name);
+    doc->setSaved(true, file);
+    doc->setDirty(false);
+    host.handleRecentMenuItems(file);
+    doc->addedToRecentItemsMenu = true;
+    doc->timetobuild = doc->VerifyBuildState();
+    host.checkForExistingSampleFiles(*doc);
+    host.checkForUnusedSamples(*doc);
+    host.progressClose();
+    return doc;
+}
