@@ -1,7 +1,13 @@
 #include "core/riffwriter.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 #include <limits>
+#include <random>
 
 namespace {
 constexpr size_t kBufferSize = 1 << 20;
@@ -11,12 +17,22 @@ RiffWriter::~RiffWriter()
 {
     if (m_file)
         std::fclose(m_file);
+    discardTemporary();
+}
+
+void RiffWriter::discardTemporary()
+{
+    if (!m_temp.empty())
+        ::unlink(m_temp.c_str());
+    m_temp.clear();
+    m_target.clear();
 }
 
 bool RiffWriter::open(const std::filesystem::path& path)
 {
     if (m_file)
         std::fclose(m_file);
+    discardTemporary();
     m_file = std::fopen(path.c_str(), "w+b");
     m_ok = m_file != nullptr;
     m_position = 0;
@@ -26,6 +42,84 @@ bool RiffWriter::open(const std::filesystem::path& path)
         std::setvbuf(m_file, m_buffer.data(), _IOFBF, m_buffer.size());
     }
     return m_ok;
+}
+
+bool RiffWriter::openReplacing(const std::filesystem::path& target)
+{
+    if (m_file)
+        std::fclose(m_file);
+    m_file = nullptr;
+    discardTemporary();
+    m_ok = false;
+    std::filesystem::path folder = target.parent_path();
+    if (folder.empty())
+        folder = ".";
+    std::string base = target.filename().string();
+    if (base.empty())
+        return false;
+    if (base.size() > 200)
+        base.resize(200);
+    static thread_local std::mt19937_64 rng{std::random_device{}()};
+    int fd = -1;
+    std::filesystem::path temp;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        char tag[17];
+        std::snprintf(tag, sizeof tag, "%016llx", static_cast<unsigned long long>(rng()));
+        temp = folder / ("." + base + "." + tag + ".part");
+        // 0666: the umask decides, as for any new file.
+        fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
+    if (fd < 0)
+        return false;
+    m_file = ::fdopen(fd, "w+b");
+    if (!m_file) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    struct stat st{};
+    if (::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        ::fchmod(fd, st.st_mode & 07777);
+    m_temp = temp;
+    m_target = target;
+    m_ok = true;
+    m_position = 0;
+    m_open.clear();
+    m_buffer.resize(kBufferSize);
+    std::setvbuf(m_file, m_buffer.data(), _IOFBF, m_buffer.size());
+    return true;
+}
+
+bool RiffWriter::commit()
+{
+    if (!m_file || m_temp.empty()) {
+        m_ok = false;
+        return false;
+    }
+    if (!m_open.empty() || std::fflush(m_file) != 0 || ::fsync(::fileno(m_file)) != 0)
+        m_ok = false;
+    if (std::fclose(m_file) != 0)
+        m_ok = false;
+    m_file = nullptr;
+    if (m_ok && ::rename(m_temp.c_str(), m_target.c_str()) != 0)
+        m_ok = false;
+    if (!m_ok) {
+        discardTemporary();
+        return false;
+    }
+    std::filesystem::path folder = m_target.parent_path();
+    if (folder.empty())
+        folder = ".";
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    m_temp.clear();
+    m_target.clear();
+    return true;
 }
 
 bool RiffWriter::close()
@@ -39,6 +133,7 @@ bool RiffWriter::close()
     if (std::fclose(m_file) != 0)
         m_ok = false;
     m_file = nullptr;
+    discardTemporary();
     return m_ok;
 }
 

@@ -18,7 +18,15 @@ public:
 
     // Creates (or truncates) the file. False when it can't be opened.
     bool open(const std::filesystem::path& path);
-    // Flushes and closes; false when any write, patch or the close itself failed.
+    // Writes into a new temporary file beside `target` instead; commit() puts it in place. Until
+    // then the target is untouched, and a writer closed or destroyed without commit() removes its
+    // temporary file. False when no file can be created in the target's folder.
+    bool openReplacing(const std::filesystem::path& target);
+    // Closes, flushes to disk and renames the temporary file over the target. False (temporary
+    // file removed, target untouched) when anything failed before or during that.
+    bool commit();
+    // Flushes and closes; false when any write, patch or the close itself failed. A writer opened
+    // with openReplacing() and not committed removes its temporary file here.
     bool close();
     bool isOpen() const { return m_file != nullptr; }
     bool ok() const { return m_ok; }
@@ -49,7 +57,10 @@ public:
 private:
     bool patchU32(uint64_t at, uint32_t value);
 
+    void discardTemporary();
+
     std::FILE* m_file = nullptr;
+    std::filesystem::path m_target, m_temp; // set by openReplacing until commit or discard
     std::vector<char> m_buffer;
     bool m_ok = false;
     uint64_t m_position = 0;

@@ -1,0 +1,93 @@
+#pragma once
+// Everything a SoundFont 2 bank is written from, worked out before the first byte is written:
+// the presets, the instruments with their zones' generator lists, and the library files whose
+// sample data the bank carries. The build writer and the two preview writers each fill one plan
+// in their own layout; SF2BankWriter turns any plan into the file. The plan holds copies, never
+// references into a document, so a worker thread can write it while the document is edited.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/sampledatacopier.h"
+
+class SampleSettings;
+
+class SF2BankPlan {
+public:
+    static constexpr size_t kNameBytes = 20;
+    // Zero sample points after each sample: the standard asks for at least 46.
+    static constexpr uint32_t kZeroBytesAfterSample = 108;
+
+    // One sfGenList record: the generator number and its 16-bit amount.
+    struct Generator {
+        uint16_t oper = 0;
+        uint16_t amount = 0;
+        bool operator==(const Generator&) const = default;
+    };
+    struct Preset {
+        std::string name; // exactly kNameBytes
+        uint16_t preset = 0;
+        uint16_t bank = 0;
+    };
+    struct Zone {
+        int32_t sampleNumber = 0; // 1-based number of the zone's sample
+        std::vector<Generator> generators;
+    };
+    struct Instrument {
+        std::string name; // exactly kNameBytes
+        std::vector<Zone> zones;
+    };
+    struct Sample {
+        std::filesystem::path file;
+        std::string name; // exactly kNameBytes
+        SampleDataCopier::Probe data;
+        double loopStart = 0; // sample points from the sample's first point
+        double loopEnd = 0;
+    };
+
+    // Preset i has one zone whose only generator selects instrument i: the two lists pair up.
+    std::vector<Preset> presets;
+    std::vector<Instrument> instruments;
+    std::vector<Sample> samples;
+
+    // The generator list of one instrument zone, from the zone's sample settings, in the order
+    // each writer's layout gives it (keyRange first, velRange second, sampleID last):
+    //  Build:               43 44 47(127) 58 17 16 57 54 33 34 35 36 37 38 21 22 5 13 53
+    //  SampleEditorPreview: 43 44 58 17 16 57 54 33 34 35 36 37 38 21 22 5 13 47(velocity) 53
+    //  InstrumentPreview:   43 44 58 17 16 57 54 33 34 35 36 37 38 21 22 5 13 53
+    enum class ZoneLayout { Build, SampleEditorPreview, InstrumentPreview };
+    static std::vector<Generator> zoneGenerators(const SampleSettings& settings, int32_t sampleId, ZoneLayout layout);
+
+    // Appends a library file whose probe succeeded. Throws SF2WriteFailure naming the file when
+    // the probe failed or the sound is not 16-bit mono. A trailing odd byte (half a sample point)
+    // is left out, so every sample starts on a whole point.
+    void addSample(const std::filesystem::path& file, const SampleDataCopier::Probe& probe, std::string name,
+                   double loopStart, double loopEnd);
+
+    // A range amount: the low 8 bits of each value, low first.
+    static Generator range(uint16_t oper, int32_t low, int32_t high);
+    // The low 16 bits of the value.
+    static Generator amount(uint16_t oper, int32_t value);
+    // A value held as a double: toInt32 (fraction cut off, saturated), then its low 16 bits.
+    static Generator real(uint16_t oper, double value);
+
+    // `text` cut to at most maxBytes without splitting a UTF-8 character.
+    static std::string cutUtf8(std::string_view text, size_t maxBytes);
+    // A 20-byte name field: the text cut to 19 bytes (at a character boundary), filled up to 19
+    // bytes with `fill`, then one zero byte.
+    static std::string nameField(std::string_view text, char fill);
+
+    size_t zoneCount() const;
+    size_t generatorCount() const;
+    // Bytes of the "smpl" data: every sample's data bytes and its zero points.
+    uint64_t sampleDataBytes() const;
+    // Bytes from "LIST" of the articulation list to its end.
+    uint64_t articulationBytes() const;
+
+    // Why this bank can't be written as SoundFont 2 (a 16-bit table index would overflow, or
+    // the file would reach 2 GB), as a sentence for the user; empty when it can. `headBytes` is
+    // what precedes the sample data list (the RIFF header and the INFO list).
+    std::string limitProblem(uint64_t headBytes) const;
+};

@@ -1,0 +1,300 @@
+#include "soundfont/soundfontthreadmulti.h"
+
+#include "core/alerts.h"
+#include "core/exceptions.h"
+#include "core/numbertext.h"
+#include "core/vnglobals.h"
+#include "soundfont/sf2creator.h"
+#include "soundfont/sf2previewtarget.h"
+#include "soundfont/sf2writefailure.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void log(std::string_view method)
+{
+    VNLogAction(std::string("SoundFontThreadMulti Method: ") + std::string(method));
+}
+
+SF2WriteFailure listsDisagree(const std::string& what)
+{
+    return SF2WriteFailure(SF2WriteFailure::Kind::Plan, "The bank cannot be built: " + what);
+}
+
+}
+
+SoundFontThreadMulti::~SoundFontThreadMulti()
+{
+    canceled = true;
+    if (m_thread.joinable()) {
+        // The observer may drop the last reference from the worker itself.
+        if (m_thread.get_id() == std::this_thread::get_id())
+            m_thread.detach();
+        else
+            m_thread.join();
+    }
+}
+
+void SoundFontThreadMulti::Run()
+{
+    if (m_thread.joinable())
+        return;
+    m_running = true;
+    m_thread = std::thread([this] { Event_Run(); });
+}
+
+void SoundFontThreadMulti::wait()
+{
+    if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
+        m_thread.join();
+}
+
+void SoundFontThreadMulti::Init(bool playPreview)
+{
+    log("Init");
+    canceled = false;
+    currentvalue = 0;
+    PlayPreview = playPreview;
+}
+
+std::string SoundFontThreadMulti::currentmsg() const
+{
+    std::lock_guard lock(m_msgMutex);
+    return m_currentmsg;
+}
+
+void SoundFontThreadMulti::UpdateProgress(int32_t value, const std::string& message)
+{
+    log("UpdateProgress");
+    currentvalue = value;
+    {
+        std::lock_guard lock(m_msgMutex);
+        m_currentmsg = message;
+    }
+    if (PreviewInstOnly)
+        return;
+    if (targetb)
+        targetb->buildProgress(value, message);
+    if (canceled.load())
+        throw SF2WriteFailure::canceled();
+}
+
+void SoundFontThreadMulti::report(int32_t value, const std::string& message)
+{
+    UpdateProgress(value, message);
+}
+
+void SoundFontThreadMulti::zoneBegun(int32_t zone, int32_t zones, int32_t previousSample)
+{
+    if (PreviewInstOnly)
+        UpdateProgress(10 * previousSample, "Creating Hydra - igen " + Str(previousSample));
+    else
+        SF2WriterEvents::zoneBegun(zone, zones, previousSample);
+}
+
+void SoundFontThreadMulti::ShutDown()
+{
+    log("ShutDown");
+    if (!PreviewInstOnly) {
+        // The worker sees this at its next step, removes its partial file and reports Canceled.
+        canceled = true;
+        return;
+    }
+    if (sf2)
+        sf2->sf2binout.reset();
+    if (caller && sf2 && SF2Creator::ubound(sf2->PresetNameArray) >= 1)
+        caller->LoadTheInstPlayer(sf2->wSoundFontBankName, sf2->PresetNameArray[1], sf2->sf2file);
+}
+
+SampleDataCopier::Probe SoundFontThreadMulti::probeLibraryFile(const fs::path& file)
+{
+    log("DoTheWaveShuffle");
+    SampleDataCopier::Probe probe = SampleDataCopier::probe(file, AudioFileClass::Alert::Silent);
+    if (probe.headerPosition >= 0) {
+        wavNumOfChannels = probe.channels;
+        thisSampleRate = probe.sampleRate;
+        wavBitsPerSample = probe.bitsPerSample;
+    }
+    return probe;
+}
+
+int32_t SoundFontThreadMulti::DoTheWaveShuffle(const fs::path& file)
+{
+    const auto probe = probeLibraryFile(file);
+    return probe.headerPosition >= 0 ? int32_t(probe.headerPosition) : -1;
+}
+
+SampleSettingsPtr SoundFontThreadMulti::settingsOf(int32_t sampleNumber) const
+{
+    const auto& all = sf2->currentSamplesSettings;
+    if (sampleNumber < 1 || sampleNumber > SF2Creator::ubound(all))
+        throw OutOfBoundsException("currentSamplesSettings(" + Str(sampleNumber) + ")");
+    if (!all[size_t(sampleNumber)])
+        throw NilObjectException("currentSamplesSettings(" + Str(sampleNumber) + ")");
+    return all[size_t(sampleNumber)];
+}
+
+SF2BankPlan SoundFontThreadMulti::planBuild()
+{
+    if (!sf2)
+        throw NilObjectException("sf2");
+    const SF2Creator& c = *sf2;
+    if (!c.missingLibraryFiles.empty())
+        throw SF2WriteFailure::libraryFile(fs::path(c.missingLibraryFiles.front()), SampleDataCopier::Status::Missing);
+
+    SF2BankPlan plan;
+    const int32_t n = SF2Creator::ubound(c.PresetNameArray);
+    const int32_t sampleCount = SF2Creator::ubound(c.blibFileArray);
+    if (SF2Creator::ubound(c.PresetInstcountArray) < n || SF2Creator::ubound(c.instrumentBank) < n ||
+        SF2Creator::ubound(c.instrumentPreset) < n)
+        throw listsDisagree("some instruments have no zone count, bank or preset number.");
+    if (SF2Creator::ubound(c.currentSamplesSettings) < sampleCount)
+        throw listsDisagree("some samples have no settings.");
+
+    int32_t k = 1;
+    for (int32_t i = 1; i <= n; ++i) {
+        const std::string& name = c.PresetNameArray[size_t(i)];
+        plan.presets.push_back({SF2BankPlan::nameField(name, '\0'), uint16_t(c.instrumentPreset[size_t(i)]),
+                                uint16_t(c.instrumentBank[size_t(i)])});
+        SF2BankPlan::Instrument inst;
+        inst.name = SF2BankPlan::nameField(name + std::string(20, ' '), ' ');
+        for (int32_t j = 1; j <= c.PresetInstcountArray[size_t(i)]; ++j, ++k) {
+            if (k > SF2Creator::ubound(c.PresetInstIndexArray))
+                throw listsDisagree("the instrument " + Quote() + name.substr(0, name.find('\0')) + EndQuote() +
+                                    " has fewer samples than zones.");
+            const int32_t s = c.PresetInstIndexArray[size_t(k)] + 1;
+            if (s < 1 || s > sampleCount)
+                throw listsDisagree("a zone of the instrument " + name.substr(0, name.find('\0')) +
+                                    " uses a sample that the bank does not have.");
+            const SampleSettingsPtr settings = c.currentSamplesSettings[size_t(s)];
+            if (!settings)
+                throw listsDisagree("some samples have no settings.");
+            inst.zones.push_back({s, SF2BankPlan::zoneGenerators(*settings, s - 1, SF2BankPlan::ZoneLayout::Build)});
+        }
+        plan.instruments.push_back(std::move(inst));
+    }
+    if (std::string problem = plan.limitProblem(c.headBytes()); !problem.empty())
+        throw SF2WriteFailure(SF2WriteFailure::Kind::Plan, problem);
+
+    for (int32_t i = 1; i <= sampleCount; ++i) {
+        const fs::path& file = c.blibFileArray[size_t(i)];
+        const SampleSettingsPtr settings = c.currentSamplesSettings[size_t(i)];
+        if (!settings)
+            throw listsDisagree("some samples have no settings.");
+        plan.addSample(file, probeLibraryFile(file), SF2BankPlan::nameField(file.filename().string(), ' '),
+                       settings->loopStart, settings->loopEnd);
+    }
+    if (std::string problem = plan.limitProblem(c.headBytes()); !problem.empty())
+        throw SF2WriteFailure(SF2WriteFailure::Kind::Plan, problem);
+    return plan;
+}
+
+SF2BankPlan SoundFontThreadMulti::planInstPreview()
+{
+    if (!sf2)
+        throw NilObjectException("sf2");
+    const SF2Creator& c = *sf2;
+    SF2BankPlan plan;
+    const int32_t n = SF2Creator::ubound(c.PresetNameArray);
+    if (n < 1)
+        return plan; // an instrument without samples: no bank
+    if (!c.missingLibraryFiles.empty())
+        throw SF2WriteFailure::libraryFile(fs::path(c.missingLibraryFiles.front()), SampleDataCopier::Status::Missing);
+    const int32_t sampleCount = SF2Creator::ubound(c.blibFileArray);
+    if (SF2Creator::ubound(c.PresetInstcountArray) < n)
+        throw OutOfBoundsException("PresetInstcountArray");
+
+    int32_t k = 1;
+    for (int32_t i = 1; i <= n; ++i) {
+        plan.presets.push_back({SF2BankPlan::nameField(c.PresetNameArray[size_t(i)], '\0'), uint16_t(i - 1), 0});
+        SF2BankPlan::Instrument inst;
+        inst.name = SF2BankPlan::nameField(Str(i) + "uper Cool Inst", ' ');
+        for (int32_t j = 1; j <= c.PresetInstcountArray[size_t(i)]; ++j, ++k) {
+            if (k > SF2Creator::ubound(c.PresetInstIndexArray))
+                throw OutOfBoundsException("PresetInstIndexArray(" + Str(k) + ")");
+            const int32_t s = c.PresetInstIndexArray[size_t(k)] + 1;
+            if (s < 1 || s > sampleCount)
+                throw OutOfBoundsException("blibFileArray(" + Str(s) + ")");
+            inst.zones.push_back(
+                {s, SF2BankPlan::zoneGenerators(*settingsOf(s), s - 1, SF2BankPlan::ZoneLayout::InstrumentPreview)});
+        }
+        plan.instruments.push_back(std::move(inst));
+    }
+    if (std::string problem = plan.limitProblem(c.headBytes()); !problem.empty())
+        throw SF2WriteFailure(SF2WriteFailure::Kind::Plan, problem);
+    for (int32_t i = 1; i <= sampleCount; ++i) {
+        const fs::path& file = c.blibFileArray[size_t(i)];
+        const SampleSettingsPtr settings = settingsOf(i);
+        plan.addSample(file, probeLibraryFile(file), SF2BankPlan::nameField(Str(i) + file.filename().string(), ' '),
+                       settings->loopStart, settings->loopEnd);
+    }
+    if (std::string problem = plan.limitProblem(c.headBytes()); !problem.empty())
+        throw SF2WriteFailure(SF2WriteFailure::Kind::Plan, problem);
+    return plan;
+}
+
+void SoundFontThreadMulti::writeBank()
+{
+    if (!sf2)
+        throw NilObjectException("sf2");
+    sf2->writeBank(plan, *this, PreviewInstOnly ? nullptr : &canceled);
+}
+
+void SoundFontThreadMulti::Event_Run()
+{
+    VNLogAction("SoundFontThreadMulti Event: Run");
+    killme = true;
+    auto outcome = SF2BuildObserver::Outcome::Completed;
+    std::string message;
+    try {
+        writeBank();
+        // The bank is in place: the last report no longer looks at the cancel flag.
+        currentvalue = 100;
+        {
+            std::lock_guard lock(m_msgMutex);
+            m_currentmsg = "Complete!";
+        }
+        if (targetb)
+            targetb->buildProgress(100, "Complete!");
+        killme = false;
+    } catch (const SF2WriteFailure& failure) {
+        outcome = failure.kind() == SF2WriteFailure::Kind::Canceled ? SF2BuildObserver::Outcome::Canceled
+                                                                     : SF2BuildObserver::Outcome::Failed;
+        if (outcome == SF2BuildObserver::Outcome::Failed)
+            message = failure.what();
+    } catch (const RuntimeException& e) {
+        VNLogAction(std::string("SoundFontThreadMulti Event: Run ") + e.name());
+        outcome = SF2BuildObserver::Outcome::Failed;
+        message = std::string("The bank could not be built because of an internal error (") + e.name() + ").";
+    } catch (const std::exception& e) {
+        VNLogError("SoundFontThreadMulti.Event_Run", e.what(), false, &e);
+        outcome = SF2BuildObserver::Outcome::Failed;
+        message = std::string("The bank could not be built: ") + e.what();
+    } catch (...) {
+        VNLogError("SoundFontThreadMulti.Event_Run", "unknown failure", false);
+        outcome = SF2BuildObserver::Outcome::Failed;
+        message = "The bank could not be built because of an internal error.";
+    }
+    fs::path bank;
+    if (sf2) {
+        bank = sf2->sf2file;
+        // Closes the output; a bank not put in place takes its temporary file with it.
+        sf2->sf2binout.reset();
+    }
+    if (outcome == SF2BuildObserver::Outcome::Failed)
+        VNLogAction("SoundFontThreadMulti Event: Run failed: " + message);
+    auto observer = targetb;
+    m_running = false;
+    if (observer)
+        observer->buildFinished(outcome, message, bank);
+}
+
+void SoundFontThreadMulti::BuildInstPreview()
+{
+    killme = true;
+    writeBank();
+    UpdateProgress(100, "Complete!");
+    killme = false;
+    ShutDown();
+}
