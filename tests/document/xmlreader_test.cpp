@@ -1,0 +1,287 @@
+// The XML document reader: open then save gives back the same bytes, the carry-over rules for
+// documents that lack elements, names without letter case, and files that are no document.
+#include "document/document.h"
+#include "document/documentopener.h"
+#include "document/documentwriter.h"
+#include "document/xmldocumentreader.h"
+#include "recordinghost.h"
+#include "support/testpaths.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+fs::path freshDir(const std::string& name)
+{
+    fs::path dir = testsupport::artifactDir("documents") / ("xml-" + name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+std::unique_ptr<Document> read(const std::string& body, RecordingHost& host)
+{
+    const std::string text = std::string(DocumentWriter::kDeclaration) + "<soundbank>" + body +
+                             "</soundbank>";
+    return XmlDocumentReader::readText(text, host, "untitled 3");
+}
+
+// A document that uses every element with values away from the defaults.
+std::unique_ptr<Document> richDocument()
+{
+    auto doc = std::make_unique<Document>();
+    DocBuildSettings b;
+    b.docBuildFontBankName = "";
+    b.docBankEngineer = "  ";
+    b.docBuildComments = "first line\nsecond & <third>\r\nlast>";
+    b.docBuildTargetFormat = "1";
+    b.docBuildPopupMenu1 = "7";
+    doc->setBuildSettings(b);
+    for (int i = 0; i < 3; ++i) {
+        Document::OpenDocSample v;
+        v.guid = "GUID-" + std::to_string(i);
+        v.sampleName = "Sample " + std::to_string(i) + " <b>&c>";
+        v.kbdLow = std::to_string(40 + i);
+        v.kbdHigh = "100";
+        v.kbdBase = "50";
+        v.loop = i == 0 ? "3" : std::to_string(i);
+        v.pan = std::to_string(-500 + i * 400);
+        v.reverb = "1000";
+        v.envVolumeDelay = "-1234.5678";
+        v.envVolumeAttack = "0.1";
+        v.envVolumeHold = "1e-7";
+        v.envVolumeDecay = "123456789.25";
+        v.envVolumeSustain = "999.999";
+        v.envVolumeRelease = "-0";
+        v.loopStart = "12";
+        v.loopEnd = "3456789";
+        v.numSampleFrames = 3456790;
+        v.sampleRate = 96000;
+        v.envVolumeDelayLast = "0.3333333333333333";
+        v.envVolumeAttackLast = "2";
+        v.envVolumeHoldLast = "3";
+        v.envVolumeDecayLast = "4";
+        v.envVolumeSustainLast = "55.5";
+        v.envVolumeReleaseLast = "6";
+        v.velocityBottom = "10";
+        v.velocityTop = "20";
+        v.exclusive = "15";
+        doc->AddSampleToInstrumentFromOpenDoc(v);
+        SampleSettings& s = *doc->SamplesSettings().back();
+        s.envVibLFOFrequency = -1234.25 + i;
+        s.envVibLFOFrequencyLastValue = 8176.0;
+        s.envVibLFOFrequencyTriSwitch = 3;
+        s.envVibLFOFrequencyDLS = 6900.5;
+        s.envVibLFODelay = -7973;
+        s.envVibLFODelayLastValue = 10.0 / 3.0;
+        s.envVibLFODelayTriSwitch = 2;
+        s.envVibLFOPitchRange = 50;
+        s.envVibLFOPitchRangeLastValue = 0.5;
+        s.envVibLFOPitchRangeDLS = 51;
+        s.envVolumeResolution = 20000;
+    }
+    doc->CreateNewPresetFull("", 0, 0, "GUID-2:GUID-0", "Sample 2 <b>&c>:Sample 0 <b>&c>");
+    doc->CreateNewPresetFull("Second", 128, 127, "", "");
+    doc->setInstrumentCell(1, InstrumentRow::Spare, "spare");
+    doc->setInstrumentExpanded(0, true);
+    doc->setSortState(2, Document::kSortDescending);
+    doc->sortSampleRows();
+    return doc;
+}
+
+TEST(XmlDocumentReader, OpenThenSaveGivesTheSameBytes)
+{
+    const fs::path dir = freshDir("roundtrip");
+    auto doc = richDocument();
+    RecordingHost host;
+    const fs::path first = dir / "Rich";
+    ASSERT_TRUE(DocumentWriter::WriteSoundBankDocumentToFile(*doc, first, host));
+
+    auto reopened = XmlDocumentReader::OpenSoundBankDocumentQVStyle(first, host, "untitled");
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->file(), first);
+    const fs::path second = dir / "Rich again";
+    ASSERT_TRUE(DocumentWriter::WriteSoundBankDocumentToFile(*reopened, second, host));
+    EXPECT_EQ(readFile(first), readFile(second));
+
+    // What the file carries is in the model, not only in the bytes.
+    const SampleSettings& s = *reopened->SamplesSettings()[0];
+    EXPECT_EQ(s.loopEnabled, 3);
+    EXPECT_EQ(s.envVibLFODelayLastValue, 10.0 / 3.0);
+    EXPECT_EQ(s.envVolumeResolution, 20000);
+    EXPECT_EQ(s.envVolumeHold, 1e-7);
+    EXPECT_EQ(reopened->buildSettings(), doc->buildSettings());
+    EXPECT_EQ(reopened->sortColumn(), 2);
+    EXPECT_EQ(reopened->sortDirection(), Document::kSortDescending);
+    EXPECT_TRUE(reopened->instrument(0).expanded);
+    EXPECT_EQ(reopened->cell(1, InstrumentRow::Spare), "spare");
+    for (int r = 0; r < doc->sampleRowCount(); ++r)
+        EXPECT_EQ(reopened->sampleRow(r), doc->sampleRow(r)) << r;
+
+    EXPECT_EQ(reopened->title(), "Rich");
+    EXPECT_TRUE(reopened->alreadySaved());
+    EXPECT_FALSE(reopened->dirty());
+    EXPECT_TRUE(reopened->timetobuild);
+    EXPECT_EQ(host.recentHandled, (std::vector<fs::path>{first}));
+    EXPECT_EQ(host.existingChecks, 1);
+    EXPECT_EQ(host.unusedChecks, 1);
+}
+
+TEST(XmlDocumentReader, SampleValuesCarryOverAsTheyDid)
+{
+    RecordingHost host;
+    auto doc = read("<sample><velocityTop>100</velocityTop><sampleRate>22050</sampleRate>"
+                    "<envVolumeAttack>-500</envVolumeAttack><sampleName>A</sampleName>"
+                    "<guid>G1</guid><guid></guid></sample>"
+                    "<sample></sample>"
+                    "<sample><sampleRate></sampleRate><sampleName></sampleName>"
+                    "<loop>1</loop><instrument>x</instrument></sample>",
+                    host);
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(doc->recordCount(), 3);
+    const auto& r = doc->SamplesSettings();
+    EXPECT_EQ(r[0]->guid, "G1");
+    EXPECT_EQ(r[0]->velocityRangeTop, 100);
+    EXPECT_EQ(r[0]->sampleRate, 22050);
+    // Kept from the sample before: velocity and envelope; renewed: rate, name, keys.
+    EXPECT_EQ(r[1]->velocityRangeTop, 100);
+    EXPECT_EQ(r[1]->envVolumeAttack, -500);
+    EXPECT_EQ(r[1]->sampleRate, 44100);
+    EXPECT_EQ(r[1]->sampleName, "Sound");
+    EXPECT_EQ(r[1]->keyboardLow, 60);
+    EXPECT_EQ(r[1]->keyboardHigh, 72);
+    EXPECT_NE(r[1]->guid, "");
+    EXPECT_NE(r[1]->guid, "G1");
+    EXPECT_EQ(r[1]->loopEnabled, 0);
+    EXPECT_EQ(r[1]->envVolumeResolution, 20);
+    // Empty elements keep the start values; loop alone sets the loop.
+    EXPECT_EQ(r[2]->sampleRate, 44100);
+    EXPECT_EQ(r[2]->sampleName, "Sound");
+    EXPECT_EQ(r[2]->loopEnabled, 1);
+    EXPECT_EQ(doc->sampleRow(2).cell(SampleRow::Loop), "Enabled");
+}
+
+TEST(XmlDocumentReader, LoopWinsOverKbdLoopInEitherOrder)
+{
+    RecordingHost host;
+    auto doc = read("<sample><kbdLoop>0</kbdLoop><loop>3</loop></sample>"
+                    "<sample><loop>0</loop><kbdLoop>1</kbdLoop></sample>"
+                    "<sample><kbdLoop>1</kbdLoop></sample>",
+                    host);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->SamplesSettings()[0]->loopEnabled, 3);
+    EXPECT_EQ(doc->SamplesSettings()[1]->loopEnabled, 0);
+    EXPECT_EQ(doc->SamplesSettings()[2]->loopEnabled, 1);
+}
+
+TEST(XmlDocumentReader, InstrumentsCarryNameAndNumbersButNotTheirSamples)
+{
+    RecordingHost host;
+    auto doc = read("<instrument><name>Pads</name><bank>1</bank><preset>5</preset>"
+                    "<guids>A:B</guids><files>a:b</files><expanded>1</expanded></instrument>"
+                    "<instrument><preset>6</preset></instrument>",
+                    host);
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(doc->instrumentCount(), 2);
+    EXPECT_EQ(doc->cell(0, InstrumentRow::Bank), "1");
+    EXPECT_EQ(doc->cell(0, InstrumentRow::Preset), "5");
+    EXPECT_TRUE(doc->instrument(0).expanded);
+    EXPECT_EQ(doc->cell(1, InstrumentRow::Name), "Pads");
+    EXPECT_EQ(doc->cell(1, InstrumentRow::Bank), "1");
+    EXPECT_EQ(doc->cell(1, InstrumentRow::Preset), "6");
+    EXPECT_EQ(doc->cell(1, InstrumentRow::Guids), "");
+    EXPECT_EQ(doc->cell(1, InstrumentRow::Files), "");
+    EXPECT_FALSE(doc->instrument(1).expanded);
+}
+
+TEST(XmlDocumentReader, NamesIgnoreCaseAndDocumentLevelRules)
+{
+    RecordingHost host;
+    auto doc = read("<FOO>x</FOO><SoundBankTitle>One</SoundBankTitle>"
+                    "<soundbanktitle>Two</soundbanktitle><DOCBUILDTARGETFORMAT>1"
+                    "</DOCBUILDTARGETFORMAT><SAMPLE><SAMPLENAME>n</SAMPLENAME></SAMPLE>",
+                    host);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->buildSettings().docBuildFontBankName, "Two");
+    EXPECT_EQ(doc->buildSettings().docBuildTargetFormat, "1");
+    EXPECT_EQ(doc->buildSettings().docBuildDismissCheckBox, "1");
+    EXPECT_EQ(doc->SamplesSettings().at(0)->sampleName, "n");
+    EXPECT_EQ(host.progressTexts.front(), "Reading FOO\u2026");
+    EXPECT_EQ(host.progressMaximums.front(), 4);
+
+    RecordingHost host2;
+    auto bare = read("", host2);
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(bare->buildSettings().docBuildFontBankName, "untitled 3");
+    EXPECT_EQ(bare->sortColumn(), -1);
+    EXPECT_EQ(bare->instrumentCount(), 0);
+}
+
+TEST(XmlDocumentReader, NoDocumentOpensNothingAndTellsTheUser)
+{
+    const fs::path dir = freshDir("bad");
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const std::string decl = DocumentWriter::kDeclaration;
+    const Case cases[] = {
+        {"wrong root", decl + "<soundbanks><soundbankTitle>x</soundbankTitle></soundbanks>"},
+        {"cut short", decl + "<soundbank><sample><guid>x</guid>"},
+        {"declaration only", decl},
+        {"mismatched", decl + "<soundbank><a></b></soundbank>"},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = dir / c.name;
+        { std::ofstream(file, std::ios::binary) << c.text; }
+        RecordingHost host;
+        EXPECT_FALSE(XmlDocumentReader::OpenSoundBankDocumentQVStyle(file, host, "untitled")) << c.name;
+        ASSERT_EQ(host.alerts.size(), 1u) << c.name;
+        EXPECT_EQ(host.alerts[0].icon, DocumentHost::AlertIcon::Stop);
+        EXPECT_EQ(host.alerts[0].message,
+                  "The file," + std::string(c.name) + " is not a valid Zelvarachord Sound bank document.");
+        EXPECT_TRUE(host.recentHandled.empty()) << c.name;
+    }
+    RecordingHost host;
+    EXPECT_FALSE(XmlDocumentReader::OpenSoundBankDocumentQVStyle(dir / "absent", host, "u"));
+    ASSERT_EQ(host.alerts.size(), 1u);
+    EXPECT_EQ(host.alerts[0].message, "The file,absent could not be opened.");
+}
+
+TEST(DocumentOpener, DeclarationDecidesTheReader)
+{
+    const std::string decl = DocumentWriter::kDeclaration;
+    EXPECT_TRUE(DocumentOpener::startsWithDeclaration(decl + "<soundbank/>"));
+    EXPECT_TRUE(DocumentOpener::startsWithDeclaration("<?XML VERSION=\"1.0\" ENCODING=\"utf-8\"?>"));
+    EXPECT_FALSE(DocumentOpener::startsWithDeclaration("\xEF\xBB\xBF" + decl));
+    EXPECT_FALSE(DocumentOpener::startsWithDeclaration(" " + decl));
+    EXPECT_FALSE(DocumentOpener::startsWithDeclaration("<?xml version='1.0' encoding='UTF-8'?>"));
+    EXPECT_FALSE(DocumentOpener::startsWithDeclaration(decl.substr(0, 37)));
+
+    const fs::path dir = freshDir("opener");
+    Document empty;
+    RecordingHost host;
+    ASSERT_TRUE(DocumentWriter::WriteSoundBankDocumentToFile(empty, dir / "Doc", host));
+    TableLibrary library;
+    auto doc = DocumentOpener::OpenSoundBankDocument(dir / "Doc", ChunkedDocumentReader::Entry::OpenCommand,
+                                                     host, library, "untitled");
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->title(), "Doc");
+    EXPECT_FALSE(DocumentOpener::OpenSoundBankDocument(dir / "nothing here",
+                                                       ChunkedDocumentReader::Entry::OpenCommand,
+                                                       host, library, "untitled"));
+    EXPECT_TRUE(host.alerts.empty());
+}
+
+}
