@@ -1,0 +1,183 @@
+// Sidecars: the resource fork and type/creator stand-in, carried with their files.
+#include "platform/resourcestore.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <thread>
+
+#include "platform/filetyperegistry.h"
+#include "support/testpaths.h"
+
+namespace fs = std::filesystem;
+using platform::Resource;
+using platform::ResourceFork;
+using platform::ResourceStore;
+
+namespace {
+
+void touch(const fs::path& p, const std::string& text = "RIFF")
+{
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+std::vector<std::uint8_t> bytes(std::initializer_list<int> v)
+{
+    std::vector<std::uint8_t> out;
+    for (int b : v)
+        out.push_back(static_cast<std::uint8_t>(b));
+    return out;
+}
+
+}
+
+TEST(ResourceFork, RoundTripsEveryByteAndName)
+{
+    ResourceFork fork;
+    fork.finderType = "WAVE";
+    fork.finderCreator = "R*ch";
+    std::vector<std::uint8_t> all;
+    for (int i = 0; i < 256; ++i)
+        all.push_back(static_cast<std::uint8_t>(i));
+    for (size_t n : {0u, 1u, 2u, 3u, 256u}) // every base64 tail
+        fork.add({"PICT", static_cast<std::int32_t>(15000 + n), "Waveform Overview",
+                  std::vector<std::uint8_t>(all.begin(), all.begin() + static_cast<long>(n))});
+    fork.addText("BLup", 135, "<&\"'> ünï", "Long name: a & b");
+    fork.add({"SF2 ", -1, "", bytes({0})});
+
+    auto back = ResourceFork::fromXml(fork.toXml());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->finderType, "WAVE");
+    EXPECT_EQ(back->finderCreator, "R*ch");
+    ASSERT_EQ(back->resources().size(), fork.resources().size());
+    for (size_t i = 0; i < fork.resources().size(); ++i) {
+        EXPECT_EQ(back->resources()[i].type, fork.resources()[i].type);
+        EXPECT_EQ(back->resources()[i].id, fork.resources()[i].id);
+        EXPECT_EQ(back->resources()[i].name, fork.resources()[i].name);
+        EXPECT_EQ(back->resources()[i].data, fork.resources()[i].data);
+    }
+}
+
+TEST(ResourceFork, AddReplacesSameTypeAndIdAndMissingReadsEmpty)
+{
+    ResourceFork fork;
+    fork.addText("BLup", 128, "", "100");
+    fork.addText("BLup", 129, "", "200");
+    fork.addText("BLup", 128, "", "150");
+    EXPECT_EQ(fork.resources().size(), 2u);
+    EXPECT_EQ(fork.text("BLup", 128), "150");
+    EXPECT_EQ(fork.text("BLup", 130), "");
+    EXPECT_TRUE(fork.data("PICT", 128).empty());
+    EXPECT_TRUE(fork.remove("BLup", 128));
+    EXPECT_FALSE(fork.remove("BLup", 128));
+}
+
+TEST(ResourceFork, MalformedDocumentsAreRefused)
+{
+    for (const char* xml : {"", "<resources>", "<other/>", "<resources><resource type='a' id='x'>AA==</resource></resources>",
+                            "<resources><resource type='a' id='1'>A!A=</resource></resources>",
+                            "<resources><resource type='a' id='99999999999'></resource></resources>"})
+        EXPECT_FALSE(ResourceFork::fromXml(xml)) << xml;
+}
+
+TEST(ResourceStore, OpenGivesNoneWhenAbsentAndUpdatesPersist)
+{
+    testsupport::TempDir dir;
+    fs::path file = dir / "Piano.wav";
+    touch(file);
+    EXPECT_FALSE(ResourceStore::open(file));
+    ASSERT_TRUE(ResourceStore::addResource(file, {"BLup", 128, "", bytes({'1', '2'})}));
+    ASSERT_TRUE(ResourceStore::addResource(file, {"BLup", 128, "", bytes({'3'})}));
+    auto fork = ResourceStore::open(file);
+    ASSERT_TRUE(fork);
+    EXPECT_EQ(fork->text("BLup", 128), "3");
+    EXPECT_TRUE(fs::exists(dir / ".Piano.wav.rsrc"));
+    EXPECT_EQ(ResourceStore::list(dir.path()), std::vector<fs::path>{file}) << "listings never show sidecars";
+}
+
+TEST(ResourceStore, CorruptSidecarIsNeverOverwritten)
+{
+    testsupport::TempDir dir;
+    fs::path file = dir / "x.wav";
+    touch(file);
+    touch(ResourceStore::sidecarPath(file), "<resources><resource");
+    EXPECT_FALSE(ResourceStore::open(file));
+    EXPECT_FALSE(ResourceStore::addResource(file, {"BLup", 128, "", {}}));
+    std::ifstream in(ResourceStore::sidecarPath(file));
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(text, "<resources><resource");
+}
+
+TEST(ResourceStore, FinderInfoFromSidecarElseFromExtension)
+{
+    testsupport::TempDir dir;
+    auto& registry = platform::FileTypeRegistry::instance();
+    registry.clear();
+    registry.registerKind({"audio/x-wav", ".wav", "WAVE", "????"});
+    registry.registerKind({"Zelvarachord Library File", ".wav", "WAVE", "zLGb"});
+    registry.registerKind({"SoundFont", ".sf2", "SF2 ", "vUdi"});
+
+    fs::path plain = dir / "Plain.WAV", bank = dir / "b.sf2", odd = dir / "n.xyz", lib = dir / "Lib.wav";
+    for (auto& p : {plain, bank, odd, lib})
+        touch(p);
+    EXPECT_EQ(ResourceStore::finderInfo(plain).type, "WAVE");
+    EXPECT_EQ(ResourceStore::finderInfo(plain).creator, "");
+    EXPECT_EQ(ResourceStore::finderInfo(bank).type, "SF2 ");
+    EXPECT_EQ(ResourceStore::finderInfo(odd).type, "");
+    ASSERT_TRUE(ResourceStore::setKind(lib, "Zelvarachord Library File"));
+    EXPECT_EQ(ResourceStore::finderInfo(lib).creator, "zLGb");
+    EXPECT_TRUE(ResourceStore::setKind(odd, "VNsf2File")) << "an unregistered kind records nothing and succeeds";
+    EXPECT_FALSE(ResourceStore::open(odd));
+    registry.clear();
+}
+
+TEST(ResourceStore, RemoveRenameAndCopyCarryTheSidecar)
+{
+    testsupport::TempDir dir;
+    fs::path a = dir / "a.wav", b = dir / "b.wav", c = dir / "c.wav";
+    touch(a);
+    ASSERT_TRUE(ResourceStore::addResource(a, {"BLup", 128, "", bytes({'7'})}));
+
+    ASSERT_TRUE(ResourceStore::renameFile(a, b));
+    EXPECT_FALSE(fs::exists(a));
+    EXPECT_FALSE(fs::exists(ResourceStore::sidecarPath(a)));
+    EXPECT_EQ(ResourceStore::open(b)->text("BLup", 128), "7");
+
+    ASSERT_TRUE(ResourceStore::copyFile(b, c));
+    EXPECT_EQ(ResourceStore::open(c)->text("BLup", 128), "7");
+    EXPECT_EQ(ResourceStore::open(b)->text("BLup", 128), "7");
+
+    EXPECT_FALSE(ResourceStore::renameFile(b, c)) << "never overwrites";
+    EXPECT_FALSE(ResourceStore::copyFile(b, c));
+
+    ASSERT_TRUE(ResourceStore::removeFile(c));
+    EXPECT_FALSE(fs::exists(c));
+    EXPECT_FALSE(fs::exists(ResourceStore::sidecarPath(c)));
+    EXPECT_FALSE(ResourceStore::removeFile(c));
+}
+
+TEST(ResourceStore, RemovingALinkNeverTouchesItsTarget)
+{
+    testsupport::TempDir dir;
+    fs::path target = dir / "target.wav", link = dir / "link.wav";
+    touch(target);
+    fs::create_symlink(target, link);
+    EXPECT_TRUE(ResourceStore::removeFile(link));
+    EXPECT_TRUE(fs::exists(target));
+}
+
+TEST(ResourceStore, ConcurrentUpdatesOfOneFileLoseNothing)
+{
+    testsupport::TempDir dir;
+    fs::path file = dir / "x.wav";
+    touch(file);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 10; ++i)
+                ResourceStore::addResource(file, {"BLup", t * 100 + i, "", bytes({t})});
+        });
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(ResourceStore::open(file)->resources().size(), 40u);
+}
