@@ -200,8 +200,9 @@ enum class Fluid { Load, Skip };
 
 // The bank parses in libinstpatch with no error or warning and loads into FluidSynth (which reads
 // DLS through libinstpatch) with none either. FluidSynth first offers every file to its own
-// SoundFont loader, which logs "Not a SoundFont file" for any DLS bank, and it warns when the
-// bank has no drum kit for channel 10; neither says anything about the bank.
+// SoundFont loader, which logs "Not a SoundFont file" for any DLS bank, and it warns for every
+// channel whose default program (bank 0 or the drum bank, program 0) the bank lacks; neither
+// says anything about the bank itself.
 inline void expectCleanLoad(const std::filesystem::path& bank, Fluid fluid = Fluid::Load)
 {
     const auto parse = testsupport::parseWithInstpatch(bank);
@@ -214,7 +215,7 @@ inline void expectCleanLoad(const std::filesystem::path& bank, Fluid fluid = Flu
     const auto load = testsupport::loadWithFluid(bank);
     EXPECT_TRUE(load.loaded) << bank;
     for (const auto& m : load.messages)
-        if (m != "error: Not a SoundFont file" && m.find("No preset found on channel 9") == std::string::npos)
+        if (m != "error: Not a SoundFont file" && m.find("No preset found on channel") == std::string::npos)
             ADD_FAILURE() << "fluidsynth: " << m;
 }
 

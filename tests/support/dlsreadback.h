@@ -9,6 +9,7 @@
 
 namespace testsupport {
 
+// Connections as libinstpatch keeps them (not necessarily in file order).
 struct DlsConnection {
     int source = 0, control = 0, destination = 0, transform = 0;
     int32_t scale = 0;
