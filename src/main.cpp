@@ -1,13 +1,99 @@
-// Program entry. The application object takes over from here.
+// Program entry: the file-type table, the single-instance hand-over, the application object and
+// its menu bar, then the event loop, which raises the application's Open event first.
+#include "app/app.h"
+#include "app/filetypes.h"
+#include "app/singleinstance.h"
+#include "platform/qt/qtservices.h"
+#include "platform/services.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace {
+
+// Every event goes through here: a failure that no handler caught reaches the application
+// object's UnhandledException instead of ending the program.
+class ZelvarachordApplication final : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (...) {
+            if (App* app = App::instance())
+                app->UnhandledException(std::current_exception());
+            return true;
+        }
+    }
+};
+
+// A fatal error asks for the quit from any thread; the quit runs on the GUI thread and gives
+// every document window its save prompt.
+class QuitThroughApp final : public platform::AppLifecycle {
+public:
+    void requestQuit() override
+    {
+        QMetaObject::invokeMethod(
+            qApp, [] { App::guarded([] { if (App* app = App::instance()) app->quitApplication(); }); },
+            Qt::QueuedConnection);
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    ZelvarachordApplication qapp(argc, argv);
     QApplication::setApplicationName("Zelvarachord");
-    QMainWindow window;
-    window.setWindowTitle("Zelvarachord");
-    window.show();
-    return app.exec();
+    QApplication::setOrganizationName("Zelvarachord");
+    QApplication::setDesktopFileName("zelvarachord");
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    FileTypes::_Initialize();
+
+    QStringList documents = QApplication::arguments().mid(1);
+
+    SingleInstance single(SingleInstance::defaultFolder());
+    if (!single.claim()) {
+        if (single.handOver(documents))
+            return 0;
+        std::fprintf(stderr, "Zelvarachord is already running but does not answer.\n");
+        return 1;
+    }
+
+    platformqt::installQtServices();
+    platform::Services services = platform::currentServices();
+    services.appLifecycle = std::make_shared<QuitThroughApp>();
+    platform::installServices(services);
+
+    App::Environment environment;
+    environment.webSite = ZL_WEB_SITE;
+    App app(environment);
+    std::vector<std::filesystem::path> launchDocuments;
+    for (const QString& d : documents)
+        launchDocuments.emplace_back(d.toStdString());
+    app.queueLaunchDocuments(launchDocuments);
+
+    QObject::connect(&single, &SingleInstance::documentsReceived, &app, [&app](const QStringList& paths) {
+        App::guarded([&] {
+            for (const QString& p : paths)
+                app.OpenDocument(std::filesystem::path(p.toStdString()));
+            if (paths.isEmpty())
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->isVisible() && w->isWindow() && !w->isMinimized()) {
+                        w->raise();
+                        w->activateWindow();
+                        break;
+                    }
+        });
+    });
+    QObject::connect(&qapp, &QCoreApplication::aboutToQuit, &app, [&app] { App::guarded([&] { app.Close(); }); });
+
+    QTimer::singleShot(0, &app, [&app] { App::guarded([&] { app.Open(); }); });
+    return qapp.exec();
 }

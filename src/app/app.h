@@ -1,0 +1,200 @@
+#pragma once
+// The application object: the one object that lives for the whole run. It receives the
+// application-level events (Open, OpenDocument, Activate, Deactivate, EnableMenuItems, Close,
+// UnhandledException), runs the application's menu handlers, and holds the state the rest of
+// the program shares. Reached through App::instance().
+#include "app/documentprovider.h"
+#include "app/helpviewer.h"
+#include "app/midisetup.h"
+#include "app/vnprefsclass.h"
+#include "core/instrumentsettings.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPixmap>
+#include <QPointer>
+
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class DocumentWindow;
+class Menu;
+class MenuCommandTarget;
+class QWidget;
+class ShellWindow;
+class ThemeColorSource;
+
+namespace platform {
+class MidiInput;
+}
+
+// A version as major, minor, patch.
+struct VersionTriple {
+    int major = 0, minor = 0, patch = 0;
+    friend auto operator<=>(const VersionTriple&, const VersionTriple&) = default;
+};
+
+// A mounted volume: its name and where it is mounted.
+struct MountedVolume {
+    std::string name;
+    std::filesystem::path root;
+};
+
+class App : public QObject {
+    Q_OBJECT
+public:
+    // Everything the application object takes from the system, so tests can give their own.
+    // Members left empty take the real system's.
+    struct Environment {
+        std::function<std::filesystem::path()> prefsFile;
+        std::shared_ptr<ThemeColorSource> theme;
+        std::optional<ScreenMetrics> screen;
+        std::function<std::unique_ptr<platform::MidiInput>()> makeMidi;
+        MidiSetup::DisplayFn midiLog;
+        std::shared_ptr<HelpViewer::Launcher> helpLauncher;
+        std::function<std::vector<MountedVolume>()> mountedVolumes;
+        std::optional<std::filesystem::path> executable;
+        std::optional<std::filesystem::path> resourcesFolder;
+        // The versions the audit tests; none: the platform can't tell.
+        std::function<std::optional<VersionTriple>()> systemVersion;
+        std::function<std::optional<VersionTriple>()> movieToolkitVersion;
+        // The open dialog for sound-bank documents; none when cancelled.
+        std::function<std::optional<std::filesystem::path>()> chooseDocument;
+        // Ends the event loop (after the Close event has run).
+        std::function<void()> quitEventLoop;
+        // The address of the project's web site (video tutorials).
+        std::string webSite;
+    };
+
+    explicit App(Environment environment = {}, QObject* parent = nullptr);
+    ~App() override;
+    static App* instance();
+
+    // --- shared state -------------------------------------------------------------------
+    DocumentWindow* FrontmostDocumentWindow = nullptr;
+    bool AppendFileExtension = false;
+    std::unique_ptr<VNPrefsClass> thePrefs;
+    bool docOpenedFromFinder = false;
+    std::optional<std::filesystem::path> thisSoundBankDocument;
+    bool justLaunched = false;
+    bool oktoremove = false;
+    bool isPrefsWindowOpen = false;
+    bool appIsActive = false;
+    bool isSplashScreenShowing = false;
+    bool isInvalidFileFormat = false;
+    int32_t newDocCount = 0;
+    int32_t currentPreset = 0;
+    int32_t currentBank = 0;
+    std::vector<InstrumentSettings> instrumentsToCopy;
+    QList<DocumentWindow*> docWindows;
+    std::unique_ptr<platform::MidiInput> myMIDI;
+    std::vector<std::filesystem::path> recentItems;
+    // The row pictures of the document's lists.
+    QPixmap unusedsample, usedsample, usedsampleselected;
+
+    // --- what later layers install ------------------------------------------------------
+    void setDocumentProvider(std::shared_ptr<DocumentProvider> provider);
+    // Run by the Preferences item and the Import Samples From Sound Bank item.
+    std::function<void()> showPreferencesWindow;
+    std::function<void()> importFromSoundBank;
+
+    // --- events ---------------------------------------------------------------------------
+    void Open();
+    void OpenDocument(const std::filesystem::path& file);
+    void Activate();
+    void Deactivate();
+    void EnableMenuItems();
+    void Close();
+    // A failure no routine caught. Fatal kinds are logged and end the run; always answers true.
+    bool UnhandledException(std::exception_ptr failure);
+    // The kind a failure is recorded under, or empty for a kind that is not recorded.
+    static std::string fatalKindName(std::exception_ptr failure);
+    // Runs `body`, turning anything it throws into UnhandledException (event loop and every
+    // thread entry go through here).
+    static void guarded(const std::function<void()>& body);
+
+    // Documents given at launch wait here until the start-up can open them.
+    void queueLaunchDocuments(const std::vector<std::filesystem::path>& files);
+
+    // --- menus ------------------------------------------------------------------------------
+    Menu& menuBar() const { return *m_menu; }
+    // The enabling pass: automatic flags, the front window's enabling, then the application's.
+    void updateMenus();
+    // Runs the handler bound to the item: the front window's first, then the application's.
+    void dispatchMenuItem(const QString& name);
+    bool hasMenuHandler(const QString& name) const { return m_handlers.contains(name); }
+    // The window that takes commands: the active window when it takes menu commands.
+    MenuCommandTarget* frontCommandTarget() const;
+
+    // --- document windows and recent documents -----------------------------------------------
+    void AddWindow(DocumentWindow* window);
+    void RemoveWindow(DocumentWindow* window);
+    int32_t SFDocWindowCount() const;
+    DocumentWindow* SFDocWindow(int32_t index) const;
+    bool DocumentIsAlreadyOpened(const std::optional<std::filesystem::path>& file);
+    void ConstructOpenRecents();
+    int32_t NumberOfOpenRecentItems() const;
+    std::optional<std::filesystem::path> GetOpenRecentFile(int32_t index) const;
+    void OpenFile(const std::filesystem::path& file);
+    void HandleRecentMenuItems(const std::optional<std::filesystem::path>& file, DocumentWindow* window);
+    // The document windows, frontmost first.
+    QList<QWidget*> documentWindowsFrontToBack() const;
+
+    // --- document commands --------------------------------------------------------------------
+    void CreateNewDocument();
+    void OpenSoundBankDocument();
+    void OpenSoundBankDocument(const std::filesystem::path& file);
+    void OpenSoundBankDocumentQVStyle(const std::filesystem::path& file);
+
+    // --- start-up and quit -------------------------------------------------------------------
+    void OPENApp();
+    bool VNAuditSystemRequirements();
+    // The audit's alert text for these versions; empty when both are accepted.
+    static std::string auditMessage(std::optional<VersionTriple> system, std::optional<VersionTriple> movie);
+    static constexpr VersionTriple kMinimumSystem{6, 4, 0};
+    static constexpr VersionTriple kMinimumMovieToolkit{59, 0, 0};
+    bool CheckInstallationLocation();
+    std::optional<MountedVolume> DiskImage() const;
+    void LoadIcons();
+    void VNSetupLibraryRemoveMenuItem() {}
+    void zJunk() {}
+    void Display(const std::string&) {}
+    void InitMIDI();
+    void OpenHelp();
+    std::filesystem::path resourcesFolder() const;
+    // Closes every document window through its save prompt, then runs Close and ends the
+    // loop. Stops (and stays running) when a window stays open.
+    bool quitApplication();
+    bool hasQuit() const { return m_closed; }
+
+    // The preview files this program writes: "<seconds>.sf2" and their sidecars.
+    static bool isOwnPreviewFile(const std::filesystem::path& file);
+    // Deletes this program's preview files, then the folder when it is left empty.
+    static void removePreviewFolder(const std::filesystem::path& folder);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void bindMenuHandlers();
+    void quitNow();
+    void showShellWindowIfIdle();
+    void noteActivated(QWidget* window);
+
+    Environment m_env;
+    std::unique_ptr<Menu> m_menu;
+    std::shared_ptr<DocumentProvider> m_provider;
+    QHash<QString, std::function<void()>> m_handlers;
+    std::vector<std::filesystem::path> m_launchDocuments;
+    bool m_openDone = false;
+    bool m_closed = false;
+    bool m_quitting = false;
+    QList<QPointer<QWidget>> m_stacking; // top-level windows, most recently active first
+    std::unique_ptr<ShellWindow> m_shell;
+};

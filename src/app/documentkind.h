@@ -1,0 +1,17 @@
+#pragma once
+// Tells a sound-bank document's kind the way this platform can: the type recorded in the file's
+// sidecar when it has one, otherwise the content (the XML declaration that starts every XML
+// document, or the marker of the older chunked document).
+#include <filesystem>
+#include <string>
+
+class DocumentKind {
+public:
+    static constexpr const char* kXmlType = "zLGd";
+    static constexpr const char* kChunkedType = "BINA";
+    static constexpr const char* kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+    // "zLGd", "BINA", or another type (possibly empty) for anything else.
+    static std::string macType(const std::filesystem::path& file);
+    static bool isSoundBankDocument(const std::filesystem::path& file);
+};

@@ -1,0 +1,49 @@
+#pragma once
+// One running Zelvarachord per user. The first instance holds a lock file and listens on a local
+// socket, both in the user's runtime folder; a later launch finds the lock taken, sends its
+// document paths over the socket and exits. The message is strict: "ZLOPEN1\n", the count,
+// then each path as a decimal byte length, "\n" and the UTF-8 bytes; anything else is dropped.
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class QLocalServer;
+class QLockFile;
+
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kMaxPaths = 256;
+    static constexpr int kMaxPathBytes = 4096;
+    static constexpr int kMaxMessageBytes = 1 << 20;
+
+    // folder: where the lock and the socket live (the runtime folder in real use).
+    explicit SingleInstance(const QString& folder, QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // True when this process is the first: it now listens for later launches.
+    bool claim();
+    // For a later launch: hands the paths to the running instance. False when none answered.
+    bool handOver(const QStringList& paths, int timeoutMs = 5000);
+
+    static QByteArray encode(const QStringList& paths);
+    // The paths of a complete, well-formed message; nothing for anything else.
+    static std::optional<QStringList> decode(const QByteArray& message);
+    // The per-user runtime folder ($XDG_RUNTIME_DIR, else a private folder under /tmp).
+    static QString defaultFolder();
+
+signals:
+    // A later launch asked to open these (absolute) paths; empty: just come to the front.
+    void documentsReceived(const QStringList& paths);
+
+private:
+    void acceptConnection();
+
+    QString m_folder;
+    std::unique_ptr<QLockFile> m_lock;
+    QLocalServer* m_server = nullptr;
+};

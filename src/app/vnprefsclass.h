@@ -1,0 +1,87 @@
+#pragma once
+// The application's preferences record and its file: key colours, octave labelling, default
+// engineer, start-up action, window places and flags, plus the theme colour lookups. GUI-free:
+// the appearance colours come through a ThemeColorSource, the screen through ScreenMetrics.
+#include "app/vncolor.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class ThemeColorSource;
+
+// What the window-place defaults are computed from.
+struct ScreenMetrics {
+    int menuBarHeight = 0;
+    int screenWidth = 1024;
+    int availableHeight = 768;
+};
+
+class VNPrefsClass {
+public:
+    // File name inside the per-user preferences folder.
+    static constexpr const char* kFileName = "Zelvarachord 1.6 Preferences";
+
+    // Reads prefsFile, or takes the defaults when it gives nothing. recentItems is the
+    // application's recent-documents list, refilled by reading and written by SavePrefs.
+    // An empty prefsFile stands for "no preferences folder". theme may be null (no appearance).
+    VNPrefsClass(std::filesystem::path prefsFile, std::vector<std::filesystem::path>& recentItems,
+                 const ThemeColorSource* theme, ScreenMetrics screen);
+
+    bool ReadPrefs();
+    // Writes the whole record and the first ten recent items, replacing the file atomically.
+    // False when nothing could be written (the old file then stays as it was).
+    bool SavePrefs();
+    void InitDefaults();
+
+    // Theme colours and the table of 21 named variations.
+    VNColor GetThemeColor(int32_t brush) const;
+    std::string GetThemeColorName(int32_t number) const;
+    std::string GetThemeName(const VNColor& color) const;
+    VNColor GetVariationColorComponents(int32_t number) const;
+
+    // The file's text for the current record and recent list (what SavePrefs writes).
+    std::string fileText() const;
+    const std::filesystem::path& prefsFile() const { return m_prefsFile; }
+
+    static constexpr int kMaxRecentItems = 10;
+    static constexpr int kVariationCount = 21;
+
+    bool saveDocWinPosition = false;
+    bool saveLibWinPosition = false;
+    bool saveLibWinSize = false;
+    int32_t docWinLeft = 0;
+    int32_t docWinTop = 0;
+    int32_t libWinLeft = 0;
+    int32_t libWinTop = 0;
+    int32_t libWinHeight = 0;
+    std::string defaultEngineer;
+    bool displayLibAtStartup = false;
+    int32_t docStartupAction = 0;
+    bool appearanceColors = false;
+    VNColor blackKeySelColor;
+    VNColor whiteKeySelColor;
+    VNColor baseKeyColor;
+    std::string themeName;
+    bool prefsFileExists = false;
+    bool displayHelpText = false;
+    bool removalWarning = false;
+    bool keyOctaveNumbersOn = false;
+    bool displayAudioWindowAtStartup = false;
+    int32_t audioWinLeft = 0;
+    int32_t audioWinTop = 0;
+    bool saveAudioWinPosition = false;
+    std::string audioInputDevice;
+    std::string audioInputSource;
+    VNColor sampleUsedTextColor;
+    int32_t octaveLabel = 0;
+
+private:
+    void readFromText(const std::string& text);
+
+    std::filesystem::path m_prefsFile;
+    std::vector<std::filesystem::path>& m_recentItems;
+    const ThemeColorSource* m_theme;
+    ScreenMetrics m_screen;
+};
