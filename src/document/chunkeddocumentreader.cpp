@@ -13,6 +13,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -215,22 +216,30 @@ ChunkedDocumentReader::Result ChunkedDocumentReader::parse(std::string_view byte
                                                            const std::string& provisionalName)
 {
     Result result;
-    size_t last = std::string_view::npos;
+    std::vector<size_t> markers;
     for (size_t at = bytes.find(kMarker); at != std::string_view::npos;
-         at = bytes.find(kMarker, at + 1)) {
-        ++result.markerCount;
-        last = at;
-    }
-    if (last == std::string_view::npos)
+         at = bytes.find(kMarker, at + 1))
+        markers.push_back(at);
+    result.markerCount = static_cast<int>(markers.size());
+    if (markers.empty())
         return result; // NotADocument
-
-    ByteCursor in(bytes, last + kMarker.size());
-    const auto count = in.int32BE();
-    const auto versionTag = in.bytes(4);
-    const auto version = in.int32BE();
     result.outcome = Outcome::Corrupt;
-    if (!count || !versionTag || !version || !sameTag(*versionTag, "vrsn") || *version < 1 ||
-        *count < 1)
+
+    // The header follows the last marker; a marker that only stands in a text (a comment that
+    // mentions it) has no header after it and is passed over.
+    std::optional<int32_t> count;
+    ByteCursor in(bytes);
+    for (auto m = markers.rbegin(); m != markers.rend() && !count; ++m) {
+        ByteCursor at(bytes, *m + kMarker.size());
+        const auto n = at.int32BE();
+        const auto versionTag = at.bytes(4);
+        const auto version = at.int32BE();
+        if (n && versionTag && version && sameTag(*versionTag, "vrsn") && *version >= 1 && *n >= 1) {
+            count = n;
+            in = at;
+        }
+    }
+    if (!count)
         return result;
     // Every chunk takes at least its 8 header bytes: a count beyond that can't be true.
     const int64_t chunks = int64_t(*count) - 1;
