@@ -92,7 +92,7 @@ struct Sample {
     int low = 0, high = 127, base = 60;
     int loop = 0;
     double loopStart = 0, loopEnd = 0;
-    std::function<void(SampleSettings&)> edit; // further articulation values
+    std::function<void(SampleSettings&)> edit = nullptr; // further articulation values
 };
 
 struct Instrument {

@@ -1,0 +1,212 @@
+// How a DLS build ends: complete, failed or cancelled, and what it leaves on disk; the build
+// start with its save dialog; the build parameter setters.
+#include "dlsbankfixture.h"
+
+#include "dls/dlssaverequest.h"
+#include "platform/filechooser.h"
+#include "platform/services.h"
+
+using namespace dlstest;
+using Outcome = DLSBuildObserver::Outcome;
+
+class DlsBuildRun : public DlsBankTest {
+protected:
+    // Files beside `bank` other than the bank itself (temporary files a build left behind).
+    static std::vector<std::string> strays(const std::filesystem::path& bank)
+    {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(bank.parent_path()))
+            if (e.path().filename().string().rfind("." + bank.filename().string(), 0) == 0)
+                out.push_back(e.path().filename());
+        return out;
+    }
+};
+
+TEST_F(DlsBuildRun, BadLibraryFilesFailTheBuildAndLeaveNoFile)
+{
+    struct Case {
+        const char* what;
+        std::optional<WavSpec> bad; // none: the file is missing
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"missing", std::nullopt, "is missing."},
+        {"chunk before data", WavSpec{.chunkBeforeData = "LIST" + le32(4) + "INFO"},
+         "has no sample data where it should begin."},
+        {"stereo", WavSpec{.channels = 2}, "is not a 16-bit mono PCM WAVE file."},
+        {"8-bit", WavSpec{.bits = 8}, "is not a 16-bit mono PCM WAVE file."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(library / "bad.wav");
+        wav("good.wav");
+        if (c.bad)
+            wav("bad.wav", *c.bad);
+        auto result = build(makeCreator(2, "Bad", {{"I", 0, 0, {0, 1}}}, {{"good.wav", 0, 60}, {"bad.wav", 61, 127}}),
+                            "bad.dls");
+        EXPECT_EQ(result->outcome, Outcome::Failed);
+        EXPECT_EQ(result->message, std::string("The DLS file could not be created. The library file \"bad.wav\" ") + c.reason);
+        EXPECT_FALSE(std::filesystem::exists(result->file)) << "the empty claim goes too";
+        EXPECT_TRUE(strays(result->file).empty());
+        for (const auto& p : result->progress)
+            EXPECT_NE(p.second, "Complete!");
+    }
+}
+
+TEST_F(DlsBuildRun, FailedBuildKeepsTheBankItWasToReplace)
+{
+    wav("good.wav");
+    auto creator = makeCreator(2, "Keep", {{"I", 0, 0, {0, 1}}}, {{"good.wav"}, {"gone.wav"}});
+    const auto target = testsupport::artifactDir("dls") / "keep.dls";
+    {
+        std::ofstream old(target, std::ios::binary | std::ios::trunc);
+        old << "the old bank";
+    }
+    creator->sf2file = target;
+    creator->createdTarget = false;
+    auto observer = std::make_shared<RecordingObserver>();
+    auto thread = std::make_shared<DLSThreadMulti>(creator, observer);
+    thread->Event_Run();
+    EXPECT_EQ(observer->outcome, Outcome::Failed);
+    EXPECT_EQ(readAll(target), "the old bank");
+    EXPECT_TRUE(strays(target).empty());
+}
+
+TEST_F(DlsBuildRun, InconsistentParametersFailBeforeWriting)
+{
+    wav("a.wav");
+    auto outOfRange = makeCreator(2, "Bad", {{"I", 0, 0, {3}}}, {{"a.wav"}});
+    auto result = build(outOfRange, "params.dls");
+    EXPECT_EQ(result->outcome, Outcome::Failed);
+    EXPECT_NE(result->message.find("names a sample that is not in the document"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(result->file));
+
+    // A name the library refuses gives no file entry, so the sample lists no longer match.
+    auto unsafe = makeCreator(2, "Bad", {{"I", 0, 0, {0}}}, {{"../a.wav"}});
+    EXPECT_EQ(unsafe->blibFileArray.size(), 1u);
+    EXPECT_EQ(build(unsafe, "params.dls")->outcome, Outcome::Failed);
+}
+
+TEST_F(DlsBuildRun, CancelDuringTheCopyRemovesThePartialBank)
+{
+    wav("long.wav", {.dataBytes = 6 * 1024 * 1024}); // three progress reports' worth
+    auto creator = makeCreator(2, "Cancel", {{"I", 0, 0, {0}}}, {{"long.wav"}});
+    const auto target = testsupport::artifactDir("dls") / "cancel.dls";
+    std::filesystem::remove(target);
+    std::ofstream(target).close();
+    creator->sf2file = target;
+    creator->createdTarget = true;
+    auto observer = std::make_shared<RecordingObserver>();
+    auto thread = std::make_shared<DLSThreadMulti>(creator, observer);
+    observer->onProgress = [&](int32_t, const std::string& m) {
+        if (m.rfind("Writing sample # ", 0) == 0)
+            thread->Cancel();
+    };
+    thread->Init(false);
+    thread->Event_Run();
+    EXPECT_EQ(observer->outcome, Outcome::Canceled);
+    EXPECT_EQ(observer->message, "The build was cancelled.");
+    ASSERT_FALSE(observer->progress.empty());
+    EXPECT_EQ(observer->progress.front(), std::make_pair(int32_t(999), std::string("Writing sample # 1000")));
+    EXPECT_EQ(observer->progress.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_TRUE(strays(target).empty());
+    EXPECT_FALSE(thread->killme);
+}
+
+TEST_F(DlsBuildRun, ProgressCountsBlocksAndSamples)
+{
+    wav("exact.wav", {.dataBytes = 2048 * 1000});
+    wav("small.wav", {.dataBytes = 2050});
+    auto result =
+        build(makeCreator(2, "Progress", {{"I", 0, 0, {0, 1}}}, {{"exact.wav", 0, 60}, {"small.wav", 61, 127}}),
+              "progress.dls");
+    ASSERT_EQ(result->outcome, Outcome::Completed) << result->message;
+    const std::vector<std::pair<int32_t, std::string>> expected = {
+        {999, "Writing sample # 1000"}, {1, "Closing file..."}, {2, "Closing file..."}, {100, "Complete!"}};
+    EXPECT_EQ(result->progress, expected);
+}
+
+TEST_F(DlsBuildRun, BuildStartAsksForTheFileAndRunsOnItsOwnThread)
+{
+    wav("a.wav");
+    const auto documents = home.root() / "Documents";
+    std::filesystem::create_directories(documents);
+    auto folders = std::make_shared<platform::FakeSpecialFolders>();
+    folders->applicationDataPath = platform::XdgSpecialFolders().applicationData(); // the library
+    folders->documentsPath = documents;
+    folders->desktopPath = home.root() / "Desktop"; // does not exist
+    auto alerts = std::make_shared<platform::FakeAlertPresenter>();
+    platform::Services services;
+    services.specialFolders = folders;
+    services.alertPresenter = alerts;
+    platform::ScopedServices scoped(services);
+
+    platform::FakeFileChooser chooser;
+    const auto target = testsupport::artifactDir("dls") / "started.dls";
+    std::filesystem::remove(target);
+    chooser.answers = {std::nullopt, target};
+
+    auto creator = makeCreator(2, "My Bank", {{"I", 0, 0, {0}}}, {{"a.wav"}});
+    const auto document = creator->currentSamplesSettings[1];
+    auto observer = std::make_shared<RecordingObserver>();
+    DLSSaveRequest request{&chooser, 3, false};
+    EXPECT_EQ(creator->CreateADLSFileWithThread(request, observer), nullptr) << "dialog cancelled";
+    ASSERT_EQ(chooser.requests.size(), 1u);
+    EXPECT_EQ(chooser.requests[0].title, "Build DLS");
+    EXPECT_EQ(chooser.requests[0].suggestedName, "My Bank");
+    EXPECT_EQ(chooser.requests[0].initialFolder, documents);
+    EXPECT_FALSE(std::filesystem::exists(target));
+
+    request.appendFileExtension = true;
+    request.destinationIndex = 2; // the Desktop, which does not exist: the platform's default
+    auto thread = creator->CreateADLSFileWithThread(request, observer);
+    ASSERT_NE(thread, nullptr);
+    EXPECT_EQ(chooser.requests[1].suggestedName, "My Bank.dls");
+    EXPECT_TRUE(chooser.requests[1].initialFolder.empty());
+    EXPECT_NE(creator->currentSamplesSettings[1], document) << "the writer works on a copy";
+    observer->wait();
+    thread->wait();
+    EXPECT_EQ(observer->outcome, Outcome::Completed) << observer->message;
+    EXPECT_EQ(observer->file, target);
+    EXPECT_EQ(thread->currentvalue(), 100);
+    EXPECT_EQ(thread->currentmsg(), "Complete!");
+    expectCleanLoad(target);
+    EXPECT_TRUE(alerts->events().empty()) << "the writer shows nothing";
+}
+
+TEST_F(DlsBuildRun, UncreatableFileShowsTheInUseMessage)
+{
+    auto alerts = std::make_shared<platform::FakeAlertPresenter>();
+    platform::Services services;
+    services.alertPresenter = alerts;
+    platform::ScopedServices scoped(services);
+    platform::FakeFileChooser chooser;
+    chooser.answers = {home.root() / "no such folder" / "x.dls"};
+    auto creator = makeCreator(2, "X", {}, {});
+    EXPECT_EQ(creator->CreateADLSFileWithThread({&chooser, 0, true}, std::make_shared<RecordingObserver>()), nullptr);
+    ASSERT_EQ(alerts->events().size(), 1u);
+    EXPECT_EQ(alerts->events()[0].text, "Error: The file 'x.dls' appears to be in use.");
+}
+
+TEST(DlsCreatorSetters, ValuesAsTheyAreStored)
+{
+    DLSCreator c;
+    EXPECT_EQ(c.level, 2);
+    for (auto [in, out] : {std::pair<std::string, std::string>{"", std::string(20, '\0')},
+                           {std::string(19, 'a'), std::string(19, 'a') + '\0'},
+                           {std::string(20, 'b'), std::string(19, 'b') + '\0'},
+                           {"Piano", "Piano" + std::string(15, '\0')}}) {
+        c.SetInstrumentName(in);
+        EXPECT_EQ(c.wPresetName, out);
+    }
+    for (int semitones : {0, 13, -1, 1, 9, 12})
+        c.SetSamplePitchBendRange(semitones);
+    EXPECT_EQ(c.dlsSamplePitchBendRange, (std::vector<double>{0, 0, 0, 6662826.3, 59965370.6, 79953920}));
+    c.SetSampleLoopEnd(1000.0);
+    c.SetSampleLoopEnd(1000.9);
+    EXPECT_EQ(c.sampleLoopEnd, (std::vector<int32_t>{0, 1000, 1000}));
+    c.SetBankAndPreset(128, 7);
+    EXPECT_EQ(c.bank, (std::vector<int32_t>{0, 128}));
+    EXPECT_EQ(c.preset, (std::vector<int32_t>{0, 7}));
+}
