@@ -3,22 +3,20 @@
 #include "core/audiofileclass.h"
 #include "core/audiofunctions.h"
 #include "core/coremidimodule.h"
-#include "core/privatetempdir.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static PrivateTempDir dir;
-    static const std::filesystem::path path = dir.path() / "input.wav";
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
+    // An in-memory file keeps the disk out of the loop; the readers open it by its path.
+    static const int fd = memfd_create("audioheader", MFD_CLOEXEC);
+    static const std::filesystem::path path = "/proc/self/fd/" + std::to_string(fd);
+    if (fd < 0 || ftruncate(fd, 0) != 0 || (size && pwrite(fd, data, size, 0) != ssize_t(size)))
         std::abort();
-    if (size && std::fwrite(data, 1, size, f) != size)
-        std::abort();
-    std::fclose(f);
 
     AudioFileClass reader;
     if (reader.WAVParseFormatChunk(path, AudioFileClass::Alert::Silent)) {

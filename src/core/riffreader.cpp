@@ -154,9 +154,12 @@ size_t RiffReader::readAt(uint64_t offset, void* out, size_t count) const
     if (count >= kWindowSize)
         return fileRead(offset, out, count);
     if (offset < m_bufferStart || offset + count > m_bufferStart + m_bufferLength) {
-        m_buffer.resize(kWindowSize);
+        // A small file needs no more window than it has bytes.
+        const size_t window = size_t(std::min<uint64_t>(kWindowSize, m_size - offset));
+        if (m_buffer.size() < window)
+            m_buffer.resize(window);
         m_bufferStart = offset;
-        m_bufferLength = fileRead(offset, m_buffer.data(), kWindowSize);
+        m_bufferLength = fileRead(offset, m_buffer.data(), window);
     }
     const size_t available =
         offset >= m_bufferStart ? size_t(std::min<uint64_t>(count, m_bufferStart + m_bufferLength - offset)) : 0;
