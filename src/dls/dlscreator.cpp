@@ -332,9 +332,11 @@ void DLSCreator::ChunkCreateRIFF()
     VNLogAction("DLSCreator Method: ChunkCreateRIFF");
     if (dlsfileoutput.empty())
         return;
+    // The bank goes to a temporary file beside the target and takes its place only when
+    // FileEnd commits it, so a failed build never leaves a partial bank or spoils an old one.
     sf2binout = std::make_unique<RiffWriter>();
-    if (!sf2binout->open(dlsfileoutput))
-        throw DLSBuildFailure::failed("The DLS file could not be opened for writing.");
+    if (!sf2binout->openReplacing(dlsfileoutput))
+        throw DLSBuildFailure::failed("No file can be written in the chosen folder.");
     RiffWriter& w = *sf2binout;
     w.beginList("RIFF", "DLS ");
     pRIFFLengthposition = 4;
@@ -386,7 +388,8 @@ void DLSCreator::FileEnd()
     RiffWriter& w = *sf2binout;
     if (w.depth() == 1)
         w.endChunk();
-    const bool written = w.close();
+    const bool written = w.commit();
+    sf2binout.reset();
     if (!written)
         throw DLSBuildFailure::failed("The DLS file could not be written.");
 }

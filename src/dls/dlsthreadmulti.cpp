@@ -2,29 +2,14 @@
 
 #include "core/audiofileclass.h"
 #include "core/exceptions.h"
-#include "core/vnglobals.h"
 #include "core/riffwriter.h"
+#include "core/vnglobals.h"
 #include "dls/dlsbuildfailure.h"
 #include "dls/dlscreator.h"
-
-#include <cerrno>
-#include <cstdlib>
-#include <unistd.h>
 
 namespace {
 
 constexpr const char* kCouldNotCreate = "The DLS file could not be created.";
-
-// A private file beside the target, so the rename into place never crosses file systems.
-std::filesystem::path makeTemporaryBeside(const std::filesystem::path& target)
-{
-    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
-        return {};
-    ::close(fd);
-    return pattern;
-}
 
 }
 
@@ -114,7 +99,6 @@ void DLSThreadMulti::Event_Run()
     killme = true;
     Outcome outcome = Outcome::Failed;
     std::string message;
-    std::filesystem::path temporary;
     try {
         if (!dls)
             throw NilObjectException("DLSThreadMulti.dls");
@@ -122,11 +106,8 @@ void DLSThreadMulti::Event_Run()
         if (dls->sf2file.empty() || !std::filesystem::exists(dls->sf2file, ec))
             throw DLSBuildFailure::failed("The chosen file no longer exists.");
         dls->checkBuildParameters();
-        temporary = makeTemporaryBeside(dls->sf2file);
-        if (temporary.empty())
-            throw DLSBuildFailure::failed("No file can be written in the chosen folder.");
         dls->dlsmulti = this;
-        dls->dlsfileoutput = temporary;
+        dls->dlsfileoutput = dls->sf2file;
         dls->ChunkCreateRIFF();
         dls->ChunkCreateLINS();
         dls->ChunkCreatePTBL();
@@ -134,10 +115,6 @@ void DLSThreadMulti::Event_Run()
         dls->ChunkCreateINFO();
         dls->checkCanceled();
         dls->FileEnd();
-        std::filesystem::rename(temporary, dls->sf2file, ec);
-        if (ec)
-            throw DLSBuildFailure::failed("The bank could not be put in place: " + ec.message());
-        temporary.clear();
         outcome = Outcome::Completed;
         message = "Complete!";
         m_currentvalue = 100;
@@ -161,12 +138,8 @@ void DLSThreadMulti::Event_Run()
         message = std::string(kCouldNotCreate) + " " + e.what();
     }
     if (dls) {
-        dls->sf2binout.reset(); // closes a stream a failure left open
+        dls->sf2binout.reset(); // closes a stream a failure left open and removes its file
         dls->dlsmulti = nullptr;
-    }
-    if (!temporary.empty()) {
-        std::error_code ec;
-        std::filesystem::remove(temporary, ec);
     }
     // The build start created an empty file as the claim on the name; it goes with a build that
     // never filled it, while a bank that stood there before is left as it was.
