@@ -3,7 +3,7 @@
 #include "document/bytecursor.h"
 #include "document/document.h"
 #include "document/documenthost.h"
-#include "document/documentlog.h"
+#include "core/vnglobals.h"
 #include "document/documentnumbers.h"
 #include "document/documentwriter.h"
 #include "document/librarymetadatasource.h"
@@ -189,7 +189,7 @@ struct Reader {
 
     void chunk(std::string_view tag, const std::string& data)
     {
-        doclog::action("App Method: ParseSoundBankChunk");
+        VNLogAction("App Method: ParseSoundBankChunk");
         if (sameTag(tag, "vrsn")) return;
         if (sameTag(tag, "bank")) { build.docBuildFontBankName = data; return; }
         if (sameTag(tag, "engr")) { build.docBankEngineer = data; return; }
@@ -291,7 +291,7 @@ std::unique_ptr<Document> ChunkedDocumentReader::read(const std::filesystem::pat
                                                       LibraryMetadataSource& library,
                                                       const std::string& provisionalName)
 {
-    doclog::action("App Method: OpenSoundBankDocument");
+    VNLogAction("App Method: OpenSoundBankDocument");
     const std::string name = file.filename().string();
     std::error_code ec;
     if (!std::filesystem::exists(file, ec))

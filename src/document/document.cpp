@@ -1,7 +1,7 @@
 #include "document/document.h"
 
 #include "core/exceptions.h"
-#include "document/documentlog.h"
+#include "core/vnglobals.h"
 #include "document/documentnumbers.h"
 #include "document/guidlist.h"
 
@@ -142,7 +142,7 @@ void Document::removeInstruments(int first, int last)
 void Document::CreateNewPresetFull(const std::string& name, int32_t bank, int32_t preset,
                                    const std::string& guids, const std::string& names)
 {
-    doclog::action("SFDocWindow Method: CreateNewPreset");
+    VNLogAction("SFDocWindow Method: CreateNewPreset");
     InstrumentRow row;
     row.cells[InstrumentRow::Name] = name;
     row.cells[InstrumentRow::Kind] = "i";
@@ -156,7 +156,7 @@ void Document::CreateNewPresetFull(const std::string& name, int32_t bank, int32_
 
 void Document::SortTheSamples(int instrumentIndex)
 {
-    doclog::action("SFDocWindow Method: SortTheSamples");
+    VNLogAction("SFDocWindow Method: SortTheSamples");
     const InstrumentRow& inst = instrument(instrumentIndex);
     if (inst.guids().empty())
         return;
@@ -185,7 +185,7 @@ void Document::SortTheSamples(int instrumentIndex)
 
 bool Document::VerifyBuildState()
 {
-    doclog::action("SFDocWindow Method: VerifyBuildState");
+    VNLogAction("SFDocWindow Method: VerifyBuildState");
     numberOfInstrumentsInBank = 0;
     bool haveInstrument = false;
     bool haveSample = false;
@@ -272,7 +272,7 @@ int Document::GetGUIDUndex(const std::string& guid) const
 
 int Document::GetInstIndex(const std::string& guid) const
 {
-    doclog::action("SFDocWindow Method: GetInstIndex");
+    VNLogAction("SFDocWindow Method: GetInstIndex");
     auto it = m_rowByGuid.find(guid);
     return it == m_rowByGuid.end() ? -1 : it->second;
 }
@@ -326,7 +326,7 @@ void Document::appendSample(SampleSettingsPtr record, SampleRow row)
 
 void Document::AddSampleToInstrumentFromOpenDoc(const OpenDocSample& v, bool sortNow)
 {
-    doclog::action("SFDocWindow Method: AddSampleToInstrument");
+    VNLogAction("SFDocWindow Method: AddSampleToInstrument");
     auto s = std::make_shared<SampleSettings>();
     if (!v.guid.empty())
         s->guid = v.guid;
@@ -382,7 +382,7 @@ void Document::AddSampleToInstrumentFromOpenDoc(const OpenDocSample& v, bool sor
 
 void Document::AddSampleToDoc(const NewSample& v)
 {
-    doclog::action("SFDocWindow Method: AddSampleToInstrument");
+    VNLogAction("SFDocWindow Method: AddSampleToInstrument");
     auto s = std::make_shared<SampleSettings>();
     if (!v.guid.empty())
         s->guid = v.guid;

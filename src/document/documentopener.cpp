@@ -1,7 +1,7 @@
 #include "document/documentopener.h"
 
 #include "document/document.h"
-#include "document/documentlog.h"
+#include "core/vnglobals.h"
 #include "document/documentwriter.h"
 #include "document/xmldocumentreader.h"
 
@@ -41,7 +41,7 @@ std::unique_ptr<Document> DocumentOpener::OpenSoundBankDocument(
     const std::filesystem::path& file, ChunkedDocumentReader::Entry entry, DocumentHost& host,
     LibraryMetadataSource& library, const std::string& provisionalName)
 {
-    doclog::action("App Method: OpenSoundBankDocument");
+    VNLogAction("App Method: OpenSoundBankDocument");
     std::error_code ec;
     if (file.empty() || !std::filesystem::exists(file, ec))
         return nullptr;

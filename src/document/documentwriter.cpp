@@ -4,7 +4,7 @@
 #include "core/exceptions.h"
 #include "document/document.h"
 #include "document/documenthost.h"
-#include "document/documentlog.h"
+#include "core/vnglobals.h"
 #include "document/documentnumbers.h"
 
 #include <system_error>
@@ -38,6 +38,8 @@ void appendEscaped(std::string& out, std::string_view value)
             out += "&lt;";
         } else if (c == '>') {
             out += "&gt;";
+        } else if (c == 0) {
+            // No XML text can hold NUL, not even as a reference.
         } else if (c < 0x20 && c != '\t') {
             appendCharRef(out, c);
         } else {
@@ -257,9 +259,9 @@ std::string DocumentWriter::FormatXML(const std::string& text, DocumentHost& hos
         }
         return out;
     } catch (const RuntimeException& e) {
-        doclog::action(std::string("SFDocWindow Method: FormatXML ") + e.name());
+        VNLogAction(std::string("SFDocWindow Method: FormatXML ") + e.name());
     } catch (const std::exception&) {
-        doclog::action("SFDocWindow Method: FormatXML RuntimeException");
+        VNLogAction("SFDocWindow Method: FormatXML RuntimeException");
     }
     return {};
 }
@@ -307,7 +309,8 @@ bool DocumentWriter::WriteSoundBankDocumentToFile(Document& doc, const std::file
                 std::filesystem::copy_file(file, keptOriginalName(file),
                                            std::filesystem::copy_options::none, ec);
                 if (ec) {
-                    doclog::action("SFDocWindow Method: WriteSoundBankDocumentToFile " + ec.message());
+                    VNLogError("SFDocWindow.WriteSoundBankDocumentToFile",
+                               "Could not keep the older document: " + ec.message(), false);
                     host.progressClose();
                     return false;
                 }
@@ -315,7 +318,7 @@ bool DocumentWriter::WriteSoundBankDocumentToFile(Document& doc, const std::file
         }
         std::string error;
         if (!writeFileAtomically(file, text, &error)) {
-            doclog::action("SFDocWindow Method: WriteSoundBankDocumentToFile " + error);
+            VNLogError("SFDocWindow.WriteSoundBankDocumentToFile", error, false);
             host.progressClose();
             return false;
         }
@@ -331,9 +334,9 @@ bool DocumentWriter::WriteSoundBankDocumentToFile(Document& doc, const std::file
         }
         return true;
     } catch (const RuntimeException& e) {
-        doclog::action(std::string("SFDocWindow Method: WriteSoundBankDocumentToFile ") + e.name());
+        VNLogAction(std::string("SFDocWindow Method: WriteSoundBankDocumentToFile ") + e.name());
     } catch (const std::exception&) {
-        doclog::action("SFDocWindow Method: WriteSoundBankDocumentToFile RuntimeException");
+        VNLogAction("SFDocWindow Method: WriteSoundBankDocumentToFile RuntimeException");
     }
     host.progressClose();
     return false;

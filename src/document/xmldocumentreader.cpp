@@ -2,7 +2,7 @@
 
 #include "document/document.h"
 #include "document/documenthost.h"
-#include "document/documentlog.h"
+#include "core/vnglobals.h"
 #include "document/documentnumbers.h"
 
 #include <pugixml.hpp>
@@ -363,7 +363,7 @@ std::unique_ptr<Document> XmlDocumentReader::readText(std::string_view text, Doc
 std::unique_ptr<Document> XmlDocumentReader::OpenSoundBankDocumentQVStyle(
     const std::filesystem::path& file, DocumentHost& host, const std::string& provisionalName)
 {
-    doclog::action("App Method: OpenSoundBankDocument");
+    VNLogAction("App Method: OpenSoundBankDocument");
     const std::string name = file.filename().string();
     std::string text;
     {

@@ -1,5 +1,0 @@
-#include "document/documentlog.h"
-
-namespace doclog {
-void action(const std::string&) {}
-}
