@@ -1,0 +1,87 @@
+#include "controls/overviewrenderer.h"
+
+#include "controls/waveformsource.h"
+
+#include <QPainter>
+#include <algorithm>
+
+int OverviewRenderer::Geometry::column(uint64_t i, int u) const
+{
+    if (valuesPerColumn > 0)
+        return static_cast<int>(std::min<uint64_t>(i / valuesPerColumn, uint64_t(INT32_MAX)));
+    // Fewer values than columns: spread them over the width.
+    if (valueCount == 0)
+        return 0;
+    return static_cast<int>(i * uint64_t(u) / valueCount);
+}
+
+OverviewRenderer::Geometry OverviewRenderer::geometry(uint64_t frameCount, int u, int v, int stepColumns)
+{
+    Geometry g;
+    const uint64_t columns = uint64_t(std::max(1, u)) * uint64_t(stepColumns);
+    g.step = std::max<uint64_t>(1, frameCount / columns);
+    g.valueCount = frameCount / g.step;
+    g.amplitudeDivisor = std::max(1, v > 0 ? 65536 / v : 1);
+    g.valuesPerColumn = u > 0 ? g.valueCount / uint64_t(u) : 0;
+    g.centre = v / 2;
+    return g;
+}
+
+OverviewRenderer::Result OverviewRenderer::render(const std::filesystem::path& file, QSize size, QColor colour,
+                                                  const Progress& progress, const std::atomic<bool>* cancel)
+{
+    Result result;
+    if (size.width() <= 0 || size.height() <= 0)
+        return result;
+    WaveformSource source;
+    if (source.open(file) != WaveformSource::Status::Ok)
+        return result;
+    const int u = size.width() * 2;
+    const int v = size.height() * 2;
+    QImage work(u, v, QImage::Format_ARGB32_Premultiplied);
+    if (work.isNull())
+        return result;
+    const Geometry g = geometry(source.frameCount(), u, v);
+    result.factor = double(g.step);
+    work.fill(Qt::white);
+    QPainter p(&work);
+    p.setPen(QPen(colour, 1));
+    for (uint64_t i = 0; i <= g.valueCount; ++i) {
+        if (cancel && cancel->load(std::memory_order_relaxed))
+            return Result{};
+        int16_t r = 0;
+        if (!source.word(i * g.step, r))
+            break;
+        const int x = g.column(i, u);
+        const int y = static_cast<int>(double(r) / g.amplitudeDivisor + g.centre);
+        p.drawLine(x, g.centre, x, y);
+        result.amplitudes.push_back(r);
+        if (progress)
+            progress(i, g.valueCount);
+    }
+    p.end();
+    result.picture = work.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    result.ok = !result.picture.isNull();
+    return result;
+}
+
+OverviewRenderer::Result OverviewRenderer::readValues(const std::filesystem::path& file, int pictureWidth,
+                                                      const std::atomic<bool>* cancel)
+{
+    Result result;
+    WaveformSource source;
+    if (source.open(file) != WaveformSource::Status::Ok)
+        return result;
+    const Geometry g = geometry(source.frameCount(), pictureWidth, 2, 32);
+    result.factor = double(g.step);
+    for (uint64_t i = 0; i <= g.valueCount; ++i) {
+        if (cancel && cancel->load(std::memory_order_relaxed))
+            return Result{};
+        int16_t r = 0;
+        if (!source.word(i * g.step, r))
+            break;
+        result.amplitudes.push_back(r);
+    }
+    result.ok = true;
+    return result;
+}

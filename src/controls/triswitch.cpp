@@ -1,0 +1,79 @@
+#include "controls/triswitch.h"
+
+#include "app/palettethemecolors.h"
+#include "controls/bundlepictures.h"
+#include "controls/controlslog.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+TriSwitch::TriSwitch(QWidget* parent)
+    : QWidget(parent)
+{
+    resize(24, 12);
+}
+
+void TriSwitch::open()
+{
+    if (m_open)
+        return;
+    m_open = true;
+    controlslog::action("TriSwitch Event: Open");
+    hundredsmultipler = false;
+    selected = 1;
+    emit Open();
+}
+
+void TriSwitch::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    open();
+}
+
+void TriSwitch::Draw(QPainter& p)
+{
+    controlslog::action("TriSwitch Method: Draw");
+    p.fillRect(0, 0, width() - 1, height() - 1, Qt::white);
+    if (selected < 1)
+        selected = 1;
+    if (selected > 3)
+        selected = 3;
+    const Picture pic = selected == 1 ? tri1() : (selected == 2 ? tri2() : tri4());
+    if (pic)
+        p.drawImage(0, 0, *pic);
+}
+
+void TriSwitch::Redraw()
+{
+    controlslog::action("TriSwitch Method: Redraw");
+    repaint();
+}
+
+void TriSwitch::paintEvent(QPaintEvent*)
+{
+    controlslog::action("TriSwitch Event: Paint");
+    QPainter p(this);
+    Draw(p);
+}
+
+void TriSwitch::mousePressEvent(QMouseEvent* event)
+{
+    controlslog::action("TriSwitch Event: MouseDown");
+    if (event->button() != Qt::LeftButton)
+        return;
+    selected = (selected == 1) ? 2 : (selected == 2 ? 3 : 1);
+    Redraw();
+    const QPoint pt = event->position().toPoint();
+    emit MouseDown(pt.x(), pt.y());
+}
+
+QColor TriSwitch::GetVariationColor(const ThemeColorSource* theme) const
+{
+    controlslog::action("TriSwitch Method: GetVariationColor");
+    PaletteThemeColors palette;
+    const ThemeColorSource* source = theme ? theme : &palette;
+    uint16_t r = 0, g = 0, b = 0;
+    if (!source->brushColor(PaletteThemeColors::kFocusHighlightBrush, r, g, b))
+        return QColor(0, 0, 0);
+    return QColor(r / 257, g / 257, b / 257);
+}

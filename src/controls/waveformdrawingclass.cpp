@@ -1,0 +1,231 @@
+#include "controls/waveformdrawingclass.h"
+
+#include "controls/controlslog.h"
+#include "controls/waveformdisplayclass.h"
+#include "platform/resourcestore.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QProgressBar>
+#include <QThread>
+#include <mutex>
+#include <set>
+
+namespace {
+
+std::mutex& registryMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+std::set<waveFormDrawingClass*>& running()
+{
+    static std::set<waveFormDrawingClass*> r;
+    return r;
+}
+
+std::set<QThread*>& threads()
+{
+    static std::set<QThread*> t;
+    return t;
+}
+
+}
+
+waveFormDrawingClass::waveFormDrawingClass(QObject* parent)
+    : QObject(parent)
+{
+    qRegisterMetaType<std::vector<int32_t>>("std::vector<int32_t>");
+}
+
+waveFormDrawingClass::~waveFormDrawingClass() = default;
+
+void waveFormDrawingClass::start()
+{
+    static std::once_flag quitHook;
+    std::call_once(quitHook, [] {
+        if (auto* app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, [] { waitForAll(); });
+    });
+    QThread* thread = QThread::create([this] { Event_Run(); });
+    {
+        std::lock_guard lock(registryMutex());
+        running().insert(this);
+        threads().insert(thread);
+    }
+    connect(thread, &QThread::finished, this, [this, thread] {
+        {
+            std::lock_guard lock(registryMutex());
+            running().erase(this);
+            threads().erase(thread);
+        }
+        thread->deleteLater();
+        deleteLater();
+    });
+    thread->start();
+}
+
+void waveFormDrawingClass::waitForAll()
+{
+    std::vector<QThread*> all;
+    {
+        std::lock_guard lock(registryMutex());
+        for (waveFormDrawingClass* drawing : running())
+            drawing->m_cancel = true;
+        all.assign(threads().begin(), threads().end());
+    }
+    for (QThread* t : all)
+        t->wait();
+}
+
+void waveFormDrawingClass::Event_Run()
+{
+    controlslog::action("waveformDrawingClass Event: Run");
+    controlslog::action("waveformDrawingClass Method: GenerateWaveformOverview");
+    const QSize size = thePic ? thePic->size() : QSize();
+    int reported = 0;
+    const bool showProgress = DrawLoadingprogess;
+    m_result = OverviewRenderer::render(
+        theFile, size, theColor,
+        [&](uint64_t i, uint64_t count) {
+            const int pct = count > 0 ? static_cast<int>(double(i) / double(count) * 100.0) : 100;
+            if (showProgress && reported < pct) {
+                reported = pct;
+                emit Progress(pct);
+            }
+        },
+        &m_cancel);
+    if (m_result.ok && savePicture) {
+        controlslog::action("waveformDrawingClass Method: SaveWaveform");
+        storeOverview(theFile, m_result.picture);
+    }
+    emit Finished(m_result.ok, m_result.picture, m_result.amplitudes, m_result.factor);
+}
+
+bool waveFormDrawingClass::GenerateWaveformOverview()
+{
+    controlslog::action("waveformDrawingClass Method: GenerateWaveformOverview");
+    if (!thePic || theFile.empty())
+        return false;
+    waveformDisplayClass* display = waveDisplay.data();
+    if (display)
+        display->loaded = 0;
+    m_result = OverviewRenderer::render(theFile, thePic->size(), theColor, [&](uint64_t i, uint64_t count) {
+        const int pct = count > 0 ? static_cast<int>(double(i) / double(count) * 100.0) : 100;
+        if (display && DrawLoadingprogess && display->loaded < pct) {
+            display->loaded = pct;
+            display->DrawLoading();
+        }
+    });
+    if (!m_result.ok)
+        return false;
+    *thePic = m_result.picture;
+    if (display) {
+        display->myFactor = m_result.factor;
+        display->sampleAmplitudes.insert(display->sampleAmplitudes.end(), m_result.amplitudes.begin(),
+                                         m_result.amplitudes.end());
+        display->loaded = 100;
+        display->caption.clear();
+    }
+    return true;
+}
+
+void waveFormDrawingClass::GenerateWaveformData()
+{
+    waveformDisplayClass* display = waveDisplay.data();
+    if (display)
+        display->sampleAmplitudes.clear();
+    controlslog::action("waveformDrawingClass Method: GenerateWaveformData");
+    if (!display || !thePic || theFile.empty())
+        return;
+    display->loaded = 0;
+    OverviewRenderer::Result values = OverviewRenderer::readValues(theFile, thePic->width());
+    if (!values.ok)
+        return;
+    display->myFactor = values.factor;
+    display->sampleAmplitudes = std::move(values.amplitudes);
+}
+
+void waveFormDrawingClass::PreCreate(const std::filesystem::path& file)
+{
+    controlslog::action("waveformDrawingClass Event: PreCreate");
+    if (file.empty())
+        return;
+    theFile = file;
+    if (PreGenerateWaveformOverview())
+        SaveWaveform();
+}
+
+bool waveFormDrawingClass::PreGenerateWaveformOverview()
+{
+    controlslog::action("waveformDrawingClass Method: PreGenerateWaveformOverview");
+    if (!thePic || thePic->isNull() || theFile.empty())
+        return false;
+    QWidget* sheet = progressWindow.data();
+    auto bar = [&]() -> QProgressBar* {
+        return sheet ? sheet->findChild<QProgressBar*>(QStringLiteral("ProgressBar1")) : nullptr;
+    };
+    bool started = false;
+    m_result = OverviewRenderer::render(theFile, thePic->size(), theColor, [&](uint64_t i, uint64_t count) {
+        if (!started) {
+            started = true;
+            if (QProgressBar* b = bar()) {
+                b->setMaximum(100);
+                b->setValue(0);
+            }
+            if (sheet)
+                sheet->repaint();
+        }
+        if (i % 1000 == 0) {
+            if (QProgressBar* b = bar()) {
+                b->setValue(count > 0 ? static_cast<int>(double(i) / double(count) * 100.0) : 0);
+                b->repaint();
+            }
+        }
+    });
+    if (!m_result.ok)
+        return false;
+    *thePic = m_result.picture;
+    return true;
+}
+
+bool waveFormDrawingClass::SaveWaveform()
+{
+    controlslog::action("waveformDrawingClass Method: SaveWaveform");
+    if (!thePic || thePic->isNull() || theFile.empty())
+        return false;
+    return storeOverview(theFile, *thePic);
+}
+
+bool waveFormDrawingClass::storeOverview(const std::filesystem::path& file, const QImage& picture)
+{
+    std::error_code ec;
+    if (picture.isNull() || !std::filesystem::is_regular_file(file, ec))
+        return false;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "PNG"))
+        return false;
+    platform::Resource resource;
+    resource.type = kResourceType;
+    resource.id = kResourceId;
+    resource.name = kResourceName;
+    resource.data.assign(png.begin(), png.end());
+    return platform::ResourceStore::addResource(file, std::move(resource));
+}
+
+Picture waveFormDrawingClass::cachedOverview(const std::filesystem::path& file)
+{
+    auto fork = platform::ResourceStore::open(file);
+    if (!fork)
+        return nullptr;
+    const platform::Resource* res = fork->find(kResourceType, kResourceId);
+    if (!res || res->data.empty())
+        return nullptr;
+    QImage img;
+    if (!img.loadFromData(res->data.data(), int(res->data.size()), "PNG"))
+        return nullptr;
+    return std::make_shared<QImage>(img.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
