@@ -17,6 +17,13 @@ void log(std::string_view method)
     VNLogAction(std::string("SoundFontThreadMulti Method: ") + std::string(method));
 }
 
+// An instrument's name as the user knows it: without the blanks and NULs of its stored field.
+std::string shownName(const std::string& stored)
+{
+    const size_t end = stored.find_last_not_of(std::string(" \0", 2));
+    return Quote() + (end == std::string::npos ? std::string() : stored.substr(0, end + 1)) + EndQuote();
+}
+
 SF2WriteFailure listsDisagree(const std::string& what)
 {
     return SF2WriteFailure(SF2WriteFailure::Kind::Plan, "The bank cannot be built: " + what);
@@ -161,11 +168,11 @@ SF2BankPlan SoundFontThreadMulti::planBuild()
         inst.name = SF2BankPlan::nameField(name + std::string(20, ' '), ' ');
         for (int32_t j = 1; j <= c.PresetInstcountArray[size_t(i)]; ++j, ++k) {
             if (k > SF2Creator::ubound(c.PresetInstIndexArray))
-                throw listsDisagree("the instrument " + Quote() + name.substr(0, name.find('\0')) + EndQuote() +
+                throw listsDisagree("the instrument " + shownName(name) +
                                     " has fewer samples than zones.");
             const int32_t s = c.PresetInstIndexArray[size_t(k)] + 1;
             if (s < 1 || s > sampleCount)
-                throw listsDisagree("a zone of the instrument " + name.substr(0, name.find('\0')) +
+                throw listsDisagree("a zone of the instrument " + shownName(name) +
                                     " uses a sample that the bank does not have.");
             const SampleSettingsPtr settings = c.currentSamplesSettings[size_t(s)];
             if (!settings)

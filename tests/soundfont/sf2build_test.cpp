@@ -1,0 +1,425 @@
+// Building a SoundFont 2 bank on the worker thread: the bytes of the tables, the sample data and
+// headers, the progress reports, cancelling, and every way a build is refused or fails.
+#include <gtest/gtest.h>
+#include <fluidsynth.h>
+
+#include <future>
+
+#include "sf2fixture.h"
+#include "soundfont/soundfontthreadmulti.h"
+#include "support/fluidoracle.h"
+#include "support/instpatchoracle.h"
+#include "support/sf2readback.h"
+
+namespace sf2test {
+namespace {
+
+using testsupport::hexBytes;
+using testsupport::le16;
+using testsupport::le32;
+using testsupport::u16At;
+using testsupport::u32At;
+using Outcome = SF2BuildObserver::Outcome;
+
+
+
+class SF2BuildTest : public Sf2Test {
+protected:
+    // Two instruments as in the tables' worked example: "Piano" (bank 0, preset 0) with three
+    // zones and "Strings" (bank 0, preset 48) with two, over three library files.
+    std::shared_ptr<SF2Creator> twoInstruments()
+    {
+        auto c = buildCreator("Bank1");
+        addInstrument(*c, "Piano", 0, 0, {0, 1, 2});
+        addInstrument(*c, "Strings", 0, 48, {2, 0});
+        addWav("a.wav", d1 / 2, 440);
+        addWav("b.wav", d2 / 2, 660);
+        addWav("c.wav", d3 / 2, 220);
+        auto a = settings(60, 72, 60);
+        auto b = settings(73, 84, 78);
+        b->outputPan = -500;
+        b->outputReverb = 300;
+        b->exclusive = 3;
+        b->loopEnabled = 1;
+        b->loopStart = 100;
+        b->loopEnd = 20000;
+        b->envVolumeAttack = -2400;
+        b->envVolumeDecay = 1200.7;
+        b->envVolumeSustain = 150;
+        b->envVolumeRelease = 600;
+        b->envVibLFODelay = -6000;
+        b->envVibLFOFrequency = 200;
+        b->envVibLFOPitchRange = 50;
+        b->envVibLFOVolume = 30;
+        auto cc = settings(36, 59, 48);
+        addSample(*c, "a.wav", a);
+        addSample(*c, "b.wav", b);
+        addSample(*c, "c.wav", cc);
+        return c;
+    }
+    const uint32_t d1 = 2 * 2048 + 904, d2 = 44100, d3 = 30000;
+};
+
+TEST_F(SF2BuildTest, TwoInstrumentBankIsByteExactAndPlays)
+{
+    auto c = twoInstruments();
+    RecordingObserver observer;
+    auto start = build(*c, observer, "Two.sf2");
+    ASSERT_EQ(start.outcome, SF2Creator::BuildStart::Outcome::Started);
+    ASSERT_EQ(observer.outcome, Outcome::Completed) << observer.message;
+    EXPECT_EQ(observer.finishedCount, 1);
+    const fs::path bank = output / "Two.sf2";
+    EXPECT_EQ(observer.finishedBank, bank);
+    EXPECT_EQ(outputFiles(), std::vector<std::string>{"Two.sf2"}) << "no temporary file is left";
+
+    const auto f = testsupport::readSf2(bank);
+    ASSERT_TRUE(f.wellFormed) << f.problem;
+    EXPECT_EQ(f.listOffsets.at("sdta"), 112u) << "sample data follow the INFO list directly";
+    EXPECT_EQ(f.listSizes.at("pdta"), f.bytes.size() - (f.listOffsets.at("pdta") + 8));
+
+    // Sample data: each file's bytes unchanged, then 108 zero bytes.
+    const uint32_t D = d1 + d2 + d3 + 3 * 108;
+    EXPECT_EQ(f.listSizes.at("sdta"), D + 12);
+    const std::string smpl = f.data("smpl");
+    ASSERT_EQ(smpl.size(), D);
+    EXPECT_EQ(smpl.substr(0, d1), sinePcm(d1 / 2, 440));
+    EXPECT_EQ(smpl.substr(d1, 108), std::string(108, '\0'));
+    EXPECT_EQ(smpl.substr(d1 + 108, d2), sinePcm(d2 / 2, 660));
+    EXPECT_EQ(c->sampleStartArray, (std::vector<int32_t>{0, 0, int32_t(d1 + 108), int32_t(d1 + d2 + 216)}));
+    EXPECT_EQ(c->sampleEndArray, (std::vector<int32_t>{0, int32_t(d1), int32_t(d1 + 108 + d2), int32_t(d1 + d2 + 216 + d3)}));
+    EXPECT_EQ(c->sampleSampleRate, (std::vector<int32_t>{0, 44100, 44100, 44100}));
+
+    const std::string name1 = storedName("Piano"), name2 = storedName("Strings");
+    const std::string zeros12(12, '\0');
+    EXPECT_EQ(f.data("phdr"), name1 + le16(0) + le16(0) + le16(0) + zeros12 + name2 + le16(48) + le16(0) + le16(1) +
+                                  zeros12 + "EOP" + std::string(17, '\0') + le16(255) + le16(255) + le16(2) + zeros12);
+    EXPECT_EQ(f.data("pbag"), le16(0) + le16(0) + le16(1) + le16(0) + le16(2) + le16(0));
+    EXPECT_EQ(f.data("pmod"), le16(0) + le16(0) + le16(0) + le16(0) + le16(1));
+    EXPECT_EQ(f.data("pgen"), le16(41) + le16(0) + le16(41) + le16(1) + le16(0) + le16(0));
+    EXPECT_EQ(f.data("inst"), "Piano" + std::string(14, ' ') + '\0' + le16(0) + "Strings" + std::string(12, ' ') + '\0' +
+                                  le16(3) + "EOI" + std::string(17, '\0') + le16(5));
+    std::string ibag;
+    for (int g : {0, 19, 38, 57, 76, 95})
+        ibag += le16(uint16_t(g)) + le16(0);
+    EXPECT_EQ(f.data("ibag"), ibag);
+    EXPECT_EQ(f.data("imod"), le16(0) + le16(0) + le16(0) + le16(3682) + le16(0));
+
+    const std::string igen = f.data("igen");
+    ASSERT_EQ(igen.size(), 76u * 5 + 4);
+    EXPECT_EQ(igen.substr(0, 76),
+              hexBytes("2B 00 3C 48 2C 00 00 7F 2F 00 7F 00 3A 00 3C 00 11 00 00 00 10 00 00 00 39 00 00 00 "
+                       "36 00 00 00 21 00 20 D1 22 00 20 D1 23 00 20 D1 24 00 20 D1 25 00 00 00 26 00 20 D1 "
+                       "15 00 20 D1 16 00 80 C1 05 00 00 00 0D 00 00 00 35 00 00 00"));
+    EXPECT_EQ(igen.substr(76 + 16, 4), hexBytes("11 00 0C FE")) << "pan -500 in two's complement";
+    EXPECT_EQ(igen.substr(76 + 72, 4), hexBytes("35 00 01 00")) << "zone 2 plays sample index 1";
+    EXPECT_EQ(igen.substr(4 * 76, 76), igen.substr(0, 76))
+        << "two zones of one sample write identical records";
+    EXPECT_EQ(igen.substr(5 * 76), std::string(4, '\0'));
+
+    const std::string shdr = f.data("shdr");
+    ASSERT_EQ(shdr.size(), 46u * 4);
+    EXPECT_EQ(shdr.substr(0, 20), "a.wav" + std::string(14, ' ') + '\0');
+    EXPECT_EQ(u32At(shdr, 20), 0u);
+    EXPECT_EQ(u32At(shdr, 24), d1 / 2);
+    EXPECT_EQ(u32At(shdr, 28), 0u) << "loop points 0 give the sample's start";
+    EXPECT_EQ(u32At(shdr, 32), 0u);
+    EXPECT_EQ(u32At(shdr, 36), 44100u);
+    EXPECT_EQ(shdr.substr(40, 6), std::string("\x3C\0\0\0\x01\0", 6));
+    const uint32_t start2 = d1 / 2 + 54;
+    EXPECT_EQ(u32At(shdr, 46 + 20), start2) << "54 zero points after each sample";
+    EXPECT_EQ(u32At(shdr, 46 + 24), start2 + d2 / 2);
+    EXPECT_EQ(u32At(shdr, 46 + 28), start2 + 100) << "loop points are counted from the sample's start";
+    EXPECT_EQ(u32At(shdr, 46 + 32), start2 + 20000);
+    EXPECT_EQ(shdr.substr(138), "EOS" + std::string(43, '\0'));
+
+    // a.wav and c.wav keep the loop points 0 and 0 of new samples, which libinstpatch reports.
+    expectReadersAccept(bank, {"a.wav", "c.wav"});
+    EXPECT_GT(noteRms(bank, 0, 64), 1e-3);
+    EXPECT_GT(noteRms(bank, 48, 40), 1e-3);
+    EXPECT_LT(noteRms(bank, 0, 30), 1e-6) << "no zone covers key 30";
+    EXPECT_LT(noteRms(bank, 0, 100), 1e-6);
+
+    // What FluidSynth's voice holds is what the zone of b.wav (keys 73..84) carries.
+    const auto voices = testsupport::fluidVoiceGenerators(bank, 0, 0, 80, 100);
+    ASSERT_EQ(voices.generators.size(), 1u);
+    const auto& g = voices.generators[0];
+    EXPECT_EQ(g[GEN_OVERRIDEROOTKEY], 78);
+    EXPECT_EQ(g[GEN_PAN], -500);
+    EXPECT_EQ(g[GEN_REVERBSEND], 300);
+    EXPECT_EQ(g[GEN_EXCLUSIVECLASS], 3);
+    EXPECT_EQ(g[GEN_SAMPLEMODE], 1);
+    EXPECT_EQ(g[GEN_VELOCITY], 127);
+    EXPECT_EQ(g[GEN_VOLENVDELAY], -12000);
+    EXPECT_EQ(g[GEN_VOLENVATTACK], -2400);
+    EXPECT_EQ(g[GEN_VOLENVDECAY], 1200);
+    EXPECT_EQ(g[GEN_VOLENVSUSTAIN], 150);
+    EXPECT_EQ(g[GEN_VOLENVRELEASE], 600);
+    EXPECT_EQ(g[GEN_MODLFODELAY], -6000);
+    EXPECT_EQ(g[GEN_MODLFOFREQ], 200);
+    EXPECT_EQ(g[GEN_MODLFOTOPITCH], 50);
+    EXPECT_EQ(g[GEN_MODLFOTOVOL], 30);
+}
+
+TEST_F(SF2BuildTest, ProgressReportsFollowTheRun)
+{
+    auto c = buildCreator();
+    addInstrument(*c, "One", 0, 0, {0, 1});
+    // 2000 whole blocks and a partial one: two reports inside the copy.
+    addWav("big.wav", (2000 * 2048 + 904) / 2);
+    addWav("small.wav", 1000);
+    addSample(*c, "big.wav", settings());
+    addSample(*c, "small.wav", settings(73, 90));
+    RecordingObserver observer;
+    build(*c, observer, "Progress.sf2");
+    ASSERT_EQ(observer.outcome, Outcome::Completed) << observer.message;
+    const std::vector<std::pair<int32_t, std::string>> expected = {
+        {1, "Writing Samples - msg 1"},
+        {1, "Writing sample 1 of 2 . . ."},
+        {0, "Writing sample # 1"},
+        {0, "Writing sample # 1"},
+        {1, "Closing file..."},
+        {2, "Writing sample 2 of 2 . . ."},
+        {2, "Closing file..."},
+        {4, "Closing Samples #"},
+        {10, "Creating Hydra"},
+        {20, "Creating Hydra - ptda"},
+        {30, "Creating Hydra - phdr"},
+        {40, "Creating Hydra - pbag"},
+        {50, "Creating Hydra - pmod"},
+        {60, "Creating Hydra - pgen"},
+        {70, "Creating Hydra - ibag"},
+        {80, "Creating Hydra - imod"},
+        {80, "Creating Hydra - igen 1"},
+        {85, "Creating Hydra - igen 2"},
+        {90, "Creating Hydra - shdr 1"},
+        {90, "Creating Hydra - shdr 2"},
+        {100, "Complete!"},
+    };
+    EXPECT_EQ(observer.progress, expected);
+    expectReadersAccept(output / "Progress.sf2", {"big.wav", "small.wav"});
+}
+
+TEST_F(SF2BuildTest, EmptyBankHasOnlyTerminalRecords)
+{
+    auto c = buildCreator();
+    RecordingObserver observer;
+    build(*c, observer, "Empty.sf2");
+    ASSERT_EQ(observer.outcome, Outcome::Completed) << observer.message;
+    const auto f = testsupport::readSf2(output / "Empty.sf2");
+    ASSERT_TRUE(f.wellFormed) << f.problem;
+    EXPECT_EQ(f.listSizes.at("sdta"), 12u);
+    EXPECT_EQ(f.data("smpl"), "");
+    EXPECT_EQ(f.data("igen"), std::string(4, '\0'));
+    EXPECT_EQ(f.data("shdr"), "EOS" + std::string(43, '\0'));
+    EXPECT_EQ(observer.progress.at(1), (std::pair<int32_t, std::string>{1, "Closing Samples #"}));
+}
+
+TEST_F(SF2BuildTest, CancelStopsTheWorkerWhichRemovesItsOwnFile)
+{
+    auto c = twoInstruments();
+    testsupport::writeFile(output / "Two.sf2", "an older bank");
+    std::promise<void> canceled;
+    auto gate = canceled.get_future().share();
+    RecordingObserver observer;
+    observer.onProgress = [&](int32_t, const std::string& m) {
+        if (m == "Writing Samples - msg 1")
+            gate.wait();
+    };
+    chooser.answers.push_back(output / "Two.sf2");
+    SF2Creator::BuildRequest request;
+    request.fileChooser = &chooser;
+    request.observer = std::shared_ptr<SF2BuildObserver>(&observer, [](SF2BuildObserver*) {});
+    auto start = c->CreateASoundFont2FileWithThread(request);
+    ASSERT_EQ(start.outcome, SF2Creator::BuildStart::Outcome::Started);
+    start.thread->ShutDown(); // the Cancel Build button
+    canceled.set_value();
+    ASSERT_TRUE(observer.waitFinished());
+    start.thread->wait();
+    EXPECT_EQ(observer.outcome, Outcome::Canceled);
+    EXPECT_EQ(observer.finishedCount, 1);
+    EXPECT_EQ(observer.progress.back().second, "Writing Samples - msg 1") << "nothing is written after the cancel";
+    EXPECT_EQ(outputFiles(), std::vector<std::string>{"Two.sf2"});
+    std::ifstream old(output / "Two.sf2");
+    std::string text((std::istreambuf_iterator<char>(old)), {});
+    EXPECT_EQ(text, "an older bank") << "a cancelled build leaves the file it would have replaced";
+}
+
+TEST_F(SF2BuildTest, DroppingTheThreadCancelsAndWaitsForIt)
+{
+    auto c = twoInstruments();
+    RecordingObserver observer;
+    chooser.answers.push_back(output / "Dropped.sf2");
+    SF2Creator::BuildRequest request;
+    request.fileChooser = &chooser;
+    request.observer = std::shared_ptr<SF2BuildObserver>(&observer, [](SF2BuildObserver*) {});
+    auto start = c->CreateASoundFont2FileWithThread(request);
+    start.thread.reset();
+    EXPECT_EQ(observer.finishedCount, 1);
+    EXPECT_TRUE(observer.outcome == Outcome::Canceled || observer.outcome == Outcome::Completed);
+    if (observer.outcome == Outcome::Canceled)
+        EXPECT_TRUE(outputFiles().empty());
+}
+
+// Something going wrong while the worker writes: the build ends with a message naming the cause,
+// and no bank (partial or temporary) is left.
+TEST_F(SF2BuildTest, FailuresWhileWritingLeaveNoBank)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Sf2Test&)> act; // runs on the worker before sample 1 is copied
+        std::string message;
+    } cases[] = {
+        {"library file deleted", [](Sf2Test& t) { fs::remove(t.library / "b.wav"); }, "The file b.wav could not be found."},
+        {"library file changed",
+         [](Sf2Test& t) { t.addWav("b.wav", 10); },
+         "The file b.wav changed while the bank was being written."},
+        {"failure inside the worker", [](Sf2Test&) { throw std::runtime_error("boom"); },
+         "The bank could not be built: boom"},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.what);
+        auto c = twoInstruments();
+        RecordingObserver observer;
+        observer.onProgress = [&](int32_t, const std::string& m) {
+            if (m == "Writing Samples - msg 1")
+                tc.act(*this);
+        };
+        auto start = build(*c, observer, "Fails.sf2");
+        ASSERT_EQ(start.outcome, SF2Creator::BuildStart::Outcome::Started);
+        EXPECT_EQ(observer.outcome, Outcome::Failed);
+        EXPECT_EQ(observer.message, tc.message);
+        EXPECT_EQ(observer.finishedCount, 1);
+        EXPECT_TRUE(outputFiles().empty());
+    }
+}
+
+// A bank that can't be written correctly is refused before the save dialog: no file is made.
+TEST_F(SF2BuildTest, BanksThatCannotBeWrittenAreRefusedUpFront)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Sf2Test&, SF2Creator&)> fill;
+        std::string message;
+    } cases[] = {
+        {"missing library file",
+         [](Sf2Test& t, SF2Creator& c) {
+             addInstrument(c, "I", 0, 0, {0, 1});
+             addSample(c, "nothere.wav", settings());
+             t.addWav("there.wav", 100);
+             addSample(c, "there.wav", settings());
+         },
+         "The file nothere.wav could not be found."},
+        {"chunk between fmt and data",
+         [](Sf2Test& t, SF2Creator& c) {
+             using namespace testsupport;
+             t.addRawWav("odd.wav", list("RIFF", "WAVE",
+                                         chunk("fmt ", fmtFields(1, 1, 44100, 16)) + chunk("LIST", "INFOxxxx") +
+                                             chunk("data", sinePcm(100))));
+             addInstrument(c, "I", 0, 0, {0});
+             addSample(c, "odd.wav", settings());
+         },
+         "The file odd.wav is not formatted as expected and may be corrupt."},
+        {"stereo library file",
+         [](Sf2Test& t, SF2Creator& c) {
+             t.addRawWav("st.wav", testsupport::wavFile(2, 44100, 16, sinePcm(200)));
+             addInstrument(c, "I", 0, 0, {0});
+             addSample(c, "st.wav", settings());
+         },
+         "The file st.wav does not hold 16-bit mono sound, the only kind a SoundFont 2 bank can carry."},
+        {"zone naming a sample the bank lacks",
+         [](Sf2Test& t, SF2Creator& c) {
+             t.addWav("one.wav", 100);
+             addInstrument(c, "Lead", 0, 0, {0, 1});
+             addSample(c, "one.wav", settings());
+         },
+         "The bank cannot be built: a zone of the instrument Lead uses a sample that the bank does not have."},
+        {"more zones than 16-bit generator indices allow",
+         [](Sf2Test& t, SF2Creator& c) {
+             t.addWav("one.wav", 100);
+             addInstrument(c, "Huge", 0, 0, std::vector<int>(3450, 0));
+             addSample(c, "one.wav", settings());
+         },
+         "The bank has 3450 instrument zones, but a SoundFont 2 bank can hold at most 3449."},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.what);
+        const size_t alertsBefore = alerts->alerts().size();
+        const size_t dialogsBefore = chooser.requests.size();
+        auto c = buildCreator();
+        tc.fill(*this, *c);
+        RecordingObserver observer;
+        auto start = build(*c, observer, "Refused.sf2");
+        EXPECT_EQ(start.outcome, SF2Creator::BuildStart::Outcome::Refused);
+        EXPECT_EQ(start.message, tc.message);
+        EXPECT_EQ(start.thread, nullptr);
+        ASSERT_EQ(alerts->alerts().size(), alertsBefore + 1);
+        EXPECT_EQ(alerts->alerts().back().message, tc.message);
+        EXPECT_EQ(alerts->alerts().back().icon, platform::AlertIcon::Stop);
+        EXPECT_EQ(chooser.requests.size(), dialogsBefore);
+        EXPECT_TRUE(outputFiles().empty());
+        chooser.answers.clear();
+    }
+}
+
+TEST_F(SF2BuildTest, IndexLimitsAreTheLargestThatFit)
+{
+    SF2BankPlan plan;
+    plan.presets.resize(1);
+    plan.instruments.resize(1);
+    SF2BankPlan::Zone zone{1, std::vector<SF2BankPlan::Generator>(19)};
+    plan.instruments[0].zones.assign(3449, zone);
+    EXPECT_EQ(plan.limitProblem(112), "");
+    plan.instruments[0].zones.push_back(zone);
+    EXPECT_NE(plan.limitProblem(112), "");
+    zone.generators.resize(18); // the instrument preview's zones
+    plan.instruments[0].zones.assign(3640, zone);
+    EXPECT_EQ(plan.limitProblem(112), "");
+    plan.instruments[0].zones.push_back(zone);
+    EXPECT_EQ(plan.limitProblem(112), "The bank has 3641 instrument zones, but a SoundFont 2 bank can hold at most 3640.");
+}
+
+TEST_F(SF2BuildTest, SaveDialogAndFileInUse)
+{
+    fs::create_directories(fiSoundBankFolder());
+    for (bool append : {false, true}) {
+        auto c = buildCreator("My Bank");
+        SF2Creator::BuildRequest request;
+        request.fileChooser = &chooser;
+        request.appendFileExtension = append;
+        request.destinationIndex = 4;
+        auto start = c->CreateASoundFont2FileWithThread(request); // the fake answers Cancel
+        EXPECT_EQ(start.outcome, SF2Creator::BuildStart::Outcome::DialogCancelled);
+        ASSERT_FALSE(chooser.requests.empty());
+        EXPECT_EQ(chooser.requests.back().title, "Build SoundFont");
+        EXPECT_EQ(chooser.requests.back().suggestedName, append ? "My Bank.sf2" : "My Bank");
+        EXPECT_EQ(chooser.requests.back().initialFolder, fiSoundBankFolder());
+    }
+    EXPECT_TRUE(outputFiles().empty());
+
+    auto c = buildCreator();
+    RecordingObserver observer;
+    chooser.answers.push_back(output / "no such folder" / "x.sf2");
+    SF2Creator::BuildRequest request;
+    request.fileChooser = &chooser;
+    auto start = c->CreateASoundFont2FileWithThread(request);
+    EXPECT_EQ(start.outcome, SF2Creator::BuildStart::Outcome::FileInUse);
+    const auto events = alerts->events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().kind, "warning");
+    EXPECT_EQ(events.back().text, "Error: The file 'x.sf2' appears to be in use.");
+}
+
+TEST_F(SF2BuildTest, DoTheWaveShuffleFindsTheDataChunkHeader)
+{
+    SoundFontThreadMulti t;
+    EXPECT_EQ(t.DoTheWaveShuffle(addWav("ok.wav", 10, 440, 22050)), 36);
+    EXPECT_EQ(t.thisSampleRate, 22050);
+    EXPECT_EQ(t.wavNumOfChannels, 1);
+    EXPECT_EQ(t.wavBitsPerSample, 16);
+    EXPECT_EQ(t.DoTheWaveShuffle(library / "missing.wav"), -1);
+    EXPECT_EQ(t.DoTheWaveShuffle(addRawWav("text.wav", "not a wave file at all")), -1);
+    EXPECT_TRUE(alerts->alerts().empty()) << "the build's reader shows no message of its own";
+}
+
+}
+}

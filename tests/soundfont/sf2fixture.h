@@ -1,0 +1,240 @@
+#pragma once
+// Shared set-up of the SoundFont writer tests: a private home with a sample library, fake alert
+// presenter and save dialog, library WAV files holding a sine, and recording stand-ins for the
+// Build window and the document window's players.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/folders.h"
+#include "core/samplesettings.h"
+#include "platform/alertpresenter.h"
+#include "platform/filechooser.h"
+#include "platform/services.h"
+#include "soundfont/sf2buildobserver.h"
+#include "soundfont/sf2creator.h"
+#include "soundfont/sf2previewtarget.h"
+#include "soundfont/soundfontthreadmulti.h"
+#include "support/fluidoracle.h"
+#include "support/instpatchoracle.h"
+#include "support/riffbytes.h"
+#include "support/testpaths.h"
+
+namespace sf2test {
+
+namespace fs = std::filesystem;
+
+// 16-bit mono PCM samples of a sine at `hz`.
+inline std::string sinePcm(size_t frames, double hz = 440.0, uint32_t rate = 44100)
+{
+    std::string data;
+    data.reserve(frames * 2);
+    for (size_t i = 0; i < frames; ++i) {
+        const auto v = int16_t(std::lround(12000.0 * std::sin(2.0 * M_PI * hz * double(i) / rate)));
+        data += char(uint16_t(v) & 0xFF);
+        data += char(uint16_t(v) >> 8);
+    }
+    return data;
+}
+
+// Every bank a test builds must satisfy both independent readers. FluidSynth may say only that
+// the bank has no drum kit for channel 10; libinstpatch only that the samples named in
+// `zeroLoops` have no loop (their loop points are both 0, as in a new sample).
+inline void expectReadersAccept(const fs::path& bank, const std::vector<std::string>& zeroLoops = {})
+{
+    const auto fluid = testsupport::loadWithFluid(bank);
+    EXPECT_TRUE(fluid.loaded);
+    for (const auto& m : fluid.messages)
+        EXPECT_NE(m.find("No preset found on channel 9"), std::string::npos) << m;
+    const auto ipatch = testsupport::parseWithInstpatch(bank);
+    EXPECT_TRUE(ipatch.parsed);
+    EXPECT_EQ(ipatch.objectType, "IpatchSF2");
+    size_t expected = 0;
+    for (const auto& m : ipatch.messages) {
+        bool known = false;
+        for (const auto& name : zeroLoops)
+            known = known || (m.find("'" + name) != std::string::npos && m.find("has invalid loop") != std::string::npos &&
+                              m.find("loop_start:") != std::string::npos);
+        expected += known;
+        EXPECT_TRUE(known) << m;
+    }
+    EXPECT_EQ(expected, zeroLoops.size());
+}
+
+inline double noteRms(const fs::path& bank, int preset, int key)
+{
+    testsupport::FluidNote note;
+    note.preset = preset;
+    note.key = key;
+    note.seconds = 0.3;
+    const auto r = testsupport::renderWithFluid(bank, note);
+    EXPECT_TRUE(r.loaded);
+    return testsupport::rms(r.left);
+}
+
+class RecordingObserver final : public SF2BuildObserver {
+public:
+    void buildProgress(int32_t value, const std::string& message) override
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            progress.emplace_back(value, message);
+        }
+        if (onProgress)
+            onProgress(value, message);
+    }
+    void buildFinished(Outcome o, const std::string& m, const fs::path& bank) override
+    {
+        std::lock_guard lock(m_mutex);
+        ++finishedCount;
+        outcome = o;
+        message = m;
+        finishedBank = bank;
+        m_done.notify_all();
+    }
+    bool waitFinished(std::chrono::seconds limit = std::chrono::seconds(60))
+    {
+        std::unique_lock lock(m_mutex);
+        return m_done.wait_for(lock, limit, [&] { return finishedCount > 0; });
+    }
+
+    // Called on the worker thread after each progress report is recorded.
+    std::function<void(int32_t, const std::string&)> onProgress;
+    std::vector<std::pair<int32_t, std::string>> progress;
+    int finishedCount = 0;
+    Outcome outcome = Outcome::Failed;
+    std::string message;
+    fs::path finishedBank;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+};
+
+class RecordingTarget final : public SF2PreviewTarget {
+public:
+    struct Call {
+        std::string what, bankName, instrumentName;
+        fs::path file;
+    };
+    void UnloadTheInstPlayer() override { calls.push_back({"UnloadTheInstPlayer", {}, {}, {}}); }
+    void LoadThePlayer(const std::string& bank, const std::string& inst, const fs::path& file) override
+    {
+        calls.push_back({"LoadThePlayer", bank, inst, file});
+    }
+    void LoadTheInstPlayer(const std::string& bank, const std::string& inst, const fs::path& file) override
+    {
+        calls.push_back({"LoadTheInstPlayer", bank, inst, file});
+    }
+    std::vector<Call> calls;
+};
+
+class Sf2Test : public ::testing::Test {
+public:
+    Sf2Test()
+        : alerts(std::make_shared<platform::FakeAlertPresenter>()),
+          services(platform::Services{.alertPresenter = alerts})
+    {
+        library = *fiLibraryFolder();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        output = testsupport::artifactDir("sf2") / (std::string(info->test_suite_name()) + "." + info->name());
+        fs::remove_all(output);
+        fs::create_directories(output);
+    }
+
+    // A canonical library WAV file of `frames` sine frames; returns its path.
+    fs::path addWav(const std::string& name, size_t frames, double hz = 440.0, uint32_t rate = 44100)
+    {
+        return addRawWav(name, testsupport::wavFile(1, rate, 16, sinePcm(frames, hz, rate)));
+    }
+    fs::path addRawWav(const std::string& name, const std::string& bytes)
+    {
+        fs::path p = library / name;
+        testsupport::writeFile(p, bytes);
+        return p;
+    }
+
+    static SampleSettingsPtr settings(int low = 60, int high = 72, int base = 60)
+    {
+        auto s = std::make_shared<SampleSettings>();
+        s->keyboardLow = low;
+        s->keyboardHigh = high;
+        s->keyboardBase = base;
+        return s;
+    }
+
+    // A creator filled as the document window's build transfer fills it.
+    std::shared_ptr<SF2Creator> buildCreator(const std::string& bankName = "Bank1")
+    {
+        auto c = std::make_shared<SF2Creator>();
+        c->SetSoundFontBankName(bankName);
+        c->SetSoundEngineer("");
+        c->SetSoundComment("");
+        c->SetSoundcard("EMU8000");
+        return c;
+    }
+    // The instrument name as the requesters store it: blanks to 19 bytes, then a NUL.
+    static std::string storedName(const std::string& name)
+    {
+        std::string s = (name + std::string(25, ' ')).substr(0, 19);
+        s.push_back('\0');
+        return s;
+    }
+    static void addInstrument(SF2Creator& c, const std::string& name, int bank, int preset,
+                              const std::vector<int>& sampleIndices)
+    {
+        c.SetBankAndPreset(bank, preset);
+        c.SetPresetArray(storedName(name));
+        c.SetPresetInstCountArray(int32_t(sampleIndices.size()));
+        for (int i : sampleIndices)
+            c.SetPresetIndexArray(i);
+    }
+    static void addSample(SF2Creator& c, const std::string& file, SampleSettingsPtr s)
+    {
+        c.SetBlibFileArray(file);
+        c.currentSamplesSettings.push_back(std::move(s));
+    }
+
+    // Starts a build into out/<fileName> and waits for its end.
+    SF2Creator::BuildStart build(SF2Creator& c, RecordingObserver& observer, const std::string& fileName)
+    {
+        chooser.answers.push_back(output / fileName);
+        SF2Creator::BuildRequest request;
+        request.fileChooser = &chooser;
+        request.observer = std::shared_ptr<SF2BuildObserver>(&observer, [](SF2BuildObserver*) {});
+        auto start = c.CreateASoundFont2FileWithThread(request);
+        if (start.thread) {
+            EXPECT_TRUE(observer.waitFinished());
+            start.thread->wait();
+        }
+        return start;
+    }
+
+    // Files left in the output folder (partial or temporary files included).
+    std::vector<std::string> outputFiles() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(output))
+            names.push_back(e.path().filename().string());
+        return names;
+    }
+
+    testsupport::ScopedXdgHome home;
+    std::shared_ptr<platform::FakeAlertPresenter> alerts;
+    platform::ScopedServices services;
+    platform::FakeFileChooser chooser;
+    fs::path library;
+    fs::path output;
+};
+
+
+}
