@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -122,6 +123,19 @@ bool AtomicFile::commit()
         ::close(dfd);
     }
     return true;
+}
+
+bool AtomicFile::isTemporaryName(std::string_view name)
+{
+    constexpr std::string_view tail = ".tmp";
+    constexpr size_t tagLength = 12;
+    if (name.size() < 1 + 1 + tagLength + tail.size() || name.front() != '.' ||
+        name.substr(name.size() - tail.size()) != tail)
+        return false;
+    std::string_view tag = name.substr(name.size() - tail.size() - tagLength, tagLength);
+    if (name[name.size() - tail.size() - tagLength - 1] != '.')
+        return false;
+    return std::all_of(tag.begin(), tag.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 bool AtomicFile::writeWhole(const fs::path& target, std::string_view bytes, std::string* error)

@@ -28,6 +28,9 @@ public:
     // The whole job in one call; `error` (if given) receives the reason of a failure.
     static bool writeWhole(const std::filesystem::path& target, std::string_view bytes,
                            std::string* error = nullptr);
+    // Whether `fileName` is one of our temporary files (".<name>.<12 hex digits>.tmp"), which
+    // folder listings leave out.
+    static bool isTemporaryName(std::string_view fileName);
 
 private:
     void fail(const std::string& what, int err);

@@ -199,7 +199,7 @@ std::vector<fs::path> ResourceStore::list(const fs::path& folder)
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();
-        if (isSidecarName(name))
+        if (isSidecarName(name) || AtomicFile::isTemporaryName(name))
             continue;
         out.push_back(it->path());
     }

@@ -45,8 +45,8 @@ public:
     static bool renameFile(const std::filesystem::path& from, const std::filesystem::path& to);
     static bool copyFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
-    // The folder's entries (files and folders) sorted by name, sidecars left out. Empty when the
-    // folder can't be read.
+    // The folder's entries (files and folders) sorted by name, sidecars and the temporary files
+    // of unfinished atomic writes left out. Empty when the folder can't be read.
     static std::vector<std::filesystem::path> list(const std::filesystem::path& folder);
 };
 

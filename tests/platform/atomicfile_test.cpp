@@ -79,3 +79,12 @@ TEST(AtomicFile, LinkIsReplacedNotFollowed)
     EXPECT_FALSE(fs::is_symlink(link));
     EXPECT_EQ(readFile(link), "new");
 }
+
+TEST(AtomicFile, TemporaryNamesAreRecognised)
+{
+    EXPECT_TRUE(AtomicFile::isTemporaryName(".prefs.0123456789ab.tmp"));
+    EXPECT_FALSE(AtomicFile::isTemporaryName("prefs.0123456789ab.tmp"));
+    EXPECT_FALSE(AtomicFile::isTemporaryName(".prefs.0123456789AB.tmp"));
+    EXPECT_FALSE(AtomicFile::isTemporaryName("notes.tmp"));
+    EXPECT_FALSE(AtomicFile::isTemporaryName(".0123456789ab.tmp"));
+}
