@@ -151,13 +151,6 @@ std::string Str(double value)
     return std::string(buf, res.ptr);
 }
 
-std::string Str(int64_t value)
-{
-    char buf[24];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, res.ptr);
-}
-
 double Val(std::string_view text)
 {
     size_t i = 0;

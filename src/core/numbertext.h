@@ -11,9 +11,11 @@
 //   Format(-12, "-#") == "-12"            Format(0, "#") == "" (shown in lists)
 // A zero under a pattern with no "0" and no decimal point is empty where lists show it;
 // documents and reports pass ZeroText::Digit and get "0".
+#include <charconv>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 enum class ZeroText { Empty, Digit };
 
@@ -23,8 +25,14 @@ std::string Format(double value, std::string_view pattern, ZeroText zero = ZeroT
 // fractional part, no grouping, no exponent; for a double the shortest such text that reads back
 // as exactly the same double (documents store doubles this way).
 std::string Str(double value);
-std::string Str(int64_t value);
-inline std::string Str(int32_t value) { return Str(int64_t(value)); }
+template <typename T>
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
+std::string Str(T value)
+{
+    char buf[24];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, res.ptr);
+}
 
 // The number at the start of a text: blanks, then an optional sign, digits with an optional
 // fraction and exponent. 0 when the text does not begin with a number; what follows is ignored.

@@ -90,6 +90,7 @@ TEST(NumberText, StrIsPlainDecimalThatReadsBack)
     EXPECT_EQ(Str(1e20), "100000000000000000000");
     EXPECT_EQ(Str(int64_t(-9000000000)), "-9000000000");
     EXPECT_EQ(Str(int32_t(0)), "0");
+    EXPECT_EQ(Str(size_t(18446744073709551615u)), "18446744073709551615");
     for (double v : {0.1 + 0.2, 1.0 / 3.0, 1e-10, -123456.789, 44100.0, DBL_MAX, DBL_MIN, 5e-324}) {
         const std::string text = Str(v);
         EXPECT_EQ(text.find_first_of("eE"), std::string::npos) << text;
