@@ -1,0 +1,54 @@
+// The reader of older chunked documents over arbitrary bytes: it must end on every input without
+// reading out of bounds, and a document it reads must survive the XML format unchanged.
+#include "document/chunkeddocumentreader.h"
+#include "document/document.h"
+#include "document/documenthost.h"
+#include "document/documentwriter.h"
+#include "document/librarymetadatasource.h"
+#include "document/xmldocumentreader.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+// Library answers that depend on the name, so every path of the sample chunk is taken.
+struct FakeLibrary : LibraryMetadataSource {
+    Info lookup(const std::string& name) override
+    {
+        Info info;
+        switch (name.size() % 4) {
+        case 0: info.status = Status::Found; break;
+        case 1: info.status = Status::NoMetadata; break;
+        case 2: info.status = Status::Missing; return info;
+        default: info.status = Status::InvalidName; return info;
+        }
+        info.frames = name.size() % 3 ? "1000" : "";
+        info.loopStart = "10";
+        info.loopEnd = name;
+        info.rate = "22050";
+        return info;
+    }
+};
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    DocumentHost host;
+    FakeLibrary library;
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    auto result = ChunkedDocumentReader::parse(bytes, "fuzz", ChunkedDocumentReader::Entry::GivenFile,
+                                               host, library, "untitled");
+    if (result.outcome != ChunkedDocumentReader::Outcome::Read) {
+        if (result.document)
+            std::abort();
+        return 0;
+    }
+    if (!result.document)
+        std::abort();
+    const std::string first = DocumentWriter::documentText(*result.document, host);
+    auto again = XmlDocumentReader::readText(first, host, "untitled");
+    if (!again || DocumentWriter::documentText(*again, host) != first)
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,29 @@
+// The XML document reader over arbitrary bytes. Whatever it accepts, the writer must lay out,
+// and reading that text back and writing it again must give the same bytes.
+#include "document/document.h"
+#include "document/documenthost.h"
+#include "document/documentwriter.h"
+#include "document/xmldocumentreader.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    DocumentHost host;
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    auto doc = XmlDocumentReader::readText(bytes, host, "untitled");
+    if (!doc)
+        return 0;
+    const std::string first = DocumentWriter::documentText(*doc, host);
+    if (first.empty())
+        std::abort();
+    XmlDocumentReader::Failure failure;
+    auto again = XmlDocumentReader::readText(first, host, "untitled", &failure);
+    if (!again)
+        std::abort();
+    if (DocumentWriter::documentText(*again, host) != first)
+        std::abort();
+    return 0;
+}
