@@ -95,7 +95,7 @@ void SoundFontThreadMulti::report(int32_t value, const std::string& message)
 void SoundFontThreadMulti::zoneBegun(int32_t zone, int32_t zones, int32_t previousSample)
 {
     if (PreviewInstOnly)
-        UpdateProgress(10 * previousSample, "Creating Hydra - igen " + Str(previousSample));
+        report(10 * previousSample, "Creating Hydra - igen " + Str(previousSample));
     else
         SF2WriterEvents::zoneBegun(zone, zones, previousSample);
 }
