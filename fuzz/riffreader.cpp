@@ -4,6 +4,10 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -51,6 +55,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         RiffChunk c;
         while (w.next(c))
             check(c.dataOffset + c.dataSize <= size);
+    }
+
+    // The file reader must see exactly what the memory reader sees, window or not.
+    static const int fd = memfd_create("riffreader", MFD_CLOEXEC);
+    static const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    check(fd >= 0 && ftruncate(fd, 0) == 0 && (size == 0 || pwrite(fd, data, size, 0) == ssize_t(size)));
+    RiffReader file;
+    RiffReader memory;
+    check(file.openFile(path));
+    memory.openMemory(data, size);
+    check(file.size() == size);
+    uint8_t a[96], b[96];
+    for (size_t i = 0; i + 3 <= size && i < 48; i += 3) {
+        const uint64_t at = (uint64_t(data[i]) << 8 | data[i + 1]) % (size + 8);
+        const size_t n = data[i + 2] % sizeof a;
+        const size_t got = file.readAt(at, a, n);
+        check(got == memory.readAt(at, b, n) && std::memcmp(a, b, got) == 0);
     }
     return 0;
 }
