@@ -6,7 +6,7 @@
 // says why, never with a loop or a read out of bounds.
 //
 // Files are read through a small buffer with positioned reads: walking a large bank touches only
-// the chunk headers.
+// the chunk headers. A reader (and its walkers) is used by one thread at a time.
 #include <array>
 #include <cstddef>
 #include <cstdint>
