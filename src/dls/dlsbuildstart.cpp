@@ -2,6 +2,7 @@
 // the writer thread.
 #include "dls/dlscreator.h"
 
+#include "core/alerts.h"
 #include "core/exceptions.h"
 #include "core/folders.h"
 #include "core/vnglobals.h"
@@ -89,8 +90,7 @@ std::shared_ptr<DLSThreadMulti> DLSCreator::CreateADLSFileWithThread(const DLSSa
     createdTarget = !std::filesystem::exists(*chosen, ec);
     std::FILE* claim = std::fopen(chosen->c_str(), "ab");
     if (!claim) {
-        platform::alertPresenter()->showWarning(
-            "Error: The file '" + chosen->filename().string() + "' appears to be in use.", request.parentWindow);
+        WarningBox("Error: The file '" + chosen->filename().string() + "' appears to be in use.", request.parentWindow);
         return nullptr;
     }
     std::fclose(claim);

@@ -1,0 +1,57 @@
+#include "bankbuild/dlsbuildrelay.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include "core/alerts.h"
+
+namespace {
+
+class RelayObserver final : public DLSBuildObserver {
+public:
+    explicit RelayObserver(DLSBuildRelay* relay) : m_relay(relay) {}
+
+    void buildProgress(int32_t value, const std::string& message) override
+    {
+        post([relay = m_relay, value, text = QString::fromStdString(message)] {
+            if (relay)
+                emit relay->progress(value, text);
+        });
+    }
+
+    void buildFinished(Outcome outcome, const std::string& message, const std::filesystem::path& bank) override
+    {
+        post([relay = m_relay, outcome, text = QString::fromStdString(message),
+              file = QString::fromStdString(bank.string())] {
+            if (relay)
+                relay->deliverFinished(outcome, text, file);
+        });
+    }
+
+private:
+    // The relay is only looked at on the GUI thread, inside the posted call.
+    template <class Call>
+    static void post(Call call)
+    {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, std::move(call), Qt::QueuedConnection);
+    }
+
+    QPointer<DLSBuildRelay> m_relay;
+};
+
+}
+
+DLSBuildRelay::DLSBuildRelay(QWidget* window, QObject* parent) : QObject(parent), m_window(window) {}
+
+std::shared_ptr<DLSBuildObserver> DLSBuildRelay::observer()
+{
+    return std::make_shared<RelayObserver>(this);
+}
+
+void DLSBuildRelay::deliverFinished(DLSBuildObserver::Outcome outcome, const QString& message, const QString& bank)
+{
+    if (outcome == DLSBuildObserver::Outcome::Failed)
+        VNAlert("Stop", message.toStdString(), "", "", "OK", "", true, false, m_window.data());
+    emit finished(int(outcome), message, bank);
+}

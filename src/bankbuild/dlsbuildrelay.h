@@ -1,0 +1,34 @@
+#pragma once
+// Carries a DLS build's reports from its writer thread to the GUI thread. Give observer() to
+// DLSCreator::CreateADLSFileWithThread; progress() and finished() are then emitted on the GUI
+// thread. A failed build's Stop alert ("The DLS file could not be created." and why) is shown
+// here, on the GUI thread, before finished() is emitted; the writer itself never shows one.
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+#include "dls/dlsbuildobserver.h"
+
+class DLSBuildRelay : public QObject {
+    Q_OBJECT
+public:
+    // `window` (the Build window) is the parent of the failure alert; may be null.
+    explicit DLSBuildRelay(QWidget* window = nullptr, QObject* parent = nullptr);
+
+    // Safe to outlive the relay: reports that arrive after it is gone are dropped.
+    std::shared_ptr<DLSBuildObserver> observer();
+
+    // On the GUI thread: shows the alert of a failed build, then emits finished().
+    void deliverFinished(DLSBuildObserver::Outcome outcome, const QString& message, const QString& bank);
+
+signals:
+    void progress(int value, const QString& message);
+    // outcome is a DLSBuildObserver::Outcome.
+    void finished(int outcome, const QString& message, const QString& bank);
+
+private:
+    QPointer<QWidget> m_window;
+};
