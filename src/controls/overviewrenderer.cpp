@@ -46,6 +46,7 @@ OverviewRenderer::Result OverviewRenderer::render(const std::filesystem::path& f
     work.fill(Qt::white);
     QPainter p(&work);
     p.setPen(QPen(colour, 1));
+    bool reachedEnd = false;
     for (uint64_t i = 0; i <= g.valueCount; ++i) {
         if (cancel && cancel->load(std::memory_order_relaxed))
             return Result{};
@@ -56,9 +57,13 @@ OverviewRenderer::Result OverviewRenderer::render(const std::filesystem::path& f
         const int y = static_cast<int>(double(r) / g.amplitudeDivisor + g.centre);
         p.drawLine(x, g.centre, x, y);
         result.amplitudes.push_back(r);
+        reachedEnd = i == g.valueCount;
         if (progress)
             progress(i, g.valueCount);
     }
+    // The last value may lie past the data; the rendering still ends at 100 percent.
+    if (progress && !reachedEnd)
+        progress(g.valueCount, g.valueCount);
     p.end();
     result.picture = work.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     result.ok = !result.picture.isNull();
