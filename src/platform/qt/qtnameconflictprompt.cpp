@@ -1,6 +1,7 @@
 #include "platform/qt/qtnameconflictprompt.h"
 
 #include <QApplication>
+#include <QPointer>
 
 #include "platform/qt/guithread.h"
 #include "platform/qt/libnameconflictdialog.h"
@@ -12,14 +13,16 @@ std::optional<std::string> QtNameConflictPrompt::ask(const std::string& proposed
 {
     std::optional<std::string> result;
     runOnGuiThread([&] {
-        LibNameConflictDialog* dialog = LibNameConflictDialog::instance(QApplication::activeWindow());
+        QPointer<LibNameConflictDialog> dialog = LibNameConflictDialog::instance(QApplication::activeWindow());
         dialog->setIsTaken(isTaken);
         dialog->propose(QString::fromStdString(proposed));
         dialog->exec();
+        if (!dialog)
+            return; // destroyed while open (by a nested request): counts as Skip
         if (dialog->answer())
             result = dialog->answer()->toStdString();
         // Closing destroys the dialog; the next clash gets a fresh one.
-        delete dialog;
+        delete dialog.data();
     });
     return result;
 }
