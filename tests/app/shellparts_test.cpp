@@ -1,0 +1,276 @@
+// The About box, help, MIDI set-up and mailbox, the single-instance hand-over, the file-type
+// table and the recognition of documents.
+#include "app/documentkind.h"
+#include "app/filetypes.h"
+#include "app/helpviewer.h"
+#include "app/singleinstance.h"
+#include "app/splashscreen.h"
+#include "appfixture.h"
+#include "platform/resourcestore.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace apptest;
+
+namespace {
+
+class AboutBoxTest : public AppFixture {
+protected:
+    void TearDown() override
+    {
+        if (SplashScreen::isOpen())
+            SplashScreen::instance()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+TEST_F(AboutBoxTest, OneBoxWithItsTextsClosedByClick)
+{
+    auto app = makeApp();
+    app->dispatchMenuItem("AppleAboutZelvarachord");
+    SplashScreen* box = SplashScreen::instance();
+    app->dispatchMenuItem("AppleAboutZelvarachord");
+    EXPECT_EQ(SplashScreen::instance(), box);
+    EXPECT_TRUE(app->isSplashScreenShowing);
+    EXPECT_EQ(box->size(), QSize(600, 300));
+    EXPECT_EQ(box->findChild<QLabel*>("StaticText1")->text(), "v1.8.7");
+    EXPECT_EQ(box->findChild<QLabel*>("StaticText1")->geometry(), QRect(331, 130, 211, 20));
+    EXPECT_EQ(box->findChild<QLabel*>("StaticText2")->text().count('\n'), 2);
+
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_FALSE(SplashScreen::isOpen());
+    EXPECT_FALSE(app->isSplashScreenShowing);
+    EXPECT_EQ(actionTexts().back().rfind("App Event: EnableMenuItems", 0), 0u);
+    const auto texts = actionTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "SplashScreen Event: MouseDown"), texts.end());
+}
+
+TEST_F(AboutBoxTest, KeysThatCloseIt)
+{
+    auto app = makeApp();
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool closes;
+    };
+    const Case cases[] = {
+        {Qt::Key_A, Qt::NoModifier, true},
+        {Qt::Key_Escape, Qt::NoModifier, true},
+        {Qt::Key_W, Qt::ControlModifier, true},
+        {Qt::Key_Q, Qt::ControlModifier, false},
+        {Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        SplashScreen* box = SplashScreen::instance();
+        QTest::keyClick(box, c.key, c.modifiers);
+        EXPECT_EQ(SplashScreen::isOpen(), !c.closes);
+        EXPECT_EQ(app->isSplashScreenShowing, !c.closes);
+        const auto texts = actionTexts();
+        EXPECT_NE(std::find(texts.begin(), texts.end(), "SplashScreen Event: KeyDown"), texts.end());
+        if (SplashScreen::isOpen())
+            SplashScreen::instance()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+class FakeLauncher : public HelpViewer::Launcher {
+public:
+    QString findProgram(const QString& name) override { return installed.contains(name) ? "/usr/bin/" + name : ""; }
+    bool startDetached(const QString& program, const QStringList& arguments) override
+    {
+        started << program + " " + arguments.join(' ');
+        return true;
+    }
+    bool openUrl(const QString& url) override
+    {
+        urls << url;
+        return true;
+    }
+    QStringList installed, started, urls;
+};
+
+TEST(Help, OrderOfAttempts)
+{
+    testsupport::TempDir dir;
+    const fs::path resources = dir / "share zl";
+    FakeLauncher nothing;
+    HelpViewer::OpenHelp(resources, nothing);
+    EXPECT_TRUE(nothing.started.isEmpty());
+    EXPECT_TRUE(nothing.urls.isEmpty());
+
+    writeFile(HelpViewer::helpPage(resources), "<html></html>");
+    const QString url = QUrl::fromLocalFile(QString::fromStdString(HelpViewer::helpPage(resources).string()))
+                            .toString(QUrl::FullyEncoded);
+    EXPECT_TRUE(url.contains("zl%20help%20files/index.html"));
+
+    FakeLauncher both;
+    both.installed = {"yelp", "khelpcenter"};
+    HelpViewer::OpenHelp(resources, both);
+    EXPECT_EQ(both.started, QStringList({"/usr/bin/yelp " + url}));
+
+    FakeLauncher second;
+    second.installed = {"khelpcenter"};
+    HelpViewer::OpenHelp(resources, second);
+    EXPECT_EQ(second.started, QStringList({"/usr/bin/khelpcenter " + url}));
+
+    FakeLauncher none;
+    HelpViewer::OpenHelp(resources, none);
+    EXPECT_TRUE(none.started.isEmpty());
+    EXPECT_EQ(none.urls, QStringList({url}));
+}
+
+TEST(Help, TheShippedGuideIsInTheBuildTree)
+{
+    // Beside the build's programs, as beside the installed one: <prefix>/share/zelvarachord.
+    const fs::path shared = fs::path(QCoreApplication::applicationDirPath().toStdString()).parent_path() / "share" / "zelvarachord";
+    const std::string page = readFile(HelpViewer::helpPage(shared));
+    EXPECT_TRUE(fs::exists(shared / "usedsample.png"));
+    EXPECT_NE(page.find("<title>Zelvarachord User Guide</title>"), std::string::npos);
+}
+
+TEST(MidiSetupLines, NoDevicesNoSources)
+{
+    platform::FakeMidiInput midi;
+    std::vector<std::string> lines;
+    MidiSetup::InitMIDI(midi, [&](const std::string& l) { lines.push_back(l); });
+    EXPECT_EQ(lines, (std::vector<std::string>{"Device Count: 0", "---------------------------------------",
+                                                "CreateClient = 0", "CreateInputPort = 0"}));
+    EXPECT_EQ(midi.calls, (std::vector<std::string>{"deviceCount", "createClient Midi Echo",
+                                                     "createInputPort Input Port"}));
+}
+
+TEST(MidiSetupLines, DevicesSourcesAndFailures)
+{
+    platform::FakeMidiInput midi;
+    midi.devices = {{"Keys", "Maker", "K-61"}, {"Pads", "", ""}};
+    midi.sources = 2;
+    midi.connectStatus = -19;
+    midi.portStatus = -2;
+    std::vector<std::string> lines;
+    MidiSetup::InitMIDI(midi, [&](const std::string& l) { lines.push_back(l); });
+    const std::string sep(39, '-');
+    EXPECT_EQ(lines, (std::vector<std::string>{"Device Count: 2", sep, "Device1: Keys", "Manufacturer: Maker",
+                                                "Device Model: K-61", sep, "Device2: Pads", "Manufacturer: ",
+                                                "Device Model: ", sep, "CreateClient = 0", "CreateInputPort = -2",
+                                                "ConnectSource(0) = -19", sep, "ConnectSource(1) = -19", sep}));
+    // Each source is fetched before it is connected.
+    EXPECT_EQ(std::vector<std::string>(midi.calls.end() - 4, midi.calls.end()),
+              (std::vector<std::string>{"getSource 0", "connectSource 0", "getSource 1", "connectSource 1"}));
+}
+
+TEST(MidiMailbox, IgnoresUntilArmedAndConsumesOnce)
+{
+    platform::MidiMailbox box;
+    box.post(0x90, 60, 100);
+    EXPECT_EQ(box.take().status, -1);
+    box.arm();
+    box.post(0x90, 60, 100);
+    box.post(0x80, 61, 0);
+    const platform::MidiMessage m = box.peek();
+    EXPECT_EQ(m.status, 0x80);
+    EXPECT_EQ(m.data1, 61);
+    EXPECT_EQ(box.take().status, 0x80);
+    EXPECT_EQ(box.take().status, -1);
+    EXPECT_EQ(box.peek().status, -1);
+}
+
+TEST(MidiInputAlsa, RunsWithOrWithoutASequencer)
+{
+    platform::AlsaMidiInput midi;
+    std::vector<std::string> lines;
+    MidiSetup::InitMIDI(midi, [&](const std::string& l) { lines.push_back(l); });
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0].rfind("Device Count: ", 0), 0u);
+    if (!fs::exists("/dev/snd/seq")) {
+        EXPECT_EQ(lines[0], "Device Count: 0");
+        EXPECT_NE(lines[2], "CreateClient = 0");
+    }
+}
+
+TEST(SingleInstanceMessages, StrictDecoding)
+{
+    const QStringList paths{"/home/u/Strings", "/tmp/ünïcode doc"};
+    EXPECT_EQ(SingleInstance::decode(SingleInstance::encode(paths)), paths);
+    EXPECT_EQ(SingleInstance::decode(SingleInstance::encode({})), QStringList());
+    const QByteArray bad[] = {
+        "", "ZLOPEN1\n", "ZLOPEN2\n0\n", "ZLOPEN1\n1\n", "ZLOPEN1\n1\n5\n/a/b", "ZLOPEN1\n1\n4\n/a/bX",
+        "ZLOPEN1\n1\n3\nabc", "ZLOPEN1\n-1\n", "ZLOPEN1\n 1\n3\n/ab", "ZLOPEN1\n1\n0\n",
+        QByteArray("ZLOPEN1\n1\n3\n/a\0", 16), "ZLOPEN1\n9999999999\n", "ZLOPEN1\n1\n2\n/\xff",
+    };
+    for (const QByteArray& b : bad)
+        EXPECT_FALSE(SingleInstance::decode(b).has_value()) << b.toStdString();
+}
+
+TEST(SingleInstanceHandOver, SecondLaunchHandsItsDocumentsToTheFirst)
+{
+    testsupport::TempDir dir;
+    const QString folder = QString::fromStdString(dir.path().string());
+    SingleInstance first(folder);
+    ASSERT_TRUE(first.claim());
+    QSignalSpy received(&first, &SingleInstance::documentsReceived);
+
+    SingleInstance second(folder);
+    EXPECT_FALSE(second.claim());
+    EXPECT_TRUE(second.handOver({"/data/a doc", "relative"}, 2000));
+    ASSERT_TRUE(received.wait(3000));
+    const QStringList paths = received.at(0).at(0).toStringList();
+    ASSERT_EQ(paths.size(), 2);
+    EXPECT_EQ(paths[0], "/data/a doc");
+    EXPECT_TRUE(QDir::isAbsolutePath(paths[1]));
+}
+
+TEST(FileTypeTable, TwentyThreeKindsInOrder)
+{
+    FileTypes::_Initialize();
+    FileTypes::_Initialize();
+    const auto& table = FileTypes::table();
+    ASSERT_EQ(table.size(), 23u);
+    EXPECT_EQ(table[0].name, "SoundFont");
+    EXPECT_EQ(table[0].macType, "SF2 ");
+    EXPECT_EQ(table[9].macType, "DLS ");
+    EXPECT_EQ(table[12].macCreator, "R*ch");
+    EXPECT_EQ(table[22].name, "text/html");
+    const auto& registry = platform::FileTypeRegistry::instance();
+    for (const auto& [name, type, creator] : std::vector<std::tuple<std::string, std::string, std::string>>{
+             {"Zelvarachord XML Document", "zLGd", "vUdi"},
+             {"audio/wav", ".WAV", "TVOD"},
+             {"Zelvarachord Library File", "WAVE", "zLGb"},
+             {"LogFile", "TEXT", "R*ch"}}) {
+        const auto kind = registry.byName(name);
+        ASSERT_TRUE(kind) << name;
+        EXPECT_EQ(kind->macType, type);
+        EXPECT_EQ(kind->macCreator, creator);
+    }
+    EXPECT_EQ(FileTypes::filterPatterns("anySF2;anyDLS"), (std::vector<std::string>{"*.sf2", "*.dls"}));
+    EXPECT_EQ(FileTypes::filterPatterns("Zelvarachord Document;VNsf2File"), (std::vector<std::string>{"*"}));
+    EXPECT_EQ(FileTypes::filterPatterns("audio/aiff"), (std::vector<std::string>{"*.aiff", "*.aif", "*.aifc"}));
+
+    testsupport::TempDir dir;
+    writeFile(dir / "x", "");
+    ASSERT_TRUE(platform::ResourceStore::setKind(dir / "x", "Zelvarachord XML Document"));
+    EXPECT_EQ(platform::ResourceStore::finderInfo(dir / "x").type, "zLGd");
+    EXPECT_EQ(platform::ResourceStore::finderInfo(dir / "x").creator, "vUdi");
+}
+
+TEST(DocumentRecognition, ByTypeOrContent)
+{
+    FileTypes::_Initialize();
+    testsupport::TempDir dir;
+    writeFile(dir / "xml", std::string(DocumentKind::kXmlDeclaration) + "<soundbank/>");
+    writeFile(dir / "xml-no-decl", "<soundbank/>");
+    writeFile(dir / "chunked", "junk bdocccnt rest");
+    writeFile(dir / "typed", "anything");
+    platform::ResourceStore::setKind(dir / "typed", "Zelvarachord Document");
+    writeFile(dir / "bank.sf2", "RIFF");
+    EXPECT_EQ(DocumentKind::macType(dir / "xml"), "zLGd");
+    EXPECT_FALSE(DocumentKind::isSoundBankDocument(dir / "xml-no-decl"));
+    EXPECT_EQ(DocumentKind::macType(dir / "chunked"), "BINA");
+    EXPECT_EQ(DocumentKind::macType(dir / "typed"), "BINA");
+    EXPECT_FALSE(DocumentKind::isSoundBankDocument(dir / "bank.sf2"));
+    EXPECT_FALSE(DocumentKind::isSoundBankDocument(dir / "missing"));
+}
+
+}
