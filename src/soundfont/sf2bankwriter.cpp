@@ -38,7 +38,7 @@ void SF2BankWriter::writeName(const std::string& field)
     m_out.writeBytes(name.data(), name.size());
 }
 
-void SF2BankWriter::copySample(int32_t number, const SF2BankPlan::Sample& sample)
+uint64_t SF2BankWriter::copySample(int32_t number, const SF2BankPlan::Sample& sample)
 {
     SampleDataCopier copier;
     if (copier.open(sample.file, sample.data) != SampleDataCopier::Status::Ok)
@@ -62,6 +62,7 @@ void SF2BankWriter::copySample(int32_t number, const SF2BankPlan::Sample& sample
         m_events.wholeBlocksCopied(number);
     copyUpTo(total);
     copier.close();
+    return copier.copied();
 }
 
 void SF2BankWriter::writeSampleData()
@@ -78,8 +79,7 @@ void SF2BankWriter::writeSampleData()
         checkCancel();
         const auto& sample = m_plan.samples[size_t(i - 1)];
         m_events.sampleBegun(i, n);
-        copySample(i, sample);
-        const uint64_t copied = sample.data.dataBytes;
+        const uint64_t copied = copySample(i, sample);
         m_spans.push_back({uint32_t(offset), uint32_t(offset + copied)});
         if (copied > 0) {
             m_out.writeZeros(SF2BankPlan::kZeroBytesAfterSample);

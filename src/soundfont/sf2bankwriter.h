@@ -41,7 +41,9 @@ public:
 private:
     void checkCancel() const;
     void checkOutput() const;
-    void copySample(int32_t number, const SF2BankPlan::Sample& sample);
+    // Copies one sample's data; returns the bytes actually copied (all the plan promised, or it
+    // throws).
+    uint64_t copySample(int32_t number, const SF2BankPlan::Sample& sample);
     void writeName(const std::string& field);
 
     RiffWriter& m_out;

@@ -258,6 +258,8 @@ void SF2Creator::CreateASoundFontInstPreview(const fs::path& file)
             throw SF2WriteFailure::output(file);
         preview.BuildInstPreview();
     } catch (const SF2WriteFailure& failure) {
+        if (failure.status() == SampleDataCopier::Status::Unreadable)
+            VNLogAction("BuildInstPreview binintemp = nil" + Delimiter());
         showStop(failure.what());
     }
 }
