@@ -1,0 +1,25 @@
+#include "platform/qt/qtfilechooser.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QWidget>
+
+namespace platformqt {
+
+std::optional<std::filesystem::path> QtFileChooser::chooseSaveFile(const platform::SaveFileRequest& request)
+{
+    const QString name = QString::fromStdString(request.suggestedName);
+    const QString start = request.initialFolder.empty()
+                              ? name
+                              : QDir(QString::fromStdString(request.initialFolder.string())).filePath(name);
+    QFileDialog dialog(static_cast<QWidget*>(request.parent), QString::fromStdString(request.title), start);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (request.parent)
+        dialog.setWindowModality(Qt::WindowModal);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return std::filesystem::path(dialog.selectedFiles().constFirst().toStdString());
+}
+
+}
