@@ -210,3 +210,15 @@ TEST(DlsCreatorSetters, ValuesAsTheyAreStored)
     EXPECT_EQ(c.bank, (std::vector<int32_t>{0, 128}));
     EXPECT_EQ(c.preset, (std::vector<int32_t>{0, 7}));
 }
+
+TEST_F(DlsBuildRun, WaveProbeOfTheThread)
+{
+    DLSThreadMulti thread(nullptr, nullptr);
+    EXPECT_EQ(thread.DoTheWaveShuffle(library / "absent.wav"), 0);
+    EXPECT_EQ(thread.DoTheWaveShuffle(wav("probe.wav", {.rate = 48000})), 36);
+    EXPECT_EQ(thread.thisSampleRate, 48000);
+    EXPECT_EQ(thread.wavNumOfChannels, 1);
+    EXPECT_EQ(thread.wavBitsPerSample, 16);
+    std::ofstream(library / "text.wav") << "not a wave file at all";
+    EXPECT_EQ(thread.DoTheWaveShuffle(library / "text.wav"), -1);
+}

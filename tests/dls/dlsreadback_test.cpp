@@ -156,3 +156,13 @@ TEST_F(DlsReadBack, BanksSoundThroughFluidSynth)
         }
     }
 }
+
+TEST_F(DlsReadBack, SofterNotesAreQuieterAtLevel2)
+{
+    // The velocity connection must attenuate soft notes, not loud ones.
+    auto result = build(makeCreator(2, "Velocity", {{"Keys", 0, 0, {0, 1, 2}}}, threeSamples()), "velocity.dls");
+    ASSERT_EQ(result->outcome, Outcome::Completed) << result->message;
+    const auto loud = testsupport::renderWithFluid(result->file, {.key = 90, .velocity = 127, .seconds = 0.2});
+    const auto soft = testsupport::renderWithFluid(result->file, {.key = 90, .velocity = 30, .seconds = 0.2});
+    EXPECT_GT(testsupport::rms(loud.left), 2 * testsupport::rms(soft.left));
+}
