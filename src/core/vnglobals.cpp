@@ -133,15 +133,18 @@ void VNGlobals::logAction(std::string_view text)
     line.append(text);
     line += " | " + momentText(m) + Delimiter();
     const std::string delim = Delimiter();
+    size_t lineEnds = 0;
+    for (size_t pos = line.find(delim); pos != std::string::npos; pos = line.find(delim, pos + delim.size()))
+        ++lineEnds;
     std::lock_guard lock(m_mutex);
     if (m_actionCount < std::numeric_limits<std::int32_t>::max())
         ++m_actionCount;
-    size_t lines = 0;
-    for (size_t pos = m_actionList.find(delim); pos != std::string::npos; pos = m_actionList.find(delim, pos + delim.size()))
-        ++lines;
-    if (lines >= static_cast<size_t>(kMaxActionLines))
+    if (m_lineEnds >= static_cast<size_t>(kMaxActionLines)) {
         m_actionList.erase(0, m_actionList.find(delim) + delim.size());
+        --m_lineEnds;
+    }
     m_actionList += line;
+    m_lineEnds += lineEnds;
 }
 
 std::string VNGlobals::dottedHex(std::uint64_t value)

@@ -70,6 +70,7 @@ private:
 
     mutable std::mutex m_mutex;
     std::string m_actionList;
+    std::size_t m_lineEnds = 0; // log line ends in m_actionList
     std::int32_t m_actionCount = 0;
     std::optional<std::filesystem::path> m_logFile;
     std::string m_supportAddress = kDefaultSupportAddress;

@@ -7,16 +7,22 @@ namespace platform {
 
 namespace {
 
+// The user's LC_TIME conventions, without touching the process-wide locale. Made once: the
+// action log reads the clock at the start of nearly every routine.
+locale_t timeLocale()
+{
+    static const locale_t loc = [] {
+        locale_t l = newlocale(LC_TIME_MASK, "", nullptr);
+        return l ? l : newlocale(LC_TIME_MASK, "C", nullptr);
+    }();
+    return loc;
+}
+
 std::string formatTime(const char* pattern, const tm& t)
 {
-    // The user's LC_TIME conventions, without touching the process-wide locale.
-    locale_t loc = newlocale(LC_TIME_MASK, "", nullptr);
-    if (!loc)
-        loc = newlocale(LC_TIME_MASK, "C", nullptr);
     char buf[256];
+    locale_t loc = timeLocale();
     size_t n = loc ? strftime_l(buf, sizeof buf, pattern, &t, loc) : strftime(buf, sizeof buf, pattern, &t);
-    if (loc)
-        freelocale(loc);
     return std::string(buf, n);
 }
 
