@@ -1,7 +1,22 @@
 #include "core/alerts.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "core/vnglobals.h"
 #include "platform/services.h"
+
+namespace {
+
+// Texts compare without regard to letter case, as everywhere in the application.
+bool sameText(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+}
 
 std::int32_t VNAlert(std::string_view kind, std::string_view message, std::string_view alternateCaption,
                      std::string_view cancelCaption, std::string_view actionCaption, std::string_view letter,
@@ -18,9 +33,9 @@ std::int32_t DisplayAlert(std::string_view kind, std::string_view message, std::
 {
     VNLogAction("VNGlobals: DisplayAlert");
     platform::AlertRequest request;
-    request.icon = kind == "Stop"   ? platform::AlertIcon::Stop
-                   : kind == "Note" ? platform::AlertIcon::Note
-                                    : platform::AlertIcon::Caution;
+    request.icon = sameText(kind, "Stop")   ? platform::AlertIcon::Stop
+                   : sameText(kind, "Note") ? platform::AlertIcon::Note
+                                            : platform::AlertIcon::Caution;
     request.message = std::string(message);
     request.defaultCaption = std::string(actionCaption);
     request.cancelCaption = std::string(cancelCaption);

@@ -56,13 +56,15 @@ TEST_F(AlertsTest, IconFollowsTheKind)
     VNAlert("Caution", "m", "", "", "OK", "", false, false);
     VNAlert("", "m", "", "", "OK", "", false, false);
     VNAlert("stop", "m", "", "", "OK", "", false, false);
+    VNAlert("Stopp", "m", "", "", "OK", "", false, false);
     auto shown = fake->alerts();
-    ASSERT_EQ(shown.size(), 5u);
+    ASSERT_EQ(shown.size(), 6u);
     EXPECT_EQ(shown[0].icon, AlertIcon::Stop);
     EXPECT_EQ(shown[1].icon, AlertIcon::Note);
     EXPECT_EQ(shown[2].icon, AlertIcon::Caution);
     EXPECT_EQ(shown[3].icon, AlertIcon::Caution);
-    EXPECT_EQ(shown[4].icon, AlertIcon::Caution);
+    EXPECT_EQ(shown[4].icon, AlertIcon::Stop) << "letter case doesn't matter";
+    EXPECT_EQ(shown[5].icon, AlertIcon::Caution);
 }
 
 TEST_F(AlertsTest, BeepComesBeforeTheAlertAndOnlyWhenAsked)
