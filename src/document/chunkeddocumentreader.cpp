@@ -1,9 +1,10 @@
 #include "document/chunkeddocumentreader.h"
 
+#include "core/vnglobals.h"
 #include "document/bytecursor.h"
 #include "document/document.h"
+#include "document/documentfile.h"
 #include "document/documenthost.h"
-#include "core/vnglobals.h"
 #include "document/documentnumbers.h"
 #include "document/documentwriter.h"
 #include "document/librarymetadatasource.h"
@@ -11,8 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -99,7 +98,8 @@ struct Reader {
             corrupt = true;
             return;
         }
-        doc.CreateNewPresetFull(f.field(2), currentBank, currentPreset, f.field(4), f.field(5));
+        doc.CreateNewPresetFull(f.field(2), currentBank, currentPreset, f.field(4), f.field(5),
+                                Document::Adding::Bulk);
         if (++currentPreset > 127) {
             currentPreset = 0;
             currentBank = 128;
@@ -175,7 +175,7 @@ struct Reader {
         v.velocityBottom = "0";
         v.velocityTop = "127";
         v.exclusive = "0";
-        doc.AddSampleToInstrumentFromOpenDoc(v, false);
+        doc.AddSampleToInstrumentFromOpenDoc(v, Document::Adding::Bulk);
     }
 
     void sortChunk(const std::string& data)
@@ -189,7 +189,6 @@ struct Reader {
 
     void chunk(std::string_view tag, const std::string& data)
     {
-        VNLogAction("App Method: ParseSoundBankChunk");
         if (sameTag(tag, "vrsn")) return;
         if (sameTag(tag, "bank")) { build.docBuildFontBankName = data; return; }
         if (sameTag(tag, "engr")) { build.docBankEngineer = data; return; }
@@ -258,6 +257,8 @@ ChunkedDocumentReader::Result ChunkedDocumentReader::parse(std::string_view byte
     }
     Reader reader{*doc, host, library, result.markerCount, 0, 0, false, false, initial};
 
+    if (chunks > 0)
+        VNLogAction("App Method: ParseSoundBankChunk");
     if (progress) {
         host.progressShow();
         host.progressSetMaximum(static_cast<int>(chunks));
@@ -278,6 +279,10 @@ ChunkedDocumentReader::Result ChunkedDocumentReader::parse(std::string_view byte
         if (reader.corrupt)
             return result;
     }
+    if (doc->instrumentCount())
+        VNLogAction("SFDocWindow Method: CreateNewPreset");
+    if (doc->recordCount())
+        VNLogAction("SFDocWindow Method: AddSampleToInstrument");
     doc->setBuildSettings(reader.build);
     doc->sortSampleRows();
     result.converted = reader.converted;
@@ -296,20 +301,15 @@ std::unique_ptr<Document> ChunkedDocumentReader::read(const std::filesystem::pat
     std::error_code ec;
     if (!std::filesystem::exists(file, ec))
         return nullptr;
-    std::string bytes;
-    {
-        std::ifstream in(file, std::ios::binary);
-        if (in)
-            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (!in && !in.eof()) {
-            host.alert(DocumentHost::AlertIcon::Stop, "The file," + name + " could not be opened.", true);
-            return nullptr;
-        }
+    const std::optional<std::string> bytes = readDocumentFile(file);
+    if (!bytes) {
+        host.alert(DocumentHost::AlertIcon::Stop, "The file," + name + " could not be opened.", true);
+        return nullptr;
     }
 
     Result r;
     try {
-        r = parse(bytes, name, entry, host, library, provisionalName);
+        r = parse(*bytes, name, entry, host, library, provisionalName);
     } catch (const std::exception&) {
         r = Result{};
         r.outcome = Outcome::Corrupt;

@@ -140,9 +140,10 @@ void Document::removeInstruments(int first, int last)
 }
 
 void Document::CreateNewPresetFull(const std::string& name, int32_t bank, int32_t preset,
-                                   const std::string& guids, const std::string& names)
+                                   const std::string& guids, const std::string& names, Adding adding)
 {
-    VNLogAction("SFDocWindow Method: CreateNewPreset");
+    if (adding == Adding::Single)
+        VNLogAction("SFDocWindow Method: CreateNewPreset");
     InstrumentRow row;
     row.cells[InstrumentRow::Name] = name;
     row.cells[InstrumentRow::Kind] = "i";
@@ -151,7 +152,8 @@ void Document::CreateNewPresetFull(const std::string& name, int32_t bank, int32_
     row.cells[InstrumentRow::Bank] = docnum::integer(bank);
     row.cells[InstrumentRow::Preset] = docnum::integer(preset);
     appendInstrument(std::move(row));
-    timetobuild = VerifyBuildState();
+    if (adding == Adding::Single)
+        timetobuild = VerifyBuildState();
 }
 
 void Document::SortTheSamples(int instrumentIndex)
@@ -324,9 +326,10 @@ void Document::appendSample(SampleSettingsPtr record, SampleRow row)
     appendRecordAndRow(std::move(record), std::move(row));
 }
 
-void Document::AddSampleToInstrumentFromOpenDoc(const OpenDocSample& v, bool sortNow)
+void Document::AddSampleToInstrumentFromOpenDoc(const OpenDocSample& v, Adding adding)
 {
-    VNLogAction("SFDocWindow Method: AddSampleToInstrument");
+    if (adding == Adding::Single)
+        VNLogAction("SFDocWindow Method: AddSampleToInstrument");
     auto s = std::make_shared<SampleSettings>();
     if (!v.guid.empty())
         s->guid = v.guid;
@@ -376,7 +379,7 @@ void Document::AddSampleToInstrumentFromOpenDoc(const OpenDocSample& v, bool sor
     row.setCell(SampleRow::Reverb, reverbCell(reverb));
     row.setCell(SampleRow::Guid, s->guid);
     appendRecordAndRow(std::move(s), std::move(row));
-    if (sortNow)
+    if (adding == Adding::Single)
         sortSampleRows();
 }
 

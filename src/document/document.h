@@ -75,9 +75,12 @@ public:
     void insertInstrument(int position, InstrumentRow row);
     void removeInstruments(int first, int last);
     // Appends an instrument row: name, "i", guids, names, an empty spare cell, bank and preset
-    // as decimal texts; then refreshes timetobuild.
+    // as decimal texts; then refreshes timetobuild. A reader appending a whole document passes
+    // Bulk: no action line per row, and it refreshes timetobuild once at the end.
+    enum class Adding { Single, Bulk };
     void CreateNewPresetFull(const std::string& name, int32_t bank, int32_t preset,
-                             const std::string& guids, const std::string& names);
+                             const std::string& guids, const std::string& names,
+                             Adding adding = Adding::Single);
     // Puts the guid and name lists of one instrument into the order of the sample list, drops
     // guids that have no sample row and takes the names from the sample rows.
     void SortTheSamples(int instrumentIndex);
@@ -109,10 +112,10 @@ public:
     // The record of a sample row, through its guid, or null.
     SampleSettingsPtr recordForRow(int row) const;
 
-    // Adds one sample read from a document: record and row. sortNow re-sorts the sample list by
-    // its sort state, as each hand-over does; a reader handing over many samples sorts once at
-    // the end instead (sortSampleRows), which gives the same order.
-    void AddSampleToInstrumentFromOpenDoc(const OpenDocSample& values, bool sortNow = true);
+    // Adds one sample read from a document: record and row, then re-sorts the sample list by
+    // its sort state. A reader handing over a whole document passes Bulk: no action line per
+    // sample, and it sorts once at the end (sortSampleRows), which gives the same order.
+    void AddSampleToInstrumentFromOpenDoc(const OpenDocSample& values, Adding adding = Adding::Single);
     // Adds one sample from the library, a clipboard text or a bank import: record and row.
     void AddSampleToDoc(const NewSample& values);
     // Appends a record and its row as given (paste, undoing a removal).

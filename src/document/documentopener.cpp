@@ -1,7 +1,7 @@
 #include "document/documentopener.h"
 
-#include "document/document.h"
 #include "core/vnglobals.h"
+#include "document/document.h"
 #include "document/documentwriter.h"
 #include "document/xmldocumentreader.h"
 

@@ -2,11 +2,13 @@
 
 #include "core/atomicfile.h"
 #include "core/exceptions.h"
+#include "core/vnglobals.h"
 #include "document/document.h"
 #include "document/documenthost.h"
-#include "core/vnglobals.h"
 #include "document/documentnumbers.h"
 
+#include <algorithm>
+#include <string_view>
 #include <system_error>
 
 namespace {
@@ -135,7 +137,7 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b)
 std::string DocumentWriter::serialize(const Document& doc, DocumentHost& host)
 {
     std::string out;
-    out.reserve(static_cast<size_t>(2048 + doc.instrumentCount() * 256 + doc.recordCount() * 1400));
+    out.reserve(static_cast<size_t>(2048 + doc.instrumentCount() * 512 + doc.recordCount() * 1800));
     out += kDeclaration;
     open(out, "soundbank");
     const DocBuildSettings& b = doc.buildSettings();
@@ -199,64 +201,89 @@ std::string DocumentWriter::serialize(const Document& doc, DocumentHost& host)
     return out;
 }
 
-std::string DocumentWriter::FormatLine(const std::string& line, std::string& indent)
+namespace {
+
+// The rule of FormatLine, appending to `out` without making strings of its own.
+void layOutLine(std::string& out, std::string_view line, std::string& indent, std::string& endTag)
 {
     const size_t gt = line.find('>');
-    const std::string tag = line.size() < 2 ? std::string()
-                            : line.substr(1, gt == std::string::npos ? std::string::npos : gt - 1);
+    const std::string_view tag =
+        line.size() < 2 ? std::string_view() : line.substr(1, gt == std::string_view::npos ? gt : gt - 1);
     if (!tag.empty() && tag.front() == '/') {
         if (!indent.empty())
             indent.pop_back();
-        return indent + line;
+        out += indent;
+        out += line;
+        return;
     }
-    std::string result = indent + line;
-    const bool selfClosing = !tag.empty() && tag.back() == '/';
-    if (!selfClosing && line.find("</" + tag + ">") == std::string::npos)
+    out += indent;
+    out += line;
+    if (!tag.empty() && tag.back() == '/')
+        return; // an empty-element tag opens nothing
+    endTag.assign("</");
+    endTag += tag;
+    endTag += '>';
+    if (line.find(endTag) == std::string_view::npos)
         indent += '\t';
-    return result;
+}
+
+// Calls f with every line of the text after a line break has been put between every two
+// adjacent tags.
+template <typename F>
+void forEachLine(std::string_view text, F&& f)
+{
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            f(text.substr(start, i - start));
+            start = i + 1;
+        } else if (text[i] == '>' && i + 1 < text.size() && text[i + 1] == '<') {
+            f(text.substr(start, i + 1 - start));
+            start = i + 1;
+        }
+    }
+    f(text.substr(start));
+}
+
+}
+
+std::string DocumentWriter::FormatLine(const std::string& line, std::string& indent)
+{
+    std::string out, endTag;
+    layOutLine(out, line, indent, endTag);
+    return out;
 }
 
 std::string DocumentWriter::FormatXML(const std::string& text, DocumentHost& host)
 {
     try {
-        // Cut between every two adjacent tags, then into lines.
-        std::string cut;
-        cut.reserve(text.size() + text.size() / 16);
-        for (size_t i = 0; i < text.size(); ++i) {
-            cut += text[i];
-            if (text[i] == '>' && i + 1 < text.size() && text[i + 1] == '<')
-                cut += kEol;
-        }
-        std::vector<std::string_view> lines;
-        {
-            std::string_view rest(cut);
-            for (;;) {
-                const size_t eol = rest.find('\n');
-                if (eol == std::string_view::npos) {
-                    lines.push_back(rest);
-                    break;
-                }
-                lines.push_back(rest.substr(0, eol));
-                rest.remove_prefix(eol + 1);
-            }
-        }
-        const int n = static_cast<int>(lines.size());
+        int n = 0;
+        size_t depth = 0, maxDepth = 0;
+        forEachLine(text, [&](std::string_view line) {
+            ++n;
+            // An estimate of the indentation, to reserve the output once.
+            if (line.size() > 1 && line[1] == '/')
+                depth = depth ? depth - 1 : 0;
+            else if (line.find("</") == std::string_view::npos)
+                maxDepth = std::max(maxDepth, ++depth);
+        });
         std::string out;
-        out.reserve(cut.size() + cut.size() / 8 + 16);
-        out.append(lines[0]);
-        out += kEol;
+        out.reserve(text.size() + static_cast<size_t>(n) * (maxDepth + 1) + 16);
         host.progressSetMaximum(n);
         host.progressSetText("Saving document\u2026");
-        std::string indent;
-        std::string line;
-        for (int first = 2; first <= n; first += 4) {
-            host.progressSetValue(first);
-            for (int k = first; k < first + 4 && k <= n; ++k) {
-                line.assign(lines[static_cast<size_t>(k - 1)]);
-                out += FormatLine(line, indent);
-                out += kEol;
+        std::string indent, endTag;
+        int number = 0;
+        forEachLine(text, [&](std::string_view line) {
+            ++number;
+            if (number == 1) {
+                out += line; // the declaration, as it stands
+            } else {
+                if ((number - 2) % 4 == 0)
+                    host.progressSetValue(number);
+                layOutLine(out, line, indent, endTag);
             }
-        }
+            out += kEol;
+        });
         return out;
     } catch (const RuntimeException& e) {
         VNLogAction(std::string("SFDocWindow Method: FormatXML ") + e.name());

@@ -1,14 +1,13 @@
 #include "document/xmldocumentreader.h"
 
-#include "document/document.h"
-#include "document/documenthost.h"
 #include "core/vnglobals.h"
+#include "document/document.h"
+#include "document/documentfile.h"
+#include "document/documenthost.h"
 #include "document/documentnumbers.h"
 
 #include <pugixml.hpp>
 
-#include <fstream>
-#include <iterator>
 #include <unordered_map>
 
 namespace {
@@ -185,7 +184,7 @@ void readInstrument(const pugi::xml_node& element, Document& doc, ReadState& st)
         }
     }
     doc.CreateNewPresetFull(st.name, docnum::toInt(st.bank), docnum::toInt(st.preset), st.guids,
-                            st.files);
+                            st.files, Document::Adding::Bulk);
     const int index = doc.instrumentCount() - 1;
     if (!setting4.empty())
         doc.setInstrumentCell(index, InstrumentRow::Spare, setting4);
@@ -213,7 +212,7 @@ void readSample(const pugi::xml_node& element, Document& doc, ReadState& st)
     v.sampleRate = 44100;
 
     // The values beyond the 27 start from a new record's defaults in every sample element.
-    const SampleSettings defaults;
+    static const SampleSettings defaults;
     const char* loop = nullptr;
     double extra[static_cast<int>(Smp::Count)] = {};
     bool have[static_cast<int>(Smp::Count)] = {};
@@ -265,9 +264,9 @@ void readSample(const pugi::xml_node& element, Document& doc, ReadState& st)
         // The loop mode wins over the on/off flag, which can't tell mode 3 from no loop.
         Document::OpenDocSample withMode = v;
         withMode.loop = loop;
-        doc.AddSampleToInstrumentFromOpenDoc(withMode, false);
+        doc.AddSampleToInstrumentFromOpenDoc(withMode, Document::Adding::Bulk);
     } else {
-        doc.AddSampleToInstrumentFromOpenDoc(v, false);
+        doc.AddSampleToInstrumentFromOpenDoc(v, Document::Adding::Bulk);
     }
 
     SampleSettings& s = *doc.SamplesSettings().back();
@@ -296,12 +295,21 @@ std::unique_ptr<Document> XmlDocumentReader::readText(std::string_view text, Doc
                                                       const std::string& provisionalName,
                                                       Failure* failure)
 {
+    std::string copy(text);
+    return readText(std::move(copy), host, provisionalName, failure);
+}
+
+std::unique_ptr<Document> XmlDocumentReader::readText(std::string&& text, DocumentHost& host,
+                                                      const std::string& provisionalName,
+                                                      Failure* failure)
+{
     if (failure)
         *failure = Failure::None;
     pugi::xml_document xml;
-    // Blank text between elements is layout and gives no nodes.
+    // Blank text between elements is layout and gives no nodes. The parse works in the text's
+    // own buffer, which outlives the tree.
     const pugi::xml_parse_result parsed =
-        xml.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
+        xml.load_buffer_inplace(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
     if (!parsed) {
         if (failure)
             *failure = Failure::NotWellFormed;
@@ -354,6 +362,10 @@ std::unique_ptr<Document> XmlDocumentReader::readText(std::string_view text, Doc
         case Top::Sample: readSample(child, *doc, st); break;
         }
     }
+    if (doc->instrumentCount())
+        VNLogAction("SFDocWindow Method: CreateNewPreset");
+    if (doc->recordCount())
+        VNLogAction("SFDocWindow Method: AddSampleToInstrument");
     doc->setBuildSettings(build);
     doc->setSortState(sortColumn, sortColumn < 0 ? Document::kSortNone : sortDirection);
     doc->sortSampleRows();
@@ -365,23 +377,15 @@ std::unique_ptr<Document> XmlDocumentReader::OpenSoundBankDocumentQVStyle(
 {
     VNLogAction("App Method: OpenSoundBankDocument");
     const std::string name = file.filename().string();
-    std::string text;
-    {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            host.alert(DocumentHost::AlertIcon::Stop, "The file," + name + " could not be opened.", true);
-            return nullptr;
-        }
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) {
-            host.alert(DocumentHost::AlertIcon::Stop, "The file," + name + " could not be opened.", true);
-            return nullptr;
-        }
+    std::optional<std::string> text = readDocumentFile(file);
+    if (!text) {
+        host.alert(DocumentHost::AlertIcon::Stop, "The file," + name + " could not be opened.", true);
+        return nullptr;
     }
 
     std::unique_ptr<Document> doc;
     try {
-        doc = readText(text, host, provisionalName);
+        doc = readText(std::move(*text), host, provisionalName);
     } catch (const std::exception&) {
         doc.reset();
     }

@@ -28,4 +28,8 @@ public:
     static std::unique_ptr<Document> readText(std::string_view text, DocumentHost& host,
                                               const std::string& provisionalName,
                                               Failure* failure = nullptr);
+    // The same, parsing in the text's own buffer.
+    static std::unique_ptr<Document> readText(std::string&& text, DocumentHost& host,
+                                              const std::string& provisionalName,
+                                              Failure* failure = nullptr);
 };

@@ -1,0 +1,126 @@
+// Opening and saving generated documents of 1,000, 10,000 and 50,000 samples (a twentieth as
+// many instruments of 20 samples each). "per_sample" is the time per sample; it should stay
+// flat as the documents grow. Target: 10,000 samples open and save in under 0.5 s each.
+#include "document/document.h"
+#include "document/documenthost.h"
+#include "document/documentwriter.h"
+#include "document/xmldocumentreader.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::unique_ptr<Document> generated(int samples)
+{
+    auto doc = std::make_unique<Document>();
+    DocBuildSettings b;
+    b.docBuildFontBankName = "Benchmark Bank";
+    b.docBuildComments = "Generated\nfor timing";
+    doc->setBuildSettings(b);
+    std::string guids, names;
+    for (int i = 0; i < samples; ++i) {
+        Document::OpenDocSample v;
+        v.guid = "0000" + std::to_string(1000000 + i) + "-ABCD-4EF0-9123-456789ABCDEF";
+        v.sampleName = "Sample " + std::to_string(i) + " C" + std::to_string(i % 8) + ".wav";
+        v.kbdLow = std::to_string(i % 128);
+        v.kbdHigh = "127";
+        v.kbdBase = "60";
+        v.loop = std::to_string(i % 4 == 0 ? 3 : 1);
+        v.pan = std::to_string((i % 11) * 100 - 500);
+        v.reverb = "200";
+        v.envVolumeAttack = "-1200.5";
+        v.envVolumeDecay = "2400";
+        v.envVolumeSustain = "150";
+        v.envVolumeRelease = "-3600.25";
+        v.envVolumeDelay = "-12000";
+        v.envVolumeHold = "-12000";
+        v.loopStart = "1000";
+        v.loopEnd = std::to_string(40000 + i);
+        v.numSampleFrames = 44100 + i;
+        v.sampleRate = 44100;
+        v.envVolumeDelayLast = "0.001";
+        v.envVolumeAttackLast = "0.49971";
+        v.envVolumeHoldLast = "0.001";
+        v.envVolumeDecayLast = "4";
+        v.envVolumeSustainLast = "85";
+        v.envVolumeReleaseLast = "0.125";
+        v.velocityBottom = "0";
+        v.velocityTop = "127";
+        v.exclusive = "0";
+        doc->AddSampleToInstrumentFromOpenDoc(v, Document::Adding::Bulk);
+        guids += (guids.empty() ? "" : ":") + v.guid;
+        names += (names.empty() ? "" : ":") + v.sampleName;
+        if (i % 20 == 19) {
+            doc->CreateNewPresetFull("Instrument " + std::to_string(i / 20), i / 20 < 128 ? 0 : 128,
+                                     (i / 20) % 128, guids, names, Document::Adding::Bulk);
+            guids.clear();
+            names.clear();
+        }
+    }
+    return doc;
+}
+
+fs::path benchFolder()
+{
+    static const fs::path dir = [] {
+        std::string pattern = (fs::temp_directory_path() / "zlbench-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            std::abort();
+        return fs::path(pattern);
+    }();
+    return dir;
+}
+
+void perSample(benchmark::State& state, int samples)
+{
+    state.counters["per_sample"] = benchmark::Counter(
+        samples, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_SaveDocument(benchmark::State& state)
+{
+    const int samples = static_cast<int>(state.range(0));
+    auto doc = generated(samples);
+    DocumentHost host;
+    const fs::path file = benchFolder() / ("save-" + std::to_string(samples));
+    for (auto _ : state) {
+        if (!DocumentWriter::WriteSoundBankDocumentToFile(*doc, file, host))
+            state.SkipWithError("write failed");
+    }
+    perSample(state, samples);
+    state.counters["bytes"] = static_cast<double>(fs::file_size(file));
+}
+
+void BM_OpenDocument(benchmark::State& state)
+{
+    const int samples = static_cast<int>(state.range(0));
+    DocumentHost host;
+    const fs::path file = benchFolder() / ("open-" + std::to_string(samples));
+    {
+        auto doc = generated(samples);
+        if (!DocumentWriter::WriteSoundBankDocumentToFile(*doc, file, host))
+            std::abort();
+    }
+    for (auto _ : state) {
+        auto doc = XmlDocumentReader::OpenSoundBankDocumentQVStyle(file, host, "untitled");
+        if (!doc || doc->recordCount() != samples)
+            state.SkipWithError("open failed");
+        benchmark::DoNotOptimize(doc);
+        state.PauseTiming(); // closing the document is not part of opening it
+        doc.reset();
+        state.ResumeTiming();
+    }
+    perSample(state, samples);
+}
+
+}
+
+BENCHMARK(BM_SaveDocument)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenDocument)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
