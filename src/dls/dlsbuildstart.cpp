@@ -4,69 +4,14 @@
 
 #include "core/alerts.h"
 #include "core/exceptions.h"
-#include "core/folders.h"
 #include "core/vnglobals.h"
 #include "dls/dlsbuildobserver.h"
 #include "dls/dlssaverequest.h"
 #include "dls/dlsthreadmulti.h"
 #include "platform/filechooser.h"
-#include "platform/services.h"
+#include "soundfont/sf2creator.h"
 
 #include <cstdio>
-#include <cstdlib>
-
-namespace {
-
-std::filesystem::path existing(const std::optional<std::filesystem::path>& folder)
-{
-    std::error_code ec;
-    if (folder && !folder->empty() && std::filesystem::is_directory(*folder, ec))
-        return *folder;
-    return {};
-}
-
-// The first folder of the shared data search path: where software for all users keeps its data.
-std::filesystem::path sharedApplicationData()
-{
-    const char* dirs = std::getenv("XDG_DATA_DIRS");
-    std::string first = dirs && *dirs ? std::string(dirs).substr(0, std::string(dirs).find(':')) : std::string();
-    return first.empty() ? std::filesystem::path("/usr/local/share") : std::filesystem::path(first);
-}
-
-}
-
-std::filesystem::path DLSCreator::destinationFolder(int32_t index)
-{
-    // The folder functions throw when the platform gives no location at all.
-    auto folder = [](auto function) -> std::filesystem::path {
-        try {
-            return existing(function());
-        } catch (const NilObjectException&) {
-            return {};
-        }
-    };
-    switch (index) {
-    case 0:
-    case 4:
-    case 6:
-        return folder(fiSoundBankFolder);
-    case 1:
-    case 5:
-    case 7:
-        return folder(fiSuperSoundBankFolder);
-    case 3:
-        return folder(fiDocumentsFolder);
-    case 8: {
-        const auto data = platform::specialFolders()->applicationData();
-        return data ? existing(*data / "Logic" / "Sampler Instruments") : std::filesystem::path();
-    }
-    case 9:
-        return existing(sharedApplicationData() / "Logic" / "Sampler Instruments");
-    case 2:
-    default:
-        return folder(fiDesktopFolder);
-    }
-}
 
 std::shared_ptr<DLSThreadMulti> DLSCreator::CreateADLSFileWithThread(const DLSSaveRequest& request,
                                                                      std::shared_ptr<DLSBuildObserver> observer)
@@ -78,7 +23,8 @@ std::shared_ptr<DLSThreadMulti> DLSCreator::CreateADLSFileWithThread(const DLSSa
     platform::SaveFileRequest dialog;
     dialog.title = "Build DLS";
     dialog.suggestedName = wSoundFontBankName + (request.appendFileExtension ? ".dls" : "");
-    dialog.initialFolder = destinationFolder(request.destinationIndex);
+    // The Build window's destination table is the same for SoundFont and DLS banks.
+    dialog.initialFolder = SF2Creator::destinationFolder(request.destinationIndex);
     dialog.parent = request.parentWindow;
     const auto chosen = request.chooser->chooseSaveFile(dialog);
     if (!chosen)

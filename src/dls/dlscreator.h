@@ -139,9 +139,6 @@ public:
     // was cancelled, or the file cannot be created (the message box has then been shown).
     std::shared_ptr<DLSThreadMulti> CreateADLSFileWithThread(const DLSSaveRequest& request,
                                                              std::shared_ptr<DLSBuildObserver> observer);
-    // The folder the save dialog opens in for a destination index; empty when that folder does
-    // not exist (the dialog then opens where the platform puts it).
-    static std::filesystem::path destinationFolder(int32_t index);
     // True when the build start made sf2file itself (it did not exist before).
     bool createdTarget = false;
 
