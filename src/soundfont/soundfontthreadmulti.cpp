@@ -183,6 +183,9 @@ SF2BankPlan SoundFontThreadMulti::planBuild()
     }
     if (std::string problem = plan.limitProblem(c.headBytes()); !problem.empty())
         throw SF2WriteFailure(SF2WriteFailure::Kind::Plan, problem);
+    // A bank without a preset or a sample is refused by synthesizers: nothing to build.
+    if (plan.presets.empty() || sampleCount < 1)
+        throw listsDisagree("no instrument of the document has samples.");
 
     for (int32_t i = 1; i <= sampleCount; ++i) {
         const fs::path& file = c.blibFileArray[size_t(i)];

@@ -6,6 +6,7 @@
 #include <future>
 
 #include "sf2fixture.h"
+#include "soundfont/sf2writerevents.h"
 #include "soundfont/soundfontthreadmulti.h"
 #include "support/fluidoracle.h"
 #include "support/instpatchoracle.h"
@@ -197,21 +198,36 @@ TEST_F(SF2BuildTest, ProgressReportsFollowTheRun)
     };
     EXPECT_EQ(observer.progress, expected);
     expectReadersAccept(output / "Progress.sf2", {"big.wav", "small.wav"});
+    EXPECT_GT(noteRms(output / "Progress.sf2", 0, 80), 1e-3);
+    EXPECT_LT(noteRms(output / "Progress.sf2", 0, 20), 1e-6);
 }
 
-TEST_F(SF2BuildTest, EmptyBankHasOnlyTerminalRecords)
+// The tables of a plan with nothing in it: only terminal records. (A build refuses such a bank,
+// which no synthesizer loads; the writer itself still lays it out correctly.)
+TEST_F(SF2BuildTest, EmptyPlanHasOnlyTerminalRecords)
 {
+    struct Events : SF2WriterEvents {
+        std::vector<std::pair<int32_t, std::string>> progress;
+        void report(int32_t v, const std::string& m) override { progress.emplace_back(v, m); }
+    } events;
+    testsupport::TempDir dir;
     auto c = buildCreator();
-    RecordingObserver observer;
-    build(*c, observer, "Empty.sf2");
-    ASSERT_EQ(observer.outcome, Outcome::Completed) << observer.message;
-    const auto f = testsupport::readSf2(output / "Empty.sf2");
+    SF2BankPlan plan;
+    ASSERT_TRUE(c->beginBankFile(dir / "Empty.sf2"));
+    c->writeBank(plan, events, nullptr);
+    const auto f = testsupport::readSf2(dir / "Empty.sf2");
     ASSERT_TRUE(f.wellFormed) << f.problem;
     EXPECT_EQ(f.listSizes.at("sdta"), 12u);
     EXPECT_EQ(f.data("smpl"), "");
+    EXPECT_EQ(f.data("phdr"), "EOP" + std::string(17, '\0') + le16(255) + le16(255) + le16(0) + std::string(12, '\0'));
+    EXPECT_EQ(f.data("pbag"), std::string(4, '\0'));
+    EXPECT_EQ(f.data("inst"), "EOI" + std::string(19, '\0'));
+    EXPECT_EQ(f.data("ibag"), std::string(4, '\0'));
     EXPECT_EQ(f.data("igen"), std::string(4, '\0'));
     EXPECT_EQ(f.data("shdr"), "EOS" + std::string(43, '\0'));
-    EXPECT_EQ(observer.progress.at(1), (std::pair<int32_t, std::string>{1, "Closing Samples #"}));
+    ASSERT_GE(events.progress.size(), 2u);
+    EXPECT_EQ(events.progress[0], (std::pair<int32_t, std::string>{1, "Writing Samples - msg 1"}));
+    EXPECT_EQ(events.progress[1], (std::pair<int32_t, std::string>{1, "Closing Samples #"}));
 }
 
 TEST_F(SF2BuildTest, CancelStopsTheWorkerWhichRemovesItsOwnFile)
@@ -242,6 +258,7 @@ TEST_F(SF2BuildTest, CancelStopsTheWorkerWhichRemovesItsOwnFile)
     std::ifstream old(output / "Two.sf2");
     std::string text((std::istreambuf_iterator<char>(old)), {});
     EXPECT_EQ(text, "an older bank") << "a cancelled build leaves the file it would have replaced";
+    fs::remove(output / "Two.sf2"); // no bank: keep it out of the artifacts
 }
 
 TEST_F(SF2BuildTest, DroppingTheThreadCancelsAndWaitsForIt)
@@ -258,6 +275,8 @@ TEST_F(SF2BuildTest, DroppingTheThreadCancelsAndWaitsForIt)
     EXPECT_TRUE(observer.outcome == Outcome::Canceled || observer.outcome == Outcome::Completed);
     if (observer.outcome == Outcome::Canceled)
         EXPECT_TRUE(outputFiles().empty());
+    else
+        expectReadersAccept(output / "Dropped.sf2", {"a.wav", "c.wav"});
 }
 
 // Something going wrong while the worker writes: the build ends with a message naming the cause,
@@ -301,6 +320,8 @@ TEST_F(SF2BuildTest, BanksThatCannotBeWrittenAreRefusedUpFront)
         std::function<void(Sf2Test&, SF2Creator&)> fill;
         std::string message;
     } cases[] = {
+        {"nothing to build", [](Sf2Test&, SF2Creator&) {},
+         "The bank cannot be built: no instrument of the document has samples."},
         {"missing library file",
          [](Sf2Test& t, SF2Creator& c) {
              addInstrument(c, "I", 0, 0, {0, 1});
@@ -381,8 +402,15 @@ TEST_F(SF2BuildTest, IndexLimitsAreTheLargestThatFit)
 TEST_F(SF2BuildTest, SaveDialogAndFileInUse)
 {
     fs::create_directories(fiSoundBankFolder());
+    addWav("one.wav", 100);
+    auto oneSample = [&](const std::string& bankName) {
+        auto c = buildCreator(bankName);
+        addInstrument(*c, "I", 0, 0, {0});
+        addSample(*c, "one.wav", settings());
+        return c;
+    };
     for (bool append : {false, true}) {
-        auto c = buildCreator("My Bank");
+        auto c = oneSample("My Bank");
         SF2Creator::BuildRequest request;
         request.fileChooser = &chooser;
         request.appendFileExtension = append;
@@ -396,8 +424,7 @@ TEST_F(SF2BuildTest, SaveDialogAndFileInUse)
     }
     EXPECT_TRUE(outputFiles().empty());
 
-    auto c = buildCreator();
-    RecordingObserver observer;
+    auto c = oneSample("Bank1");
     chooser.answers.push_back(output / "no such folder" / "x.sf2");
     SF2Creator::BuildRequest request;
     request.fileChooser = &chooser;

@@ -26,7 +26,8 @@ TEST_F(SF2CreatorTest, HeadOfTheWorkedExampleIsByteExact)
 {
     auto c = buildCreator("Bank1");
     EXPECT_EQ(c->headBytes(), 112u);
-    const fs::path file = output / "head.sf2";
+    testsupport::TempDir dir; // a head alone is no bank: kept out of the artifacts
+    const fs::path file = dir / "head.sf2";
     RiffWriter out;
     ASSERT_TRUE(out.open(file));
     c->FileBegin(out);

@@ -308,6 +308,9 @@ TEST_F(SF2PreviewTest, InstrumentBankWithEmptyAndSeveralInstruments)
     EXPECT_EQ(f.data("pgen"), le16(41) + le16(0) + le16(41) + le16(1) + le16(41) + le16(2) + le16(0) + le16(0));
     EXPECT_EQ(testsupport::u16At(f.data("phdr"), 38 * 2 + 20), 2) << "presets are numbered 0, 1, 2";
     expectReadersAccept(file);
+    EXPECT_GT(noteRms(file, 0, 35), 1e-3);
+    EXPECT_GT(noteRms(file, 2, 45), 1e-3);
+    EXPECT_LT(noteRms(file, 1, 45), 1e-6) << "an instrument without zones is silent";
     ASSERT_EQ(target.calls.size(), 1u);
 }
 
