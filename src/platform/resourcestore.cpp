@@ -1,5 +1,11 @@
 #include "platform/resourcestore.h"
 
+#include <fcntl.h>
+#include <stdio.h>
+
+#include <cerrno>
+#include <cstdio>
+
 #include <algorithm>
 #include <fstream>
 #include <map>
@@ -55,6 +61,19 @@ ReadResult readSidecar(const fs::path& sidecar, ResourceFork& out)
         return ReadResult::Bad;
     out = std::move(*fork);
     return ReadResult::Ok;
+}
+
+// Renames without ever replacing an existing `to`, atomically where the file system allows.
+bool renameNoReplace(const fs::path& from, const fs::path& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    std::error_code ec;
+    if (fs::symlink_status(to, ec).type() != fs::file_type::not_found)
+        return false;
+    return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
 bool occupied(const fs::path& p)
@@ -146,20 +165,14 @@ bool ResourceStore::renameFile(const fs::path& from, const fs::path& to)
 {
     if (occupied(to) || occupied(sidecarPath(to)) || !occupied(from))
         return false;
-    std::error_code ec;
-    fs::rename(from, to, ec);
-    if (ec)
+    if (!renameNoReplace(from, to))
         return false;
     fs::path oldSidecar = sidecarPath(from), newSidecar = sidecarPath(to);
     std::scoped_lock lock(lockFor(oldSidecar), lockFor(newSidecar));
-    if (occupied(oldSidecar)) {
-        fs::rename(oldSidecar, newSidecar, ec);
-        if (ec) {
-            // Keep the pair together: put the file back where its sidecar still is.
-            std::error_code undo;
-            fs::rename(to, from, undo);
-            return false;
-        }
+    if (occupied(oldSidecar) && !renameNoReplace(oldSidecar, newSidecar)) {
+        // Keep the pair together: put the file back where its sidecar still is.
+        renameNoReplace(to, from);
+        return false;
     }
     return true;
 }
