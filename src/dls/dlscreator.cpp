@@ -1,5 +1,6 @@
 #include "dls/dlscreator.h"
 
+#include "core/alerts.h"
 #include "core/audiofileclass.h"
 #include "core/checkedaccess.h"
 #include "core/libraryfolder.h"
@@ -9,6 +10,7 @@
 #include "core/riffwriter.h"
 #include "core/sampledatacopier.h"
 #include "dls/dlsbuildfailure.h"
+#include "soundfont/sf2writefailure.h"
 #include "dls/dlsthreadmulti.h"
 
 #include <cstdio>
@@ -94,21 +96,10 @@ uint32_t textChunkBytes(const std::string& text)
     return 8 + size + (size & 1);
 }
 
-std::string sampleDataFailure(const std::string& name, SampleDataCopier::Status status)
+// The sentence that names a library file the bank cannot take, as SoundFont builds say it.
+std::string sampleDataFailure(const std::filesystem::path& file, SampleDataCopier::Status status)
 {
-    const std::string file = "The library file \"" + name + "\" ";
-    switch (status) {
-    case SampleDataCopier::Status::Missing: return file + "is missing.";
-    case SampleDataCopier::Status::Unreadable: return file + "cannot be read.";
-    case SampleDataCopier::Status::BadFormat: return file + "is not a PCM WAVE file.";
-    case SampleDataCopier::Status::NoDataChunk: return file + "has no sample data where it should begin.";
-    case SampleDataCopier::Status::Changed: return file + "changed while the bank was being built.";
-    case SampleDataCopier::Status::ReadError: return file + "could not be read to its end.";
-    case SampleDataCopier::Status::WriteError: return "The DLS file could not be written.";
-    case SampleDataCopier::Status::Canceled:
-    case SampleDataCopier::Status::Ok: break;
-    }
-    return file + "cannot be used.";
+    return SF2WriteFailure::libraryFile(file, status).what();
 }
 
 std::string waveName(int32_t number, const std::string& fileName)
@@ -632,15 +623,15 @@ void DLSCreator::planWavePool()
         const auto file = libraryFile(ss->sampleName);
         std::error_code ec;
         if (!file || !std::filesystem::is_regular_file(*file, ec))
-            throw DLSBuildFailure::failed("The library file \"" + ss->sampleName + "\" is missing.");
+            throw DLSBuildFailure::failed(sampleDataFailure(ss->sampleName, SampleDataCopier::Status::Missing));
         wave.file = *file;
 
         wave.probe = SampleDataCopier::probe(wave.file, AudioFileClass::Alert::Silent);
         if (!wave.probe.ok())
-            throw DLSBuildFailure::failed(sampleDataFailure(ss->sampleName, wave.probe.status));
+            throw DLSBuildFailure::failed(sampleDataFailure(wave.file, wave.probe.status));
         if (wave.probe.channels != 1 || wave.probe.bitsPerSample != 16)
-            throw DLSBuildFailure::failed("The library file \"" + ss->sampleName +
-                                          "\" is not a 16-bit mono PCM WAVE file.");
+            throw DLSBuildFailure::failed("The file " + Quote() + ss->sampleName + EndQuote() +
+                                          " does not hold 16-bit mono sound, the only kind this bank can carry.");
         if (wave.probe.dataBytes > std::numeric_limits<int32_t>::max())
             throw DLSBuildFailure::failed("The samples are too large for one DLS file.");
         wave.rate = wave.probe.sampleRate;
@@ -669,9 +660,8 @@ void DLSCreator::copySampleData(const WavePlan& wave, RiffWriter& w)
     if (wave.dataSize == 0)
         return;
     SampleDataCopier copier;
-    const std::string name = wave.file.filename().string();
     if (copier.open(wave.file, wave.probe) != SampleDataCopier::Status::Ok)
-        throw DLSBuildFailure::failed(sampleDataFailure(name, copier.status()));
+        throw DLSBuildFailure::failed(sampleDataFailure(wave.file, copier.status()));
     // Progress counts 2048-byte blocks, one report for every thousand of them.
     constexpr uint64_t kReportBytes = 2048 * 1000;
     const std::atomic<bool>* cancel = dlsmulti ? &dlsmulti->canceledFlag() : nullptr;
@@ -681,7 +671,7 @@ void DLSCreator::copySampleData(const WavePlan& wave, RiffWriter& w)
         if (copier.status() == SampleDataCopier::Status::Canceled)
             throw DLSBuildFailure::canceled();
         if (copier.status() != SampleDataCopier::Status::Ok || copier.copied() == before)
-            throw DLSBuildFailure::failed(sampleDataFailure(name, copier.status()));
+            throw DLSBuildFailure::failed(sampleDataFailure(wave.file, copier.status()));
         const uint64_t thousands = copier.copied() / kReportBytes;
         if (thousands > before / kReportBytes)
             reportProgress(int32_t(thousands * 1000 - 1), "Writing sample # " + std::to_string(thousands * 1000));

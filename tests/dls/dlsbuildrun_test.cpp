@@ -30,11 +30,13 @@ TEST_F(DlsBuildRun, BadLibraryFilesFailTheBuildAndLeaveNoFile)
         const char* reason;
     };
     const Case cases[] = {
-        {"missing", std::nullopt, "is missing."},
+        {"missing", std::nullopt, "The file bad.wav could not be found."},
         {"chunk before data", WavSpec{.chunkBeforeData = "LIST" + le32(4) + "INFO"},
-         "has no sample data where it should begin."},
-        {"stereo", WavSpec{.channels = 2}, "is not a 16-bit mono PCM WAVE file."},
-        {"8-bit", WavSpec{.bits = 8}, "is not a 16-bit mono PCM WAVE file."},
+         "The file bad.wav is not formatted as expected and may be corrupt."},
+        {"stereo", WavSpec{.channels = 2},
+         "The file bad.wav does not hold 16-bit mono sound, the only kind this bank can carry."},
+        {"8-bit", WavSpec{.bits = 8},
+         "The file bad.wav does not hold 16-bit mono sound, the only kind this bank can carry."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -45,7 +47,7 @@ TEST_F(DlsBuildRun, BadLibraryFilesFailTheBuildAndLeaveNoFile)
         auto result = build(makeCreator(2, "Bad", {{"I", 0, 0, {0, 1}}}, {{"good.wav", 0, 60}, {"bad.wav", 61, 127}}),
                             "bad.dls");
         EXPECT_EQ(result->outcome, Outcome::Failed);
-        EXPECT_EQ(result->message, std::string("The DLS file could not be created. The library file \"bad.wav\" ") + c.reason);
+        EXPECT_EQ(result->message, std::string("The DLS file could not be created. ") + c.reason);
         EXPECT_FALSE(std::filesystem::exists(result->file)) << "the empty claim goes too";
         EXPECT_TRUE(strays(result->file).empty());
         for (const auto& p : result->progress)
