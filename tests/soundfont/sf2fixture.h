@@ -151,6 +151,12 @@ public:
         fs::create_directories(output);
     }
 
+    ~Sf2Test() override
+    {
+        std::error_code ec;
+        fs::remove(output, ec); // only when the test left no bank there
+    }
+
     // A canonical library WAV file of `frames` sine frames; returns its path.
     fs::path addWav(const std::string& name, size_t frames, double hz = 440.0, uint32_t rate = 44100)
     {
