@@ -143,9 +143,9 @@ public:
     bool createdTarget = false;
 
     // --- chunk writers, in file order. Each does nothing while dlsfileoutput is empty. They
-    // write to one stream that ChunkCreateRIFF opens and FileEnd closes; a failure (unreadable
-    // library file, write error, cancel) throws DLSBuildFailure and leaves the stream open for
-    // the caller to discard.
+    // write to one stream (sf2binout) that ChunkCreateRIFF opens on a temporary file beside
+    // dlsfileoutput and FileEnd commits in its place; a failure (unusable library file, write
+    // error, cancel) throws DLSBuildFailure, and dropping the stream discards the temporary file.
     void ChunkCreateRIFF();
     void ChunkCreateLINS();
     void ChunkCreatePTBL();
