@@ -50,6 +50,7 @@ void LoopFieldModel::handleTextChange(const std::string& newText)
 
 void LoopFieldModel::handleSelectionChange(int caret, bool mouseDown)
 {
+    controlslog::action("VNSampleEditField Event: SelChange");
     if (caret > kDigits - 1)
         caret = mouseDown ? kDigits - 1 : 0;
     if (caret < 0)

@@ -28,3 +28,32 @@ void setToolbarVisible(QWidget* window, bool visible)
 }
 
 }
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace WindowManager {
+
+bool hideToolbarIfShownOnNarrowScreen(QWidget* window, int screenWidth)
+{
+    if (screenWidth >= 801 || !ToolbarVisible(window))
+        return false;
+    setToolbarVisible(window, false);
+    return true;
+}
+
+bool hideToolbarForEditorOnNarrowScreen(QWidget* window, int screenWidth)
+{
+    if (screenWidth > 800)
+        return false;
+    setToolbarVisible(window, false);
+    return true;
+}
+
+int mainScreenWidth()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().width() : 0;
+}
+
+}

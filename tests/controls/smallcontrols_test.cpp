@@ -191,3 +191,26 @@ TEST(ToolbarVisibility, ReadsAndSetsTheWindowsToolbars)
     WindowManager::setToolbarVisible(&plain, true);
     EXPECT_THROW(WindowManager::ToolbarVisible(nullptr), NilObjectException);
 }
+
+TEST(ToolbarVisibility, NarrowScreensHideTheToolbarAtEightHundredPixels)
+{
+    // The offscreen screen is 800 pixels wide; the width is passed in so both sides are tested.
+    EXPECT_EQ(WindowManager::mainScreenWidth(), 800);
+    struct Case {
+        int width;
+        bool shownBefore;
+        bool readFirstHides, editorHides;
+    };
+    const Case cases[] = {{800, true, true, true}, {800, false, false, true}, {801, true, false, false},
+                          {640, true, true, true}};
+    for (const Case& c : cases) {
+        QMainWindow window;
+        QToolBar* bar = window.addToolBar(QStringLiteral("Tools"));
+        bar->setVisible(c.shownBefore);
+        EXPECT_EQ(WindowManager::hideToolbarIfShownOnNarrowScreen(&window, c.width), c.readFirstHides) << c.width;
+        bar->setVisible(c.shownBefore);
+        EXPECT_EQ(WindowManager::hideToolbarForEditorOnNarrowScreen(&window, c.width), c.editorHides) << c.width;
+        if (c.width > 800)
+            EXPECT_EQ(WindowManager::ToolbarVisible(&window), c.shownBefore);
+    }
+}
