@@ -3,8 +3,10 @@
 // top-level QWidget that also derives from DocumentWindow. When it opens it calls
 // App::AddWindow; when it is activated it sets App::FrontmostDocumentWindow; its closeEvent
 // asks to save a changed document (the save prompt), stores its place in the preferences,
-// calls SavePrefs, clears FrontmostDocumentWindow and calls App::RemoveWindow. Only document
-// windows are listed in the Window menu.
+// calls SavePrefs, clears FrontmostDocumentWindow and calls App::RemoveWindow. It shows the
+// application's bar: setMenuBar(App::instance()->menuBar().createBar(this)). Only document
+// windows are listed in the Window menu. After a fatal error (shutdownApp) the quit still closes
+// each window through its save prompt, so nothing unsaved is dropped silently.
 #include "app/menucommandtarget.h"
 
 #include <filesystem>

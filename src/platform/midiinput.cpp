@@ -58,6 +58,9 @@ struct AlsaMidiInput::Impl {
     bool haveFetched = false;
     std::thread reader;
     std::atomic<bool> stop{false};
+    // The sequencer handle is not safe for calls from two threads at once: the set-up's queries
+    // and the reader's draining take turns.
+    std::mutex mutex;
 
     bool open()
     {
@@ -162,11 +165,13 @@ struct AlsaMidiInput::Impl {
     {
         const int count = snd_seq_poll_descriptors_count(seq, POLLIN);
         std::vector<pollfd> fds(static_cast<size_t>(count > 0 ? count : 0));
-        if (!fds.empty())
-            snd_seq_poll_descriptors(seq, fds.data(), static_cast<unsigned>(fds.size()), POLLIN);
+        if (fds.empty())
+            return;
+        snd_seq_poll_descriptors(seq, fds.data(), static_cast<unsigned>(fds.size()), POLLIN);
         while (!stop.load()) {
-            if (!fds.empty() && poll(fds.data(), fds.size(), 200) <= 0)
+            if (poll(fds.data(), fds.size(), 200) <= 0)
                 continue;
+            std::lock_guard lock(mutex);
             snd_seq_event_t* ev = nullptr;
             while (!stop.load() && snd_seq_event_input(seq, &ev) >= 0 && ev)
                 deliver(ev);
@@ -187,12 +192,14 @@ AlsaMidiInput::~AlsaMidiInput()
 
 int32_t AlsaMidiInput::deviceCount()
 {
+    std::lock_guard lock(d->mutex);
     d->listDevices();
     return static_cast<int32_t>(d->deviceClients.size());
 }
 
 std::string AlsaMidiInput::deviceProperty(int32_t device, const std::string& key)
 {
+    std::lock_guard lock(d->mutex);
     if (!d->seq || device < 0 || static_cast<size_t>(device) >= d->deviceClients.size())
         return {};
     snd_seq_client_info_t* info;
@@ -216,6 +223,7 @@ std::string AlsaMidiInput::deviceProperty(int32_t device, const std::string& key
 
 int AlsaMidiInput::createClient(const std::string& name)
 {
+    std::lock_guard lock(d->mutex);
     if (!d->open())
         return d->failure();
     return snd_seq_set_client_name(d->seq, name.c_str());
@@ -223,6 +231,7 @@ int AlsaMidiInput::createClient(const std::string& name)
 
 int AlsaMidiInput::createInputPort(const std::string& name)
 {
+    std::lock_guard lock(d->mutex);
     if (!d->open())
         return d->failure();
     if (d->port >= 0)
@@ -239,12 +248,14 @@ int AlsaMidiInput::createInputPort(const std::string& name)
 
 int32_t AlsaMidiInput::sourceCount()
 {
+    std::lock_guard lock(d->mutex);
     d->listSources();
     return static_cast<int32_t>(d->sources.size());
 }
 
 void AlsaMidiInput::getSource(int32_t index)
 {
+    std::lock_guard lock(d->mutex);
     d->haveFetched = index >= 0 && static_cast<size_t>(index) < d->sources.size();
     if (d->haveFetched)
         d->fetched = d->sources[static_cast<size_t>(index)];
@@ -252,6 +263,7 @@ void AlsaMidiInput::getSource(int32_t index)
 
 int AlsaMidiInput::connectSource(int32_t)
 {
+    std::lock_guard lock(d->mutex);
     if (!d->seq)
         return d->failure();
     if (d->port < 0 || !d->haveFetched)
