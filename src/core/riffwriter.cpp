@@ -92,13 +92,13 @@ bool RiffWriter::openReplacing(const std::filesystem::path& target)
     return true;
 }
 
-bool RiffWriter::commit()
+bool RiffWriter::commit(bool durable)
 {
     if (!m_file || m_temp.empty()) {
         m_ok = false;
         return false;
     }
-    if (!m_open.empty() || std::fflush(m_file) != 0 || ::fsync(::fileno(m_file)) != 0)
+    if (!m_open.empty() || std::fflush(m_file) != 0 || (durable && ::fsync(::fileno(m_file)) != 0))
         m_ok = false;
     if (std::fclose(m_file) != 0)
         m_ok = false;
@@ -112,7 +112,7 @@ bool RiffWriter::commit()
     std::filesystem::path folder = m_target.parent_path();
     if (folder.empty())
         folder = ".";
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dir = durable ? ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);

@@ -22,9 +22,10 @@ public:
     // then the target is untouched, and a writer closed or destroyed without commit() removes its
     // temporary file. False when no file can be created in the target's folder.
     bool openReplacing(const std::filesystem::path& target);
-    // Closes, flushes to disk and renames the temporary file over the target. False (temporary
-    // file removed, target untouched) when anything failed before or during that.
-    bool commit();
+    // Closes, flushes to disk (unless `durable` is false: files that only live while the program
+    // runs) and renames the temporary file over the target. False (temporary file removed, target
+    // untouched) when anything failed before or during that.
+    bool commit(bool durable = true);
     // Flushes and closes; false when any write, patch or the close itself failed. A writer opened
     // with openReplacing() and not committed removes its temporary file here.
     bool close();

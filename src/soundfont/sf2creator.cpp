@@ -106,7 +106,8 @@ bool SF2Creator::beginBankFile(const fs::path& file)
     return true;
 }
 
-void SF2Creator::writeBank(const SF2BankPlan& plan, SF2WriterEvents& events, const std::atomic<bool>* cancel)
+void SF2Creator::writeBank(const SF2BankPlan& plan, SF2WriterEvents& events, const std::atomic<bool>* cancel,
+                           bool durable)
 {
     try {
         if (!sf2binout)
@@ -123,7 +124,7 @@ void SF2Creator::writeBank(const SF2BankPlan& plan, SF2WriterEvents& events, con
         FileEnd(out);
         if (cancel && cancel->load())
             throw SF2WriteFailure::canceled();
-        if (!out.commit())
+        if (!out.commit(durable))
             throw SF2WriteFailure::output(sf2file);
     } catch (...) {
         sf2binout.reset();

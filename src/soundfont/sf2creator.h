@@ -77,7 +77,9 @@ public:
     // and moves the bank into place; records each sample's offsets and rate in sampleStartArray,
     // sampleEndArray and sampleSampleRate. Throws SF2WriteFailure; on any failure sf2binout is
     // closed and the partial file removed before the exception leaves.
-    void writeBank(const SF2BankPlan& plan, SF2WriterEvents& events, const std::atomic<bool>* cancel);
+    // Preview banks (`durable` false) skip the flush to disk: they only live while the program runs.
+    void writeBank(const SF2BankPlan& plan, SF2WriterEvents& events, const std::atomic<bool>* cancel,
+                   bool durable = true);
     // The folder the save dialog of a build opens in for a destination popup index; empty when
     // the platform gives none or it does not exist.
     static std::filesystem::path destinationFolder(int32_t index);

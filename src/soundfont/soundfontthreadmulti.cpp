@@ -248,7 +248,7 @@ void SoundFontThreadMulti::writeBank()
 {
     if (!sf2)
         throw NilObjectException("sf2");
-    sf2->writeBank(plan, *this, PreviewInstOnly ? nullptr : &canceled);
+    sf2->writeBank(plan, *this, PreviewInstOnly ? nullptr : &canceled, !PreviewInstOnly);
 }
 
 void SoundFontThreadMulti::Event_Run()

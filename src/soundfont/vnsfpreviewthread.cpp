@@ -123,7 +123,7 @@ void VNSFPreviewThread::BuildSampleEditorPreview()
     killme = true;
     if (!sf2)
         throw NilObjectException("sf2");
-    sf2->writeBank(plan, *this, nullptr);
+    sf2->writeBank(plan, *this, nullptr, false);
     UpdateProgress(95, "Initializing Note Channel...");
     killme = false;
     ShutDown();
