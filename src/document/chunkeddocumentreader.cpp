@@ -66,7 +66,6 @@ std::string rounded3(double value)
 
 struct Reader {
     Document& doc;
-    DocumentHost& host;
     LibraryMetadataSource& library;
     int markers;
     int32_t currentBank = 0;
@@ -255,7 +254,7 @@ ChunkedDocumentReader::Result ChunkedDocumentReader::parse(std::string_view byte
     } else {
         doc->setTitle(fileName);
     }
-    Reader reader{*doc, host, library, result.markerCount, 0, 0, false, false, initial};
+    Reader reader{*doc, library, result.markerCount, 0, 0, false, false, initial};
 
     if (chunks > 0)
         VNLogAction("App Method: ParseSoundBankChunk");
