@@ -447,6 +447,49 @@ void Document::removeSample(int row)
     notify([&](DocumentObserver& o) { o.rowsRemoved(DocumentList::Samples, row, row); });
 }
 
+void Document::removeSamples(std::vector<int> rows)
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (rows.empty())
+        return;
+    for (int r : rows)
+        checkSampleRow(r);
+    if (rows.size() == 1) {
+        removeSample(rows.front());
+        return;
+    }
+    // Each removed row takes the last remaining record of its guid.
+    std::unordered_map<std::string, int> pending;
+    for (int r : rows)
+        ++pending[m_rows[static_cast<size_t>(r)].guid()];
+    notify([](DocumentObserver& o) { o.rowsAboutToBeReset(DocumentList::Samples); });
+    std::vector<bool> dropRow(m_rows.size(), false);
+    for (int r : rows)
+        dropRow[static_cast<size_t>(r)] = true;
+    size_t keep = 0;
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        if (!dropRow[i])
+            m_rows[keep++] = std::move(m_rows[i]);
+    m_rows.resize(keep);
+    std::vector<bool> dropRecord(m_records.size(), false);
+    for (size_t i = m_records.size(); i-- > 0;) {
+        auto it = pending.find(m_records[i]->guid);
+        if (it != pending.end() && it->second > 0) {
+            --it->second;
+            dropRecord[i] = true;
+        }
+    }
+    keep = 0;
+    for (size_t i = 0; i < m_records.size(); ++i)
+        if (!dropRecord[i])
+            m_records[keep++] = std::move(m_records[i]);
+    m_records.resize(keep);
+    rebuildRecordIndex();
+    rebuildRowIndex();
+    notify([](DocumentObserver& o) { o.rowsReset(DocumentList::Samples); });
+}
+
 void Document::clearRows()
 {
     notify([](DocumentObserver& o) {

@@ -122,6 +122,9 @@ public:
     void appendSample(SampleSettingsPtr record, SampleRow row);
     // Removes one sample row and the record its guid finds.
     void removeSample(int row);
+    // Removes several sample rows and, for each, the record its guid finds, in one pass (as
+    // removing them one after another would, last row first).
+    void removeSamples(std::vector<int> rows);
     // Removes every instrument, sample row and record.
     void clearRows();
     // Renews the guid indexes after a record's guid was changed in place.

@@ -148,6 +148,32 @@ TEST(DocumentLookups, DuplicateGuidsLastRecordFirstRowAndRemoval)
     EXPECT_EQ(doc.GetInstIndex("A"), 0);
 }
 
+TEST(DocumentLookups, RemovingSeveralSamplesMatchesRemovingThemOneByOne)
+{
+    auto fill = [](Document& doc) {
+        for (const char* g : {"A", "B", "A", "C", "B", "A"})
+            doc.AddSampleToInstrumentFromOpenDoc(openSample(g, std::string("n") + g));
+        for (int i = 0; i < doc.recordCount(); ++i)
+            doc.SamplesSettings()[static_cast<size_t>(i)]->sampleRate = 1000 + i;
+    };
+    Document one, many;
+    fill(one);
+    fill(many);
+    for (int r : {4, 2, 0})
+        one.removeSample(r);
+    many.removeSamples({0, 4, 2, 2});
+    ASSERT_EQ(many.sampleRowCount(), one.sampleRowCount());
+    ASSERT_EQ(many.recordCount(), one.recordCount());
+    for (int i = 0; i < one.sampleRowCount(); ++i)
+        EXPECT_EQ(many.sampleRow(i), one.sampleRow(i));
+    for (int i = 0; i < one.recordCount(); ++i)
+        EXPECT_EQ(many.SamplesSettings()[static_cast<size_t>(i)]->sampleRate,
+                  one.SamplesSettings()[static_cast<size_t>(i)]->sampleRate);
+    EXPECT_EQ(many.GetGUIDUndex("A"), one.GetGUIDUndex("A"));
+    EXPECT_EQ(many.GetInstIndex("B"), one.GetInstIndex("B"));
+    EXPECT_THROW(many.removeSamples({0, 99}), OutOfBoundsException);
+}
+
 TEST(DocumentSortTheSamples, FollowsTheSampleListOrder)
 {
     Document doc;
