@@ -280,3 +280,36 @@ TEST(EnvelopeWidget, DragWritesTheOwnersFieldsAndReleaseRaisesMouseUp)
     EXPECT_EQ(up.count(), 1);
     EXPECT_EQ(view->whichDragged, -1);
 }
+
+TEST(EnvelopeWidget, PaintingPushesCrowdedHandlesApartAndTakesTheSampleLength)
+{
+    EnvelopeView view;
+    view.resize(W, H);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.handleAttack.x = 100;
+    view.handleHold.x = 102;
+    view.handleDecay.x = 103;
+    view.handleRelease.x = 50;
+    view.seconds = 7.0;
+    const QImage plain = view.grab().toImage();
+    EXPECT_EQ(view.handleAttack.x, 100);
+    EXPECT_EQ(view.handleHold.x, 106);
+    EXPECT_EQ(view.handleDecay.x, 112);
+    EXPECT_EQ(view.handleRelease.x, 118);
+    EXPECT_EQ(view.seconds, 7.0); // no waveform: left as it was
+
+    view.wavePicture = std::make_shared<QImage>(W, H, QImage::Format_ARGB32_Premultiplied);
+    view.wavePicture->fill(Qt::black);
+    view.numSampleFrames = 88200;
+    view.sampleRate = 44100;
+    view.resolution = 4.0;
+    const QImage withWave = view.grab().toImage();
+    EXPECT_EQ(view.seconds, 2.0);
+    EXPECT_LT(withWave.pixelColor(200, 50).lightness(), plain.pixelColor(200, 50).lightness());
+
+    view.wavePicture.reset();
+    view.type = 5; // any type but 0 is tinted
+    const QImage pitch = view.grab().toImage();
+    EXPECT_NE(pitch.pixelColor(40, 60), plain.pixelColor(40, 60));
+}

@@ -1,5 +1,6 @@
 // Piano keyboard: layout, hit testing, note texts, the key pictures' state rules, the selection
 // rules and the event order of presses and drags.
+#include "controls/controlspreferences.h"
 #include "controls/keyboardcanvas.h"
 #include "controls/pianokeyboardmodel.h"
 
@@ -317,4 +318,29 @@ TEST(KeyboardWidget, MousePressRaisesSignalsInOrderAndShowsTheStripAtItsScroll)
     const QImage shown = kb.grab().toImage();
     const QImage strip = kb.theKeyboard();
     EXPECT_EQ(shown.pixelColor(5, 70), strip.pixelColor(405, 70));
+}
+
+TEST(KeyboardWidget, OpeningUsesThePreferenceColoursAndRedrawWithoutPreviewChangesNoKey)
+{
+    ControlsPreferences prefs;
+    prefs.whiteKeySelColor = QColor(10, 200, 30);
+    prefs.octaveLabel = 3;
+    controlspreferences::setSource([prefs] { return std::optional<ControlsPreferences>(prefs); });
+    KeyboardCanvas kb;
+    kb.resize(800, 88);
+    kb.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&kb));
+    controlspreferences::setSource({});
+    kb.loSelectedKey = kb.hiSelectedKey = 2;
+    kb.DoSelection();
+    EXPECT_EQ(kb.theKeyboard().pixelColor(PianoKeyboardModel::keyLeftOf(2) + 8, 70), QColor(10, 200, 30));
+
+    // A key pressed while not in preview mode is not repainted until the next full draw.
+    const QImage before = kb.theKeyboard();
+    kb.theKey[0].PressKey();
+    kb.Redraw(0);
+    EXPECT_EQ(kb.theKeyboard().pixelColor(8, 70), before.pixelColor(8, 70));
+    kb.previewMode = true;
+    kb.Redraw(0);
+    EXPECT_NE(kb.theKeyboard().pixelColor(8, 70), before.pixelColor(8, 70));
 }
