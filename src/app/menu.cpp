@@ -132,7 +132,9 @@ void Menu::finishEnabling()
 
 bool Menu::isItemShortcut(const QKeySequence& sequence) const
 {
-    for (QAction* a : m_items)
+    QList<QAction*> actions = m_items.values();
+    actions += m_windowMenu->menu()->actions();
+    for (QAction* a : actions)
         if (!a->shortcut().isEmpty() && a->shortcut().matches(sequence) == QKeySequence::ExactMatch)
             return true;
     return false;
