@@ -18,7 +18,7 @@ QPointer<SplashScreen> g_instance;
 
 const char* SplashScreen::legalNotice()
 {
-    return "© 2026 the Zelvarachord developers.\nAll rights reserved.\nMade for people who build their own sounds.";
+    return "© 2026 Zelvarachord\nAll rights reserved.\nMade for sound builders.";
 }
 
 SplashScreen* SplashScreen::instance()
@@ -64,7 +64,7 @@ SplashScreen::SplashScreen() : QWidget(nullptr, Qt::Dialog | Qt::FramelessWindow
     m_notice->setFont(noticeFont);
     m_notice->setStyleSheet("color: rgb(100, 100, 100);");
     m_notice->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_notice->setWordWrap(true);
+    m_notice->setWordWrap(false);
 }
 
 SplashScreen::~SplashScreen()
