@@ -1,6 +1,7 @@
 #include "document/chunkeddocumentreader.h"
 
 #include "core/vnglobals.h"
+#include "document/asciicase.h"
 #include "document/bytecursor.h"
 #include "document/document.h"
 #include "document/documentfile.h"
@@ -18,21 +19,6 @@
 
 namespace {
 
-bool sameTag(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
 
 // Fields of a payload split at the layout's separator, numbered from 1 by field(n).
 class Fields {
@@ -103,7 +89,7 @@ struct Reader {
             currentPreset = 0;
             currentBank = 128;
         }
-        if (sameTag(f.field(1), "E"))
+        if (asciicase::equal(f.field(1), "E"))
             doc.setInstrumentExpanded(doc.instrumentCount() - 1, true);
     }
 
@@ -188,19 +174,19 @@ struct Reader {
 
     void chunk(std::string_view tag, const std::string& data)
     {
-        if (sameTag(tag, "vrsn")) return;
-        if (sameTag(tag, "bank")) { build.docBuildFontBankName = data; return; }
-        if (sameTag(tag, "engr")) { build.docBankEngineer = data; return; }
-        if (sameTag(tag, "cmnt")) { build.docBuildComments = data; return; }
-        if (sameTag(tag, "targ")) { build.docBuildTargetFormat = data; return; }
-        if (sameTag(tag, "dls ")) { build.docBuildDLSPopupMenu = data; return; }
-        if (sameTag(tag, "extn")) { build.docBuildFileextensioncheckbox = data; return; }
-        if (sameTag(tag, "crtr")) { build.docBuildCheckBox2 = data; return; }
-        if (sameTag(tag, "floc")) { build.docBuildPopupMenu1 = data; return; }
-        if (sameTag(tag, "dsms")) { build.docBuildDismissCheckBox = data; return; }
-        if (sameTag(tag, "inst")) { instrument(data); return; }
-        if (sameTag(tag, "smpl")) { sample(data); return; }
-        if (sameTag(tag, "slst")) { sortChunk(data); return; }
+        if (asciicase::equal(tag, "vrsn")) return;
+        if (asciicase::equal(tag, "bank")) { build.docBuildFontBankName = data; return; }
+        if (asciicase::equal(tag, "engr")) { build.docBankEngineer = data; return; }
+        if (asciicase::equal(tag, "cmnt")) { build.docBuildComments = data; return; }
+        if (asciicase::equal(tag, "targ")) { build.docBuildTargetFormat = data; return; }
+        if (asciicase::equal(tag, "dls ")) { build.docBuildDLSPopupMenu = data; return; }
+        if (asciicase::equal(tag, "extn")) { build.docBuildFileextensioncheckbox = data; return; }
+        if (asciicase::equal(tag, "crtr")) { build.docBuildCheckBox2 = data; return; }
+        if (asciicase::equal(tag, "floc")) { build.docBuildPopupMenu1 = data; return; }
+        if (asciicase::equal(tag, "dsms")) { build.docBuildDismissCheckBox = data; return; }
+        if (asciicase::equal(tag, "inst")) { instrument(data); return; }
+        if (asciicase::equal(tag, "smpl")) { sample(data); return; }
+        if (asciicase::equal(tag, "slst")) { sortChunk(data); return; }
         markConverted();
     }
 };
@@ -232,7 +218,7 @@ ChunkedDocumentReader::Result ChunkedDocumentReader::parse(std::string_view byte
         const auto n = at.int32BE();
         const auto versionTag = at.bytes(4);
         const auto version = at.int32BE();
-        if (n && versionTag && version && sameTag(*versionTag, "vrsn") && *version >= 1 && *n >= 1) {
+        if (n && versionTag && version && asciicase::equal(*versionTag, "vrsn") && *version >= 1 && *n >= 1) {
             count = n;
             in = at;
         }

@@ -2,11 +2,11 @@
 
 #include "core/exceptions.h"
 #include "core/vnglobals.h"
+#include "document/asciicase.h"
 #include "document/documentnumbers.h"
 #include "document/guidlist.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace {
 
@@ -16,19 +16,6 @@ std::string loopCell(double loop) { return loop > 0 ? "Enabled" : "Disabled"; }
 
 std::string reverbCell(double reverb) { return docnum::format(reverb, "##") + "%"; }
 
-int compareNoCase(const std::string& a, const std::string& b)
-{
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        const int ca = std::tolower(static_cast<unsigned char>(a[i]));
-        const int cb = std::tolower(static_cast<unsigned char>(b[i]));
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-    if (a.size() != b.size())
-        return a.size() < b.size() ? -1 : 1;
-    return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
-}
 
 }
 
@@ -530,7 +517,7 @@ void Document::sortSampleRows()
     auto less = [col](const SampleRow& a, const SampleRow& b) {
         if (col == SampleRow::Low || col == SampleRow::Base)
             return docnum::val(a.cell(col)) < docnum::val(b.cell(col));
-        return compareNoCase(a.cell(col), b.cell(col)) < 0;
+        return asciicase::compare(a.cell(col), b.cell(col)) < 0;
     };
     if (std::is_sorted(m_rows.begin(), m_rows.end(), [&](const SampleRow& a, const SampleRow& b) {
             return descending ? less(b, a) : less(a, b);

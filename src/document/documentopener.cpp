@@ -1,6 +1,7 @@
 #include "document/documentopener.h"
 
 #include "core/vnglobals.h"
+#include "document/asciicase.h"
 #include "document/document.h"
 #include "document/documentwriter.h"
 #include "document/xmldocumentreader.h"
@@ -11,19 +12,7 @@
 
 bool DocumentOpener::startsWithDeclaration(std::string_view bytes)
 {
-    const std::string_view decl = DocumentWriter::kDeclaration;
-    if (bytes.size() < decl.size())
-        return false;
-    for (size_t i = 0; i < decl.size(); ++i) {
-        char a = bytes[i], b = decl[i];
-        if (a >= 'A' && a <= 'Z')
-            a = static_cast<char>(a - 'A' + 'a');
-        if (b >= 'A' && b <= 'Z')
-            b = static_cast<char>(b - 'A' + 'a');
-        if (a != b)
-            return false;
-    }
-    return true;
+    return asciicase::startsWith(bytes, DocumentWriter::kDeclaration);
 }
 
 bool DocumentOpener::isXmlDocument(const std::filesystem::path& file)

@@ -1,6 +1,7 @@
 #include "document/xmldocumentreader.h"
 
 #include "core/vnglobals.h"
+#include "document/asciicase.h"
 #include "document/document.h"
 #include "document/documentfile.h"
 #include "document/documenthost.h"
@@ -35,9 +36,7 @@ enum class Smp {
 std::string lower(const char* s)
 {
     std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    asciicase::toLower(out);
     return out;
 }
 
@@ -131,9 +130,7 @@ bool lookup(const std::unordered_map<std::string, E>& names, const char* name, s
             E& out)
 {
     buffer.assign(name);
-    for (char& c : buffer)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    asciicase::toLower(buffer);
     auto it = names.find(buffer);
     if (it == names.end())
         return false;
