@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 namespace fs = std::filesystem;
 
@@ -67,15 +68,26 @@ std::unique_ptr<Document> generated(int samples)
     return doc;
 }
 
+// A private folder for the files the benchmark writes, removed at exit.
 fs::path benchFolder()
 {
-    static const fs::path dir = [] {
-        std::string pattern = (fs::temp_directory_path() / "zlbench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        return fs::path(pattern);
-    }();
-    return dir;
+    struct Folder {
+        fs::path path;
+        Folder()
+        {
+            std::string pattern = (fs::temp_directory_path() / "zlbench-XXXXXX").string();
+            if (!mkdtemp(pattern.data()))
+                std::abort();
+            path = pattern;
+        }
+        ~Folder()
+        {
+            std::error_code ec;
+            fs::remove_all(path, ec);
+        }
+    };
+    static const Folder folder;
+    return folder.path;
 }
 
 void perSample(benchmark::State& state, int samples)
