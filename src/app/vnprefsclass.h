@@ -43,6 +43,8 @@ public:
 
     // The file's text for the current record and recent list (what SavePrefs writes).
     std::string fileText() const;
+    // Sets the record and the recent list from a file's text (ReadPrefs' step after reading).
+    void readFromText(const std::string& text);
     const std::filesystem::path& prefsFile() const { return m_prefsFile; }
 
     static constexpr int kMaxRecentItems = 10;
@@ -78,8 +80,6 @@ public:
     int32_t octaveLabel = 0;
 
 private:
-    void readFromText(const std::string& text);
-
     std::filesystem::path m_prefsFile;
     std::vector<std::filesystem::path>& m_recentItems;
     const ThemeColorSource* m_theme;
