@@ -235,6 +235,28 @@ TEST_F(StartupTest, QuitRemovesTheEmptiedPreviewFolder)
     EXPECT_EQ(texts.back(), "App Event: Close");
 }
 
+TEST_F(StartupTest, ANewObjectStartsEmptyAndFollowsActivation)
+{
+    auto app = makeApp();
+    EXPECT_TRUE(app->docWindows.isEmpty());
+    EXPECT_TRUE(app->recentItems.empty());
+    EXPECT_TRUE(app->instrumentsToCopy.empty());
+    for (bool flag : {app->AppendFileExtension, app->docOpenedFromFinder, app->justLaunched, app->oktoremove,
+                      app->isPrefsWindowOpen, app->appIsActive, app->isSplashScreenShowing, app->isInvalidFileFormat})
+        EXPECT_FALSE(flag);
+    EXPECT_EQ(app->thePrefs, nullptr);
+    EXPECT_EQ(app->FrontmostDocumentWindow, nullptr);
+    EXPECT_EQ(app->newDocCount, 0);
+    app->Activate();
+    EXPECT_TRUE(app->appIsActive);
+    app->Deactivate();
+    EXPECT_FALSE(app->appIsActive);
+    const auto texts = actionTexts();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[texts.size() - 2], "App Event: Activate");
+    EXPECT_EQ(texts.back(), "App Event: Deactivate");
+}
+
 TEST(PreviewFiles, WhichNamesAreOurs)
 {
     const std::pair<const char*, bool> cases[] = {
