@@ -54,7 +54,13 @@ WindowMenu::WindowMenu(QMenu* menu) : QObject(menu), m_menu(menu)
         a->setEnabled(false);
     connect(m_minimize, &QAction::triggered, this, [this] { minimize(m_front); });
     connect(m_zoom, &QAction::triggered, this, [this] { zoom(m_front); });
-    connect(m_bringAll, &QAction::triggered, this, [this] { bringAllToFront(m_listed); });
+    connect(m_bringAll, &QAction::triggered, this, [this] {
+        QList<QWidget*> live;
+        for (const QPointer<QWidget>& w : m_listed)
+            if (w)
+                live << w.data();
+        bringAllToFront(live);
+    });
 }
 
 QList<QAction*> WindowMenu::windowItems() const
@@ -92,7 +98,9 @@ QAction* WindowMenu::makeWindowItem(QWidget* window)
 void WindowMenu::refresh(const QList<QWidget*>& windowsFrontToBack, QWidget* front)
 {
     m_front = front;
-    m_listed = windowsFrontToBack;
+    m_listed.clear();
+    for (QWidget* w : windowsFrontToBack)
+        m_listed << QPointer<QWidget>(w);
 
     // Items of windows that have gone.
     const QList<QAction*> all = m_menu->actions();

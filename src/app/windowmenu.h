@@ -43,6 +43,7 @@ private:
     QAction* m_minimize;
     QAction* m_zoom;
     QAction* m_bringAll;
-    QWidget* m_front = nullptr;
-    QList<QWidget*> m_listed;
+    // What the last refresh saw, for the three commands (windows may close before they run).
+    QPointer<QWidget> m_front;
+    QList<QPointer<QWidget>> m_listed;
 };
