@@ -3,6 +3,7 @@
 #include "app/themecolorsource.h"
 #include "platform/atomicfile.h"
 #include "platform/resourcestore.h"
+#include "core/numbertext.h"
 #include "core/vnglobals.h"
 
 #include <algorithm>
@@ -88,25 +89,8 @@ private:
 
 bool toBool(const std::string& value) { return value == "True"; }
 
-// Leading decimal number, saturated to 32 bits; 0 for an empty or non-numeric value.
-int32_t toInt(const std::string& value)
-{
-    size_t i = 0;
-    while (i < value.size() && (value[i] == ' ' || value[i] == '\t'))
-        ++i;
-    bool negative = false;
-    if (i < value.size() && (value[i] == '-' || value[i] == '+'))
-        negative = value[i++] == '-';
-    long long n = 0;
-    for (; i < value.size() && std::isdigit(static_cast<unsigned char>(value[i])); ++i) {
-        n = n * 10 + (value[i] - '0');
-        if (n > static_cast<long long>(INT32_MAX) + 1)
-            n = static_cast<long long>(INT32_MAX) + 1;
-    }
-    if (negative)
-        n = -n;
-    return static_cast<int32_t>(std::clamp<long long>(n, INT32_MIN, INT32_MAX));
-}
+// Leading number, saturated to 32 bits; 0 for an empty or non-numeric value.
+int32_t toInt(const std::string& value) { return ValInt32(value); }
 
 int toComponent(const std::string& value) { return std::clamp<int32_t>(toInt(value), 0, 255); }
 
