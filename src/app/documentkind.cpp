@@ -1,8 +1,9 @@
 #include "app/documentkind.h"
 
+#include "document/chunkeddocumentreader.h"
+#include "document/documentopener.h"
 #include "platform/resourcestore.h"
 
-#include <cstring>
 #include <fstream>
 
 namespace {
@@ -10,22 +11,15 @@ namespace {
 // The chunked format's marker may sit anywhere; documents are small, so a bounded scan will do.
 constexpr std::streamsize kScanLimit = 8 << 20;
 
-std::string sniff(const std::filesystem::path& file)
+bool holdsChunkedMarker(const std::filesystem::path& file)
 {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec))
-        return {};
     std::ifstream in(file, std::ios::binary);
     if (!in)
-        return {};
+        return false;
     std::string head(kScanLimit, '\0');
     in.read(head.data(), kScanLimit);
     head.resize(static_cast<size_t>(in.gcount()));
-    if (head.compare(0, std::strlen(DocumentKind::kXmlDeclaration), DocumentKind::kXmlDeclaration) == 0)
-        return DocumentKind::kXmlType;
-    if (head.find("bdocccnt") != std::string::npos)
-        return DocumentKind::kChunkedType;
-    return {};
+    return head.find(ChunkedDocumentReader::kMarker) != std::string::npos;
 }
 
 } // namespace
@@ -35,8 +29,14 @@ std::string DocumentKind::macType(const std::filesystem::path& file)
     const platform::FinderInfo info = platform::ResourceStore::finderInfo(file);
     if (info.type == kXmlType || info.type == kChunkedType)
         return info.type;
-    const std::string sniffed = sniff(file);
-    return sniffed.empty() ? info.type : sniffed;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+        return info.type;
+    if (DocumentOpener::isXmlDocument(file))
+        return kXmlType;
+    if (holdsChunkedMarker(file))
+        return kChunkedType;
+    return info.type;
 }
 
 bool DocumentKind::isSoundBankDocument(const std::filesystem::path& file)

@@ -9,7 +9,6 @@ class DocumentKind {
 public:
     static constexpr const char* kXmlType = "zLGd";
     static constexpr const char* kChunkedType = "BINA";
-    static constexpr const char* kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
     // "zLGd", "BINA", or another type (possibly empty) for anything else.
     static std::string macType(const std::filesystem::path& file);

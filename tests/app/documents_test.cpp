@@ -1,6 +1,7 @@
 // The document window list, recent documents with the Open Recent submenu, and the Window menu.
 #include "app/windowmenu.h"
 #include "appfixture.h"
+#include "document/documentwriter.h"
 
 #include <QAction>
 #include <QMenu>
@@ -15,10 +16,9 @@ protected:
     fs::path doc(const std::string& name)
     {
         const fs::path p = home.root() / "docs" / name;
-        writeFile(p, std::string(kXmlDeclaration) + "<soundbank/>");
+        writeFile(p, std::string(DocumentWriter::kDeclaration) + "<soundbank/>");
         return fs::canonical(p);
     }
-    static constexpr const char* kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
     static QStringList submenuTexts(App& app)
     {

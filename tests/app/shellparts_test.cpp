@@ -1,6 +1,7 @@
 // The About box, help, MIDI set-up and mailbox, the single-instance hand-over, the file-type
 // table and the recognition of documents.
 #include "app/documentkind.h"
+#include "document/documentwriter.h"
 #include "app/filetypes.h"
 #include "app/helpviewer.h"
 #include "app/singleinstance.h"
@@ -259,7 +260,7 @@ TEST(DocumentRecognition, ByTypeOrContent)
 {
     FileTypes::_Initialize();
     testsupport::TempDir dir;
-    writeFile(dir / "xml", std::string(DocumentKind::kXmlDeclaration) + "<soundbank/>");
+    writeFile(dir / "xml", std::string(DocumentWriter::kDeclaration) + "<soundbank/>");
     writeFile(dir / "xml-no-decl", "<soundbank/>");
     writeFile(dir / "chunked", "junk bdocccnt rest");
     writeFile(dir / "typed", "anything");

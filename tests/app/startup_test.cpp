@@ -1,6 +1,7 @@
 // Start-up in its fixed order with its side effects, documents given at launch, the checks that
 // stop the start-up, and the clean-up at quit.
 #include "app/documentkind.h"
+#include "document/documentwriter.h"
 #include "appfixture.h"
 #include "core/folders.h"
 
@@ -30,7 +31,7 @@ protected:
     fs::path xmlDocument(const std::string& name)
     {
         const fs::path p = home.root() / "docs" / name;
-        writeFile(p, std::string(DocumentKind::kXmlDeclaration) + "\n<soundbank version=\"1.6\"/>\n");
+        writeFile(p, std::string(DocumentWriter::kDeclaration) + "\n<soundbank version=\"1.6\"/>\n");
         return p;
     }
 };
