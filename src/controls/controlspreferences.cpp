@@ -1,10 +1,7 @@
 #include "controls/controlspreferences.h"
 
-#if __has_include("app/app.h") && __has_include("app/vnprefsclass.h")
 #include "app/app.h"
 #include "app/vnprefsclass.h"
-#define ZL_CONTROLS_HAVE_APP 1
-#endif
 
 namespace controlspreferences {
 
@@ -17,7 +14,6 @@ std::function<std::optional<ControlsPreferences>()>& source()
 
 std::optional<ControlsPreferences> fromApplication()
 {
-#ifdef ZL_CONTROLS_HAVE_APP
     App* app = App::instance();
     if (!app || !app->thePrefs)
         return std::nullopt;
@@ -28,9 +24,6 @@ std::optional<ControlsPreferences> fromApplication()
     out.baseKeyColor = QColor(prefs.baseKeyColor.r, prefs.baseKeyColor.g, prefs.baseKeyColor.b);
     out.octaveLabel = prefs.octaveLabel;
     return out;
-#else
-    return std::nullopt;
-#endif
 }
 }
 

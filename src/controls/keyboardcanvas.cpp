@@ -1,9 +1,9 @@
 #include "controls/keyboardcanvas.h"
 
 #include "controls/bundlepictures.h"
-#include "controls/controlslog.h"
 #include "controls/controlspreferences.h"
 #include "controls/zlspecificglobals.h"
+#include "core/vnglobals.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -102,7 +102,7 @@ void KeyboardCanvas::drawOctaveLabel(QPainter& p, int key)
 
 void KeyboardCanvas::composeStrip()
 {
-    controlslog::action("KeyboardCanvas Method: Draw");
+    VNLogAction("KeyboardCanvas Method: Draw");
     m_strip = QImage(kStripWidth, kStripHeight, QImage::Format_ARGB32_Premultiplied);
     m_strip.fill(Qt::white);
     if (!keysBuilt)
@@ -129,7 +129,7 @@ void KeyboardCanvas::Draw()
 
 void KeyboardCanvas::Redraw(int key)
 {
-    controlslog::action("KeyboardCanvas Method: Redraw");
+    VNLogAction("KeyboardCanvas Method: Redraw");
     if (m_strip.isNull())
         composeStrip();
     QPainter p(&m_strip);
@@ -183,7 +183,7 @@ void KeyboardCanvas::DrawVelocityMarkers(bool blackKey, int pitchClass, const Ke
 
 void KeyboardCanvas::paintEvent(QPaintEvent*)
 {
-    controlslog::action("KeyboardCanvas Event: Paint");
+    VNLogAction("KeyboardCanvas Event: Paint");
     if (!keysBuilt)
         return;
     composeStrip();

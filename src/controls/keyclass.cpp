@@ -1,6 +1,6 @@
 #include "controls/keyclass.h"
 
-#include "controls/controlslog.h"
+#include "core/vnglobals.h"
 
 bool KeyClass::isBlack(int keyNumber)
 {
@@ -14,7 +14,7 @@ bool KeyClass::isBlack(int keyNumber)
 
 void KeyClass::Init(int keyNumber)
 {
-    controlslog::action("KeyClass Method: Init");
+    VNLogAction("KeyClass Method: Init");
     keyType = isBlack(keyNumber) ? 1 : 0;
     keyTop = 0;
     keyWidth = keyType == 1 ? 8 : 16;
@@ -24,14 +24,14 @@ void KeyClass::Init(int keyNumber)
 
 void KeyClass::PressKey()
 {
-    controlslog::action("KeyClass Method: PressKey");
+    VNLogAction("KeyClass Method: PressKey");
     keyPicture = baseKey ? KeyPicture::BasePressed : KeyPicture::Pressed;
     pressed = true;
 }
 
 void KeyClass::DepressKey()
 {
-    controlslog::action("KeyClass Method: DepressKey");
+    VNLogAction("KeyClass Method: DepressKey");
     if (baseKey)
         keyPicture = selected ? KeyPicture::BaseSelected : KeyPicture::Base;
     else
@@ -41,14 +41,14 @@ void KeyClass::DepressKey()
 
 void KeyClass::MakeSelected()
 {
-    controlslog::action("KeyClass Method: MakeSelected");
+    VNLogAction("KeyClass Method: MakeSelected");
     keyPicture = baseKey ? KeyPicture::BaseSelected : KeyPicture::Selected;
     selected = true;
 }
 
 void KeyClass::MakeDeselected()
 {
-    controlslog::action("KeyClass Method: MakeDeselected");
+    VNLogAction("KeyClass Method: MakeDeselected");
     keyPicture = baseKey ? KeyPicture::Base : KeyPicture::Plain;
     selected = false;
 }

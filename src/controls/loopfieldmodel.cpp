@@ -1,7 +1,7 @@
 #include "controls/loopfieldmodel.h"
 
-#include "controls/controlslog.h"
 #include "core/numbertext.h"
+#include "core/vnglobals.h"
 
 #include <cstdio>
 
@@ -25,7 +25,7 @@ int32_t LoopFieldModel::stepOf(int position)
 
 void LoopFieldModel::open(int characterWidth)
 {
-    controlslog::action("VNSampleEditField Event: Open");
+    VNLogAction("VNSampleEditField Event: Open");
     Value = 0;
     MaxValue = kLargest;
     MinValue = 0;
@@ -36,7 +36,7 @@ void LoopFieldModel::open(int characterWidth)
 
 void LoopFieldModel::handleTextChange(const std::string& newText)
 {
-    controlslog::action("VNSampleEditField Event: TextChange");
+    VNLogAction("VNSampleEditField Event: TextChange");
     const int keep = m_caret;
     m_text = newText;
     Value = ValInt32(m_text);
@@ -50,7 +50,7 @@ void LoopFieldModel::handleTextChange(const std::string& newText)
 
 void LoopFieldModel::handleSelectionChange(int caret, bool mouseDown)
 {
-    controlslog::action("VNSampleEditField Event: SelChange");
+    VNLogAction("VNSampleEditField Event: SelChange");
     if (caret > kDigits - 1)
         caret = mouseDown ? kDigits - 1 : 0;
     if (caret < 0)
@@ -83,7 +83,7 @@ bool LoopFieldModel::stepBy(int64_t delta, int restoreCaret)
 
 bool LoopFieldModel::keyDown(Key key, char32_t character)
 {
-    controlslog::action("VNSampleEditField Event: KeyDown");
+    VNLogAction("VNSampleEditField Event: KeyDown");
     const int restore = m_caret;
     const int32_t step = stepOf(m_caret);
     switch (key) {
@@ -130,28 +130,28 @@ bool LoopFieldModel::keyDown(Key key, char32_t character)
 
 void LoopFieldModel::mouseDown(int x)
 {
-    controlslog::action("VNSampleEditField Event: MouseDown");
+    VNLogAction("VNSampleEditField Event: MouseDown");
     const int column = CharacterWidth > 0 ? x / CharacterWidth : 0;
     handleSelectionChange(column - 1 < 0 ? 0 : column - 1, true);
 }
 
 void LoopFieldModel::focusLost()
 {
-    controlslog::action("VNSampleEditField Event: LostFocus");
+    VNLogAction("VNSampleEditField Event: LostFocus");
     m_previousSelStart = m_caret;
     onLostFocus();
 }
 
 void LoopFieldModel::focusGained()
 {
-    controlslog::action("VNSampleEditField Event: GotFocus");
+    VNLogAction("VNSampleEditField Event: GotFocus");
     handleSelectionChange(m_previousSelStart, false);
     onGotFocus();
 }
 
 void LoopFieldModel::SetValue(int32_t v)
 {
-    controlslog::action("VNSampleEditField Method: SetValue");
+    VNLogAction("VNSampleEditField Method: SetValue");
     if (v == Value)
         return;
     const int keep = m_caret;
@@ -161,26 +161,26 @@ void LoopFieldModel::SetValue(int32_t v)
 
 void LoopFieldModel::IncrementSelectedValue()
 {
-    controlslog::action("VNSampleEditField Method: IncrementSelectedValue");
+    VNLogAction("VNSampleEditField Method: IncrementSelectedValue");
     stepBy(stepOf(m_caret), m_caret);
 }
 
 void LoopFieldModel::DecrementSelectedValue()
 {
-    controlslog::action("VNSampleEditField Method: DecrementSelectedValue");
+    VNLogAction("VNSampleEditField Method: DecrementSelectedValue");
     stepBy(-int64_t(stepOf(m_caret)), m_caret);
 }
 
 void LoopFieldModel::SetMinValue(int32_t v)
 {
-    controlslog::action("VNSampleEditField Method: SetMinValue");
+    VNLogAction("VNSampleEditField Method: SetMinValue");
     MinValue = v;
     requestRepaint();
 }
 
 void LoopFieldModel::SetMaxValue(int32_t v)
 {
-    controlslog::action("VNSampleEditField Method: SetMaxValue");
+    VNLogAction("VNSampleEditField Method: SetMaxValue");
     MaxValue = v;
     requestRepaint();
 }

@@ -1,6 +1,6 @@
 #include "controls/pianokeyboardmodel.h"
 
-#include "controls/controlslog.h"
+#include "core/vnglobals.h"
 
 #include <cstdlib>
 
@@ -26,7 +26,7 @@ int PianoKeyboardModel::keyLeftOf(int key)
 
 void PianoKeyboardModel::buildKeys()
 {
-    controlslog::action("KeyboardCanvas Event: Open");
+    VNLogAction("KeyboardCanvas Event: Open");
     currentKey = -1;
     for (int k = 0; k < kKeyCount; ++k) {
         theKey[k] = KeyClass{};
@@ -38,7 +38,7 @@ void PianoKeyboardModel::buildKeys()
 
 int PianoKeyboardModel::WhichKey(int x, int y) const
 {
-    controlslog::action("KeyboardCanvas Method: WhichKey");
+    VNLogAction("KeyboardCanvas Method: WhichKey");
     const long long a = static_cast<long long>(x) - scrollPosition;
     if (a < 0)
         return 0;
@@ -67,7 +67,7 @@ std::string PianoKeyboardModel::noteName(int key)
 
 void PianoKeyboardModel::SetNoteValueProperties(int x, int y)
 {
-    controlslog::action("KeyboardCanvas Method: SetNoteValueProperties");
+    VNLogAction("KeyboardCanvas Method: SetNoteValueProperties");
     const int key = WhichKey(x, y);
     mousedOverMidiNoteNumber = key;
     mousedOverMusicalNote = "Key: " + noteName(key) + std::to_string(key / 12);
@@ -102,7 +102,7 @@ std::vector<int> PianoKeyboardModel::redrawOrder(int key)
 
 void PianoKeyboardModel::SetBaseKey(int key)
 {
-    controlslog::action("KeyboardCanvas Method: SetBaseKey");
+    VNLogAction("KeyboardCanvas Method: SetBaseKey");
     for (int i = 0; i < kKeyCount; ++i) {
         theKey[i].baseKey = (i == key);
         if (i == key)
@@ -113,7 +113,7 @@ void PianoKeyboardModel::SetBaseKey(int key)
 
 void PianoKeyboardModel::SetSelection(int k, KeyModifiers mods)
 {
-    controlslog::action("KeyboardCanvas Method: SetSelection");
+    VNLogAction("KeyboardCanvas Method: SetSelection");
     if (mods.option) {
         SetBaseKey(k);
     } else if (mods.shift) {
@@ -136,7 +136,7 @@ void PianoKeyboardModel::SetSelection(int k, KeyModifiers mods)
 
 void PianoKeyboardModel::DoSelection()
 {
-    controlslog::action("KeyboardCanvas Method: DoSelection");
+    VNLogAction("KeyboardCanvas Method: DoSelection");
     for (int i = 0; i < kKeyCount; ++i) {
         if (i < loSelectedKey || i > hiSelectedKey)
             theKey[i].MakeDeselected();
@@ -148,7 +148,7 @@ void PianoKeyboardModel::DoSelection()
 
 void PianoKeyboardModel::DoMultiSelection()
 {
-    controlslog::action("KeyboardCanvas Method: DoSelection");
+    VNLogAction("KeyboardCanvas Method: DoSelection");
     for (int i = 0; i < kKeyCount; ++i)
         if (loSelectedKey <= i && i <= hiSelectedKey)
             theKey[i].MakeSelected();
@@ -157,7 +157,7 @@ void PianoKeyboardModel::DoMultiSelection()
 
 void PianoKeyboardModel::mouseDown(int x, int y, KeyModifiers mods)
 {
-    controlslog::action("KeyboardCanvas Event: MouseDown");
+    VNLogAction("KeyboardCanvas Event: MouseDown");
     const int k = WhichKey(x, y);
     onUserClicked(k);
     if (previewMode) {
@@ -175,7 +175,7 @@ void PianoKeyboardModel::mouseDown(int x, int y, KeyModifiers mods)
 
 void PianoKeyboardModel::mouseDrag(int x, int y, KeyModifiers mods, int width, int height)
 {
-    controlslog::action("KeyboardCanvas Event: MouseDrag");
+    VNLogAction("KeyboardCanvas Event: MouseDrag");
     if (1 <= y && y < height) {
         if (previewMode) {
             if (1 <= x && x < width && currentKey != -1) {
@@ -226,7 +226,7 @@ void PianoKeyboardModel::mouseDrag(int x, int y, KeyModifiers mods, int width, i
 void PianoKeyboardModel::mouseUp(int x, int y)
 {
     const int k = WhichKey(x, y);
-    controlslog::action("KeyboardCanvas Event: MouseUp");
+    VNLogAction("KeyboardCanvas Event: MouseUp");
     if (previewMode) {
         if (currentKey != -1) {
             theKey[k].DepressKey();
@@ -247,7 +247,7 @@ void PianoKeyboardModel::mouseUp(int x, int y)
 
 void PianoKeyboardModel::mouseMove(int x, int y)
 {
-    controlslog::action("KeyboardCanvas Event: MouseMove");
+    VNLogAction("KeyboardCanvas Event: MouseMove");
     SetNoteValueProperties(x, y);
     onMouseMove(x, y);
 }

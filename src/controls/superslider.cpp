@@ -1,6 +1,6 @@
 #include "controls/superslider.h"
 
-#include "controls/controlslog.h"
+#include "core/vnglobals.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -170,7 +170,7 @@ void SuperSlider::mouseReleaseEvent(QMouseEvent* event)
 void SuperSlider::enterEvent(QEnterEvent* event)
 {
     QWidget::enterEvent(event);
-    controlslog::action("GenericSlider Event: MouseEnter");
+    VNLogAction("GenericSlider Event: MouseEnter");
     mouseWithin = true;
     emit MouseEnter();
 }
@@ -178,7 +178,7 @@ void SuperSlider::enterEvent(QEnterEvent* event)
 void SuperSlider::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
-    controlslog::action("GenericSlider Event: MouseExit");
+    VNLogAction("GenericSlider Event: MouseExit");
     mouseWithin = false;
     emit MouseExit();
 }

@@ -2,7 +2,7 @@
 
 #include "app/palettethemecolors.h"
 #include "controls/bundlepictures.h"
-#include "controls/controlslog.h"
+#include "core/vnglobals.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,7 +18,7 @@ void TriSwitch::open()
     if (m_open)
         return;
     m_open = true;
-    controlslog::action("TriSwitch Event: Open");
+    VNLogAction("TriSwitch Event: Open");
     hundredsmultipler = false;
     selected = 1;
     emit Open();
@@ -32,7 +32,7 @@ void TriSwitch::showEvent(QShowEvent* event)
 
 void TriSwitch::Draw(QPainter& p)
 {
-    controlslog::action("TriSwitch Method: Draw");
+    VNLogAction("TriSwitch Method: Draw");
     p.fillRect(0, 0, width() - 1, height() - 1, Qt::white);
     if (selected < 1)
         selected = 1;
@@ -45,20 +45,20 @@ void TriSwitch::Draw(QPainter& p)
 
 void TriSwitch::Redraw()
 {
-    controlslog::action("TriSwitch Method: Redraw");
+    VNLogAction("TriSwitch Method: Redraw");
     repaint();
 }
 
 void TriSwitch::paintEvent(QPaintEvent*)
 {
-    controlslog::action("TriSwitch Event: Paint");
+    VNLogAction("TriSwitch Event: Paint");
     QPainter p(this);
     Draw(p);
 }
 
 void TriSwitch::mousePressEvent(QMouseEvent* event)
 {
-    controlslog::action("TriSwitch Event: MouseDown");
+    VNLogAction("TriSwitch Event: MouseDown");
     if (event->button() != Qt::LeftButton)
         return;
     selected = (selected == 1) ? 2 : (selected == 2 ? 3 : 1);
@@ -69,7 +69,7 @@ void TriSwitch::mousePressEvent(QMouseEvent* event)
 
 QColor TriSwitch::GetVariationColor(const ThemeColorSource* theme) const
 {
-    controlslog::action("TriSwitch Method: GetVariationColor");
+    VNLogAction("TriSwitch Method: GetVariationColor");
     PaletteThemeColors palette;
     const ThemeColorSource* source = theme ? theme : &palette;
     uint16_t r = 0, g = 0, b = 0;

@@ -1,6 +1,6 @@
 #include "controls/vnsampleeditfield.h"
 
-#include "controls/controlslog.h"
+#include "core/vnglobals.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -107,7 +107,7 @@ void VNSampleEditField::focusOutEvent(QFocusEvent* event)
 void VNSampleEditField::enterEvent(QEnterEvent* event)
 {
     QLineEdit::enterEvent(event);
-    controlslog::action("VNSampleEditField Event: MouseEnter");
+    VNLogAction("VNSampleEditField Event: MouseEnter");
     setCursor(Qt::ArrowCursor);
     emit MouseEnter();
 }
@@ -115,7 +115,7 @@ void VNSampleEditField::enterEvent(QEnterEvent* event)
 void VNSampleEditField::leaveEvent(QEvent* event)
 {
     QLineEdit::leaveEvent(event);
-    controlslog::action("VNSampleEditField Event: MouseExit");
+    VNLogAction("VNSampleEditField Event: MouseExit");
     unsetCursor();
     emit MouseExit();
 }

@@ -1,9 +1,9 @@
 #include "controls/waveformdisplayclass.h"
 
 #include "controls/bundlepictures.h"
-#include "controls/controlslog.h"
 #include "controls/controlspreferences.h"
 #include "controls/waveformdrawingclass.h"
+#include "core/vnglobals.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,7 +12,7 @@
 waveformDisplayClass::waveformDisplayClass(QWidget* parent)
     : QWidget(parent)
 {
-    controlslog::action("waveformDisplayClass Method: InitProperties");
+    VNLogAction("waveformDisplayClass Method: InitProperties");
     QWidget::resize(264, 77);
     gSelStart = 0;
     gSelEnd = width();
@@ -33,20 +33,20 @@ void waveformDisplayClass::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!thePic) {
-        controlslog::action("waveformDisplayClass Event: Open");
+        VNLogAction("waveformDisplayClass Event: Open");
         initDisplay();
     }
 }
 
 void waveformDisplayClass::SetSelectionExternal(double totalFrames, double loopStart, double loopEnd)
 {
-    controlslog::action("waveformDisplayClass Method: SetSelectionExternal");
+    VNLogAction("waveformDisplayClass Method: SetSelectionExternal");
     WaveformMarkerModel::SetSelectionExternal(totalFrames, loopStart, loopEnd, width(), waveformPic != nullptr);
 }
 
 void waveformDisplayClass::DrawMe()
 {
-    controlslog::action("waveformDisplayClass Method: DrawMe");
+    VNLogAction("waveformDisplayClass Method: DrawMe");
     if (!thePic)
         initDisplay();
     const int W = width();
@@ -79,7 +79,7 @@ void waveformDisplayClass::DrawMe()
 
 void waveformDisplayClass::BlitPic()
 {
-    controlslog::action("waveformDisplayClass Method: BlitPic");
+    VNLogAction("waveformDisplayClass Method: BlitPic");
     update();
 }
 
@@ -105,19 +105,19 @@ void waveformDisplayClass::drawScreen(bool withBar)
 
 void waveformDisplayClass::DrawCaption()
 {
-    controlslog::action("waveformDisplayClass Method: DrawCaption");
+    VNLogAction("waveformDisplayClass Method: DrawCaption");
     drawScreen(false);
 }
 
 void waveformDisplayClass::DrawLoading()
 {
-    controlslog::action("waveformDisplayClass Method: DrawLoading");
+    VNLogAction("waveformDisplayClass Method: DrawLoading");
     drawScreen(true);
 }
 
 void waveformDisplayClass::ResizePic()
 {
-    controlslog::action("waveformDisplayClass Method: ResizePic");
+    VNLogAction("waveformDisplayClass Method: ResizePic");
     rescale(width());
     // The display picture follows the control's size.
     if (thePic && thePic->size() != size()) {
@@ -129,7 +129,7 @@ void waveformDisplayClass::ResizePic()
 
 void waveformDisplayClass::CreateTheWaveform(const std::filesystem::path& file)
 {
-    controlslog::action("waveformDisplayClass Method: CreateTheWaveform");
+    VNLogAction("waveformDisplayClass Method: CreateTheWaveform");
     std::error_code ec;
     if (file.empty() || !std::filesystem::exists(file, ec))
         return;
@@ -174,7 +174,7 @@ void waveformDisplayClass::CreateTheWaveform(const std::filesystem::path& file)
 
 void waveformDisplayClass::LoadWaveformData(const std::filesystem::path& file)
 {
-    controlslog::action("waveformDisplayClass Method: CreateTheWaveform");
+    VNLogAction("waveformDisplayClass Method: CreateTheWaveform");
     std::error_code ec;
     if (file.empty() || !std::filesystem::exists(file, ec))
         return;
@@ -190,8 +190,8 @@ void waveformDisplayClass::LoadWaveformData(const std::filesystem::path& file)
 
 void waveformDisplayClass::paintEvent(QPaintEvent*)
 {
-    controlslog::action("waveformDisplayClass Event: Paint");
-    controlslog::action("waveformDisplayClass Method: BlitPic");
+    VNLogAction("waveformDisplayClass Event: Paint");
+    VNLogAction("waveformDisplayClass Method: BlitPic");
     if (!thePic || !theSelPic)
         return;
     QPainter p(this);
@@ -204,14 +204,14 @@ void waveformDisplayClass::paintEvent(QPaintEvent*)
 void waveformDisplayClass::enterEvent(QEnterEvent* event)
 {
     QWidget::enterEvent(event);
-    controlslog::action("waveformDisplayClass Event: MouseEnter");
+    VNLogAction("waveformDisplayClass Event: MouseEnter");
     mouseWithin = true;
 }
 
 void waveformDisplayClass::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
-    controlslog::action("waveformDisplayClass Event: MouseExit");
+    VNLogAction("waveformDisplayClass Event: MouseExit");
     if (editingEnabled)
         unsetCursor();
     mouseWithin = false;
@@ -221,12 +221,12 @@ void waveformDisplayClass::mouseMoveEvent(QMouseEvent* event)
 {
     const int x = event->position().toPoint().x();
     if (m_pressed) {
-        controlslog::action("waveformDisplayClass Event: MouseDrag");
+        VNLogAction("waveformDisplayClass Event: MouseDrag");
         WaveformMarkerModel::drag(x, width());
         DrawMe();
         return;
     }
-    controlslog::action("waveformDisplayClass Event: MouseMove");
+    VNLogAction("waveformDisplayClass Event: MouseMove");
     if (!editingEnabled)
         return;
     const bool start = chooseMarker(x);
@@ -236,7 +236,7 @@ void waveformDisplayClass::mouseMoveEvent(QMouseEvent* event)
 
 void waveformDisplayClass::mousePressEvent(QMouseEvent* event)
 {
-    controlslog::action("waveformDisplayClass Event: MouseDown");
+    VNLogAction("waveformDisplayClass Event: MouseDown");
     if (!editingEnabled || event->button() != Qt::LeftButton)
         return;
     m_pressed = true;

@@ -1,7 +1,7 @@
 #include "controls/waveformdrawingclass.h"
 
-#include "controls/controlslog.h"
 #include "controls/waveformdisplayclass.h"
+#include "core/vnglobals.h"
 #include "platform/resourcestore.h"
 
 #include <QBuffer>
@@ -81,8 +81,8 @@ void waveFormDrawingClass::waitForAll()
 
 void waveFormDrawingClass::Event_Run()
 {
-    controlslog::action("waveformDrawingClass Event: Run");
-    controlslog::action("waveformDrawingClass Method: GenerateWaveformOverview");
+    VNLogAction("waveformDrawingClass Event: Run");
+    VNLogAction("waveformDrawingClass Method: GenerateWaveformOverview");
     const QSize size = thePic ? thePic->size() : QSize();
     int reported = 0;
     const bool showProgress = DrawLoadingprogess;
@@ -97,7 +97,7 @@ void waveFormDrawingClass::Event_Run()
         },
         &m_cancel);
     if (m_result.ok && savePicture) {
-        controlslog::action("waveformDrawingClass Method: SaveWaveform");
+        VNLogAction("waveformDrawingClass Method: SaveWaveform");
         storeOverview(theFile, m_result.picture);
     }
     emit Finished(m_result.ok, m_result.picture, m_result.amplitudes, m_result.factor);
@@ -105,7 +105,7 @@ void waveFormDrawingClass::Event_Run()
 
 bool waveFormDrawingClass::GenerateWaveformOverview()
 {
-    controlslog::action("waveformDrawingClass Method: GenerateWaveformOverview");
+    VNLogAction("waveformDrawingClass Method: GenerateWaveformOverview");
     if (!thePic || theFile.empty())
         return false;
     waveformDisplayClass* display = waveDisplay.data();
@@ -136,7 +136,7 @@ void waveFormDrawingClass::GenerateWaveformData()
     waveformDisplayClass* display = waveDisplay.data();
     if (display)
         display->sampleAmplitudes.clear();
-    controlslog::action("waveformDrawingClass Method: GenerateWaveformData");
+    VNLogAction("waveformDrawingClass Method: GenerateWaveformData");
     if (!display || !thePic || theFile.empty())
         return;
     display->loaded = 0;
@@ -149,7 +149,7 @@ void waveFormDrawingClass::GenerateWaveformData()
 
 void waveFormDrawingClass::PreCreate(const std::filesystem::path& file)
 {
-    controlslog::action("waveformDrawingClass Event: PreCreate");
+    VNLogAction("waveformDrawingClass Event: PreCreate");
     if (file.empty())
         return;
     theFile = file;
@@ -159,7 +159,7 @@ void waveFormDrawingClass::PreCreate(const std::filesystem::path& file)
 
 bool waveFormDrawingClass::PreGenerateWaveformOverview()
 {
-    controlslog::action("waveformDrawingClass Method: PreGenerateWaveformOverview");
+    VNLogAction("waveformDrawingClass Method: PreGenerateWaveformOverview");
     if (!thePic || thePic->isNull() || theFile.empty())
         return false;
     QWidget* sheet = progressWindow.data();
@@ -192,7 +192,7 @@ bool waveFormDrawingClass::PreGenerateWaveformOverview()
 
 bool waveFormDrawingClass::SaveWaveform()
 {
-    controlslog::action("waveformDrawingClass Method: SaveWaveform");
+    VNLogAction("waveformDrawingClass Method: SaveWaveform");
     if (!thePic || thePic->isNull() || theFile.empty())
         return false;
     return storeOverview(theFile, *thePic);

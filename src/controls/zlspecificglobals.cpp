@@ -1,7 +1,7 @@
 #include "controls/zlspecificglobals.h"
 
 #include "controls/bundlepictures.h"
-#include "controls/controlslog.h"
+#include "core/vnglobals.h"
 
 #include <QPainter>
 
@@ -59,7 +59,7 @@ Picture tinted(const Picture& source, bool black, Mark mark, QColor sel, QColor 
 
 void InitKeyPictures(QColor blackKeySelColor, QColor whiteKeySelColor, QColor baseKeyColor)
 {
-    controlslog::action("ZLSpecificGlobals Method: InitKeyPictures");
+    VNLogAction("ZLSpecificGlobals Method: InitKeyPictures");
     const QColor b = blackKeySelColor, w = whiteKeySelColor, d = baseKeyColor;
     blackKeySelectedPicture = tinted(BlackKey(), true, {true, false}, b, d);
     blackKeyBasePicture = tinted(BlackKey(), true, {false, true}, b, d);
