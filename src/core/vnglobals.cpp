@@ -333,6 +333,7 @@ void VNGlobals::emailReport()
         return;
     const std::string subject = "Bug Report generated at " + m.longTime + ", " + m.shortDate;
     std::string body;
+    bool anyText = false;
     {
         std::lock_guard lock(m_mutex); // no append may interleave with the reading
         bool first = true;
@@ -346,9 +347,11 @@ void VNGlobals::emailReport()
                 body += Delimiter();
             body += *text;
             first = false;
+            anyText = anyText || !text->empty();
         }
     }
-    if (body.empty())
+    // Several empty files would still join into line ends: a body of nothing but those is empty.
+    if (!anyText)
         return;
     const std::string delim = Delimiter();
     if (delim != EmailDelimiter()) {

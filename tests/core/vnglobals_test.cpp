@@ -263,6 +263,12 @@ TEST_F(VNGlobalsTest, NoMailWhenTheLogsFolderHoldsNoText)
     fiLogsFolder();
     log.emailReport();
     EXPECT_TRUE(opener->opened().empty());
+
+    // Several files that are all empty: still nothing to send.
+    std::ofstream(logsFolder() / "a");
+    std::ofstream(logsFolder() / "b");
+    log.emailReport();
+    EXPECT_TRUE(opener->opened().empty());
 }
 
 TEST_F(VNGlobalsTest, NoProductFolderMeansNoLogAndNoFailure)
