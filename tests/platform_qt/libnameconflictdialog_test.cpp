@@ -91,3 +91,26 @@ TEST(LibNameConflictDialog, FieldHoldsAtMost20CharactersAndTabSelectsAll)
     QTest::keyClicks(d.FileNameField, "abcdefghijklmnopqrstuvwxyz");
     EXPECT_EQ(d.FileNameField->text(), "abcdefghijklmnopqrst");
 }
+
+TEST(LibNameConflictDialog, ALongerProposedNameIsShownWholeAndCanOnlyShrink)
+{
+    const QString longName = QStringLiteral("Grand Piano Soft Pedal C4"); // 25 characters, taken
+    LibNameConflictDialog d;
+    d.setIsTaken([&](const std::string& s) { return s.empty() || QString::fromStdString(s) == longName; });
+    d.show();
+    d.propose(longName);
+    EXPECT_EQ(d.FileNameField->text(), longName);
+    EXPECT_FALSE(d.RenamePBtn->isEnabled()) << "the taken name must not be offered for Rename";
+
+    d.FileNameField->setCursorPosition(static_cast<int>(longName.size()));
+    QTest::keyClick(d.FileNameField, Qt::Key_Backspace);
+    EXPECT_EQ(d.FileNameField->text(), longName.chopped(1));
+    EXPECT_TRUE(d.RenamePBtn->isEnabled());
+    QTest::keyClicks(d.FileNameField, "XY");
+    EXPECT_EQ(d.FileNameField->text(), longName.chopped(1)) << "typing cannot lengthen it";
+
+    // Once it is within the limit, the limit holds again.
+    d.FileNameField->selectAll();
+    QTest::keyClicks(d.FileNameField, "abcdefghijklmnopqrstuvwxyz");
+    EXPECT_EQ(d.FileNameField->text(), "abcdefghijklmnopqrst");
+}

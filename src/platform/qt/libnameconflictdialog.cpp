@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <algorithm>
+
 #include "core/vnglobals.h"
 
 QPointer<LibNameConflictDialog> LibNameConflictDialog::s_open;
@@ -78,7 +80,7 @@ LibNameConflictDialog::LibNameConflictDialog(QWidget* parent)
     FileNameField->setObjectName(QStringLiteral("FileNameField"));
     FileNameField->setGeometry(108, 72, 224, 22);
     FileNameField->setAlignment(Qt::AlignLeft);
-    FileNameField->setMaxLength(20);
+    FileNameField->setMaxLength(kTypingLimit);
     FileNameField->installEventFilter(this);
 
     CancelPBtn = new QPushButton(QStringLiteral("Skip"), this);
@@ -102,6 +104,10 @@ LibNameConflictDialog::LibNameConflictDialog(QWidget* parent)
     FileNameField->setFont(f);
 
     connect(FileNameField, &QLineEdit::textChanged, this, [this] { FileNameField_TextChange(); });
+    // A longer proposed name may be shortened but never lengthened, down to the typing limit.
+    connect(FileNameField, &QLineEdit::textEdited, this, [this](const QString& text) {
+        FileNameField->setMaxLength(std::max<int>(kTypingLimit, static_cast<int>(text.size())));
+    });
     connect(RenamePBtn, &QPushButton::clicked, this, [this] { RenamePBtn_Action(); });
     connect(CancelPBtn, &QPushButton::clicked, this, [this] { CancelPBtn_Action(); });
 }
@@ -111,6 +117,9 @@ LibNameConflictDialog::~LibNameConflictDialog() = default;
 void LibNameConflictDialog::propose(const QString& proposed)
 {
     theOriginalFileName = proposed;
+    // The limit is on typing: a longer proposed name is shown whole (cutting it would turn the
+    // taken name into a free one and offer Rename at once).
+    FileNameField->setMaxLength(std::max<int>(kTypingLimit, static_cast<int>(proposed.size())));
     FileNameField->setText(proposed);
     FileNameField_TextChange(); // also when the text was already the same
     FileNameField->setSelection(0, static_cast<int>(FileNameField->text().size()));

@@ -17,6 +17,9 @@ public:
     // The open dialog, or a new one when none is open.
     static LibNameConflictDialog* instance(QWidget* parent = nullptr);
 
+    // Typing cannot make the name longer than this many characters.
+    static constexpr int kTypingLimit = 20;
+
     explicit LibNameConflictDialog(QWidget* parent = nullptr);
     ~LibNameConflictDialog() override;
 
