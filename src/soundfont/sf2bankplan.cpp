@@ -129,7 +129,7 @@ std::vector<SF2BankPlan::Generator> SF2BankPlan::zoneGenerators(const SampleSett
 }
 
 void SF2BankPlan::addSample(const std::filesystem::path& file, const SampleDataCopier::Probe& probe, std::string name,
-                            double loopStart, double loopEnd)
+                            const SampleSettings& settings)
 {
     if (!probe.ok())
         throw SF2WriteFailure::libraryFile(file, probe.status);
@@ -140,7 +140,18 @@ void SF2BankPlan::addSample(const std::filesystem::path& file, const SampleDataC
     sample.name = std::move(name);
     sample.data = probe;
     sample.data.dataBytes &= ~uint64_t(1);
-    sample.loopStart = loopStart;
-    sample.loopEnd = loopEnd;
+    sample.loopStart = settings.loopStart;
+    sample.loopEnd = settings.loopEnd;
+    sample.looped = settings.loopEnabled != 0;
     samples.push_back(std::move(sample));
+}
+
+std::pair<int32_t, int32_t> SF2BankPlan::loopPoints(const Sample& sample, double start, double end)
+{
+    const int32_t first = toInt32(start), last = toInt32(end);
+    const int32_t loopStart = toInt32(sample.loopStart + start), loopEnd = toInt32(sample.loopEnd + start);
+    const bool inside = first <= loopStart && loopStart < loopEnd && loopEnd <= last;
+    if (sample.looped || inside || first >= last)
+        return {loopStart, loopEnd};
+    return {first, last};
 }

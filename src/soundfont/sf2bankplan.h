@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/sampledatacopier.h"
@@ -45,6 +46,7 @@ public:
         SampleDataCopier::Probe data;
         double loopStart = 0; // sample points from the sample's first point
         double loopEnd = 0;
+        bool looped = false; // its zones play the loop (the settings' loopEnabled is not 0)
     };
 
     // Preset i has one zone whose only generator selects instrument i: the two lists pair up.
@@ -64,7 +66,14 @@ public:
     // the probe failed or the sound is not 16-bit mono. A trailing odd byte (half a sample point)
     // is left out, so every sample starts on a whole point.
     void addSample(const std::filesystem::path& file, const SampleDataCopier::Probe& probe, std::string name,
-                   double loopStart, double loopEnd);
+                   const SampleSettings& settings);
+
+    // The dwStartloop and dwEndloop of a sample whose data lie at [start, end) in sample points:
+    // its loop points counted from `start`. A sample that does not loop keeps them only when
+    // they lie inside it; otherwise (the 0 and 0 of a new sample, say) it carries the whole
+    // sample as its loop, since strict readers reject a loop outside the sample or of no length
+    // even where it is never played.
+    static std::pair<int32_t, int32_t> loopPoints(const Sample& sample, double start, double end);
 
     // A range amount: the low 8 bits of each value, low first.
     static Generator range(uint16_t oper, int32_t low, int32_t high);

@@ -202,11 +202,12 @@ void SF2BankWriter::writeArticulation()
         const Span span = i < m_spans.size() ? m_spans[i] : Span{};
         m_events.sampleHeaderBegun(int32_t(i + 1));
         writeName(sample.name);
-        const double start = double(span.start) / 2.0;
+        const double start = double(span.start) / 2.0, end = double(span.end) / 2.0;
+        const auto [loopStart, loopEnd] = SF2BankPlan::loopPoints(sample, start, end);
         m_out.writeS32(toInt32(start));
-        m_out.writeS32(toInt32(double(span.end) / 2.0));
-        m_out.writeS32(toInt32(sample.loopStart + start));
-        m_out.writeS32(toInt32(sample.loopEnd + start));
+        m_out.writeS32(toInt32(end));
+        m_out.writeS32(loopStart);
+        m_out.writeS32(loopEnd);
         m_out.writeS32(sample.data.sampleRate);
         m_out.writeU8(60);
         m_out.writeU8(0);

@@ -192,8 +192,7 @@ SF2BankPlan SoundFontThreadMulti::planBuild()
         const SampleSettingsPtr settings = c.currentSamplesSettings[size_t(i)];
         if (!settings)
             throw listsDisagree("some samples have no settings.");
-        plan.addSample(file, probeLibraryFile(file), SF2BankPlan::nameField(file.filename().string(), ' '),
-                       settings->loopStart, settings->loopEnd);
+        plan.addSample(file, probeLibraryFile(file), SF2BankPlan::nameField(file.filename().string(), ' '), *settings);
     }
     if (std::string problem = plan.limitProblem(c.headBytes()); !problem.empty())
         throw SF2WriteFailure(SF2WriteFailure::Kind::Plan, problem);
@@ -237,7 +236,7 @@ SF2BankPlan SoundFontThreadMulti::planInstPreview()
         const fs::path& file = c.blibFileArray[size_t(i)];
         const SampleSettingsPtr settings = settingsOf(i);
         plan.addSample(file, probeLibraryFile(file), SF2BankPlan::nameField(Str(i) + file.filename().string(), ' '),
-                       settings->loopStart, settings->loopEnd);
+                       *settings);
     }
     if (std::string problem = plan.limitProblem(c.headBytes()); !problem.empty())
         throw SF2WriteFailure(SF2WriteFailure::Kind::Plan, problem);

@@ -106,8 +106,7 @@ bool VNSFPreviewThread::preparePlan()
         return false;
     }
     try {
-        plan.addSample(file, probe, SF2BankPlan::nameField("1" + file.filename().string(), ' '), settings.loopStart,
-                       settings.loopEnd);
+        plan.addSample(file, probe, SF2BankPlan::nameField("1" + file.filename().string(), ' '), settings);
         if (std::string problem = plan.limitProblem(c.headBytes()); !problem.empty())
             throw SF2WriteFailure(SF2WriteFailure::Kind::Plan, problem);
     } catch (const SF2WriteFailure& failure) {

@@ -122,8 +122,8 @@ TEST_F(SF2BuildTest, TwoInstrumentBankIsByteExactAndPlays)
     EXPECT_EQ(shdr.substr(0, 20), "a.wav" + std::string(14, ' ') + '\0');
     EXPECT_EQ(u32At(shdr, 20), 0u);
     EXPECT_EQ(u32At(shdr, 24), d1 / 2);
-    EXPECT_EQ(u32At(shdr, 28), 0u) << "loop points 0 give the sample's start";
-    EXPECT_EQ(u32At(shdr, 32), 0u);
+    EXPECT_EQ(u32At(shdr, 28), 0u) << "an unlooped sample with the loop points 0 and 0 carries itself as its loop";
+    EXPECT_EQ(u32At(shdr, 32), d1 / 2);
     EXPECT_EQ(u32At(shdr, 36), 44100u);
     EXPECT_EQ(shdr.substr(40, 6), std::string("\x3C\0\0\0\x01\0", 6));
     const uint32_t start2 = d1 / 2 + 54;
@@ -133,8 +133,11 @@ TEST_F(SF2BuildTest, TwoInstrumentBankIsByteExactAndPlays)
     EXPECT_EQ(u32At(shdr, 46 + 32), start2 + 20000);
     EXPECT_EQ(shdr.substr(138), "EOS" + std::string(43, '\0'));
 
-    // a.wav and c.wav keep the loop points 0 and 0 of new samples, which libinstpatch reports.
-    expectReadersAccept(bank, {"a.wav", "c.wav"});
+    const uint32_t start3 = start2 + d2 / 2 + 54;
+    EXPECT_EQ(u32At(shdr, 92 + 28), start3);
+    EXPECT_EQ(u32At(shdr, 92 + 32), start3 + d3 / 2);
+
+    expectReadersAccept(bank);
     EXPECT_GT(noteRms(bank, 0, 64), 1e-3);
     EXPECT_GT(noteRms(bank, 48, 40), 1e-3);
     EXPECT_LT(noteRms(bank, 0, 30), 1e-6) << "no zone covers key 30";
@@ -197,7 +200,7 @@ TEST_F(SF2BuildTest, ProgressReportsFollowTheRun)
         {100, "Complete!"},
     };
     EXPECT_EQ(observer.progress, expected);
-    expectReadersAccept(output / "Progress.sf2", {"big.wav", "small.wav"});
+    expectReadersAccept(output / "Progress.sf2");
     EXPECT_GT(noteRms(output / "Progress.sf2", 0, 80), 1e-3);
     EXPECT_LT(noteRms(output / "Progress.sf2", 0, 20), 1e-6);
 }
@@ -228,6 +231,36 @@ TEST_F(SF2BuildTest, EmptyPlanHasOnlyTerminalRecords)
     ASSERT_GE(events.progress.size(), 2u);
     EXPECT_EQ(events.progress[0], (std::pair<int32_t, std::string>{1, "Writing Samples - msg 1"}));
     EXPECT_EQ(events.progress[1], (std::pair<int32_t, std::string>{1, "Closing Samples #"}));
+}
+
+// The loop fields of a sample header: the sample's loop points counted from its start, except
+// that a sample which does not loop never carries a loop that strict readers reject.
+TEST(SF2BankPlanLoops, LoopFieldsOfTheSampleHeader)
+{
+    struct Case {
+        const char* what;
+        bool looped;
+        double loopStart, loopEnd, start, end;
+        int32_t wantStart, wantEnd;
+    } cases[] = {
+        {"unlooped, new sample's 0 and 0", false, 0, 0, 1000, 3000, 1000, 3000},
+        {"unlooped, loop inside kept", false, 100, 900, 1000, 3000, 1100, 1900},
+        {"unlooped, loop of the whole sample kept", false, 0, 2000, 1000, 3000, 1000, 3000},
+        {"unlooped, end past the sample", false, 100, 2001, 1000, 3000, 1000, 3000},
+        {"unlooped, end before start", false, 900, 100, 1000, 3000, 1000, 3000},
+        {"unlooped, before the sample", false, -5, 10, 1000, 3000, 1000, 3000},
+        {"unlooped, empty sample keeps its points", false, 0, 0, 500, 500, 500, 500},
+        {"looped, written as set", true, 0, 0, 1000, 3000, 1000, 1000},
+        {"looped past the end, written as set", true, 100, 5000, 1000, 3000, 1100, 6000},
+        {"fractions are cut", false, 10.7, 20.2, 0.5, 100, 11, 20},
+    };
+    for (const auto& c : cases) {
+        SF2BankPlan::Sample sample;
+        sample.looped = c.looped;
+        sample.loopStart = c.loopStart;
+        sample.loopEnd = c.loopEnd;
+        EXPECT_EQ(SF2BankPlan::loopPoints(sample, c.start, c.end), std::make_pair(c.wantStart, c.wantEnd)) << c.what;
+    }
 }
 
 TEST_F(SF2BuildTest, CancelStopsTheWorkerWhichRemovesItsOwnFile)
@@ -276,7 +309,7 @@ TEST_F(SF2BuildTest, DroppingTheThreadCancelsAndWaitsForIt)
     if (observer.outcome == Outcome::Canceled)
         EXPECT_TRUE(outputFiles().empty());
     else
-        expectReadersAccept(output / "Dropped.sf2", {"a.wav", "c.wav"});
+        expectReadersAccept(output / "Dropped.sf2");
 }
 
 // Something going wrong while the worker writes: the build ends with a message naming the cause,

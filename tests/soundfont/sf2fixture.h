@@ -46,10 +46,9 @@ inline std::string sinePcm(size_t frames, double hz = 440.0, uint32_t rate = 441
     return data;
 }
 
-// Every bank a test builds must satisfy both independent readers. FluidSynth may say only that
-// the bank has no drum kit for channel 10; libinstpatch only that the samples named in
-// `zeroLoops` have no loop (their loop points are both 0, as in a new sample).
-inline void expectReadersAccept(const fs::path& bank, const std::vector<std::string>& zeroLoops = {})
+// Every bank a test builds must satisfy both independent readers: libinstpatch without a single
+// message, FluidSynth with none but that the bank has no drum kit for channel 10.
+inline void expectReadersAccept(const fs::path& bank)
 {
     const auto fluid = testsupport::loadWithFluid(bank);
     EXPECT_TRUE(fluid.loaded);
@@ -58,16 +57,8 @@ inline void expectReadersAccept(const fs::path& bank, const std::vector<std::str
     const auto ipatch = testsupport::parseWithInstpatch(bank);
     EXPECT_TRUE(ipatch.parsed);
     EXPECT_EQ(ipatch.objectType, "IpatchSF2");
-    size_t expected = 0;
-    for (const auto& m : ipatch.messages) {
-        bool known = false;
-        for (const auto& name : zeroLoops)
-            known = known || (m.find("'" + name) != std::string::npos && m.find("has invalid loop") != std::string::npos &&
-                              m.find("loop_start:") != std::string::npos);
-        expected += known;
-        EXPECT_TRUE(known) << m;
-    }
-    EXPECT_EQ(expected, zeroLoops.size());
+    for (const auto& m : ipatch.messages)
+        ADD_FAILURE() << "libinstpatch: " << m;
 }
 
 inline double noteRms(const fs::path& bank, int preset, int key)

@@ -156,7 +156,7 @@ TEST_F(SF2PreviewTest, OneSampleEntryWritesThroughTheCreator)
     EXPECT_EQ(c->sampleEndArray, (std::vector<int32_t>{0, 6000}));
     ASSERT_EQ(target.calls.size(), 2u);
     EXPECT_TRUE(alerts->alerts().empty());
-    expectReadersAccept(file, {"1Oboe.wav"});
+    expectReadersAccept(file);
 }
 
 // A library file the preview cannot use gives the writer's alert and no bank at all.
