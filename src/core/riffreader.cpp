@@ -88,7 +88,9 @@ RiffReader& RiffReader::operator=(RiffReader&& other) noexcept
 bool RiffReader::openFile(const std::filesystem::path& path)
 {
     close();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: opening a FIFO (or a device) named like an audio file must not wait for a
+    // writer; such an item is refused below. Reads of a regular file are unaffected.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     struct stat st {};

@@ -8,6 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
 #include <limits>
 #include <sstream>
 
@@ -203,4 +209,26 @@ TEST_F(AudioFiles, StereoIsDecidedByTheLastFormatChunk)
         EXPECT_EQ(CoreMIDIModule::AudioFileIsStereo(file("s", c.bytes)), c.stereo) << c.what;
     EXPECT_FALSE(CoreMIDIModule::AudioFileIsStereo(m_dir / "missing"));
     EXPECT_FALSE(CoreMIDIModule::AudioFileIsStereo(m_dir.path()));
+}
+
+TEST_F(AudioFiles, AFifoNamedLikeAWavFileIsRefusedWithoutWaiting)
+{
+    TempDir dir;
+    const auto fifo = dir / "pipe.wav";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    auto readers = std::async(std::launch::async, [&] {
+        AudioFileClass reader;
+        return reader.WAVParseFormatChunk(fifo, AudioFileClass::Alert::Silent) || reader.WAVIsValid(fifo) ||
+               CoreMIDIModule::AudioFileIsStereo(fifo) || AudioFunctions::IsAPermittedAudioFile(fifo);
+    });
+    if (readers.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ADD_FAILURE() << "opening a FIFO waited for a writer";
+        // Release every blocked open so the test can end.
+        while (readers.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+            const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+        }
+    }
+    EXPECT_FALSE(readers.get());
 }
