@@ -4,7 +4,7 @@
 // peak_rss_MB (the process's peak resident memory, which must not grow with the bank's size).
 #include "core/folders.h"
 #include "core/samplesettings.h"
-#include "dls/dlsbuildobserver.h"
+#include "core/bankbuildobserver.h"
 #include "dls/dlscreator.h"
 #include "dls/dlsthreadmulti.h"
 
@@ -72,7 +72,7 @@ struct Library {
     }
 };
 
-class Quiet : public DLSBuildObserver {
+class Quiet : public BankBuildObserver {
 public:
     void buildProgress(int32_t, const std::string&) override {}
     void buildFinished(Outcome o, const std::string& m, const fs::path&) override
@@ -139,7 +139,7 @@ void buildBank(const Library& lib, const fs::path& target)
     auto thread = std::make_shared<DLSThreadMulti>(c, observer);
     thread->Init(false);
     thread->Event_Run();
-    if (observer->outcome != DLSBuildObserver::Outcome::Completed)
+    if (observer->outcome != BankBuildObserver::Outcome::Completed)
         throw std::runtime_error(observer->message);
 }
 

@@ -24,7 +24,7 @@
 #include "core/folders.h"
 #include "core/samplesettings.h"
 #include "platform/filechooser.h"
-#include "soundfont/sf2buildobserver.h"
+#include "core/bankbuildobserver.h"
 #include "soundfont/sf2creator.h"
 #include "soundfont/soundfontthreadmulti.h"
 
@@ -112,7 +112,7 @@ Library& library()
 
 double g_copySeconds = 0;
 
-class WaitingObserver final : public SF2BuildObserver {
+class WaitingObserver final : public BankBuildObserver {
 public:
     void buildProgress(int32_t, const std::string&) override {}
     void buildFinished(Outcome o, const std::string& m, const fs::path&) override
@@ -195,7 +195,7 @@ void BM_BuildSoundFontBank(benchmark::State& state)
         observer->wait();
         start.thread->wait();
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        if (observer->outcome != SF2BuildObserver::Outcome::Completed) {
+        if (observer->outcome != BankBuildObserver::Outcome::Completed) {
             state.SkipWithError(observer->message.c_str());
             return;
         }

@@ -7,7 +7,7 @@
 
 namespace {
 
-class RelayObserver final : public DLSBuildObserver {
+class RelayObserver final : public BankBuildObserver {
 public:
     explicit RelayObserver(DLSBuildRelay* relay) : m_relay(relay) {}
 
@@ -44,14 +44,14 @@ private:
 
 DLSBuildRelay::DLSBuildRelay(QWidget* window, QObject* parent) : QObject(parent), m_window(window) {}
 
-std::shared_ptr<DLSBuildObserver> DLSBuildRelay::observer()
+std::shared_ptr<BankBuildObserver> DLSBuildRelay::observer()
 {
     return std::make_shared<RelayObserver>(this);
 }
 
-void DLSBuildRelay::deliverFinished(DLSBuildObserver::Outcome outcome, const QString& message, const QString& bank)
+void DLSBuildRelay::deliverFinished(BankBuildObserver::Outcome outcome, const QString& message, const QString& bank)
 {
-    if (outcome == DLSBuildObserver::Outcome::Failed)
+    if (outcome == BankBuildObserver::Outcome::Failed)
         VNAlert("Stop", message.toStdString(), "", "", "OK", "", true, false, m_window.data());
     emit finished(int(outcome), message, bank);
 }

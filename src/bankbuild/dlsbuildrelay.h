@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "dls/dlsbuildobserver.h"
+#include "core/bankbuildobserver.h"
 
 class DLSBuildRelay : public QObject {
     Q_OBJECT
@@ -19,14 +19,14 @@ public:
     explicit DLSBuildRelay(QWidget* window = nullptr, QObject* parent = nullptr);
 
     // Safe to outlive the relay: reports that arrive after it is gone are dropped.
-    std::shared_ptr<DLSBuildObserver> observer();
+    std::shared_ptr<BankBuildObserver> observer();
 
     // On the GUI thread: shows the alert of a failed build, then emits finished().
-    void deliverFinished(DLSBuildObserver::Outcome outcome, const QString& message, const QString& bank);
+    void deliverFinished(BankBuildObserver::Outcome outcome, const QString& message, const QString& bank);
 
 signals:
     void progress(int value, const QString& message);
-    // outcome is a DLSBuildObserver::Outcome.
+    // outcome is a BankBuildObserver::Outcome.
     void finished(int outcome, const QString& message, const QString& bank);
 
 private:

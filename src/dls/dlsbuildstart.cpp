@@ -5,7 +5,7 @@
 #include "core/alerts.h"
 #include "core/exceptions.h"
 #include "core/vnglobals.h"
-#include "dls/dlsbuildobserver.h"
+#include "core/bankbuildobserver.h"
 #include "dls/dlssaverequest.h"
 #include "dls/dlsthreadmulti.h"
 #include "platform/filechooser.h"
@@ -14,7 +14,7 @@
 #include <cstdio>
 
 std::shared_ptr<DLSThreadMulti> DLSCreator::CreateADLSFileWithThread(const DLSSaveRequest& request,
-                                                                     std::shared_ptr<DLSBuildObserver> observer)
+                                                                     std::shared_ptr<BankBuildObserver> observer)
 {
     VNLogAction("DLSCreator Method: CreateADLSFileWithThread");
     if (!request.chooser)

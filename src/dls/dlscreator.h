@@ -21,7 +21,7 @@
 
 class RiffWriter;
 class DLSThreadMulti;
-class DLSBuildObserver;
+class BankBuildObserver;
 class DLSSaveRequest;
 
 class DLSCreator : public std::enable_shared_from_this<DLSCreator> {
@@ -138,7 +138,7 @@ public:
     // window keeps it to cancel and to show progress), or null when no build started: the dialog
     // was cancelled, or the file cannot be created (the message box has then been shown).
     std::shared_ptr<DLSThreadMulti> CreateADLSFileWithThread(const DLSSaveRequest& request,
-                                                             std::shared_ptr<DLSBuildObserver> observer);
+                                                             std::shared_ptr<BankBuildObserver> observer);
     // True when the build start made sf2file itself (it did not exist before).
     bool createdTarget = false;
 

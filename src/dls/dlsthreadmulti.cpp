@@ -13,7 +13,7 @@ constexpr const char* kCouldNotCreate = "The DLS file could not be created.";
 
 }
 
-DLSThreadMulti::DLSThreadMulti(std::shared_ptr<DLSCreator> creator, std::shared_ptr<DLSBuildObserver> observer)
+DLSThreadMulti::DLSThreadMulti(std::shared_ptr<DLSCreator> creator, std::shared_ptr<BankBuildObserver> observer)
     : dls(std::move(creator)), m_observer(std::move(observer))
 {
 }

@@ -3,8 +3,9 @@
 // thread, into a temporary file beside the chosen one, and renames that into place only when the
 // bank is complete; a failed or cancelled build removes what it wrote and keeps any file that
 // stood there before. Progress and the cancel request are atomics the GUI may read and set at
-// any time; the outcome goes to the build's DLSBuildObserver once, from this thread.
-#include "dls/dlsbuildobserver.h"
+// any time; the outcome goes to the build's BankBuildObserver once, from this thread. A failure's
+// message begins with "The DLS file could not be created." and says why.
+#include "core/bankbuildobserver.h"
 
 #include <atomic>
 #include <cstdint>
@@ -18,7 +19,7 @@ class DLSCreator;
 
 class DLSThreadMulti : public std::enable_shared_from_this<DLSThreadMulti> {
 public:
-    DLSThreadMulti(std::shared_ptr<DLSCreator> creator, std::shared_ptr<DLSBuildObserver> observer);
+    DLSThreadMulti(std::shared_ptr<DLSCreator> creator, std::shared_ptr<BankBuildObserver> observer);
     ~DLSThreadMulti();
     DLSThreadMulti(const DLSThreadMulti&) = delete;
     DLSThreadMulti& operator=(const DLSThreadMulti&) = delete;
@@ -58,11 +59,11 @@ public:
     std::atomic<bool> killme{false};
 
 private:
-    using Outcome = DLSBuildObserver::Outcome;
+    using Outcome = BankBuildObserver::Outcome;
     // Reports the end of the build to the observer.
     void ShutDown(Outcome outcome, const std::string& message);
 
-    std::shared_ptr<DLSBuildObserver> m_observer;
+    std::shared_ptr<BankBuildObserver> m_observer;
     std::atomic<bool> m_canceled{false};
     std::atomic<int32_t> m_currentvalue{0};
     mutable std::mutex m_msgMutex;

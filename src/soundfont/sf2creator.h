@@ -22,7 +22,7 @@ namespace platform {
 class FileChooser;
 }
 class SF2BankPlan;
-class SF2BuildObserver;
+class BankBuildObserver;
 class SF2WriterEvents;
 class SF2PreviewTarget;
 class SoundFontThreadMulti;
@@ -34,7 +34,7 @@ public:
         int32_t destinationIndex = 0;     // the Build window's destination popup
         bool appendFileExtension = false; // suggest "<bank name>.sf2" rather than the bare name
         platform::FileChooser* fileChooser = nullptr;
-        std::shared_ptr<SF2BuildObserver> observer;
+        std::shared_ptr<BankBuildObserver> observer;
         void* parent = nullptr; // the Build window (a QWidget*), for the dialog and messages
     };
     struct BuildStart {

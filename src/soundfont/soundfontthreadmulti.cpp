@@ -254,7 +254,7 @@ void SoundFontThreadMulti::Event_Run()
 {
     VNLogAction("SoundFontThreadMulti Event: Run");
     killme = true;
-    auto outcome = SF2BuildObserver::Outcome::Completed;
+    auto outcome = BankBuildObserver::Outcome::Completed;
     std::string message;
     try {
         writeBank();
@@ -268,21 +268,21 @@ void SoundFontThreadMulti::Event_Run()
             targetb->buildProgress(100, "Complete!");
         killme = false;
     } catch (const SF2WriteFailure& failure) {
-        outcome = failure.kind() == SF2WriteFailure::Kind::Canceled ? SF2BuildObserver::Outcome::Canceled
-                                                                     : SF2BuildObserver::Outcome::Failed;
-        if (outcome == SF2BuildObserver::Outcome::Failed)
+        outcome = failure.kind() == SF2WriteFailure::Kind::Canceled ? BankBuildObserver::Outcome::Canceled
+                                                                     : BankBuildObserver::Outcome::Failed;
+        if (outcome == BankBuildObserver::Outcome::Failed)
             message = failure.what();
     } catch (const RuntimeException& e) {
         VNLogAction(std::string("SoundFontThreadMulti Event: Run ") + e.name());
-        outcome = SF2BuildObserver::Outcome::Failed;
+        outcome = BankBuildObserver::Outcome::Failed;
         message = std::string("The bank could not be built because of an internal error (") + e.name() + ").";
     } catch (const std::exception& e) {
         VNLogError("SoundFontThreadMulti.Event_Run", e.what(), false, &e);
-        outcome = SF2BuildObserver::Outcome::Failed;
+        outcome = BankBuildObserver::Outcome::Failed;
         message = std::string("The bank could not be built: ") + e.what();
     } catch (...) {
         VNLogError("SoundFontThreadMulti.Event_Run", "unknown failure", false);
-        outcome = SF2BuildObserver::Outcome::Failed;
+        outcome = BankBuildObserver::Outcome::Failed;
         message = "The bank could not be built because of an internal error.";
     }
     fs::path bank;
@@ -291,7 +291,7 @@ void SoundFontThreadMulti::Event_Run()
         // Closes the output; a bank not put in place takes its temporary file with it.
         sf2->sf2binout.reset();
     }
-    if (outcome == SF2BuildObserver::Outcome::Failed)
+    if (outcome == BankBuildObserver::Outcome::Failed)
         VNLogAction("SoundFontThreadMulti Event: Run failed: " + message);
     auto observer = targetb;
     m_running = false;

@@ -20,7 +20,7 @@
 
 #include "core/samplesettings.h"
 #include "soundfont/sf2bankplan.h"
-#include "soundfont/sf2buildobserver.h"
+#include "core/bankbuildobserver.h"
 #include "soundfont/sf2writerevents.h"
 
 class SF2Creator;
@@ -74,7 +74,7 @@ public:
     SampleSettingsPtr currentSampleSettings;
     SF2PreviewTarget* caller = nullptr;
     // The Build window's side of a build.
-    std::shared_ptr<SF2BuildObserver> targetb;
+    std::shared_ptr<BankBuildObserver> targetb;
     // What the run writes; set before Run or BuildInstPreview.
     SF2BankPlan plan;
 

@@ -4,7 +4,7 @@
 #include <limits>
 
 using namespace dlstest;
-using Outcome = DLSBuildObserver::Outcome;
+using Outcome = BankBuildObserver::Outcome;
 
 namespace {
 
@@ -52,7 +52,7 @@ TEST_F(DlsArticulation, Level2BodyOfThirteenConnections)
     s.edit = articulated;
     auto result = build(makeCreator(2, "Art", {{"I", 0, 0, {0, 0}}}, {s}), "art2.dls");
     ASSERT_EQ(result->outcome, Outcome::Completed) << result->message;
-    const std::string bytes = readAll(result->file);
+    const std::string bytes = readAll(result->bank);
     const std::string expected = body({
         {0, 0, 0, DLSCreator::kArticulationMark},
         {2, 1, 0x8400, -960 * 65536},
@@ -75,7 +75,7 @@ TEST_F(DlsArticulation, Level2BodyOfThirteenConnections)
     EXPECT_EQ(bytes.substr(art1 + 36, 4), std::string("\x00\x00\x40\xFC", 4));
     EXPECT_EQ(bytes.substr(art1 + 48, 4), std::string("\x00\x00\x9C\xFF", 4));
     EXPECT_EQ(bytes.substr(art2 + 8, 164), expected); // two regions of one sample: same body
-    expectCleanLoad(result->file);
+    expectCleanLoad(result->bank);
 }
 
 TEST_F(DlsArticulation, SustainAndTimeScales)
@@ -103,7 +103,7 @@ TEST_F(DlsArticulation, SustainAndTimeScales)
     }
     auto result = build(makeCreator(1, "Scales", {drum}, samples), "scales.dls");
     ASSERT_EQ(result->outcome, Outcome::Completed) << result->message;
-    const std::string bytes = readAll(result->file);
+    const std::string bytes = readAll(result->bank);
     for (size_t i = 0; i < std::size(cases); ++i) {
         const size_t art = find(bytes, "art1", int(i)) + 8;
         EXPECT_EQ(u16(bytes, art + 8 + 4), 518);
@@ -129,7 +129,7 @@ TEST_F(DlsArticulation, Level1DrumRegionsCarryTheirOwnPan)
     }
     auto result = build(makeCreator(1, "Pans", {drum}, samples), "drumpan.dls");
     ASSERT_EQ(result->outcome, Outcome::Completed) << result->message;
-    const std::string bytes = readAll(result->file);
+    const std::string bytes = readAll(result->bank);
     EXPECT_EQ(find(bytes, "rgn2"), std::string::npos);
     EXPECT_EQ(find(bytes, "art1", int(std::size(pans))), std::string::npos); // none at instrument level
     for (size_t i = 0; i < std::size(pans); ++i) {
@@ -141,7 +141,7 @@ TEST_F(DlsArticulation, Level1DrumRegionsCarryTheirOwnPan)
         EXPECT_EQ(u16(bytes, pan + 8), 0) << "low half";
         EXPECT_EQ(int16_t(u16(bytes, pan + 10)), pans[i].second) << "pan " << pans[i].first;
     }
-    expectCleanLoad(result->file);
+    expectCleanLoad(result->bank);
 }
 
 TEST_F(DlsArticulation, Level1MelodicInstrumentTakesItsFirstRegionsSample)
@@ -159,7 +159,7 @@ TEST_F(DlsArticulation, Level1MelodicInstrumentTakesItsFirstRegionsSample)
     }
     auto result = build(makeCreator(1, "Melodic", {{"Mel", 0, 0, {6, 2, 4}}}, samples), "melodic.dls");
     ASSERT_EQ(result->outcome, Outcome::Completed) << result->message;
-    const std::string bytes = readAll(result->file);
+    const std::string bytes = readAll(result->bank);
     EXPECT_EQ(find(bytes, "rgn2"), std::string::npos);
     for (int n = 0; n < 3; ++n) {
         const size_t rgnh = find(bytes, "rgnh", n);
@@ -175,5 +175,5 @@ TEST_F(DlsArticulation, Level1MelodicInstrumentTakesItsFirstRegionsSample)
     EXPECT_EQ(bytes.substr(art + 4, 4), le32(68));
     EXPECT_EQ(u16(bytes, art + 16 + 36 + 4), 521);
     EXPECT_EQ(s32(bytes, art + 16 + 36 + 8), -600 * 65536);
-    expectCleanLoad(result->file);
+    expectCleanLoad(result->bank);
 }

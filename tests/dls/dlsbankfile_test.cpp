@@ -4,7 +4,7 @@
 
 
 using namespace dlstest;
-using Outcome = DLSBuildObserver::Outcome;
+using Outcome = BankBuildObserver::Outcome;
 
 class DlsBankFile : public DlsBankTest {};
 
@@ -19,9 +19,9 @@ TEST_F(DlsBankFile, EmptyBankIsTheWholeFrame)
                                  le32(4) + "lins" + "ptbl" + le32(8) + le32(8) + le32(0) + "LIST" + le32(4) +
                                  "wvpl" + "LIST" + le32(44) + "INFO" + "INAM" + le32(5) + std::string("Test\0\0", 6) +
                                  "ISFT" + le32(17) + std::string("Zelvarachord 1.8\0\0", 18);
-    EXPECT_EQ(readAll(result->file), expected);
+    EXPECT_EQ(readAll(result->bank), expected);
     // FluidSynth drops a bank without instruments, so only the strict parser reads this one.
-    expectCleanLoad(result->file, Fluid::Skip);
+    expectCleanLoad(result->bank, Fluid::Skip);
 }
 
 TEST_F(DlsBankFile, BankNameIsZeroTerminatedAndPadded)
@@ -35,12 +35,12 @@ TEST_F(DlsBankFile, BankNameIsZeroTerminatedAndPadded)
                           Case{"abcd", 5, std::string("abcd\0\0", 6)}}) {
         auto result = build(makeCreator(2, c.name, {}, {}), "name.dls");
         ASSERT_EQ(result->outcome, Outcome::Completed);
-        const std::string bytes = readAll(result->file);
+        const std::string bytes = readAll(result->bank);
         const size_t inam = find(bytes, "INAM");
         EXPECT_EQ(u32(bytes, inam + 4), c.size) << "name '" << c.name << "'";
         EXPECT_EQ(bytes.substr(inam + 8, c.bytes.size()), c.bytes);
         EXPECT_EQ(u32(bytes, 4), bytes.size() - 8);
-        expectCleanLoad(result->file, Fluid::Skip);
+        expectCleanLoad(result->bank, Fluid::Skip);
     }
 }
 
@@ -58,7 +58,7 @@ TEST_F(DlsBankFile, InstrumentHeaderBankAndPreset)
         instruments.push_back({"I", c.bank, c.preset, {0}});
     auto result = build(makeCreator(2, "Banks", instruments, {{"a.wav"}}), "banks.dls");
     ASSERT_EQ(result->outcome, Outcome::Completed) << result->message;
-    const std::string bytes = readAll(result->file);
+    const std::string bytes = readAll(result->bank);
     EXPECT_EQ(u32(bytes, 20), 5u); // colh
     for (size_t i = 0; i < std::size(cases); ++i) {
         const size_t insh = find(bytes, "insh", int(i));
@@ -82,7 +82,7 @@ TEST_F(DlsBankFile, Level2RegionChunks)
     auto result =
         build(makeCreator(2, "L2", {{"Inst", 0, 0, {0, 1}}}, {{"plain.wav", 0, 49, 40}, looped}), "level2.dls");
     ASSERT_EQ(result->outcome, Outcome::Completed) << result->message;
-    const std::string bytes = readAll(result->file);
+    const std::string bytes = readAll(result->bank);
     EXPECT_EQ(find(bytes, "rgn "), std::string::npos);
 
     // Region 1: no loop, 20-byte wsmp.
@@ -123,5 +123,5 @@ TEST_F(DlsBankFile, Level2RegionChunks)
     EXPECT_EQ(u32(bytes, wsmp + 36), 100u);
     EXPECT_EQ(u32(bytes, wsmp + 40), 3900u);
     EXPECT_EQ(u32(bytes, wsmp + 44 + 16), 1u); // wlnk table index
-    expectCleanLoad(result->file);
+    expectCleanLoad(result->bank);
 }

@@ -4,33 +4,26 @@
 // thread (or on its own thread through the build start).
 #include "core/folders.h"
 #include "core/samplesettings.h"
-#include "dls/dlsbuildobserver.h"
 #include "dls/dlscreator.h"
 #include "dls/dlsthreadmulti.h"
 #include "support/fluidoracle.h"
 #include "support/instpatchoracle.h"
+#include "support/recordingbuildobserver.h"
+#include "support/sinewav.h"
 #include "support/testpaths.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <condition_variable>
 #include <cstdint>
-#include <cstring>
 #include <fstream>
 #include <functional>
-#include <iterator>
-#include <mutex>
 #include <string>
 #include <vector>
 
 namespace dlstest {
 
-inline std::string readAll(const std::filesystem::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using testsupport::le32;
+inline std::string readAll(const std::filesystem::path& p) { return testsupport::readFile(p); }
 
 inline uint32_t u32(const std::string& b, size_t at)
 {
@@ -53,39 +46,9 @@ inline size_t find(const std::string& bytes, const std::string& id, int nth = 0)
     }
 }
 
-inline std::string le32(uint32_t v)
-{
-    return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
-}
-
-// A canonical 44-byte-header WAV file holding a sine (or `extra` bytes of another chunk between
-// the format and the data chunk, which the writers must refuse).
-struct WavSpec {
-    int rate = 44100;
-    int channels = 1;
-    int bits = 16;
-    uint32_t dataBytes = 8820; // 4410 frames of 16-bit mono
-    std::string dataId = "data";
-    std::string chunkBeforeData; // a whole chunk (id, size, body) put before the data chunk
-};
-
-inline void writeWav(const std::filesystem::path& file, const WavSpec& spec = {})
-{
-    std::string data(spec.dataBytes, '\0');
-    for (uint32_t i = 0; i + 1 < spec.dataBytes; i += 2) {
-        const int16_t v = int16_t(12000 * std::sin(2 * M_PI * 440.0 * (i / 2) / spec.rate));
-        data[i] = char(v & 0xFF);
-        data[i + 1] = char((v >> 8) & 0xFF);
-    }
-    std::string fmt;
-    fmt += std::string("\x01\x00", 2) + char(spec.channels) + '\0' + le32(uint32_t(spec.rate)) +
-           le32(uint32_t(spec.rate * spec.channels * spec.bits / 8)) + char(spec.channels * spec.bits / 8) + '\0' +
-           char(spec.bits) + '\0';
-    std::string body = "WAVE" + std::string("fmt ") + le32(16) + fmt + spec.chunkBeforeData + spec.dataId +
-                       le32(spec.dataBytes) + data;
-    std::ofstream out(file, std::ios::binary);
-    out << "RIFF" << le32(uint32_t(body.size())) << body;
-}
+// Library files: a sine in a canonical WAV file, or one bent as a test needs.
+using WavSpec = testsupport::SineWav;
+inline void writeWav(const std::filesystem::path& file, const WavSpec& spec = {}) { testsupport::writeSineWav(file, spec); }
 
 struct Sample {
     std::string file;
@@ -159,42 +122,7 @@ inline std::shared_ptr<DLSCreator> makeCreator(int level, const std::string& ban
     return c;
 }
 
-// Records what a build reports; wait() blocks until it has finished.
-class RecordingObserver : public DLSBuildObserver {
-public:
-    void buildProgress(int32_t value, const std::string& message) override
-    {
-        std::lock_guard lock(m_mutex);
-        progress.emplace_back(value, message);
-        if (onProgress)
-            onProgress(value, message);
-    }
-    void buildFinished(Outcome o, const std::string& m, const std::filesystem::path& bank) override
-    {
-        std::lock_guard lock(m_mutex);
-        outcome = o;
-        message = m;
-        file = bank;
-        ++finishedCount;
-        m_done.notify_all();
-    }
-    void wait()
-    {
-        std::unique_lock lock(m_mutex);
-        m_done.wait(lock, [this] { return finishedCount > 0; });
-    }
-
-    std::vector<std::pair<int32_t, std::string>> progress;
-    std::function<void(int32_t, const std::string&)> onProgress;
-    Outcome outcome = Outcome::Failed;
-    std::string message;
-    std::filesystem::path file;
-    int finishedCount = 0;
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_done;
-};
+using RecordingObserver = testsupport::RecordingBuildObserver;
 
 enum class Fluid { Load, Skip };
 

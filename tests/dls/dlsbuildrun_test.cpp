@@ -7,7 +7,7 @@
 #include "platform/services.h"
 
 using namespace dlstest;
-using Outcome = DLSBuildObserver::Outcome;
+using Outcome = BankBuildObserver::Outcome;
 
 class DlsBuildRun : public DlsBankTest {
 protected:
@@ -48,8 +48,8 @@ TEST_F(DlsBuildRun, BadLibraryFilesFailTheBuildAndLeaveNoFile)
                             "bad.dls");
         EXPECT_EQ(result->outcome, Outcome::Failed);
         EXPECT_EQ(result->message, std::string("The DLS file could not be created. ") + c.reason);
-        EXPECT_FALSE(std::filesystem::exists(result->file)) << "the empty claim goes too";
-        EXPECT_TRUE(strays(result->file).empty());
+        EXPECT_FALSE(std::filesystem::exists(result->bank)) << "the empty claim goes too";
+        EXPECT_TRUE(strays(result->bank).empty());
         for (const auto& p : result->progress)
             EXPECT_NE(p.second, "Complete!");
     }
@@ -81,7 +81,7 @@ TEST_F(DlsBuildRun, InconsistentParametersFailBeforeWriting)
     auto result = build(outOfRange, "params.dls");
     EXPECT_EQ(result->outcome, Outcome::Failed);
     EXPECT_NE(result->message.find("names a sample that is not in the document"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(result->file));
+    EXPECT_FALSE(std::filesystem::exists(result->bank));
 
     // A name the library refuses gives no file entry, so the sample lists no longer match.
     auto unsafe = makeCreator(2, "Bad", {{"I", 0, 0, {0}}}, {{"../a.wav"}});
@@ -167,10 +167,10 @@ TEST_F(DlsBuildRun, BuildStartAsksForTheFileAndRunsOnItsOwnThread)
     EXPECT_EQ(chooser.requests[1].suggestedName, "My Bank.dls");
     EXPECT_TRUE(chooser.requests[1].initialFolder.empty());
     EXPECT_NE(creator->currentSamplesSettings[1], document) << "the writer works on a copy";
-    observer->wait();
+    ASSERT_TRUE(observer->waitFinished());
     thread->wait();
     EXPECT_EQ(observer->outcome, Outcome::Completed) << observer->message;
-    EXPECT_EQ(observer->file, target);
+    EXPECT_EQ(observer->bank, target);
     EXPECT_EQ(thread->currentvalue(), 100);
     EXPECT_EQ(thread->currentmsg(), "Complete!");
     expectCleanLoad(target);

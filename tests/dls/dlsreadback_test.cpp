@@ -8,7 +8,7 @@
 #include <limits>
 
 using namespace dlstest;
-using Outcome = DLSBuildObserver::Outcome;
+using Outcome = BankBuildObserver::Outcome;
 using testsupport::DlsConnection;
 
 class DlsReadBack : public DlsBankTest {
@@ -43,9 +43,9 @@ TEST_F(DlsReadBack, Level2RegionsLoopsAndConnections)
     auto result = build(makeCreator(2, "Read Back", {{"Keys", 0, 4, {0, 1, 2}}, {"Kit", 128, 0, {2}}}, threeSamples()),
                         "readback2.dls");
     ASSERT_EQ(result->outcome, Outcome::Completed) << result->message;
-    expectCleanLoad(result->file);
+    expectCleanLoad(result->bank);
 
-    const auto bank = testsupport::readDlsWithInstpatch(result->file);
+    const auto bank = testsupport::readDlsWithInstpatch(result->bank);
     ASSERT_TRUE(bank.loaded) << bank.error;
     EXPECT_EQ(bank.name, "Read Back");
     EXPECT_EQ(bank.software, "Zelvarachord 1.8");
@@ -118,8 +118,8 @@ TEST_F(DlsReadBack, Level1MelodicAndDrumArticulation)
     auto result = build(makeCreator(1, "Level 1", {{"Keys", 0, 0, {0, 1, 2}}, {"Kit", 128, 0, {2, 0}}}, threeSamples()),
                         "readback1.dls");
     ASSERT_EQ(result->outcome, Outcome::Completed) << result->message;
-    expectCleanLoad(result->file);
-    const auto bank = testsupport::readDlsWithInstpatch(result->file);
+    expectCleanLoad(result->bank);
+    const auto bank = testsupport::readDlsWithInstpatch(result->bank);
     ASSERT_TRUE(bank.loaded) << bank.error;
     ASSERT_EQ(bank.instruments.size(), 2u);
 
@@ -149,7 +149,7 @@ TEST_F(DlsReadBack, BanksSoundThroughFluidSynth)
                             "sound" + std::to_string(level) + ".dls");
         ASSERT_EQ(result->outcome, Outcome::Completed) << result->message;
         for (int key : {40, 66, 90}) {
-            const auto render = testsupport::renderWithFluid(result->file, {.key = key, .seconds = 0.2});
+            const auto render = testsupport::renderWithFluid(result->bank, {.key = key, .seconds = 0.2});
             ASSERT_TRUE(render.loaded);
             EXPECT_GT(testsupport::rms(render.left), 0.01) << "level " << level << " key " << key;
             EXPECT_GT(testsupport::rms(render.right), 0.01) << "level " << level << " key " << key;
@@ -162,7 +162,7 @@ TEST_F(DlsReadBack, SofterNotesAreQuieterAtLevel2)
     // The velocity connection must attenuate soft notes, not loud ones.
     auto result = build(makeCreator(2, "Velocity", {{"Keys", 0, 0, {0, 1, 2}}}, threeSamples()), "velocity.dls");
     ASSERT_EQ(result->outcome, Outcome::Completed) << result->message;
-    const auto loud = testsupport::renderWithFluid(result->file, {.key = 90, .velocity = 127, .seconds = 0.2});
-    const auto soft = testsupport::renderWithFluid(result->file, {.key = 90, .velocity = 30, .seconds = 0.2});
+    const auto loud = testsupport::renderWithFluid(result->bank, {.key = 90, .velocity = 127, .seconds = 0.2});
+    const auto soft = testsupport::renderWithFluid(result->bank, {.key = 90, .velocity = 30, .seconds = 0.2});
     EXPECT_GT(testsupport::rms(loud.left), 2 * testsupport::rms(soft.left));
 }

@@ -3,7 +3,7 @@
 #include "dlsbankfixture.h"
 
 using namespace dlstest;
-using Outcome = DLSBuildObserver::Outcome;
+using Outcome = BankBuildObserver::Outcome;
 
 class DlsWavePool : public DlsBankTest {
 protected:
@@ -19,7 +19,7 @@ TEST_F(DlsWavePool, WaveListLayoutWithAndWithoutLoop)
                                     {{"abcdefgh.wav", 0, 60}, {"abcdefghi.wav", 61, 127, 72, 1, 10, 4000}}),
                         "pool.dls");
     ASSERT_EQ(result->outcome, Outcome::Completed) << result->message;
-    const std::string bytes = readAll(result->file);
+    const std::string bytes = readAll(result->bank);
 
     const size_t w1 = waveList(bytes, 0);
     EXPECT_EQ(bytes.substr(w1 + 12, 8), "fmt " + le32(18));
@@ -68,7 +68,7 @@ TEST_F(DlsWavePool, WaveListLayoutWithAndWithoutLoop)
     EXPECT_EQ(w2 - (wvpl + 4), u32(bytes, ptbl + 20));
     const size_t bankInfo = bytes.rfind("INFO") - 8;
     EXPECT_EQ(u32(bytes, wvpl - 4), bankInfo - wvpl);
-    expectCleanLoad(result->file);
+    expectCleanLoad(result->bank);
 }
 
 TEST_F(DlsWavePool, OddDataIsPaddedAndUpperCaseDataIdAccepted)
@@ -78,7 +78,7 @@ TEST_F(DlsWavePool, OddDataIsPaddedAndUpperCaseDataIdAccepted)
     auto result =
         build(makeCreator(2, "Odd", {{"I", 0, 0, {0, 1}}}, {{"odd.wav", 0, 60}, {"upper.wav", 61, 127}}), "odd.dls");
     ASSERT_EQ(result->outcome, Outcome::Completed) << result->message;
-    const std::string bytes = readAll(result->file);
+    const std::string bytes = readAll(result->bank);
     const size_t w1 = waveList(bytes, 0);
     EXPECT_EQ(u32(bytes, w1 + 70), 8821u);
     EXPECT_EQ(bytes[w1 + 74 + 8821], '\0');                    // the pad byte
@@ -87,7 +87,7 @@ TEST_F(DlsWavePool, OddDataIsPaddedAndUpperCaseDataIdAccepted)
     EXPECT_EQ(u32(bytes, find(bytes, "ptbl") + 20), u32(bytes, w1 + 4) + 8);
     const size_t w2 = waveList(bytes, 1);
     EXPECT_EQ(bytes.substr(w2 + 66, 8), "data" + le32(8820)); // written in the standard case
-    expectCleanLoad(result->file);
+    expectCleanLoad(result->bank);
 }
 
 TEST_F(DlsWavePool, RegionAndWaveLoopsComeFromTheirOwnSamples)
@@ -101,7 +101,7 @@ TEST_F(DlsWavePool, RegionAndWaveLoopsComeFromTheirOwnSamples)
                                      {"w3.wav", 0, 127, 60, 1, 33, 333}}),
                         "loops.dls");
     ASSERT_EQ(result->outcome, Outcome::Completed) << result->message;
-    const std::string bytes = readAll(result->file);
+    const std::string bytes = readAll(result->bank);
     // Regions in order: A uses w2 (no loop), B uses w3, C uses w1.
     EXPECT_EQ(u32(bytes, find(bytes, "wsmp", 0) + 4), 20u);
     const size_t b = find(bytes, "wsmp", 1);
@@ -116,7 +116,7 @@ TEST_F(DlsWavePool, RegionAndWaveLoopsComeFromTheirOwnSamples)
     EXPECT_EQ(u32(bytes, waveList(bytes, 1) + 62), 0u);
     EXPECT_EQ(u32(bytes, waveList(bytes, 2) + 74), 33u);
     EXPECT_EQ(u32(bytes, waveList(bytes, 2) + 78), 300u);
-    expectCleanLoad(result->file);
+    expectCleanLoad(result->bank);
 }
 
 TEST_F(DlsWavePool, SameLoopedSampleInTwoInstruments)
@@ -129,7 +129,7 @@ TEST_F(DlsWavePool, SameLoopedSampleInTwoInstruments)
     EXPECT_EQ(creator->whichindices[1], 1);
     EXPECT_EQ(creator->whichindices[2], 1);
     EXPECT_EQ(creator->sampleLoopOffsetStart.size(), 3u);
-    const std::string bytes = readAll(result->file);
+    const std::string bytes = readAll(result->bank);
     for (int n : {0, 1}) {
         const size_t wsmp = find(bytes, "wsmp", n);
         EXPECT_EQ(u32(bytes, wsmp + 36), 5u);

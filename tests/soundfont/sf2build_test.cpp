@@ -20,7 +20,7 @@ using testsupport::le16;
 using testsupport::le32;
 using testsupport::u16At;
 using testsupport::u32At;
-using Outcome = SF2BuildObserver::Outcome;
+using Outcome = BankBuildObserver::Outcome;
 
 
 
@@ -70,7 +70,7 @@ TEST_F(SF2BuildTest, TwoInstrumentBankIsByteExactAndPlays)
     ASSERT_EQ(observer.outcome, Outcome::Completed) << observer.message;
     EXPECT_EQ(observer.finishedCount, 1);
     const fs::path bank = output / "Two.sf2";
-    EXPECT_EQ(observer.finishedBank, bank);
+    EXPECT_EQ(observer.bank, bank);
     EXPECT_EQ(outputFiles(), std::vector<std::string>{"Two.sf2"}) << "no temporary file is left";
 
     const auto f = testsupport::readSf2(bank);
@@ -277,7 +277,7 @@ TEST_F(SF2BuildTest, CancelStopsTheWorkerWhichRemovesItsOwnFile)
     chooser.answers.push_back(output / "Two.sf2");
     SF2Creator::BuildRequest request;
     request.fileChooser = &chooser;
-    request.observer = std::shared_ptr<SF2BuildObserver>(&observer, [](SF2BuildObserver*) {});
+    request.observer = std::shared_ptr<BankBuildObserver>(&observer, [](BankBuildObserver*) {});
     auto start = c->CreateASoundFont2FileWithThread(request);
     ASSERT_EQ(start.outcome, SF2Creator::BuildStart::Outcome::Started);
     start.thread->ShutDown(); // the Cancel Build button
@@ -301,7 +301,7 @@ TEST_F(SF2BuildTest, DroppingTheThreadCancelsAndWaitsForIt)
     chooser.answers.push_back(output / "Dropped.sf2");
     SF2Creator::BuildRequest request;
     request.fileChooser = &chooser;
-    request.observer = std::shared_ptr<SF2BuildObserver>(&observer, [](SF2BuildObserver*) {});
+    request.observer = std::shared_ptr<BankBuildObserver>(&observer, [](BankBuildObserver*) {});
     auto start = c->CreateASoundFont2FileWithThread(request);
     start.thread.reset();
     EXPECT_EQ(observer.finishedCount, 1);

@@ -4,13 +4,8 @@
 // Build window and the document window's players.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cmath>
-#include <condition_variable>
 #include <filesystem>
-#include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,31 +15,22 @@
 #include "platform/alertpresenter.h"
 #include "platform/filechooser.h"
 #include "platform/services.h"
-#include "soundfont/sf2buildobserver.h"
 #include "soundfont/sf2creator.h"
 #include "soundfont/sf2previewtarget.h"
 #include "soundfont/soundfontthreadmulti.h"
 #include "support/fluidoracle.h"
 #include "support/instpatchoracle.h"
+#include "support/recordingbuildobserver.h"
 #include "support/riffbytes.h"
+#include "support/sinewav.h"
 #include "support/testpaths.h"
 
 namespace sf2test {
 
 namespace fs = std::filesystem;
 
-// 16-bit mono PCM samples of a sine at `hz`.
-inline std::string sinePcm(size_t frames, double hz = 440.0, uint32_t rate = 44100)
-{
-    std::string data;
-    data.reserve(frames * 2);
-    for (size_t i = 0; i < frames; ++i) {
-        const auto v = int16_t(std::lround(12000.0 * std::sin(2.0 * M_PI * hz * double(i) / rate)));
-        data += char(uint16_t(v) & 0xFF);
-        data += char(uint16_t(v) >> 8);
-    }
-    return data;
-}
+using testsupport::sinePcm;
+using RecordingObserver = testsupport::RecordingBuildObserver;
 
 // Every bank a test builds must satisfy both independent readers: libinstpatch without a single
 // message, FluidSynth with none but that the bank has no drum kit for channel 10.
@@ -71,45 +57,6 @@ inline double noteRms(const fs::path& bank, int preset, int key)
     EXPECT_TRUE(r.loaded);
     return testsupport::rms(r.left);
 }
-
-class RecordingObserver final : public SF2BuildObserver {
-public:
-    void buildProgress(int32_t value, const std::string& message) override
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            progress.emplace_back(value, message);
-        }
-        if (onProgress)
-            onProgress(value, message);
-    }
-    void buildFinished(Outcome o, const std::string& m, const fs::path& bank) override
-    {
-        std::lock_guard lock(m_mutex);
-        ++finishedCount;
-        outcome = o;
-        message = m;
-        finishedBank = bank;
-        m_done.notify_all();
-    }
-    bool waitFinished(std::chrono::seconds limit = std::chrono::seconds(60))
-    {
-        std::unique_lock lock(m_mutex);
-        return m_done.wait_for(lock, limit, [&] { return finishedCount > 0; });
-    }
-
-    // Called on the worker thread after each progress report is recorded.
-    std::function<void(int32_t, const std::string&)> onProgress;
-    std::vector<std::pair<int32_t, std::string>> progress;
-    int finishedCount = 0;
-    Outcome outcome = Outcome::Failed;
-    std::string message;
-    fs::path finishedBank;
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_done;
-};
 
 class RecordingTarget final : public SF2PreviewTarget {
 public:
@@ -151,7 +98,7 @@ public:
     // A canonical library WAV file of `frames` sine frames; returns its path.
     fs::path addWav(const std::string& name, size_t frames, double hz = 440.0, uint32_t rate = 44100)
     {
-        return addRawWav(name, testsupport::wavFile(1, rate, 16, sinePcm(frames, hz, rate)));
+        return addRawWav(name, testsupport::sineWavFile({.rate = rate, .dataBytes = uint32_t(frames * 2), .hz = hz}));
     }
     fs::path addRawWav(const std::string& name, const std::string& bytes)
     {
@@ -207,7 +154,7 @@ public:
         chooser.answers.push_back(output / fileName);
         SF2Creator::BuildRequest request;
         request.fileChooser = &chooser;
-        request.observer = std::shared_ptr<SF2BuildObserver>(&observer, [](SF2BuildObserver*) {});
+        request.observer = std::shared_ptr<BankBuildObserver>(&observer, [](BankBuildObserver*) {});
         auto start = c.CreateASoundFont2FileWithThread(request);
         if (start.thread) {
             EXPECT_TRUE(observer.waitFinished());
