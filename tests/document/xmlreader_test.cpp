@@ -138,6 +138,46 @@ TEST(XmlDocumentReader, OpenThenSaveGivesTheSameBytes)
     EXPECT_EQ(host.unusedChecks, 1);
 }
 
+// Texts that an XML file or the layout could bend: each goes into every text the document
+// stores and must come back as it was, and the second save must equal the first.
+TEST(XmlDocumentReader, AwkwardTextsComeBackUnchanged)
+{
+    const std::string texts[] = {
+        "Tom & Jerry's \"Best\" <Pads>",
+        "\xC3\x9C" "n\xC3\xAF" "c\xC3\xB8" "d\xC3\xA9 \xE2\x80\x94 \xE9\x9F\xB3\xE8\x89\xB2 \xF0\x9F\x8E\xB9",
+        "\tleading tab", "trailing tab\t", "in\tbetween", "\t", "\t \t", " padded ",
+        "]]>", "ends in >", "&amp; &#10; &lt;", "line\nbreak", "\r", "\r\n", "\x01\x1F\x7F",
+        "<a></a>", "><", "\xFF\xFE not UTF-8",
+    };
+    for (const std::string& t : texts) {
+        Document doc;
+        DocBuildSettings b;
+        b.docBuildFontBankName = t;
+        b.docBankEngineer = t;
+        b.docBuildComments = t + "\n" + t;
+        b.docBuildPopupMenu1 = t;
+        doc.setBuildSettings(b);
+        Document::OpenDocSample v;
+        v.guid = t;
+        v.sampleName = t;
+        doc.AddSampleToInstrumentFromOpenDoc(v);
+        doc.CreateNewPresetFull(t, 0, 0, t + ":" + t, t + ":" + t);
+        doc.setInstrumentCell(0, InstrumentRow::Spare, t);
+
+        RecordingHost host;
+        const std::string first = DocumentWriter::documentText(doc, host);
+        ASSERT_FALSE(first.empty());
+        auto back = XmlDocumentReader::readText(first, host, "untitled");
+        ASSERT_TRUE(back) << t;
+        EXPECT_EQ(back->buildSettings(), doc.buildSettings()) << t;
+        EXPECT_EQ(back->SamplesSettings().at(0)->sampleName, t);
+        EXPECT_EQ(back->SamplesSettings().at(0)->guid, t);
+        for (int c = 0; c < InstrumentRow::kCells; ++c)
+            EXPECT_EQ(back->cell(0, c), doc.cell(0, c)) << t << " cell " << c;
+        EXPECT_EQ(DocumentWriter::documentText(*back, host), first) << t;
+    }
+}
+
 TEST(XmlDocumentReader, SampleValuesCarryOverAsTheyDid)
 {
     RecordingHost host;
