@@ -4,6 +4,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "core/alerts.h"
 #include "core/riffreader.h"
 #include "core/riffwriter.h"
 
@@ -150,5 +151,24 @@ void SampleDataCopier::close()
     if (m_file) {
         std::fclose(m_file);
         m_file = nullptr;
+    }
+}
+
+std::string SampleDataCopier::problemSentence(const std::filesystem::path& file, Status status)
+{
+    const std::string name = Quote() + file.filename().string() + EndQuote();
+    switch (status) {
+    case Status::Missing:
+        return "The file " + name + " could not be found.";
+    case Status::BadFormat:
+        return "The file " + name + " is not a PCM WAVE file and cannot be used.";
+    case Status::NoDataChunk:
+        return "The file " + name + " is not formatted as expected and may be corrupt.";
+    case Status::Changed:
+        return "The file " + name + " changed while the bank was being written.";
+    case Status::WriteError:
+        return "The bank could not be written while copying the file " + name + ". The disk may be full.";
+    default:
+        return "The file " + name + " could not be read.";
     }
 }

@@ -58,6 +58,10 @@ public:
         bool ok() const { return status == Status::Ok; }
     };
 
+    // The sentence that tells the user why the library file `file` stopped a bank (any status but
+    // Ok and Canceled), naming the file.
+    static std::string problemSentence(const std::filesystem::path& file, Status status);
+
     // Parses the format chunk (alerting for a non-PCM file unless told to stay silent) and reads
     // the data chunk header that must follow it. Never throws for a bad file.
     static Probe probe(const std::filesystem::path& file,

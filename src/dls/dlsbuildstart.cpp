@@ -3,13 +3,13 @@
 #include "dls/dlscreator.h"
 
 #include "core/alerts.h"
+#include "core/builddestination.h"
 #include "core/exceptions.h"
 #include "core/vnglobals.h"
 #include "core/bankbuildobserver.h"
 #include "dls/dlssaverequest.h"
 #include "dls/dlsthreadmulti.h"
 #include "platform/filechooser.h"
-#include "soundfont/sf2creator.h"
 
 #include <cstdio>
 
@@ -23,8 +23,7 @@ std::shared_ptr<DLSThreadMulti> DLSCreator::CreateADLSFileWithThread(const DLSSa
     platform::SaveFileRequest dialog;
     dialog.title = "Build DLS";
     dialog.suggestedName = wSoundFontBankName + (request.appendFileExtension ? ".dls" : "");
-    // The Build window's destination table is the same for SoundFont and DLS banks.
-    dialog.initialFolder = SF2Creator::destinationFolder(request.destinationIndex);
+    dialog.initialFolder = BuildDestination::folder(request.destinationIndex);
     dialog.parent = request.parentWindow;
     const auto chosen = request.chooser->chooseSaveFile(dialog);
     if (!chosen)

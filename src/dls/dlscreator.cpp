@@ -10,7 +10,6 @@
 #include "core/riffwriter.h"
 #include "core/sampledatacopier.h"
 #include "dls/dlsbuildfailure.h"
-#include "soundfont/sf2writefailure.h"
 #include "dls/dlsthreadmulti.h"
 
 #include <cstdio>
@@ -94,12 +93,6 @@ uint32_t textChunkBytes(const std::string& text)
 {
     uint32_t size = uint32_t(text.size()) + ((text.empty() || text.back() != '\0') ? 1 : 0);
     return 8 + size + (size & 1);
-}
-
-// The sentence that names a library file the bank cannot take, as SoundFont builds say it.
-std::string sampleDataFailure(const std::filesystem::path& file, SampleDataCopier::Status status)
-{
-    return SF2WriteFailure::libraryFile(file, status).what();
 }
 
 std::string waveName(int32_t number, const std::string& fileName)
@@ -623,12 +616,12 @@ void DLSCreator::planWavePool()
         const auto file = libraryFile(ss->sampleName);
         std::error_code ec;
         if (!file || !std::filesystem::is_regular_file(*file, ec))
-            throw DLSBuildFailure::failed(sampleDataFailure(ss->sampleName, SampleDataCopier::Status::Missing));
+            throw DLSBuildFailure::failed(SampleDataCopier::problemSentence(ss->sampleName, SampleDataCopier::Status::Missing));
         wave.file = *file;
 
         wave.probe = SampleDataCopier::probe(wave.file, AudioFileClass::Alert::Silent);
         if (!wave.probe.ok())
-            throw DLSBuildFailure::failed(sampleDataFailure(wave.file, wave.probe.status));
+            throw DLSBuildFailure::failed(SampleDataCopier::problemSentence(wave.file, wave.probe.status));
         if (wave.probe.channels != 1 || wave.probe.bitsPerSample != 16)
             throw DLSBuildFailure::failed("The file " + Quote() + ss->sampleName + EndQuote() +
                                           " does not hold 16-bit mono sound, the only kind this bank can carry.");
@@ -661,7 +654,7 @@ void DLSCreator::copySampleData(const WavePlan& wave, RiffWriter& w)
         return;
     SampleDataCopier copier;
     if (copier.open(wave.file, wave.probe) != SampleDataCopier::Status::Ok)
-        throw DLSBuildFailure::failed(sampleDataFailure(wave.file, copier.status()));
+        throw DLSBuildFailure::failed(SampleDataCopier::problemSentence(wave.file, copier.status()));
     // Progress counts 2048-byte blocks, one report for every thousand of them.
     constexpr uint64_t kReportBytes = 2048 * 1000;
     const std::atomic<bool>* cancel = dlsmulti ? &dlsmulti->canceledFlag() : nullptr;
@@ -671,7 +664,7 @@ void DLSCreator::copySampleData(const WavePlan& wave, RiffWriter& w)
         if (copier.status() == SampleDataCopier::Status::Canceled)
             throw DLSBuildFailure::canceled();
         if (copier.status() != SampleDataCopier::Status::Ok || copier.copied() == before)
-            throw DLSBuildFailure::failed(sampleDataFailure(wave.file, copier.status()));
+            throw DLSBuildFailure::failed(SampleDataCopier::problemSentence(wave.file, copier.status()));
         const uint64_t thousands = copier.copied() / kReportBytes;
         if (thousands > before / kReportBytes)
             reportProgress(int32_t(thousands * 1000 - 1), "Writing sample # " + std::to_string(thousands * 1000));

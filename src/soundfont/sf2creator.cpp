@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "core/alerts.h"
+#include "core/builddestination.h"
 #include "core/exceptions.h"
 #include "core/folders.h"
 #include "core/libraryfolder.h"
@@ -134,42 +135,6 @@ void SF2Creator::writeBank(const SF2BankPlan& plan, SF2WriterEvents& events, con
 
 // ---- start routines ----
 
-fs::path SF2Creator::destinationFolder(int32_t index)
-{
-    fs::path folder;
-    try {
-        switch (index) {
-        case 0:
-        case 4:
-        case 6:
-            folder = fiSoundBankFolder();
-            break;
-        case 1:
-        case 5:
-        case 7:
-            folder = fiSuperSoundBankFolder();
-            break;
-        case 3:
-            folder = fiDocumentsFolder();
-            break;
-        case 8:
-            if (auto data = platform::specialFolders()->applicationData())
-                folder = *data / "Logic" / "Sampler Instruments";
-            break;
-        case 9:
-            folder = fs::path("/usr/share") / "Logic" / "Sampler Instruments";
-            break;
-        default:
-            folder = fiDesktopFolder();
-            break;
-        }
-    } catch (const NilObjectException&) {
-        return {};
-    }
-    std::error_code ec;
-    return fs::is_directory(folder, ec) ? folder : fs::path();
-}
-
 SF2Creator::BuildStart SF2Creator::CreateASoundFont2FileWithThread(const BuildRequest& request)
 {
     log("CreateASoundFont2FileWithThread");
@@ -191,7 +156,7 @@ SF2Creator::BuildStart SF2Creator::CreateASoundFont2FileWithThread(const BuildRe
     platform::SaveFileRequest dialog;
     dialog.title = "Build SoundFont";
     dialog.suggestedName = wSoundFontBankName + (request.appendFileExtension ? ".sf2" : "");
-    dialog.initialFolder = destinationFolder(request.destinationIndex);
+    dialog.initialFolder = BuildDestination::folder(request.destinationIndex);
     dialog.parent = request.parent;
     std::optional<fs::path> chosen;
     if (request.fileChooser)

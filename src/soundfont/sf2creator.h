@@ -80,9 +80,6 @@ public:
     // Preview banks (`durable` false) skip the flush to disk: they only live while the program runs.
     void writeBank(const SF2BankPlan& plan, SF2WriterEvents& events, const std::atomic<bool>* cancel,
                    bool durable = true);
-    // The folder the save dialog of a build opens in for a destination popup index; empty when
-    // the platform gives none or it does not exist.
-    static std::filesystem::path destinationFolder(int32_t index);
 
     // Setters.
     void SetSoundFontBankName(const std::string& text);

@@ -5,31 +5,10 @@
 SF2WriteFailure SF2WriteFailure::libraryFile(const std::filesystem::path& file, SampleDataCopier::Status status)
 {
     using S = SampleDataCopier::Status;
-    const std::string name = Quote() + file.filename().string() + EndQuote();
-    std::string message;
-    switch (status) {
-    case S::Missing:
-        message = "The file " + name + " could not be found.";
-        break;
-    case S::BadFormat:
-        message = "The file " + name + " is not a PCM WAVE file and cannot be used.";
-        break;
-    case S::NoDataChunk:
-        message = "The file " + name + " is not formatted as expected and may be corrupt.";
-        break;
-    case S::Changed:
-        message = "The file " + name + " changed while the bank was being written.";
-        break;
-    case S::WriteError:
-        message = "The bank could not be written while copying the file " + name + ". The disk may be full.";
-        break;
-    case S::Canceled:
+    if (status == S::Canceled)
         return canceled();
-    default:
-        message = "The file " + name + " could not be read.";
-        break;
-    }
-    return SF2WriteFailure(status == S::WriteError ? Kind::Output : Kind::LibraryFile, message, file, status);
+    return SF2WriteFailure(status == S::WriteError ? Kind::Output : Kind::LibraryFile,
+                           SampleDataCopier::problemSentence(file, status), file, status);
 }
 
 SF2WriteFailure SF2WriteFailure::notMono16(const std::filesystem::path& file)

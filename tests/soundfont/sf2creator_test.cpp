@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/builddestination.h"
 #include "sf2fixture.h"
 #include "soundfont/sf2bankplan.h"
 #include "support/riffbytes.h"
@@ -153,16 +154,16 @@ TEST_F(SF2CreatorTest, DestinationFoldersFollowThePopup)
     const fs::path logic = *platform::specialFolders()->applicationData() / "Logic" / "Sampler Instruments";
     for (const auto& f : {user, desktop, documents, logic})
         fs::create_directories(f);
-    EXPECT_EQ(SF2Creator::destinationFolder(0), user);
-    EXPECT_EQ(SF2Creator::destinationFolder(4), user);
-    EXPECT_EQ(SF2Creator::destinationFolder(6), user);
-    EXPECT_EQ(SF2Creator::destinationFolder(2), desktop);
-    EXPECT_EQ(SF2Creator::destinationFolder(3), documents);
-    EXPECT_EQ(SF2Creator::destinationFolder(8), logic);
-    EXPECT_EQ(SF2Creator::destinationFolder(-1), desktop);
-    EXPECT_EQ(SF2Creator::destinationFolder(10), desktop);
+    EXPECT_EQ(BuildDestination::folder(0), user);
+    EXPECT_EQ(BuildDestination::folder(4), user);
+    EXPECT_EQ(BuildDestination::folder(6), user);
+    EXPECT_EQ(BuildDestination::folder(2), desktop);
+    EXPECT_EQ(BuildDestination::folder(3), documents);
+    EXPECT_EQ(BuildDestination::folder(8), logic);
+    EXPECT_EQ(BuildDestination::folder(-1), desktop);
+    EXPECT_EQ(BuildDestination::folder(10), desktop);
     fs::remove_all(documents);
-    EXPECT_EQ(SF2Creator::destinationFolder(3), fs::path()) << "a folder that does not exist is no initial folder";
+    EXPECT_EQ(BuildDestination::folder(3), fs::path()) << "a folder that does not exist is no initial folder";
 }
 
 }
