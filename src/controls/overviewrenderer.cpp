@@ -5,6 +5,27 @@
 #include <QPainter>
 #include <algorithm>
 
+namespace {
+
+// Reads every step-th word, valueCount + 1 of them or fewer when the data ends first, and hands
+// each to onValue with its index. False when cancelled.
+template <class OnValue>
+bool readValuesOf(const WaveformSource& source, const OverviewRenderer::Geometry& g,
+                  const std::atomic<bool>* cancel, OnValue&& onValue)
+{
+    for (uint64_t i = 0; i <= g.valueCount; ++i) {
+        if (cancel && cancel->load(std::memory_order_relaxed))
+            return false;
+        int16_t r = 0;
+        if (!source.word(i * g.step, r))
+            break;
+        onValue(i, r);
+    }
+    return true;
+}
+
+}
+
 int OverviewRenderer::Geometry::column(uint64_t i, int u) const
 {
     if (valuesPerColumn > 0)
@@ -47,12 +68,7 @@ OverviewRenderer::Result OverviewRenderer::render(const std::filesystem::path& f
     QPainter p(&work);
     p.setPen(QPen(colour, 1));
     bool reachedEnd = false;
-    for (uint64_t i = 0; i <= g.valueCount; ++i) {
-        if (cancel && cancel->load(std::memory_order_relaxed))
-            return Result{};
-        int16_t r = 0;
-        if (!source.word(i * g.step, r))
-            break;
+    const bool finished = readValuesOf(source, g, cancel, [&](uint64_t i, int16_t r) {
         const int x = g.column(i, u);
         const int y = static_cast<int>(double(r) / g.amplitudeDivisor + g.centre);
         p.drawLine(x, g.centre, x, y);
@@ -60,7 +76,9 @@ OverviewRenderer::Result OverviewRenderer::render(const std::filesystem::path& f
         reachedEnd = i == g.valueCount;
         if (progress)
             progress(i, g.valueCount);
-    }
+    });
+    if (!finished)
+        return Result{};
     // The last value may lie past the data; the rendering still ends at 100 percent.
     if (progress && !reachedEnd)
         progress(g.valueCount, g.valueCount);
@@ -79,14 +97,8 @@ OverviewRenderer::Result OverviewRenderer::readValues(const std::filesystem::pat
         return result;
     const Geometry g = geometry(source.frameCount(), pictureWidth, 2, 32);
     result.factor = double(g.step);
-    for (uint64_t i = 0; i <= g.valueCount; ++i) {
-        if (cancel && cancel->load(std::memory_order_relaxed))
-            return Result{};
-        int16_t r = 0;
-        if (!source.word(i * g.step, r))
-            break;
-        result.amplitudes.push_back(r);
-    }
+    if (!readValuesOf(source, g, cancel, [&](uint64_t, int16_t r) { result.amplitudes.push_back(r); }))
+        return Result{};
     result.ok = true;
     return result;
 }

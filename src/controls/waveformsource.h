@@ -3,17 +3,14 @@
 // bounds: the RIFF walk honours pad bytes and never leaves the file, a missing "fmt " or "data"
 // chunk is an error, a block alignment of 0 counts 16-bit words, and no word is read past the
 // data that is really there.
+#include "core/riffreader.h"
+
 #include <cstdint>
 #include <filesystem>
 
 class WaveformSource {
 public:
     enum class Status { Ok, CannotOpen, NotWave, NoFormat, NoData };
-
-    WaveformSource() = default;
-    ~WaveformSource();
-    WaveformSource(const WaveformSource&) = delete;
-    WaveformSource& operator=(const WaveformSource&) = delete;
 
     Status open(const std::filesystem::path& file);
     void close();
@@ -29,8 +26,8 @@ public:
     bool word(uint64_t index, int16_t& out) const;
 
 private:
-    int m_fd = -1;
-    uint64_t m_dataOffset = 0;
+    RiffReader m_reader;
+    RiffChunk m_data;
     uint64_t m_dataBytes = 0;
     uint64_t m_frames = 0;
     int m_blockAlign = 0;
