@@ -91,6 +91,28 @@ void EnvelopeModel::keepOrdered(int w)
     handleDecay.x = std::max(handleDecay.x, handleHold.x);
 }
 
+// The hold and decay keep their gaps g2 and g3 behind the attack; each may reach a quarter
+// width past the handle before it.
+void EnvelopeModel::followFromAttack(int g2, int g3, int quarter)
+{
+    handleHold.x = handleAttack.x + g2;
+    handleHold.maxX = handleAttack.x + quarter;
+    followFromHold(g3, quarter);
+}
+
+void EnvelopeModel::followFromHold(int g3, int quarter)
+{
+    handleDecay.x = handleHold.x + g3;
+    handleDecay.maxX = handleHold.x + quarter;
+}
+
+// The decay stays at least 4 pixels left of the release.
+void EnvelopeModel::releaseRule()
+{
+    if (handleDecay.x >= handleRelease.x - 4)
+        handleDecay.x = handleRelease.x - 4;
+}
+
 void EnvelopeModel::mouseDrag(int x, int y, int w, int h)
 {
     if (whichDragged != -1) {
@@ -101,19 +123,6 @@ void EnvelopeModel::mouseDrag(int x, int y, int w, int h)
         const int X = x - 4;
         const int Y = y - 4;
         const int bottom = h - kHandle;
-        auto followFromHold = [&] {
-            handleDecay.x = handleHold.x + g3;
-            handleDecay.maxX = handleHold.x + quarter;
-        };
-        auto followFromAttack = [&] {
-            handleHold.x = handleAttack.x + g2;
-            handleHold.maxX = handleAttack.x + quarter;
-            followFromHold();
-        };
-        auto releaseRule = [&] {
-            if (handleDecay.x >= handleRelease.x - 4)
-                handleDecay.x = handleRelease.x - 4;
-        };
         auto clampY = [&](int v) { return std::max(0, std::min(v, bottom)); };
 
         switch (whichDragged) {
@@ -121,17 +130,17 @@ void EnvelopeModel::mouseDrag(int x, int y, int w, int h)
             handleDelay.x = X < 0 ? 0 : X;
             handleAttack.x = handleDelay.x + g1;
             handleAttack.maxX = handleDelay.x + quarter;
-            followFromAttack();
+            followFromAttack(g2, g3, quarter);
             releaseRule();
             break;
         case 1:
             handleAttack.x = X <= handleDelay.x ? handleDelay.x : X;
-            followFromAttack();
+            followFromAttack(g2, g3, quarter);
             releaseRule();
             break;
         case 2:
             handleHold.x = X <= handleAttack.x ? handleAttack.x + 6 : X;
-            followFromHold();
+            followFromHold(g3, quarter);
             releaseRule();
             break;
         case 3:
@@ -217,19 +226,6 @@ void EnvelopeModel::SetPosition(int which, int w, int h)
             hd.value = hd.rangeMax;
         return toInt(span * ratio(hd.value, hd.rangeMax));
     };
-    auto followFromHold = [&] {
-        handleDecay.x = handleHold.x + g3;
-        handleDecay.maxX = handleHold.x + quarter;
-    };
-    auto followFromAttack = [&] {
-        handleHold.x = handleAttack.x + g2;
-        handleHold.maxX = handleAttack.x + quarter;
-        followFromHold();
-    };
-    auto releaseRule = [&] {
-        if (handleDecay.x >= handleRelease.x - 4)
-            handleDecay.x = handleRelease.x - 4;
-    };
 
     bool placed = true;
     switch (which) {
@@ -238,7 +234,7 @@ void EnvelopeModel::SetPosition(int which, int w, int h)
         handleDelay.x = std::min(P < 0 ? 0 : P, handleDelay.maxX);
         handleAttack.x = handleDelay.x + g1;
         handleAttack.maxX = handleDelay.x + quarter;
-        followFromAttack();
+        followFromAttack(g2, g3, quarter);
         if (handleDelay.x >= handleRelease.x - 36)
             handleDelay.x = handleRelease.x - 36;
         break;
@@ -247,7 +243,7 @@ void EnvelopeModel::SetPosition(int which, int w, int h)
         const int P = place(handleAttack, q);
         int x = handleDelay.x + P;
         handleAttack.x = std::min(x <= handleDelay.x ? handleDelay.x : x, handleAttack.maxX);
-        followFromAttack();
+        followFromAttack(g2, g3, quarter);
         releaseRule();
         break;
     }
@@ -255,7 +251,7 @@ void EnvelopeModel::SetPosition(int which, int w, int h)
         const int P = place(handleHold, q);
         int x = handleAttack.x + P;
         handleHold.x = std::min(x <= handleAttack.x ? handleAttack.x + 4 : x, handleHold.maxX);
-        followFromHold();
+        followFromHold(g3, quarter);
         releaseRule();
         break;
     }

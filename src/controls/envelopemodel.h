@@ -58,5 +58,8 @@ protected:
 
 private:
     void keepOrdered(int w);
+    void followFromAttack(int g2, int g3, int quarter);
+    void followFromHold(int g3, int quarter);
+    void releaseRule();
     bool m_adsronly = false;
 };
