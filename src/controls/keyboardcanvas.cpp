@@ -124,6 +124,12 @@ void KeyboardCanvas::composeStrip()
 void KeyboardCanvas::Draw()
 {
     composeStrip();
+    showStrip();
+}
+
+void KeyboardCanvas::showStrip()
+{
+    m_stripShown = true;
     update();
 }
 
@@ -142,7 +148,7 @@ void KeyboardCanvas::Redraw(int key)
     p.setPen(Qt::black);
     p.drawLine(0, 0, kStripWidth, 0);
     p.end();
-    update();
+    showStrip();
 }
 
 void KeyboardCanvas::DrawVelocityMarkers(bool blackKey, int pitchClass, const KeyClass& key)
@@ -165,20 +171,21 @@ void KeyboardCanvas::DrawVelocityMarkers(bool blackKey, int pitchClass, const Ke
         from = key.keyLeft + 4;
         to = key.keyLeft + 14;
     }
-    p.setPen(QColor(96, 96, 96));
-    p.drawLine(from, lowRow, to, lowRow);
-    p.setPen(Qt::white);
-    p.drawLine(from, lowRow + 1, to, lowRow + 1);
+    // A mark: a grey line with a white line under it.
+    auto mark = [&](int row) {
+        p.setPen(QColor(96, 96, 96));
+        p.drawLine(from, row, to, row);
+        p.setPen(Qt::white);
+        p.drawLine(from, row + 1, to, row + 1);
+    };
+    mark(lowRow);
     if (highRow > 50 || wide) {
         from = key.keyLeft + 1;
         to = key.keyLeft + 14;
     }
-    p.setPen(QColor(96, 96, 96));
-    p.drawLine(from, highRow, to, highRow);
-    p.setPen(Qt::white);
-    p.drawLine(from, highRow + 1, to, highRow + 1);
+    mark(highRow);
     p.end();
-    update();
+    showStrip();
 }
 
 void KeyboardCanvas::paintEvent(QPaintEvent*)
@@ -186,7 +193,11 @@ void KeyboardCanvas::paintEvent(QPaintEvent*)
     VNLogAction("KeyboardCanvas Event: Paint");
     if (!keysBuilt)
         return;
-    composeStrip();
+    // A repaint the keyboard asked for shows the strip as its own drawing left it; any other
+    // repaint composes the strip anew.
+    if (!m_stripShown || m_strip.isNull())
+        composeStrip();
+    m_stripShown = false;
     QPainter p(this);
     p.drawImage(scrollPosition, 0, m_strip);
 }

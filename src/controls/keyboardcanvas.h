@@ -57,10 +57,13 @@ protected:
 
 private:
     void composeStrip();
+    // Has the strip, as Draw, Redraw or the velocity marks left it, shown at the next paint.
+    void showStrip();
     void drawKeyPicture(QPainter& p, int key);
     void drawOctaveLabel(QPainter& p, int key);
     int octaveLabelPreference() const;
 
     QImage m_strip;
+    bool m_stripShown = false;
     bool m_pressActive = false;
 };

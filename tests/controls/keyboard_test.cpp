@@ -344,3 +344,35 @@ TEST(KeyboardWidget, OpeningUsesThePreferenceColoursAndRedrawWithoutPreviewChang
     kb.Redraw(0);
     EXPECT_NE(kb.theKeyboard().pixelColor(8, 70), before.pixelColor(8, 70));
 }
+
+TEST(KeyboardWidget, ItsOwnRepaintsShowTheStripAsDrawnAndOtherRepaintsComposeItAnew)
+{
+    KeyboardCanvas kb;
+    kb.resize(800, 88);
+    kb.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&kb));
+    kb.loSelectedKey = kb.hiSelectedKey = 62;
+    kb.DoSelection();
+    const QColor plain = kb.grab().toImage().pixelColor(8, 70);
+
+    // A single-key repaint outside preview mode draws no key: the control still shows key 0 as
+    // it was, although the key is pressed now.
+    kb.theKey[0].PressKey();
+    kb.Redraw(0);
+    EXPECT_EQ(kb.grab().toImage().pixelColor(8, 70), plain);
+
+    // Velocity marks reach the control and stay until the strip is composed again.
+    const KeyClass& d = kb.theKey[62];
+    const int highRow = 88 * 100 / 128;
+    kb.velLow = 0;
+    kb.velHigh = 100;
+    kb.DrawVelocityMarkers(false, 2, d);
+    const QImage marked = kb.grab().toImage();
+    EXPECT_EQ(marked.pixelColor(d.keyLeft + 8, highRow), QColor(96, 96, 96));
+    EXPECT_EQ(marked.pixelColor(d.keyLeft + 8, highRow + 1), QColor(Qt::white));
+
+    // A repaint the keyboard did not ask for composes the strip from the keys' pictures.
+    const QImage recomposed = kb.grab().toImage();
+    EXPECT_NE(recomposed.pixelColor(8, 70), plain);
+    EXPECT_NE(recomposed.pixelColor(d.keyLeft + 8, highRow), QColor(96, 96, 96));
+}
