@@ -167,6 +167,16 @@ void SuperSlider::mouseReleaseEvent(QMouseEvent* event)
     release(isEnabled());
 }
 
+void SuperSlider::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A disabled widget gets no release: a drag in progress ends here, reporting nothing.
+    if (event->type() == QEvent::EnabledChange && !isEnabled() && m_pressed) {
+        m_pressed = false;
+        release(false);
+    }
+}
+
 void SuperSlider::enterEvent(QEnterEvent* event)
 {
     QWidget::enterEvent(event);

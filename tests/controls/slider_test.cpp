@@ -169,6 +169,22 @@ TEST(SliderWidget, SignalsFollowTheMouseAndMouseWithinTracksThePointer)
     QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(142, 10));
     EXPECT_EQ(order, (std::vector<std::string>{"changed 127", "up"}));
 
+    // Disabled in the middle of a drag: the widget gets no release, so the gesture ends there,
+    // reporting nothing, and the next press starts afresh.
+    order.clear();
+    QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(6, 10));
+    QTest::mouseMove(slider, QPoint(70, 10));
+    order.clear();
+    slider->setEnabled(false);
+    EXPECT_FALSE(slider->thumbPressed());
+    EXPECT_TRUE(order.empty());
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(70, 10));
+    EXPECT_TRUE(order.empty());
+    slider->setEnabled(true);
+    QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(142, 10));
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(142, 10));
+    EXPECT_EQ(order, (std::vector<std::string>{"changed 127", "up"}));
+
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(15, 15));
     QCoreApplication::sendEvent(slider, &enter);
     EXPECT_TRUE(slider->mouseWithin);
