@@ -2,9 +2,11 @@
 
 #include "controls/bundlepictures.h"
 #include "controls/controlspreferences.h"
+#include "controls/keylabelowner.h"
 #include "controls/waveformdrawingclass.h"
 #include "core/vnglobals.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -135,12 +137,28 @@ void waveformDisplayClass::CreateTheWaveform(const std::filesystem::path& file)
         return;
     caption = "Creating waveform...";
     DrawCaption();
+    auto* owner = dynamic_cast<KeyLabelOwner*>(thisWidow.data());
+    if (QLabel* label = owner ? owner->KeyLabel(0) : nullptr) {
+        label->move(1600, label->y());
+        label->clear();
+    }
+    startDrawing(file);
+    if (QLabel* label = owner ? owner->KeyLabel(0) : nullptr) {
+        if (QLabel* next = owner->KeyLabel(1))
+            label->move(next->x(), label->y());
+        label->setVisible(true);
+    }
+}
+
+void waveformDisplayClass::startDrawing(const std::filesystem::path& file)
+{
     auto* drawing = new waveFormDrawingClass;
     drawing->drawWaveOnFinish = drawWaveOnFinish;
     drawing->savePicture = savePicture;
     drawing->DrawLoadingprogess = drawLoadingProgress;
     drawing->theFile = file;
     drawing->waveDisplay = this;
+    drawing->thisWidow = thisWidow;
     auto pic = std::make_shared<QImage>(std::max(1, width()), std::max(1, height()), QImage::Format_ARGB32_Premultiplied);
     if (pic->isNull()) {
         delete drawing;
@@ -151,6 +169,8 @@ void waveformDisplayClass::CreateTheWaveform(const std::filesystem::path& file)
     drawing->thePic = pic;
     loaded = 0;
     const bool redraw = drawWaveOnFinish;
+    const bool saved = savePicture;
+    const QPointer<QWidget> window = drawing->thisWidow;
     connect(drawing, &waveFormDrawingClass::Progress, this, [this](int percent) {
         if (loaded < percent) {
             loaded = percent;
@@ -158,7 +178,8 @@ void waveformDisplayClass::CreateTheWaveform(const std::filesystem::path& file)
         }
     });
     connect(drawing, &waveFormDrawingClass::Finished, this,
-            [this, pic, redraw](bool ok, const QImage& picture, const std::vector<int32_t>& amplitudes, double factor) {
+            [this, pic, redraw, saved, window](bool ok, const QImage& picture, const std::vector<int32_t>& amplitudes,
+                                               double factor) {
                 if (ok) {
                     *pic = picture;
                     myFactor = factor;
@@ -166,8 +187,13 @@ void waveformDisplayClass::CreateTheWaveform(const std::filesystem::path& file)
                     loaded = 100;
                     caption.clear();
                 }
-                if (redraw)
+                if (saved && window)
+                    window->repaint();
+                if (redraw) {
                     DrawMe();
+                    if (window)
+                        window->repaint();
+                }
             });
     drawing->start();
 }
@@ -183,6 +209,7 @@ void waveformDisplayClass::LoadWaveformData(const std::filesystem::path& file)
     drawing.theFile = file;
     drawing.waveDisplay = this;
     if (waveformPic) {
+        drawing.thisWidow = thisWidow;
         drawing.thePic = waveformPic;
         drawing.GenerateWaveformData();
     }

@@ -5,6 +5,7 @@
 #include "controls/picture.h"
 #include "controls/waveformmarkermodel.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <filesystem>
 #include <string>
@@ -20,6 +21,10 @@ public:
 
     Picture thePic;
     std::string caption;
+    // The owning window, when one is set: while a rendering starts its key label 0 is emptied
+    // and moved to key label 1 (when the window implements KeyLabelOwner), and it is repainted
+    // once the overview is saved and once it is shown.
+    QPointer<QWidget> thisWidow;
     int loaded = 0;
     Picture waveformPic;
     bool savePicture = false;
@@ -60,6 +65,8 @@ protected:
 
 private:
     void drawScreen(bool withBar);
+    // A drawing thread for file, rendering into a new waveformPic.
+    void startDrawing(const std::filesystem::path& file);
 
     Picture theSelPic;
     bool m_pressed = false;

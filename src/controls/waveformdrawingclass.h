@@ -34,6 +34,8 @@ public:
     std::filesystem::path theFile;
     QColor theColor = Qt::black;
     QPointer<QWidget> progressWindow;
+    // The owning window; the display that starts the rendering repaints it when it is done.
+    QPointer<QWidget> thisWidow;
 
     // Starts the rendering on a worker thread; the object deletes itself when done. Results
     // arrive as Finished on the thread that called start.

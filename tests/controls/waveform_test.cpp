@@ -1,6 +1,7 @@
 // Waveform overview and display: reading library WAV files within their bounds, the overview
 // geometry and picture, the cache in the sidecar (never written for a failed drawing), the
 // worker's progress, the synchronous import rendering, and the loop markers.
+#include "controls/keylabelowner.h"
 #include "controls/overviewrenderer.h"
 #include "controls/waveformdisplayclass.h"
 #include "controls/waveformdrawingclass.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -218,6 +220,68 @@ TEST(WaveformCache, DisplayShowsTheRenderedWaveformWhenDone)
     ASSERT_TRUE(display.waveformPic);
     EXPECT_TRUE(display.loopBand());
     EXPECT_TRUE(waveFormDrawingClass::cachedOverview(file));
+}
+
+namespace {
+
+// A window that owns a display: two key labels, and a count of the paints that came after the
+// rendering had finished.
+class OwnerWindow : public QWidget, public KeyLabelOwner {
+public:
+    explicit OwnerWindow(const waveformDisplayClass& display)
+        : m_display(display)
+    {
+        resize(400, 300);
+        m_labels[0] = new QLabel(QStringLiteral("C5"), this);
+        m_labels[0]->setGeometry(259, 206, 60, 16);
+        m_labels[1] = new QLabel(QStringLiteral("C4"), this);
+        m_labels[1]->setGeometry(300, 238, 60, 16);
+    }
+    QLabel* KeyLabel(int index) const override { return index >= 0 && index < 2 ? m_labels[index] : nullptr; }
+    int paintsAfterRendering = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (m_display.loaded == 100)
+            ++paintsAfterRendering;
+    }
+
+private:
+    const waveformDisplayClass& m_display;
+    QLabel* m_labels[2] = {};
+};
+
+}
+
+TEST(WaveformCache, OwningWindowHasItsKeyLabelMovedAndIsRepaintedWhenTheOverviewIsDone)
+{
+    TempDir dir;
+    const auto file = writeWav(dir, "s.wav", wavFile(1, 44100, 16, sine(20000)));
+    waveformDisplayClass display;
+    display.resize(264, 77);
+    display.initDisplay();
+    OwnerWindow window(display);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    display.thisWidow = &window;
+    display.savePicture = true;
+    display.drawWaveOnFinish = true;
+    display.CreateTheWaveform(file);
+    EXPECT_TRUE(window.KeyLabel(0)->text().isEmpty());
+    EXPECT_EQ(window.KeyLabel(0)->x(), 300);
+    EXPECT_EQ(window.KeyLabel(0)->y(), 206);
+    EXPECT_TRUE(window.KeyLabel(0)->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return display.loaded == 100; }, 10000));
+    // Once after the overview was saved and once after it was shown.
+    EXPECT_GE(window.paintsAfterRendering, 2);
+
+    // A window that offers no key labels still gets its rendering.
+    QWidget plain;
+    display.thisWidow = &plain;
+    display.CreateTheWaveform(file);
+    EXPECT_EQ(display.loaded, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return display.loaded == 100; }, 10000));
 }
 
 TEST(WaveformCache, ImportRenderingMovesTheSheetBarEveryThousandValues)
