@@ -164,6 +164,8 @@ std::string SampleDataCopier::problemSentence(const std::filesystem::path& file,
         return "The file " + name + " is not a PCM WAVE file and cannot be used.";
     case Status::NoDataChunk:
         return "The file " + name + " is not formatted as expected and may be corrupt.";
+    case Status::NoSound:
+        return "The file " + name + " holds no sound.";
     case Status::Changed:
         return "The file " + name + " changed while the bank was being written.";
     case Status::WriteError:

@@ -37,6 +37,9 @@ public:
         ReadError,   // reading stopped before the bytes the probe promised
         WriteError,  // the bank could not be written
         Canceled,    // the keep-going test said stop
+        // Not a verdict of probe(), which takes an empty data chunk as Ok: the writers' own, for
+        // data of less than one sample point, which no reader takes as a sample.
+        NoSound,
     };
 
     struct Probe {

@@ -625,6 +625,10 @@ void DLSCreator::planWavePool()
         if (wave.probe.channels != 1 || wave.probe.bitsPerSample != 16)
             throw DLSBuildFailure::failed("The file " + Quote() + ss->sampleName + EndQuote() +
                                           " does not hold 16-bit mono sound, the only kind this bank can carry.");
+        // A wave without one whole sample point is no wave to strict readers.
+        if (wave.probe.dataBytes < 2)
+            throw DLSBuildFailure::failed(
+                SampleDataCopier::problemSentence(wave.file, SampleDataCopier::Status::NoSound));
         if (wave.probe.dataBytes > std::numeric_limits<int32_t>::max())
             throw DLSBuildFailure::failed("The samples are too large for one DLS file.");
         wave.rate = wave.probe.sampleRate;
@@ -725,7 +729,8 @@ void DLSCreator::ChunkCreateWVPL()
         if (i == 1)
             absDataStart = int32_t(w.position() - 4);
         copySampleData(wave, w);
-        reportProgress(i, "Closing file...");
+        if (wave.dataSize > 0)
+            reportProgress(i, "Closing file...");
         w.endChunk();
 
         w.beginList("LIST", "INFO");

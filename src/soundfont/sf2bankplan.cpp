@@ -140,6 +140,9 @@ void SF2BankPlan::addSample(const std::filesystem::path& file, const SampleDataC
     sample.name = std::move(name);
     sample.data = probe;
     sample.data.dataBytes &= ~uint64_t(1);
+    // An empty sample is refused by synthesizers and strict readers alike.
+    if (sample.data.dataBytes == 0)
+        throw SF2WriteFailure::libraryFile(file, SampleDataCopier::Status::NoSound);
     sample.loopStart = settings.loopStart;
     sample.loopEnd = settings.loopEnd;
     sample.looped = settings.loopEnabled != 0;

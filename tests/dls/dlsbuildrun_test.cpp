@@ -37,6 +37,8 @@ TEST_F(DlsBuildRun, BadLibraryFilesFailTheBuildAndLeaveNoFile)
          "The file bad.wav does not hold 16-bit mono sound, the only kind this bank can carry."},
         {"8-bit", WavSpec{.bits = 8},
          "The file bad.wav does not hold 16-bit mono sound, the only kind this bank can carry."},
+        {"empty data chunk", WavSpec{.dataBytes = 0}, "The file bad.wav holds no sound."},
+        {"half a sample point", WavSpec{.dataBytes = 1}, "The file bad.wav holds no sound."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -127,6 +129,7 @@ TEST_F(DlsBuildRun, ProgressCountsBlocksAndSamples)
     const std::vector<std::pair<int32_t, std::string>> expected = {
         {999, "Writing sample # 1000"}, {1, "Closing file..."}, {2, "Closing file..."}, {100, "Complete!"}};
     EXPECT_EQ(result->progress, expected);
+    expectCleanLoad(result->bank);
 }
 
 TEST_F(DlsBuildRun, BuildStartAsksForTheFileAndRunsOnItsOwnThread)

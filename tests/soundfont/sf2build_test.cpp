@@ -380,6 +380,13 @@ TEST_F(SF2BuildTest, BanksThatCannotBeWrittenAreRefusedUpFront)
              addSample(c, "st.wav", settings());
          },
          "The file st.wav does not hold 16-bit mono sound, the only kind a SoundFont 2 bank can carry."},
+        {"library file without sound",
+         [](Sf2Test& t, SF2Creator& c) {
+             t.addRawWav("silent.wav", testsupport::wavFile(1, 44100, 16, "x"));
+             addInstrument(c, "I", 0, 0, {0});
+             addSample(c, "silent.wav", settings());
+         },
+         "The file silent.wav holds no sound."},
         {"zone naming a sample the bank lacks",
          [](Sf2Test& t, SF2Creator& c) {
              t.addWav("one.wav", 100);

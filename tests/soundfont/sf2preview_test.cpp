@@ -176,6 +176,7 @@ TEST_F(SF2PreviewTest, OneSampleProblemsGiveTheAlertAndNoBank)
         {"not PCM", "float.wav", list("RIFF", "WAVE", chunk("fmt ", fmtFields(3, 1, 44100, 32)) + chunk("data", "xxxx")),
          {"This file is not a PCM WAVE file and cannot be opened.",
           "An error has occurred while parsing the format chunk of float.wav.'"}},
+        {"no sound", "empty.wav", wavFile(1, 44100, 16, ""), {"The file empty.wav holds no sound."}},
         {"not a WAVE file", "text.wav", "just some text, no RIFF header",
          {"An error has occurred while parsing the format chunk of text.wav.'"}},
     };
