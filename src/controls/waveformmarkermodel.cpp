@@ -1,5 +1,7 @@
 #include "controls/waveformmarkermodel.h"
 
+#include "core/vnglobals.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -28,6 +30,7 @@ void WaveformMarkerModel::SetSelectionExternal(double total, double loopStart, d
 
 void WaveformMarkerModel::SetSelectionRegion(int a, int b, int W)
 {
+    VNLogAction("waveformDisplayClass Method: SetSelectionRegion");
     if (b < a)
         std::swap(a, b);
     if (a <= 0)
