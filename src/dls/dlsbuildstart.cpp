@@ -25,8 +25,9 @@ std::shared_ptr<DLSThreadMulti> DLSCreator::CreateADLSFileWithThread(const DLSSa
     dialog.suggestedName = wSoundFontBankName + (request.appendFileExtension ? ".dls" : "");
     dialog.initialFolder = BuildDestination::folder(request.destinationIndex);
     dialog.parent = request.parentWindow;
+    startOutcome = StartOutcome::DialogCancelled;
     const auto chosen = request.chooser->chooseSaveFile(dialog);
-    if (!chosen)
+    if (!chosen || chosen->empty())
         return nullptr;
 
     // Claim the name without destroying what may stand there: a bank the user chose to replace
@@ -36,6 +37,7 @@ std::shared_ptr<DLSThreadMulti> DLSCreator::CreateADLSFileWithThread(const DLSSa
     std::FILE* claim = std::fopen(chosen->c_str(), "ab");
     if (!claim) {
         WarningBox("Error: The file '" + chosen->filename().string() + "' appears to be in use.", request.parentWindow);
+        startOutcome = StartOutcome::FileInUse;
         return nullptr;
     }
     std::fclose(claim);
@@ -50,5 +52,6 @@ std::shared_ptr<DLSThreadMulti> DLSCreator::CreateADLSFileWithThread(const DLSSa
     thread->max = int32_t(blibFileArray.size()) - 1;
     thread->Init(false);
     thread->Run();
+    startOutcome = StartOutcome::Started;
     return thread;
 }

@@ -139,6 +139,10 @@ public:
     // was cancelled, or the file cannot be created (the message box has then been shown).
     std::shared_ptr<DLSThreadMulti> CreateADLSFileWithThread(const DLSSaveRequest& request,
                                                              std::shared_ptr<BankBuildObserver> observer);
+    // How the last CreateADLSFileWithThread ended, for the Build window when it returns null: a
+    // cancelled dialog re-enables all its controls, a file in use only its Close button.
+    enum class StartOutcome { Started, DialogCancelled, FileInUse };
+    StartOutcome startOutcome = StartOutcome::DialogCancelled;
     // True when the build start made sf2file itself (it did not exist before).
     bool createdTarget = false;
 

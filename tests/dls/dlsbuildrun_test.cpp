@@ -157,6 +157,7 @@ TEST_F(DlsBuildRun, BuildStartAsksForTheFileAndRunsOnItsOwnThread)
     auto observer = std::make_shared<RecordingObserver>();
     DLSSaveRequest request{&chooser, 3, false};
     EXPECT_EQ(creator->CreateADLSFileWithThread(request, observer), nullptr) << "dialog cancelled";
+    EXPECT_EQ(creator->startOutcome, DLSCreator::StartOutcome::DialogCancelled);
     ASSERT_EQ(chooser.requests.size(), 1u);
     EXPECT_EQ(chooser.requests[0].title, "Build DLS");
     EXPECT_EQ(chooser.requests[0].suggestedName, "My Bank");
@@ -167,6 +168,7 @@ TEST_F(DlsBuildRun, BuildStartAsksForTheFileAndRunsOnItsOwnThread)
     request.destinationIndex = 2; // the Desktop, which does not exist: the platform's default
     auto thread = creator->CreateADLSFileWithThread(request, observer);
     ASSERT_NE(thread, nullptr);
+    EXPECT_EQ(creator->startOutcome, DLSCreator::StartOutcome::Started);
     EXPECT_EQ(chooser.requests[1].suggestedName, "My Bank.dls");
     EXPECT_TRUE(chooser.requests[1].initialFolder.empty());
     EXPECT_NE(creator->currentSamplesSettings[1], document) << "the writer works on a copy";
@@ -190,6 +192,7 @@ TEST_F(DlsBuildRun, UncreatableFileShowsTheInUseMessage)
     chooser.answers = {home.root() / "no such folder" / "x.dls"};
     auto creator = makeCreator(2, "X", {}, {});
     EXPECT_EQ(creator->CreateADLSFileWithThread({&chooser, 0, true}, std::make_shared<RecordingObserver>()), nullptr);
+    EXPECT_EQ(creator->startOutcome, DLSCreator::StartOutcome::FileInUse) << "only the Close button comes back";
     ASSERT_EQ(alerts->events().size(), 1u);
     EXPECT_EQ(alerts->events()[0].text, "Error: The file 'x.dls' appears to be in use.");
 }
