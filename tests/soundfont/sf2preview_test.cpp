@@ -17,7 +17,9 @@ using testsupport::le32;
 using testsupport::u32At;
 using Progress = std::vector<std::pair<int32_t, std::string>>;
 
-class RecordingPreview : public VNSFPreviewThread {
+// A preview writer that also records its progress calls.
+template <class Writer>
+class Recording : public Writer {
 public:
     Progress progress;
 
@@ -25,21 +27,11 @@ protected:
     void report(int32_t v, const std::string& m) override
     {
         progress.emplace_back(v, m);
-        VNSFPreviewThread::report(v, m);
+        Writer::report(v, m);
     }
 };
-
-class RecordingInstPreview : public SoundFontThreadMulti {
-public:
-    Progress progress;
-
-protected:
-    void report(int32_t v, const std::string& m) override
-    {
-        progress.emplace_back(v, m);
-        SoundFontThreadMulti::report(v, m);
-    }
-};
+using RecordingPreview = Recording<VNSFPreviewThread>;
+using RecordingInstPreview = Recording<SoundFontThreadMulti>;
 
 class SF2PreviewTest : public Sf2Test {
 public:
