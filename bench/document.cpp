@@ -1,6 +1,8 @@
 // Opening and saving generated documents of 1,000, 10,000 and 50,000 samples (a twentieth as
 // many instruments of 20 samples each). "per_sample" is the time per sample; it should stay
 // flat as the documents grow. Target: 10,000 samples open and save in under 0.5 s each.
+// The "OneBigInstrument" shape puts every sample into one expanded instrument and sorts the
+// sample list by name, so a step that walks an instrument's lists once per sample shows.
 #include "document/document.h"
 #include "document/documenthost.h"
 #include "document/documentwriter.h"
@@ -18,8 +20,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::unique_ptr<Document> generated(int samples)
+// How the generated samples are grouped.
+enum class Shape { Instruments20, OneBigInstrument };
+
+std::unique_ptr<Document> generated(int samples, Shape shape = Shape::Instruments20)
 {
+    const int perInstrument = shape == Shape::Instruments20 ? 20 : samples;
     auto doc = std::make_unique<Document>();
     DocBuildSettings b;
     b.docBuildFontBankName = "Benchmark Bank";
@@ -58,12 +64,18 @@ std::unique_ptr<Document> generated(int samples)
         doc->AddSampleToInstrumentFromOpenDoc(v, Document::Adding::Bulk);
         guids += (guids.empty() ? "" : ":") + v.guid;
         names += (names.empty() ? "" : ":") + v.sampleName;
-        if (i % 20 == 19) {
-            doc->CreateNewPresetFull("Instrument " + std::to_string(i / 20), i / 20 < 128 ? 0 : 128,
-                                     (i / 20) % 128, guids, names, Document::Adding::Bulk);
+        if (i % perInstrument == perInstrument - 1) {
+            const int n = i / perInstrument;
+            doc->CreateNewPresetFull("Instrument " + std::to_string(n), n < 128 ? 0 : 128, n % 128,
+                                     guids, names, Document::Adding::Bulk);
             guids.clear();
             names.clear();
         }
+    }
+    if (shape == Shape::OneBigInstrument) {
+        doc->setInstrumentExpanded(0, true);
+        doc->setSortState(0, Document::kSortDescending);
+        doc->sortSampleRows();
     }
     return doc;
 }
@@ -96,12 +108,13 @@ void perSample(benchmark::State& state, int samples)
         samples, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_SaveDocument(benchmark::State& state)
+void BM_SaveDocument(benchmark::State& state, Shape shape)
 {
     const int samples = static_cast<int>(state.range(0));
-    auto doc = generated(samples);
+    auto doc = generated(samples, shape);
     DocumentHost host;
-    const fs::path file = benchFolder() / ("save-" + std::to_string(samples));
+    const fs::path file = benchFolder() /
+        ("save-" + std::to_string(static_cast<int>(shape)) + "-" + std::to_string(samples));
     for (auto _ : state) {
         if (!DocumentWriter::WriteSoundBankDocumentToFile(*doc, file, host))
             state.SkipWithError("write failed");
@@ -110,13 +123,14 @@ void BM_SaveDocument(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(fs::file_size(file));
 }
 
-void BM_OpenDocument(benchmark::State& state)
+void BM_OpenDocument(benchmark::State& state, Shape shape)
 {
     const int samples = static_cast<int>(state.range(0));
     DocumentHost host;
-    const fs::path file = benchFolder() / ("open-" + std::to_string(samples));
+    const fs::path file = benchFolder() /
+        ("open-" + std::to_string(static_cast<int>(shape)) + "-" + std::to_string(samples));
     {
-        auto doc = generated(samples);
+        auto doc = generated(samples, shape);
         if (!DocumentWriter::WriteSoundBankDocumentToFile(*doc, file, host))
             std::abort();
     }
@@ -134,5 +148,11 @@ void BM_OpenDocument(benchmark::State& state)
 
 }
 
-BENCHMARK(BM_SaveDocument)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenDocument)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SaveDocument, Instruments20, Shape::Instruments20)
+    ->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OpenDocument, Instruments20, Shape::Instruments20)
+    ->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SaveDocument, OneBigInstrument, Shape::OneBigInstrument)
+    ->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OpenDocument, OneBigInstrument, Shape::OneBigInstrument)
+    ->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);

@@ -195,12 +195,22 @@ void Document::rebuildDisplayed() const
 {
     m_displayed.clear();
     for (int i = 0; i < instrumentCount(); ++i) {
-        m_displayed.push_back({i, -1});
+        m_displayed.push_back({{i, -1}});
         const InstrumentRow& row = m_instruments[static_cast<size_t>(i)];
-        if (row.expanded) {
-            const int n = static_cast<int>(guidlist::count(row.guids()));
-            for (int k = 0; k < n; ++k)
-                m_displayed.push_back({i, k});
+        if (!row.expanded)
+            continue;
+        const std::string_view guids = row.guids(), names = row.files();
+        guidlist::Cursor guidFields(guids), nameFields(names);
+        int k = 0;
+        while (const auto guid = guidFields.next()) {
+            DisplayedEntry e{{i, k++}};
+            e.guidAt = static_cast<size_t>(guid->data() - guids.data());
+            e.guidLength = guid->size();
+            if (const auto name = nameFields.next()) {
+                e.nameAt = static_cast<size_t>(name->data() - names.data());
+                e.nameLength = name->size();
+            }
+            m_displayed.push_back(e);
         }
     }
     m_displayedValid = true;
@@ -217,7 +227,7 @@ Document::DisplayedRow Document::displayedRow(int row) const
 {
     if (row < 0 || row >= displayedRowCount())
         throw OutOfBoundsException("instrument list row " + std::to_string(row));
-    return m_displayed[static_cast<size_t>(row)];
+    return m_displayed[static_cast<size_t>(row)].row;
 }
 
 std::string Document::displayedCell(int row, int column) const
@@ -228,10 +238,11 @@ std::string Document::displayedCell(int row, int column) const
     if (column < 0 || column >= InstrumentRow::kCells)
         throw OutOfBoundsException("instrument list column " + std::to_string(column));
     const InstrumentRow& inst = m_instruments[static_cast<size_t>(d.instrument)];
+    const DisplayedEntry& e = m_displayed[static_cast<size_t>(row)];
     switch (column) {
-    case 0: return guidlist::field(inst.files(), static_cast<size_t>(d.child));
+    case 0: return inst.files().substr(e.nameAt, e.nameLength);
     case 1: return inst.name();
-    case 2: return guidlist::field(inst.guids(), static_cast<size_t>(d.child));
+    case 2: return inst.guids().substr(e.guidAt, e.guidLength);
     default: return {};
     }
 }

@@ -183,6 +183,12 @@ private:
     bool m_alreadySaved = false;
     std::filesystem::path m_file;
     std::vector<DocumentObserver*> m_observers;
-    mutable std::vector<DisplayedRow> m_displayed;
+    // A displayed row and, for a child row, where its name and guid stand in the instrument's
+    // lists, so that reading a child row's cells does not walk the lists again.
+    struct DisplayedEntry {
+        DisplayedRow row;
+        size_t nameAt = 0, nameLength = 0, guidAt = 0, guidLength = 0;
+    };
+    mutable std::vector<DisplayedEntry> m_displayed;
     mutable bool m_displayedValid = false;
 };

@@ -2,23 +2,28 @@
 
 namespace guidlist {
 
+std::optional<std::string_view> Cursor::next()
+{
+    if (m_done)
+        return std::nullopt;
+    const size_t colon = m_list.find(':', m_start);
+    if (colon == std::string_view::npos) {
+        m_done = true;
+        return m_list.substr(m_start);
+    }
+    const std::string_view field = m_list.substr(m_start, colon - m_start);
+    m_start = colon + 1;
+    return field;
+}
+
 namespace {
 template <typename F>
 void forEachField(std::string_view list, F&& f)
 {
-    if (list.empty())
-        return;
-    size_t start = 0;
-    for (;;) {
-        const size_t colon = list.find(':', start);
-        if (colon == std::string_view::npos) {
-            f(list.substr(start));
+    Cursor fields(list);
+    while (const auto field = fields.next())
+        if (!f(*field))
             return;
-        }
-        if (!f(list.substr(start, colon - start)))
-            return;
-        start = colon + 1;
-    }
 }
 }
 

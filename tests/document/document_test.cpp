@@ -267,6 +267,20 @@ TEST(DocumentDisplayedRows, ExpandedInstrumentsShowTheirSamples)
     EXPECT_THROW(doc.displayedRow(4), OutOfBoundsException);
     EXPECT_THROW(doc.cell(0, 7), OutOfBoundsException);
     EXPECT_THROW(doc.sampleRow(0), OutOfBoundsException);
+
+    // Child rows follow the guids; a names list that falls short shows empty names, and the
+    // cells follow later edits of the lists.
+    doc.setInstrumentCell(0, InstrumentRow::Guids, "GA::GLONGER");
+    doc.setInstrumentCell(0, InstrumentRow::Files, "a.wav");
+    ASSERT_EQ(doc.displayedRowCount(), 5);
+    const std::vector<std::pair<std::string, std::string>> children = {
+        {"a.wav", "GA"}, {"", ""}, {"", "GLONGER"}};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(doc.displayedCell(1 + k, 0), children[k].first) << k;
+        EXPECT_EQ(doc.displayedCell(1 + k, 2), children[k].second) << k;
+    }
+    doc.setInstrumentCell(0, InstrumentRow::Files, "x:yy:zzz");
+    EXPECT_EQ(doc.displayedCell(3, 0), "zzz");
 }
 
 struct Recorder : DocumentObserver {
