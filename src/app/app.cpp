@@ -464,6 +464,13 @@ void App::LoadIcons()
     usedsampleselected = load("usedsampleselected.png");
 }
 
+void App::AuditLibrary()
+{
+    VNLogAction("App Method: AuditLibrary");
+    if (startLibraryAudit)
+        startLibraryAudit();
+}
+
 void App::InitMIDI()
 {
     myMIDI = m_env.makeMidi();
@@ -518,33 +525,32 @@ void App::showShellWindowIfIdle()
 
 void App::bindMenuHandlers()
 {
-    m_handlers.insert("AppleAboutZelvarachord", [] {
-        VNLogAction("App Menu Handler: AppleAboutZelvarachord");
+    // The handlers that record "App Menu Handler: <item name>" before they act.
+    const auto bindLogged = [this](const QString& name, std::function<void()> body) {
+        m_handlers.insert(name, [name, body = std::move(body)] {
+            VNLogAction("App Menu Handler: " + name.toStdString());
+            body();
+        });
+    };
+    const auto runHook = [](const std::function<void()>& hook) {
+        if (hook)
+            hook();
+    };
+    bindLogged("AppleAboutZelvarachord", [] {
         SplashScreen* box = SplashScreen::instance();
         box->show();
         box->raise();
         box->activateWindow();
         box->EnableURL();
     });
-    m_handlers.insert("FileNewSoundFont", [this] {
-        VNLogAction("App Menu Handler: FileNewSoundFont");
-        CreateNewDocument();
-    });
-    m_handlers.insert("EditPreferences", [this] {
-        VNLogAction("App Menu Handler: EditPreferences");
-        if (showPreferencesWindow)
-            showPreferencesWindow();
-    });
-    m_handlers.insert("FileOpen", [this] {
-        VNLogAction("App Menu Handler: FileOpen");
-        OpenSoundBankDocument();
-    });
-    m_handlers.insert("LibraryImportfromSoundBank", [this] {
-        VNLogAction("App Menu Handler: LibraryImportfromSoundBank");
-        if (importFromSoundBank)
-            importFromSoundBank();
-    });
+    bindLogged("FileNewSoundFont", [this] { CreateNewDocument(); });
+    bindLogged("EditPreferences", [this, runHook] { runHook(showPreferencesWindow); });
+    bindLogged("FileOpen", [this] { OpenSoundBankDocument(); });
+    bindLogged("ApplePreferences", [this, runHook] { runHook(showPreferencesWindow); });
+    bindLogged("LibraryImportfromSoundBank", [this, runHook] { runHook(importFromSoundBank); });
     m_handlers.insert("HelpZelvarachordHelp", [this] { OpenHelp(); });
+    bindLogged("FileOpenSoundfont", [this, runHook] { runHook(openBankAsDocument); });
+    bindLogged("FileImportSoundFont", [this, runHook] { runHook(importBankAsDocument); });
     m_handlers.insert("HelpVideoTutorials", [this] {
         if (!m_env.webSite.empty())
             platform::urlOpener()->openUrl(m_env.webSite + "/video/");

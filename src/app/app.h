@@ -100,9 +100,18 @@ public:
 
     // --- what later layers install ------------------------------------------------------
     void setDocumentProvider(std::shared_ptr<DocumentProvider> provider);
-    // Run by the Preferences item and the Import Samples From Sound Bank item.
+    // The bodies of application handlers that belong to later layers. Each handler records its
+    // "App Menu Handler: <item name>" line itself, then runs the hook (nothing when none is set).
+    // Preferences (the EditPreferences and ApplePreferences items):
     std::function<void()> showPreferencesWindow;
+    // Import Samples From Sound Bank:
     std::function<void()> importFromSoundBank;
+    // A whole bank as a new document (FileOpenSoundfont) or into the front one
+    // (FileImportSoundFont). No item of the bar carries these names.
+    std::function<void()> openBankAsDocument;
+    std::function<void()> importBankAsDocument;
+    // Starts one run of the library audit; AuditLibrary records its line, then runs it.
+    std::function<void()> startLibraryAudit;
 
     // --- events ---------------------------------------------------------------------------
     void Open();
@@ -162,6 +171,7 @@ public:
     bool CheckInstallationLocation();
     std::optional<MountedVolume> DiskImage() const;
     void LoadIcons();
+    void AuditLibrary();
     void VNSetupLibraryRemoveMenuItem() {}
     void zJunk() {}
     void Display(const std::string&) {}

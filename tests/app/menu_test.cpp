@@ -200,6 +200,47 @@ TEST_F(MenuEnablingTest, ShortcutRunsTheEnablingPassBeforeItFires)
     EXPECT_EQ(countPasses(), passes);
 }
 
+TEST_F(MenuEnablingTest, HandlersOfLaterLayersRecordTheirLineAndRunTheirHook)
+{
+    auto app = makeApp();
+    struct Case {
+        const char* item;
+        std::function<void()> App::*hook;
+    };
+    const Case cases[] = {
+        {"EditPreferences", &App::showPreferencesWindow},
+        {"ApplePreferences", &App::showPreferencesWindow},
+        {"LibraryImportfromSoundBank", &App::importFromSoundBank},
+        {"FileOpenSoundfont", &App::openBankAsDocument},
+        {"FileImportSoundFont", &App::importBankAsDocument},
+    };
+    for (const Case& c : cases) {
+        // Without its hook the handler only records its line.
+        app->dispatchMenuItem(c.item);
+        EXPECT_EQ(actionTexts().back(), std::string("App Menu Handler: ") + c.item);
+        int runs = 0;
+        (*app).*c.hook = [&runs] { ++runs; };
+        app->dispatchMenuItem(c.item);
+        EXPECT_EQ(runs, 1) << c.item;
+        EXPECT_EQ(actionTexts().back(), std::string("App Menu Handler: ") + c.item);
+        (*app).*c.hook = nullptr;
+    }
+
+    int audits = 0;
+    app->AuditLibrary();
+    EXPECT_EQ(actionTexts().back(), "App Method: AuditLibrary");
+    app->startLibraryAudit = [&audits] { ++audits; };
+    app->AuditLibrary();
+    EXPECT_EQ(audits, 1);
+}
+
+TEST_F(MenuEnablingTest, VideoTutorialsOpenThePageOfTheWebSite)
+{
+    auto app = makeApp();
+    app->dispatchMenuItem("HelpVideoTutorials");
+    EXPECT_EQ(opener->opened(), std::vector<std::string>{"https://example.test/video/"});
+}
+
 TEST_F(MenuEnablingTest, FatalKindsInTheirOrder)
 {
     const auto kind = [](auto failure) { return App::fatalKindName(std::make_exception_ptr(failure)); };
