@@ -16,9 +16,14 @@ namespace {
 QPointer<SplashScreen> g_instance;
 }
 
-const char* SplashScreen::legalNotice()
+QString SplashScreen::legalNotice(const QString& webSite)
 {
-    return "© 2026 Zelvarachord\nAll rights reserved.\nMade for sound builders.";
+    QString site = webSite;
+    if (const qsizetype scheme = site.indexOf(QStringLiteral("://")); scheme >= 0)
+        site.remove(0, scheme + 3);
+    while (site.endsWith('/'))
+        site.chop(1);
+    return QStringLiteral("© 2026 Zelvarachord\nAll rights reserved.\n") + site;
 }
 
 SplashScreen* SplashScreen::instance()
@@ -55,7 +60,7 @@ SplashScreen::SplashScreen() : QWidget(nullptr, Qt::Dialog | Qt::FramelessWindow
     m_version->setStyleSheet("color: black;");
     m_version->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    m_notice = new QLabel(QString::fromUtf8(legalNotice()), m_canvas);
+    m_notice = new QLabel(legalNotice(QStringLiteral(ZL_WEB_SITE)), m_canvas);
     m_notice->setObjectName("StaticText2");
     m_notice->setGeometry(331, 202, 241, 78);
     QFont noticeFont = m_notice->font();

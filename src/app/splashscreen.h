@@ -13,7 +13,8 @@ class SplashScreen : public QWidget {
     Q_OBJECT
 public:
     static constexpr const char* kVersionText = "v1.8.7";
-    static const char* legalNotice();
+    // Three lines: the year and the product, the rights reserved, the web site without its scheme.
+    static QString legalNotice(const QString& webSite);
 
     // The open About box, or a new one (shown at once).
     static SplashScreen* instance();

@@ -38,7 +38,7 @@ TEST_F(AboutBoxTest, OneBoxWithItsTextsClosedByClick)
     EXPECT_EQ(box->size(), QSize(600, 300));
     EXPECT_EQ(box->findChild<QLabel*>("StaticText1")->text(), "v1.8.7");
     EXPECT_EQ(box->findChild<QLabel*>("StaticText1")->geometry(), QRect(331, 130, 211, 20));
-    EXPECT_EQ(box->findChild<QLabel*>("StaticText2")->text().count('\n'), 2);
+    EXPECT_EQ(box->findChild<QLabel*>("StaticText2")->text(), SplashScreen::legalNotice(ZL_WEB_SITE));
 
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_FALSE(SplashScreen::isOpen());
@@ -46,6 +46,21 @@ TEST_F(AboutBoxTest, OneBoxWithItsTextsClosedByClick)
     EXPECT_EQ(actionTexts().back().rfind("App Event: EnableMenuItems", 0), 0u);
     const auto texts = actionTexts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "SplashScreen Event: MouseDown"), texts.end());
+}
+
+TEST(AboutBoxNotice, ThreeLinesEndingInTheWebSite)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://zelvarachord.org", "zelvarachord.org"},
+        {"http://example.test/", "example.test"},
+        {"example.test/sub/", "example.test/sub"},
+    };
+    for (const auto& [site, shown] : cases) {
+        const QStringList lines = SplashScreen::legalNotice(site).split('\n');
+        ASSERT_EQ(lines.size(), 3) << site;
+        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("© "))) << site;
+        EXPECT_EQ(lines[2], shown) << site;
+    }
 }
 
 TEST_F(AboutBoxTest, KeysThatCloseIt)
