@@ -128,18 +128,19 @@ struct AlsaMidiInput::Impl {
     static void deliver(const snd_seq_event_t* ev)
     {
         MidiMailbox& box = midiMailbox();
+        const auto postNote = [&](unsigned status) {
+            box.post(status | (ev->data.note.channel & 0x0f), ev->data.note.note & 0x7f,
+                     ev->data.note.velocity & 0x7f);
+        };
         switch (ev->type) {
         case SND_SEQ_EVENT_NOTEON:
-            box.post(0x90 | (ev->data.note.channel & 0x0f), ev->data.note.note & 0x7f,
-                     ev->data.note.velocity & 0x7f);
+            postNote(0x90);
             break;
         case SND_SEQ_EVENT_NOTEOFF:
-            box.post(0x80 | (ev->data.note.channel & 0x0f), ev->data.note.note & 0x7f,
-                     ev->data.note.velocity & 0x7f);
+            postNote(0x80);
             break;
         case SND_SEQ_EVENT_KEYPRESS:
-            box.post(0xA0 | (ev->data.note.channel & 0x0f), ev->data.note.note & 0x7f,
-                     ev->data.note.velocity & 0x7f);
+            postNote(0xA0);
             break;
         case SND_SEQ_EVENT_CONTROLLER:
             box.post(0xB0 | (ev->data.control.channel & 0x0f), ev->data.control.param & 0x7f,
