@@ -10,12 +10,9 @@
 
 namespace {
 
-const std::string kEmpty;
-
 std::string loopCell(double loop) { return loop > 0 ? "Enabled" : "Disabled"; }
 
 std::string reverbCell(double reverb) { return docnum::format(reverb, "##") + "%"; }
-
 
 }
 
@@ -324,59 +321,81 @@ void Document::appendSample(SampleSettingsPtr record, SampleRow row)
     appendRecordAndRow(std::move(record), std::move(row));
 }
 
+namespace {
+
+// What both ways of adding a sample share: a new record with the guid (when one is given), name,
+// keys, loop mode, reverb and pan, and the row's name, key, loop, reverb and guid cells. Each
+// caller adds its own fields and the pan cell, whose form differs between them.
+struct StartedSample {
+    SampleSettingsPtr record;
+    SampleRow row;
+    double pan;
+};
+
+StartedSample startSample(const std::string& guid, const std::string& name, const std::string& low,
+                          const std::string& high, const std::string& base, const std::string& loop,
+                          const std::string& reverb, const std::string& pan)
+{
+    StartedSample started{std::make_shared<SampleSettings>(), {}, docnum::val(pan)};
+    SampleSettings& s = *started.record;
+    if (!guid.empty())
+        s.guid = guid;
+    s.sampleName = name;
+    s.keyboardLow = docnum::toInt(low);
+    s.keyboardHigh = docnum::toInt(high);
+    s.keyboardBase = docnum::toInt(base);
+    const double loopValue = docnum::val(loop);
+    s.loopEnabled = docnum::toInt(loopValue);
+    const double reverbValue = docnum::val(reverb);
+    s.outputReverb = docnum::toInt(reverbValue);
+    s.outputPan = docnum::toInt(started.pan);
+
+    SampleRow& row = started.row;
+    row.setCell(SampleRow::Name, name);
+    row.setCell(SampleRow::Low, low);
+    row.setCell(SampleRow::Base, base);
+    row.setCell(SampleRow::High, high);
+    row.setCell(SampleRow::Loop, loopCell(loopValue));
+    row.setCell(SampleRow::Reverb, reverbCell(reverbValue));
+    row.setCell(SampleRow::Guid, s.guid);
+    return started;
+}
+
+}
+
 void Document::AddSampleToInstrumentFromOpenDoc(const OpenDocSample& v, Adding adding)
 {
     if (adding == Adding::Single)
         VNLogAction("SFDocWindow Method: AddSampleToInstrument");
-    auto s = std::make_shared<SampleSettings>();
-    if (!v.guid.empty())
-        s->guid = v.guid;
-    s->sampleName = v.sampleName;
-    s->keyboardLow = docnum::toInt(v.kbdLow);
-    s->keyboardHigh = docnum::toInt(v.kbdHigh);
-    s->keyboardBase = docnum::toInt(v.kbdBase);
-    const double loop = docnum::val(v.loop);
-    s->loopEnabled = docnum::toInt(loop);
-    const double reverb = docnum::val(v.reverb);
-    s->outputReverb = docnum::toInt(reverb);
-    const double pan = docnum::val(v.pan);
-    s->outputPan = docnum::toInt(pan);
-    s->envVolumeDelay = docnum::val(v.envVolumeDelay);
-    s->envVolumeAttack = docnum::val(v.envVolumeAttack);
-    s->envVolumeHold = docnum::val(v.envVolumeHold);
-    s->envVolumeDecay = docnum::val(v.envVolumeDecay);
-    s->envVolumeSustain = docnum::val(v.envVolumeSustain);
-    s->envVolumeRelease = docnum::val(v.envVolumeRelease);
-    s->loopStart = docnum::val(v.loopStart);
-    s->loopEnd = docnum::val(v.loopEnd);
-    s->numSampleFrames = v.numSampleFrames;
-    s->sampleRate = v.sampleRate;
-    s->envVolumeDelayLast = docnum::val(v.envVolumeDelayLast);
-    s->envVolumeAttackLast = docnum::val(v.envVolumeAttackLast);
-    s->envVolumeHoldLast = docnum::val(v.envVolumeHoldLast);
-    s->envVolumeDecayLast = docnum::val(v.envVolumeDecayLast);
-    s->envVolumeSustainLast = docnum::val(v.envVolumeSustainLast);
-    s->envVolumeReleaseLast = docnum::val(v.envVolumeReleaseLast);
-    s->velocityRangeBottom = docnum::toInt(v.velocityBottom);
-    s->velocityRangeTop = docnum::toInt(v.velocityTop);
-    s->exclusive = docnum::toInt(v.exclusive);
-    s->outputChorus = 0;
+    StartedSample started =
+        startSample(v.guid, v.sampleName, v.kbdLow, v.kbdHigh, v.kbdBase, v.loop, v.reverb, v.pan);
+    SampleSettings& s = *started.record;
+    s.envVolumeDelay = docnum::val(v.envVolumeDelay);
+    s.envVolumeAttack = docnum::val(v.envVolumeAttack);
+    s.envVolumeHold = docnum::val(v.envVolumeHold);
+    s.envVolumeDecay = docnum::val(v.envVolumeDecay);
+    s.envVolumeSustain = docnum::val(v.envVolumeSustain);
+    s.envVolumeRelease = docnum::val(v.envVolumeRelease);
+    s.loopStart = docnum::val(v.loopStart);
+    s.loopEnd = docnum::val(v.loopEnd);
+    s.numSampleFrames = v.numSampleFrames;
+    s.sampleRate = v.sampleRate;
+    s.envVolumeDelayLast = docnum::val(v.envVolumeDelayLast);
+    s.envVolumeAttackLast = docnum::val(v.envVolumeAttackLast);
+    s.envVolumeHoldLast = docnum::val(v.envVolumeHoldLast);
+    s.envVolumeDecayLast = docnum::val(v.envVolumeDecayLast);
+    s.envVolumeSustainLast = docnum::val(v.envVolumeSustainLast);
+    s.envVolumeReleaseLast = docnum::val(v.envVolumeReleaseLast);
+    s.velocityRangeBottom = docnum::toInt(v.velocityBottom);
+    s.velocityRangeTop = docnum::toInt(v.velocityTop);
+    s.exclusive = docnum::toInt(v.exclusive);
+    s.outputChorus = 0;
 
-    SampleRow row;
-    row.setCell(SampleRow::Name, v.sampleName);
-    row.setCell(SampleRow::Low, v.kbdLow);
-    row.setCell(SampleRow::Base, v.kbdBase);
-    row.setCell(SampleRow::High, v.kbdHigh);
-    row.setCell(SampleRow::Loop, loopCell(loop));
-    if (pan > 0)
-        row.setCell(SampleRow::Pan, "R " + v.pan);
-    else if (pan < 0)
-        row.setCell(SampleRow::Pan, "L " + docnum::decimal(-pan));
-    else
-        row.setCell(SampleRow::Pan, "Center");
-    row.setCell(SampleRow::Reverb, reverbCell(reverb));
-    row.setCell(SampleRow::Guid, s->guid);
-    appendRecordAndRow(std::move(s), std::move(row));
+    const double pan = started.pan;
+    started.row.setCell(SampleRow::Pan, pan > 0   ? "R " + v.pan
+                                        : pan < 0 ? "L " + docnum::decimal(-pan)
+                                                  : std::string("Center"));
+    appendRecordAndRow(std::move(started.record), std::move(started.row));
     if (adding == Adding::Single)
         sortSampleRows();
 }
@@ -384,51 +403,30 @@ void Document::AddSampleToInstrumentFromOpenDoc(const OpenDocSample& v, Adding a
 void Document::AddSampleToDoc(const NewSample& v)
 {
     VNLogAction("SFDocWindow Method: AddSampleToInstrument");
-    auto s = std::make_shared<SampleSettings>();
-    if (!v.guid.empty())
-        s->guid = v.guid;
-    s->sampleName = v.sampleName;
-    s->keyboardLow = docnum::toInt(v.lowKey);
-    s->keyboardHigh = docnum::toInt(v.highKey);
-    s->keyboardBase = docnum::toInt(v.baseKey);
-    const double loop = docnum::val(v.loopMode);
-    s->loopEnabled = docnum::toInt(loop);
-    const double reverb = docnum::val(v.reverb);
-    s->outputReverb = docnum::toInt(reverb);
-    s->outputChorus = docnum::toInt(v.chorus);
-    s->envVolumeAttack = docnum::val(v.volumeAttack);
-    const double pan = docnum::val(v.pan);
-    s->outputPan = docnum::toInt(pan);
-    s->envVolumeDecay = docnum::val(v.volumeDecay);
-    s->envVolumeSustain = docnum::val(v.volumeSustain);
-    s->envVolumeRelease = docnum::val(v.volumeRelease);
-    s->loopStart = docnum::val(v.loopStart);
-    s->loopEnd = docnum::val(v.loopEnd);
-    s->numSampleFrames = v.numSampleFrames;
-    s->sampleRate = v.sampleRate;
-    s->velocityRangeBottom = v.velocityBottom;
-    s->velocityRangeTop = v.velocityTop;
-    s->envVolumeDelayLast = 0.001;
-    s->envVolumeAttackLast = 0.001;
-    s->envVolumeDecayLast = 0.001;
+    StartedSample started =
+        startSample(v.guid, v.sampleName, v.lowKey, v.highKey, v.baseKey, v.loopMode, v.reverb, v.pan);
+    SampleSettings& s = *started.record;
+    s.outputChorus = docnum::toInt(v.chorus);
+    s.envVolumeAttack = docnum::val(v.volumeAttack);
+    s.envVolumeDecay = docnum::val(v.volumeDecay);
+    s.envVolumeSustain = docnum::val(v.volumeSustain);
+    s.envVolumeRelease = docnum::val(v.volumeRelease);
+    s.loopStart = docnum::val(v.loopStart);
+    s.loopEnd = docnum::val(v.loopEnd);
+    s.numSampleFrames = v.numSampleFrames;
+    s.sampleRate = v.sampleRate;
+    s.velocityRangeBottom = v.velocityBottom;
+    s.velocityRangeTop = v.velocityTop;
+    s.envVolumeDelayLast = 0.001;
+    s.envVolumeAttackLast = 0.001;
+    s.envVolumeDecayLast = 0.001;
 
-    SampleRow row;
-    row.setCell(SampleRow::Name, v.sampleName);
-    row.setCell(SampleRow::Low, v.lowKey);
-    row.setCell(SampleRow::Base, v.baseKey);
-    row.setCell(SampleRow::High, v.highKey);
-    row.setCell(SampleRow::Loop, loopCell(loop));
-    if (pan > 0)
-        row.setCell(SampleRow::Pan, "R" + v.pan);
-    else if (pan < 0)
-        row.setCell(SampleRow::Pan, "L" + v.pan);
-    else
-        row.setCell(SampleRow::Pan, "Center");
-    row.setCell(SampleRow::Reverb, reverbCell(reverb));
-    row.setCell(SampleRow::Guid, s->guid);
+    const double pan = started.pan;
+    SampleRow& row = started.row;
+    row.setCell(SampleRow::Pan, pan > 0 ? "R" + v.pan : pan < 0 ? "L" + v.pan : std::string("Center"));
     row.setCell(SampleRow::LoopStartText, v.loopStart);
     row.setCell(SampleRow::LoopEndText, v.loopEnd);
-    appendRecordAndRow(std::move(s), std::move(row));
+    appendRecordAndRow(std::move(started.record), std::move(started.row));
 }
 
 void Document::removeSample(int row)
