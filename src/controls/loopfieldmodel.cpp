@@ -128,11 +128,10 @@ bool LoopFieldModel::keyDown(Key key, char32_t character)
     return true;
 }
 
-void LoopFieldModel::mouseDown(int x)
+void LoopFieldModel::mouseDown(int column)
 {
     VNLogAction("VNSampleEditField Event: MouseDown");
-    const int column = CharacterWidth > 0 ? x / CharacterWidth : 0;
-    handleSelectionChange(column - 1 < 0 ? 0 : column - 1, true);
+    handleSelectionChange(column < 0 ? 0 : column, true);
 }
 
 void LoopFieldModel::focusLost()

@@ -32,8 +32,9 @@ public:
     void handleSelectionChange(int caret, bool mouseDown);
     // A key; true when the field handled it (Tab, Escape, Return, Enter pass on).
     bool keyDown(Key key, char32_t character = 0);
-    // A press at x selects the digit under it.
-    void mouseDown(int x);
+    // A press on the digit at column (0 the first); a press right of the digits selects the
+    // last one.
+    void mouseDown(int column);
     void focusLost();
     void focusGained();
 

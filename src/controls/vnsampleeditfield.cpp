@@ -2,6 +2,7 @@
 
 #include "core/vnglobals.h"
 
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -71,7 +72,11 @@ void VNSampleEditField::keyPressEvent(QKeyEvent* event)
 void VNSampleEditField::mousePressEvent(QMouseEvent* event)
 {
     setFocus(Qt::MouseFocusReason);
-    mouseDown(event->position().toPoint().x());
+    // The digit under the pointer: the character boundary nearest to a point half a digit to
+    // its left is that digit's left edge, wherever the field's frame puts the text.
+    const QPointF pt = event->position();
+    const qreal half = QFontMetricsF(font()).horizontalAdvance(QLatin1Char('0')) / 2;
+    mouseDown(cursorPositionAt(QPointF(pt.x() - half, pt.y()).toPoint()));
     event->accept();
 }
 

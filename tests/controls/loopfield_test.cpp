@@ -100,10 +100,12 @@ TEST(LoopField, ArrowsStepBySelectedDigitOrMoveTheCaret)
 TEST(LoopField, ClicksFocusAndOwnerCalls)
 {
     CountingField f = opened();
-    f.mouseDown(7 * 20); // right of the digits
+    f.mouseDown(20); // right of the digits
     EXPECT_EQ(f.caret(), 8);
-    f.mouseDown(10);     // within the first two character widths
+    f.mouseDown(-1);
     EXPECT_EQ(f.caret(), 0);
+    f.mouseDown(4);
+    EXPECT_EQ(f.caret(), 4);
     f.handleSelectionChange(3, false);
     f.focusLost();
     f.handleSelectionChange(6, false);
@@ -150,4 +152,38 @@ TEST(LoopFieldWidget, TypingAndArrowKeysRaiseValueChanged)
     field.setText(QStringLiteral("77"));
     EXPECT_EQ(field.Value, 77);
     EXPECT_EQ(field.text(), QStringLiteral("000000077"));
+}
+
+namespace {
+// Exposes where the field draws its caret, to find each digit's place on screen.
+class GeometryField : public VNSampleEditField {
+public:
+    int boundaryX(int position)
+    {
+        setCursorPosition(position);
+        return cursorRect().center().x();
+    }
+};
+}
+
+TEST(LoopFieldWidget, AClickSelectsTheDigitUnderThePointer)
+{
+    GeometryField field;
+    field.resize(120, 22);
+    field.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&field));
+    int left = field.boundaryX(0);
+    for (int digit = 0; digit < LoopFieldModel::kDigits; ++digit) {
+        const int right = field.boundaryX(digit + 1);
+        for (int x : {left + 2, (left + right) / 2, right - 2}) {
+            QTest::mouseClick(&field, Qt::LeftButton, {}, QPoint(x, field.height() / 2));
+            EXPECT_EQ(field.selectionStart(), digit) << "x " << x;
+            EXPECT_EQ(field.selectedText().size(), 1);
+        }
+        left = right;
+    }
+    QTest::mouseClick(&field, Qt::LeftButton, {}, QPoint(field.width() - 3, field.height() / 2));
+    EXPECT_EQ(field.selectionStart(), 8);
+    QTest::mouseClick(&field, Qt::LeftButton, {}, QPoint(1, field.height() / 2));
+    EXPECT_EQ(field.selectionStart(), 0);
 }
