@@ -152,14 +152,14 @@ TEST(DLSBuildRelay, ReportsReachTheGuiThreadAndFailuresAlertThere)
     auto observer = relay.observer();
     std::thread worker([observer] {
         observer->buildProgress(999, "Writing sample # 1000");
-        observer->buildFinished(DLSBuildObserver::Outcome::Failed,
+        observer->buildFinished(BankBuildObserver::Outcome::Failed,
                                 "The DLS file could not be created. The library file \"a.wav\" is missing.", "/x.dls");
     });
     worker.join();
     ASSERT_TRUE(finished.wait(2000));
     ASSERT_EQ(progress.count(), 1);
     EXPECT_EQ(progress[0][0].toInt(), 999);
-    EXPECT_EQ(finished[0][0].toInt(), int(DLSBuildObserver::Outcome::Failed));
+    EXPECT_EQ(finished[0][0].toInt(), int(BankBuildObserver::Outcome::Failed));
     EXPECT_EQ(finished[0][2].toString(), "/x.dls");
     ASSERT_EQ(presenter->requests.size(), 1u);
     EXPECT_EQ(presenter->requests[0].icon, platform::AlertIcon::Stop);
@@ -168,14 +168,14 @@ TEST(DLSBuildRelay, ReportsReachTheGuiThreadAndFailuresAlertThere)
     EXPECT_EQ(presenter->threads[0], QCoreApplication::instance()->thread());
 
     // A completed build alerts nothing; a relay that is gone drops late reports.
-    observer->buildFinished(DLSBuildObserver::Outcome::Completed, "Complete!", "/x.dls");
+    observer->buildFinished(BankBuildObserver::Outcome::Completed, "Complete!", "/x.dls");
     ASSERT_TRUE(finished.wait(2000));
     EXPECT_EQ(presenter->requests.size(), 1u);
     {
         DLSBuildRelay gone;
         observer = gone.observer();
     }
-    observer->buildFinished(DLSBuildObserver::Outcome::Failed, "late", "/y.dls");
+    observer->buildFinished(BankBuildObserver::Outcome::Failed, "late", "/y.dls");
     QCoreApplication::processEvents();
     EXPECT_EQ(presenter->requests.size(), 1u);
 }
