@@ -4,8 +4,8 @@
 #include "document/document.h"
 #include "document/documentopener.h"
 #include "document/xmldocumentreader.h"
+#include "documentfiles.h"
 #include "recordinghost.h"
-#include "support/testpaths.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +18,8 @@ using Outcome = ChunkedDocumentReader::Outcome;
 
 namespace {
 
-std::string be32(int32_t v)
-{
-    const auto u = static_cast<uint32_t>(v);
-    return {static_cast<char>(u >> 24), static_cast<char>(u >> 16), static_cast<char>(u >> 8),
-            static_cast<char>(u)};
-}
+// Numbers of the format are signed 32-bit big-endian; a negative one is its two's complement.
+std::string be32(int32_t v) { return testsupport::be32(static_cast<uint32_t>(v)); }
 
 std::string chunk(const std::string& tag, const std::string& payload)
 {
@@ -89,20 +85,6 @@ ChunkedDocumentReader::Result parse(const std::string& bytes, TableLibrary& lib,
                                     Entry entry = Entry::GivenFile)
 {
     return ChunkedDocumentReader::parse(bytes, "Old Bank", entry, host, lib, "untitled");
-}
-
-fs::path freshDir(const std::string& name)
-{
-    fs::path dir = testsupport::artifactDir("documents") / ("chunked-" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
-std::string readFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 TEST(ChunkedDocumentReader, LayoutOneSettingsInstrumentsAndLoopPercentages)
@@ -311,7 +293,7 @@ TEST(ChunkedDocumentReader, DamagedFilesGiveNoDocument)
 
 TEST(ChunkedDocumentReader, OpeningADamagedFileTellsTheUserAndLeavesItAlone)
 {
-    const fs::path dir = freshDir("damaged");
+    const fs::path dir = freshDocumentsDir("chunked-damaged");
     const fs::path file = dir / "Broken";
     const std::string bytes = chunkedFile(4, {chunk("inst", instPayload(2, "", "I", "", ""))});
     { std::ofstream(file, std::ios::binary) << bytes; }
@@ -334,7 +316,7 @@ TEST(ChunkedDocumentReader, OpeningADamagedFileTellsTheUserAndLeavesItAlone)
 
 TEST(ChunkedDocumentReader, ConversionRewritesAsXmlAndKeepsTheOriginal)
 {
-    const fs::path dir = freshDir("convert");
+    const fs::path dir = freshDocumentsDir("chunked-convert");
     const fs::path file = dir / "Old Bank";
     const std::string bytes =
         chunkedFile(1, {chunk("bank", "Caf\x8E"), chunk("inst", instPayload(1, "E", "Grand", "GUID-P", "Piano.wav")),
@@ -366,7 +348,7 @@ TEST(ChunkedDocumentReader, ConversionRewritesAsXmlAndKeepsTheOriginal)
 
 TEST(ChunkedDocumentReader, ConvertedDocumentCannotBeRewrittenInPlace)
 {
-    const fs::path dir = freshDir("noconvert");
+    const fs::path dir = freshDocumentsDir("chunked-noconvert");
     const fs::path file = dir / "Old Bank";
     const std::string bytes = chunkedFile(1, {chunk("what", "")});
     { std::ofstream(file, std::ios::binary) << bytes; }

@@ -2,8 +2,8 @@
 // all.
 #include "document/document.h"
 #include "document/documentwriter.h"
+#include "documentfiles.h"
 #include "recordinghost.h"
-#include "support/testpaths.h"
 
 #include <gtest/gtest.h>
 
@@ -13,20 +13,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-fs::path freshDir(const std::string& name)
-{
-    fs::path dir = testsupport::artifactDir("documents") / ("writer-" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
 
 std::vector<std::string> lines(const std::string& text)
 {
@@ -100,7 +86,7 @@ TEST(DocumentWriter, NewEmptyDocumentExactly)
     // No row: the progress window is used only from "Writing file..." on.
     EXPECT_EQ(host.progressTexts.front(), "Writing file...");
 
-    const fs::path file = freshDir("empty") / "untitled";
+    const fs::path file = freshDocumentsDir("writer-empty") / "untitled";
     EXPECT_TRUE(DocumentWriter::WriteSoundBankDocumentToFile(doc, file, host));
     EXPECT_EQ(readFile(file), expected);
 }
@@ -223,7 +209,7 @@ TEST(DocumentWriter, SavedStateRecentItemsOnceAndIdenticalRewrites)
     Document doc;
     doc.setDirty(true);
     doc.dirtyPriorToEdit = true;
-    const fs::path file = freshDir("twice") / "Bank";
+    const fs::path file = freshDocumentsDir("writer-twice") / "Bank";
     RecordingHost host;
     ASSERT_TRUE(DocumentWriter::WriteSoundBankDocumentToFile(doc, file, host));
     EXPECT_TRUE(doc.alreadySaved());
@@ -239,7 +225,7 @@ TEST(DocumentWriter, SavedStateRecentItemsOnceAndIdenticalRewrites)
 
 TEST(DocumentWriter, FailedWriteKeepsTheOldStateAndTheFile)
 {
-    const fs::path dir = freshDir("fails");
+    const fs::path dir = freshDocumentsDir("writer-fails");
     Document doc;
     const fs::path good = dir / "Good";
     RecordingHost host;
@@ -264,7 +250,7 @@ TEST(DocumentWriter, FailedWriteKeepsTheOldStateAndTheFile)
 
 TEST(DocumentWriter, AnOlderChunkedOriginalIsKeptBesideOnce)
 {
-    const fs::path dir = freshDir("keeps");
+    const fs::path dir = freshDocumentsDir("writer-keeps");
     const fs::path file = dir / "Old Bank";
     { std::ofstream(file, std::ios::binary) << "old bytes bdocccnt"; }
     { std::ofstream(dir / "Old Bank (old format)", std::ios::binary) << "someone else's"; }

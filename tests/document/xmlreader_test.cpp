@@ -4,8 +4,8 @@
 #include "document/documentopener.h"
 #include "document/documentwriter.h"
 #include "document/xmldocumentreader.h"
+#include "documentfiles.h"
 #include "recordinghost.h"
-#include "support/testpaths.h"
 
 #include <gtest/gtest.h>
 
@@ -15,20 +15,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-fs::path freshDir(const std::string& name)
-{
-    fs::path dir = testsupport::artifactDir("documents") / ("xml-" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
 
 std::unique_ptr<Document> read(const std::string& body, RecordingHost& host)
 {
@@ -102,7 +88,7 @@ std::unique_ptr<Document> richDocument()
 
 TEST(XmlDocumentReader, OpenThenSaveGivesTheSameBytes)
 {
-    const fs::path dir = freshDir("roundtrip");
+    const fs::path dir = freshDocumentsDir("xml-roundtrip");
     auto doc = richDocument();
     RecordingHost host;
     const fs::path first = dir / "Rich";
@@ -270,7 +256,7 @@ TEST(XmlDocumentReader, NamesIgnoreCaseAndDocumentLevelRules)
 
 TEST(XmlDocumentReader, NoDocumentOpensNothingAndTellsTheUser)
 {
-    const fs::path dir = freshDir("bad");
+    const fs::path dir = freshDocumentsDir("xml-bad");
     struct Case {
         const char* name;
         std::string text;
@@ -309,7 +295,7 @@ TEST(DocumentOpener, DeclarationDecidesTheReader)
     EXPECT_FALSE(DocumentOpener::startsWithDeclaration("<?xml version='1.0' encoding='UTF-8'?>"));
     EXPECT_FALSE(DocumentOpener::startsWithDeclaration(decl.substr(0, 37)));
 
-    const fs::path dir = freshDir("opener");
+    const fs::path dir = freshDocumentsDir("xml-opener");
     Document empty;
     RecordingHost host;
     ASSERT_TRUE(DocumentWriter::WriteSoundBankDocumentToFile(empty, dir / "Doc", host));
