@@ -272,12 +272,13 @@ void App::OPENApp()
         throw NilObjectException("no preview folder");
     LoadIcons();
     m_openDone = true;
-    if (!m_launchDocuments.empty()) {
-        const std::vector<fs::path> files = std::move(m_launchDocuments);
-        m_launchDocuments.clear();
-        for (const fs::path& file : files)
-            OpenDocument(file);
-    } else if (!docOpenedFromFinder) {
+    // Documents given at launch arrive here; a file that is no sound-bank document gets its
+    // alert and leaves the start-up action to run.
+    const std::vector<fs::path> files = std::move(m_launchDocuments);
+    m_launchDocuments.clear();
+    for (const fs::path& file : files)
+        OpenDocument(file);
+    if (!docOpenedFromFinder) {
         switch (thePrefs->docStartupAction) {
         case 1:
             CreateNewDocument();

@@ -133,6 +133,21 @@ TEST_F(StartupTest, LaunchDocumentsWaitForThePreferencesAndReplaceTheStartupActi
     closeWindows();
 }
 
+TEST_F(StartupTest, ALaunchFileThatIsNoDocumentGetsItsAlertAndTheStartupActionStillRuns)
+{
+    const fs::path notes = home.root() / "docs" / "notes.txt";
+    writeFile(notes, "hello");
+    auto app = makeApp();
+    app->OpenDocument(notes);
+    EXPECT_TRUE(alerts->alerts().empty()); // held until the start-up reaches its document step
+    app->Open();
+    ASSERT_EQ(alerts->alerts().size(), 1u);
+    EXPECT_EQ(alerts->alerts()[0].message, "The file,notes.txt is not a valid Zelvarachord Sound bank document.");
+    EXPECT_FALSE(app->docOpenedFromFinder);
+    EXPECT_EQ(provider->made.size(), 1u); // start-up action 1: a new document
+    closeWindows();
+}
+
 TEST_F(StartupTest, RunningFromTheDiskImageWarnsAndQuitsBeforeTheAudit)
 {
     const fs::path image = home.root() / "opt" / "zelvarachord";
