@@ -328,6 +328,11 @@ TEST(ChunkedDocumentReader, ConversionRewritesAsXmlAndKeepsTheOriginal)
     ASSERT_TRUE(doc);
     ASSERT_EQ(host.alerts.size(), 1u);
     EXPECT_EQ(host.alerts[0].icon, DocumentHost::AlertIcon::Note);
+    EXPECT_EQ(host.alerts[0].message,
+              "Zelvarachord is now using a new file format and has updated your document.  This new "
+              "file format is backwards compatible, so you will continue to be able to open it in "
+              "older versions of Zelvarachord.");
+    EXPECT_FALSE(host.alerts[0].beep);
     EXPECT_EQ(readFile(dir / "Old Bank (old format)"), bytes);
     EXPECT_TRUE(DocumentOpener::isXmlDocument(file));
     EXPECT_TRUE(doc->alreadySaved());
@@ -358,6 +363,12 @@ TEST(ChunkedDocumentReader, ConvertedDocumentCannotBeRewrittenInPlace)
     ASSERT_TRUE(doc);
     ASSERT_EQ(host.alerts.size(), 1u);
     EXPECT_EQ(host.alerts[0].icon, DocumentHost::AlertIcon::Caution);
+    EXPECT_EQ(host.alerts[0].message,
+              "Zelvarachord is now using a new file format but failed to update your document.  "
+              "Please save your document As soon As possible to ensure the new file format is "
+              "utilized.  This new file format is backwards compatible, so you will continue to be "
+              "able to open it in older versions of Zelvarachord.");
+    EXPECT_TRUE(host.alerts[0].beep);
     EXPECT_EQ(readFile(file), bytes);
     EXPECT_FALSE(doc->alreadySaved());
     EXPECT_EQ(doc->file(), file);
