@@ -248,20 +248,15 @@ void App::Open()
         return;
     VNSetupLogFile();
     OPENApp();
-    VNSetupLibraryRemoveMenuItem();
-    justLaunched = true;
-    if (!fiLibraryFolder())
-        throw NilObjectException("no library folder");
-    if (!fiPreviewFolder())
-        throw NilObjectException("no preview folder");
-    LoadIcons();
+    // The folders exist by now; the row pictures are loaded afresh.
+    prepareFoldersAndIcons();
     ConstructOpenRecents();
     platform::midiMailbox().arm();
     InitMIDI();
     showShellWindowIfIdle();
 }
 
-void App::OPENApp()
+void App::prepareFoldersAndIcons()
 {
     VNSetupLibraryRemoveMenuItem();
     justLaunched = true;
@@ -271,6 +266,11 @@ void App::OPENApp()
     if (!fiPreviewFolder())
         throw NilObjectException("no preview folder");
     LoadIcons();
+}
+
+void App::OPENApp()
+{
+    prepareFoldersAndIcons();
     m_openDone = true;
     // Documents given at launch arrive here; a file that is no sound-bank document gets its
     // alert and leaves the start-up action to run.

@@ -193,6 +193,9 @@ protected:
 
 private:
     void bindMenuHandlers();
+    // The first steps of OPENApp, which Open repeats after it: the library and preview folders,
+    // then the row pictures.
+    void prepareFoldersAndIcons();
     void quitNow();
     void showShellWindowIfIdle();
     void noteActivated(QWidget* window);
