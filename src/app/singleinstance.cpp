@@ -47,13 +47,9 @@ SingleInstance::~SingleInstance()
 
 QString SingleInstance::defaultFolder()
 {
-    QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (dir.isEmpty() || !QFileInfo(dir).isDir()) {
-        dir = QDir::temp().filePath(QStringLiteral("zelvarachord-%1").arg(getuid()));
-        QDir().mkpath(dir);
-        QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-    return dir;
+    // Qt refuses a runtime folder that another user owns or that others may enter: a folder with
+    // a fixed name under /tmp could otherwise be made beforehand by someone else.
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
 }
 
 QByteArray SingleInstance::encode(const QStringList& paths)
@@ -96,6 +92,8 @@ std::optional<QStringList> SingleInstance::decode(const QByteArray& message)
 
 bool SingleInstance::claim()
 {
+    if (m_folder.isEmpty())
+        return true; // no private folder to meet in: this process runs on its own
     QDir().mkpath(m_folder);
     m_lock = std::make_unique<QLockFile>(lockPath(m_folder));
     m_lock->setStaleLockTime(0);

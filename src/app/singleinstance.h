@@ -21,7 +21,8 @@ public:
     static constexpr int kMaxPathBytes = 4096;
     static constexpr int kMaxMessageBytes = 1 << 20;
 
-    // folder: where the lock and the socket live (the runtime folder in real use).
+    // folder: where the lock and the socket live (the runtime folder in real use). Empty: there
+    // is no private folder, so claim() succeeds without listening and nothing is handed over.
     explicit SingleInstance(const QString& folder, QObject* parent = nullptr);
     ~SingleInstance() override;
 
@@ -33,7 +34,8 @@ public:
     static QByteArray encode(const QStringList& paths);
     // The paths of a complete, well-formed message; nothing for anything else.
     static std::optional<QStringList> decode(const QByteArray& message);
-    // The per-user runtime folder ($XDG_RUNTIME_DIR, else a private folder under /tmp).
+    // The per-user runtime folder ($XDG_RUNTIME_DIR, else a 0700 folder of this user under the
+    // temporary folder); empty when the folder found belongs to someone else or is open to others.
     static QString defaultFolder();
 
 signals:

@@ -9,6 +9,8 @@
 #include "appfixture.h"
 #include "platform/resourcestore.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -236,6 +238,38 @@ TEST(SingleInstanceHandOver, SecondLaunchHandsItsDocumentsToTheFirst)
     ASSERT_EQ(paths.size(), 2);
     EXPECT_EQ(paths[0], "/data/a doc");
     EXPECT_TRUE(QDir::isAbsolutePath(paths[1]));
+}
+
+TEST(SingleInstanceFolder, AFolderOthersMayEnterIsNotUsed)
+{
+    testsupport::TempDir tmp;
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QByteArray::fromStdString(tmp.path().string()));
+
+    // First use: a private folder of this user is made under the temporary folder.
+    const QString made = SingleInstance::defaultFolder();
+    ASSERT_FALSE(made.isEmpty());
+    EXPECT_TRUE(made.startsWith(QString::fromStdString(tmp.path().string())));
+    EXPECT_EQ(QFileInfo(made).permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                              | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther),
+              QFileDevice::Permissions());
+
+    // The same name opened to everyone (as someone else could have prepared it): not used, and
+    // the launch runs on its own instead of meeting others there.
+    QFile::setPermissions(made, QFileDevice::Permissions(0x7777));
+    EXPECT_TRUE(SingleInstance::defaultFolder().isEmpty());
+    SingleInstance alone(SingleInstance::defaultFolder());
+    EXPECT_TRUE(alone.claim());
+    EXPECT_TRUE(QDir(made).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).isEmpty());
+
+    for (const auto& [name, value] : {std::pair{"XDG_RUNTIME_DIR", savedRuntime}, std::pair{"TMPDIR", savedTmp}}) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
 }
 
 TEST(FileTypeTable, TwentyThreeKindsInOrder)
