@@ -134,7 +134,9 @@ struct Reader {
 
         Document::OpenDocSample v;
         v.guid = f.field(16);
-        v.sampleName = f.field(1);
+        // A sample without a name gets the one the XML format gives it, so the document reads
+        // back the same once it is saved in that format.
+        v.sampleName = f.field(1).empty() ? std::string(Document::kUnnamedSample) : f.field(1);
         v.kbdLow = f.field(2);
         v.kbdHigh = f.field(3);
         v.kbdBase = f.field(4);

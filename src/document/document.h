@@ -22,6 +22,8 @@ public:
     static constexpr int kSortNone = 0;
     static constexpr int kSortAscending = 1;
     static constexpr int kSortDescending = -1;
+    // The name of a sample whose document gives it none.
+    static constexpr const char* kUnnamedSample = "Sound";
 
     // The values an opened document hands over for one sample, in the order the readers pass
     // them: texts converted here, frames and rate already integers.

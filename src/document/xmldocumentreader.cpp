@@ -195,7 +195,7 @@ void readSample(const pugi::xml_node& element, Document& doc, ReadState& st)
 {
     Document::OpenDocSample& v = st.sample;
     v.guid.clear();
-    v.sampleName = "Sound";
+    v.sampleName = Document::kUnnamedSample;
     v.kbdLow = "60";
     v.kbdHigh = "72";
     v.kbdBase = "60";

@@ -3,6 +3,7 @@
 #include "document/chunkeddocumentreader.h"
 #include "document/document.h"
 #include "document/documentopener.h"
+#include "document/documentwriter.h"
 #include "document/xmldocumentreader.h"
 #include "documentfiles.h"
 #include "recordinghost.h"
@@ -191,10 +192,18 @@ TEST(ChunkedDocumentReader, SamplesWithoutLibraryFileAreKeptAsMissing)
         lib.files["a/b.wav"] = invalid;
         RecordingHost host;
         auto r = parse(chunkedFile(layout, {chunk("smpl", samplePayload(layout, {{27, "25"}, {29, "77"}})),
-                                            chunk("smpl", samplePayload(layout, {{1, "a/b.wav"}, {16, "G2"}}))}),
+                                            chunk("smpl", samplePayload(layout, {{1, "a/b.wav"}, {16, "G2"}})),
+                                            chunk("smpl", samplePayload(layout, {{1, ""}, {16, "G3"}}))}),
                        lib, host);
         ASSERT_EQ(r.outcome, Outcome::Read) << layout;
-        ASSERT_EQ(r.document->recordCount(), 2) << layout;
+        ASSERT_EQ(r.document->recordCount(), 3) << layout;
+        // A sample without a name gets the XML format's name for it, so the converted document
+        // reads back as it was written.
+        EXPECT_EQ(r.document->SamplesSettings()[2]->sampleName, "Sound");
+        const std::string xml = DocumentWriter::documentText(*r.document, host);
+        auto back = XmlDocumentReader::readText(xml, host, "untitled");
+        ASSERT_TRUE(back);
+        EXPECT_EQ(DocumentWriter::documentText(*back, host), xml) << layout;
         const SampleSettings& s = *r.document->SamplesSettings()[0];
         EXPECT_EQ(s.sampleName, "Piano.wav");
         EXPECT_EQ(s.loopStart, 0);
