@@ -262,7 +262,10 @@ ChunkedDocumentReader::Result ChunkedDocumentReader::parse(std::string_view byte
             host.progressSetValue(static_cast<int>(i));
             host.progressSetText("Reading " + fileName + ": " + macRomanToUtf8(*tag));
         }
-        reader.chunk(*tag, macRomanToUtf8(*payload));
+        // A NUL is no character of a text and no document format can keep it.
+        std::string text = macRomanToUtf8(*payload);
+        text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
+        reader.chunk(*tag, text);
         if (reader.corrupt)
             return result;
     }

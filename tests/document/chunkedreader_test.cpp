@@ -193,13 +193,15 @@ TEST(ChunkedDocumentReader, SamplesWithoutLibraryFileAreKeptAsMissing)
         RecordingHost host;
         auto r = parse(chunkedFile(layout, {chunk("smpl", samplePayload(layout, {{27, "25"}, {29, "77"}})),
                                             chunk("smpl", samplePayload(layout, {{1, "a/b.wav"}, {16, "G2"}})),
-                                            chunk("smpl", samplePayload(layout, {{1, ""}, {16, "G3"}}))}),
+                                            chunk("smpl", samplePayload(layout, {{1, ""}, {16, "G3"}})),
+                                            chunk("smpl", samplePayload(layout, {{1, std::string(2, '\0')}, {16, "G4"}}))}),
                        lib, host);
         ASSERT_EQ(r.outcome, Outcome::Read) << layout;
-        ASSERT_EQ(r.document->recordCount(), 3) << layout;
-        // A sample without a name gets the XML format's name for it, so the converted document
-        // reads back as it was written.
+        ASSERT_EQ(r.document->recordCount(), 4) << layout;
+        // A sample without a name (NUL bytes are no name) gets the XML format's name for it, so
+        // the converted document reads back as it was written.
         EXPECT_EQ(r.document->SamplesSettings()[2]->sampleName, "Sound");
+        EXPECT_EQ(r.document->SamplesSettings()[3]->sampleName, "Sound");
         const std::string xml = DocumentWriter::documentText(*r.document, host);
         auto back = XmlDocumentReader::readText(xml, host, "untitled");
         ASSERT_TRUE(back);
