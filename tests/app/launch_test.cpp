@@ -34,7 +34,11 @@ TEST(Launch, SecondLaunchHandsOverAndExits)
     first.start(program, {});
     ASSERT_TRUE(first.waitForStarted(5000));
     const fs::path log = dir / "home/.local/share/Zelvarachord/Logs";
-    for (int i = 0; i < 100 && !(fs::exists(dir / "run/zelvarachord.socket") && fs::exists(log)); ++i)
+    // Start-up makes the log before the library and preview folders: wait for the last of them.
+    const fs::path preview = dir / "home/.local/share/Zelvarachord/.Preview";
+    for (int i = 0; i < 150 && !(fs::exists(dir / "run/zelvarachord.socket") && fs::exists(log) &&
+                                fs::exists(preview));
+         ++i)
         QThread::msleep(100);
     ASSERT_TRUE(fs::exists(dir / "run/zelvarachord.socket"));
     ASSERT_TRUE(fs::is_directory(dir / "home/.local/share/Zelvarachord/Library"));
