@@ -315,7 +315,7 @@ std::unique_ptr<Document> ChunkedDocumentReader::read(const std::filesystem::pat
     }
 
     Document& doc = *r.document;
-    doc.chunkedOriginal = file;
+    doc.setChunkedOriginal(file);
     if (!r.converted)
         doc.setSaved(entry != Entry::OpenCommand, file);
 
@@ -337,7 +337,7 @@ std::unique_ptr<Document> ChunkedDocumentReader::read(const std::filesystem::pat
     if (entry != Entry::Launch)
         doc.setSaved(doc.alreadySaved(), file);
 
-    doc.timetobuild = doc.VerifyBuildState();
+    doc.updateBuildState();
     host.checkForExistingSampleFiles(doc);
     host.checkForUnusedSamples(doc);
     host.progressClose();

@@ -137,7 +137,7 @@ void Document::CreateNewPresetFull(const std::string& name, int32_t bank, int32_
     row.cells[InstrumentRow::Preset] = docnum::integer(preset);
     appendInstrument(std::move(row));
     if (adding == Adding::Single)
-        timetobuild = VerifyBuildState();
+        updateBuildState();
 }
 
 void Document::SortTheSamples(int instrumentIndex)
@@ -169,21 +169,29 @@ void Document::SortTheSamples(int instrumentIndex)
     });
 }
 
-bool Document::VerifyBuildState()
+bool Document::VerifyBuildState() const
 {
     VNLogAction("SFDocWindow Method: VerifyBuildState");
-    numberOfInstrumentsInBank = 0;
     bool haveInstrument = false;
-    bool haveSample = false;
     for (const InstrumentRow& row : m_instruments) {
-        if (row.isInstrument()) {
-            ++numberOfInstrumentsInBank;
+        if (row.isInstrument())
             haveInstrument = true;
-        }
         if (haveInstrument && !row.guids().empty())
-            haveSample = true;
+            return true;
     }
-    return haveInstrument && haveSample;
+    return false;
+}
+
+int32_t Document::countInstruments() const
+{
+    return static_cast<int32_t>(std::count_if(m_instruments.begin(), m_instruments.end(),
+                                              [](const InstrumentRow& r) { return r.isInstrument(); }));
+}
+
+void Document::updateBuildState()
+{
+    m_timetobuild = VerifyBuildState();
+    m_numberOfInstrumentsInBank = countInstruments();
 }
 
 // ---------------------------------------------------------------- displayed rows
@@ -576,5 +584,29 @@ void Document::setSaved(bool alreadySaved, std::filesystem::path file)
 {
     m_alreadySaved = alreadySaved;
     m_file = std::move(file);
+    notifyState();
+}
+
+void Document::setDirtyPriorToEdit(bool dirty)
+{
+    if (m_dirtyPriorToEdit == dirty)
+        return;
+    m_dirtyPriorToEdit = dirty;
+    notifyState();
+}
+
+void Document::setAddedToRecentItemsMenu(bool added)
+{
+    if (m_addedToRecentItemsMenu == added)
+        return;
+    m_addedToRecentItemsMenu = added;
+    notifyState();
+}
+
+void Document::setChunkedOriginal(std::filesystem::path file)
+{
+    if (m_chunkedOriginal == file)
+        return;
+    m_chunkedOriginal = std::move(file);
     notifyState();
 }

@@ -330,7 +330,7 @@ bool DocumentWriter::WriteSoundBankDocumentToFile(Document& doc, const std::file
             host.progressClose();
             return false;
         }
-        if (!doc.chunkedOriginal.empty() && sameFile(doc.chunkedOriginal, file)) {
+        if (!doc.chunkedOriginal().empty() && sameFile(doc.chunkedOriginal(), file)) {
             std::error_code ec;
             if (std::filesystem::is_regular_file(file, ec)) {
                 std::filesystem::copy_file(file, keptOriginalName(file),
@@ -349,15 +349,15 @@ bool DocumentWriter::WriteSoundBankDocumentToFile(Document& doc, const std::file
             host.progressClose();
             return false;
         }
-        if (!doc.chunkedOriginal.empty() && sameFile(doc.chunkedOriginal, file))
-            doc.chunkedOriginal.clear();
+        if (!doc.chunkedOriginal().empty() && sameFile(doc.chunkedOriginal(), file))
+            doc.setChunkedOriginal({});
         doc.setSaved(true, file);
         doc.setDirty(false);
-        doc.dirtyPriorToEdit = false;
+        doc.setDirtyPriorToEdit(false);
         host.progressClose();
-        if (!doc.addedToRecentItemsMenu) {
+        if (!doc.addedToRecentItemsMenu()) {
             host.addToRecentItemsMenu(file);
-            doc.addedToRecentItemsMenu = true;
+            doc.setAddedToRecentItemsMenu(true);
         }
         return true;
     } catch (const RuntimeException& e) {

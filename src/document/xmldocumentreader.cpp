@@ -396,8 +396,8 @@ std::unique_ptr<Document> XmlDocumentReader::OpenSoundBankDocumentQVStyle(
     doc->setSaved(true, file);
     doc->setDirty(false);
     host.handleRecentMenuItems(file);
-    doc->addedToRecentItemsMenu = true;
-    doc->timetobuild = doc->VerifyBuildState();
+    doc->setAddedToRecentItemsMenu(true);
+    doc->updateBuildState();
     host.checkForExistingSampleFiles(*doc);
     host.checkForUnusedSamples(*doc);
     host.progressClose();

@@ -350,7 +350,7 @@ TEST(ChunkedDocumentReader, ConversionRewritesAsXmlAndKeepsTheOriginal)
     EXPECT_FALSE(doc->dirty());
     EXPECT_EQ(doc->file(), file);
     EXPECT_EQ(doc->buildSettings().docBuildFontBankName, "Caf\u00e9");
-    EXPECT_TRUE(doc->timetobuild);
+    EXPECT_TRUE(doc->timetobuild());
     EXPECT_EQ(host.existingChecks, 1);
 
     RecordingHost host2;

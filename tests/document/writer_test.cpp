@@ -208,14 +208,14 @@ TEST(DocumentWriter, SavedStateRecentItemsOnceAndIdenticalRewrites)
 {
     Document doc;
     doc.setDirty(true);
-    doc.dirtyPriorToEdit = true;
+    doc.setDirtyPriorToEdit(true);
     const fs::path file = freshDocumentsDir("writer-twice") / "Bank";
     RecordingHost host;
     ASSERT_TRUE(DocumentWriter::WriteSoundBankDocumentToFile(doc, file, host));
     EXPECT_TRUE(doc.alreadySaved());
     EXPECT_EQ(doc.file(), file);
     EXPECT_FALSE(doc.dirty());
-    EXPECT_FALSE(doc.dirtyPriorToEdit);
+    EXPECT_FALSE(doc.dirtyPriorToEdit());
     const std::string first = readFile(file);
     ASSERT_TRUE(DocumentWriter::ReSaveSoundBankDocument(doc, host));
     EXPECT_EQ(readFile(file), first);
@@ -255,12 +255,12 @@ TEST(DocumentWriter, AnOlderChunkedOriginalIsKeptBesideOnce)
     { std::ofstream(file, std::ios::binary) << "old bytes bdocccnt"; }
     { std::ofstream(dir / "Old Bank (old format)", std::ios::binary) << "someone else's"; }
     Document doc;
-    doc.chunkedOriginal = file;
+    doc.setChunkedOriginal(file);
     RecordingHost host;
     ASSERT_TRUE(DocumentWriter::WriteSoundBankDocumentToFile(doc, file, host));
     EXPECT_EQ(readFile(dir / "Old Bank (old format 2)"), "old bytes bdocccnt");
     EXPECT_EQ(readFile(dir / "Old Bank (old format)"), "someone else's");
-    EXPECT_TRUE(doc.chunkedOriginal.empty());
+    EXPECT_TRUE(doc.chunkedOriginal().empty());
     ASSERT_TRUE(DocumentWriter::WriteSoundBankDocumentToFile(doc, file, host));
     EXPECT_FALSE(fs::exists(dir / "Old Bank (old format 3)"));
 }

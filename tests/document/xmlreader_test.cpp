@@ -118,7 +118,7 @@ TEST(XmlDocumentReader, OpenThenSaveGivesTheSameBytes)
     EXPECT_EQ(reopened->title(), "Rich");
     EXPECT_TRUE(reopened->alreadySaved());
     EXPECT_FALSE(reopened->dirty());
-    EXPECT_TRUE(reopened->timetobuild);
+    EXPECT_TRUE(reopened->timetobuild());
     EXPECT_EQ(host.recentHandled, (std::vector<fs::path>{first}));
     EXPECT_EQ(host.existingChecks, 1);
     EXPECT_EQ(host.unusedChecks, 1);
