@@ -135,7 +135,7 @@ void BM_OpenDocument(benchmark::State& state, Shape shape)
             std::abort();
     }
     for (auto _ : state) {
-        auto doc = XmlDocumentReader::OpenSoundBankDocumentQVStyle(file, host, "untitled");
+        auto doc = XmlDocumentReader::OpenSoundBankDocumentQVStyle(file, host, "untitled").document;
         if (!doc || doc->recordCount() != samples)
             state.SkipWithError("open failed");
         benchmark::DoNotOptimize(doc);

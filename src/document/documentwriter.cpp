@@ -6,6 +6,7 @@
 #include "document/document.h"
 #include "document/documenthost.h"
 #include "document/documentnumbers.h"
+#include "document/xmltext.h"
 
 #include <algorithm>
 #include <string_view>
@@ -22,9 +23,16 @@ void appendCharRef(std::string& out, unsigned char c)
 
 // Character data as the document stores it. Besides "&" and "<", ">" and line ends are written
 // as references so that the layout step can never split or indent inside a value, and a value of
-// blanks alone starts with a reference so that a reader does not take it for layout.
+// blanks alone starts with a reference so that a reader does not take it for layout. A value that
+// holds what no XML text may hold is cleaned first, so no document we write is ever refused by
+// an XML parser.
 void appendEscaped(std::string& out, std::string_view value)
 {
+    std::string cleaned;
+    if (!xmltext::isClean(value)) {
+        xmltext::appendClean(cleaned, value);
+        value = cleaned;
+    }
     bool allBlank = !value.empty();
     for (char c : value)
         if (c != ' ' && c != '\t')
@@ -40,9 +48,7 @@ void appendEscaped(std::string& out, std::string_view value)
             out += "&lt;";
         } else if (c == '>') {
             out += "&gt;";
-        } else if (c == 0) {
-            // No XML text can hold NUL, not even as a reference.
-        } else if (c < 0x20 && c != '\t') {
+        } else if (c == '\n' || c == '\r') {
             appendCharRef(out, c);
         } else {
             out += ch;

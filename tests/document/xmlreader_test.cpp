@@ -6,6 +6,7 @@
 #include "document/xmldocumentreader.h"
 #include "documentfiles.h"
 #include "recordinghost.h"
+#include "support/strictxml.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ std::unique_ptr<Document> read(const std::string& body, RecordingHost& host)
 {
     const std::string text = std::string(DocumentWriter::kDeclaration) + "<soundbank>" + body +
                              "</soundbank>";
-    return XmlDocumentReader::readText(text, host, "untitled 3");
+    return XmlDocumentReader::readText(text, host, "untitled 3").document;
 }
 
 // A document that uses every element with values away from the defaults.
@@ -94,7 +95,7 @@ TEST(XmlDocumentReader, OpenThenSaveGivesTheSameBytes)
     const fs::path first = dir / "Rich";
     ASSERT_TRUE(DocumentWriter::WriteSoundBankDocumentToFile(*doc, first, host));
 
-    auto reopened = XmlDocumentReader::OpenSoundBankDocumentQVStyle(first, host, "untitled");
+    auto reopened = XmlDocumentReader::OpenSoundBankDocumentQVStyle(first, host, "untitled").document;
     ASSERT_TRUE(reopened);
     EXPECT_EQ(reopened->file(), first);
     const fs::path second = dir / "Rich again";
@@ -125,17 +126,23 @@ TEST(XmlDocumentReader, OpenThenSaveGivesTheSameBytes)
 }
 
 // Texts that an XML file or the layout could bend: each goes into every text the document
-// stores and must come back as it was, and the second save must equal the first.
+// stores and must come back as it was (or, for what no XML text may hold, cleaned: U+FFFD in
+// place of each forbidden character or stray byte), the file must be well-formed to a strict
+// XML parser, and the second save must equal the first.
 TEST(XmlDocumentReader, AwkwardTextsComeBackUnchanged)
 {
-    const std::string texts[] = {
-        "Tom & Jerry's \"Best\" <Pads>",
-        "\xC3\x9C" "n\xC3\xAF" "c\xC3\xB8" "d\xC3\xA9 \xE2\x80\x94 \xE9\x9F\xB3\xE8\x89\xB2 \xF0\x9F\x8E\xB9",
-        "\tleading tab", "trailing tab\t", "in\tbetween", "\t", "\t \t", " padded ",
-        "]]>", "ends in >", "&amp; &#10; &lt;", "line\nbreak", "\r", "\r\n", "\x01\x1F\x7F",
-        "<a></a>", "><", "\xFF\xFE not UTF-8",
+    const std::string fffd = "\xEF\xBF\xBD";
+    const std::pair<std::string, std::string> texts[] = {
+        {"Tom & Jerry's \"Best\" <Pads>", {}},
+        {"\xC3\x9C" "n\xC3\xAF" "c\xC3\xB8" "d\xC3\xA9 \xE2\x80\x94 \xE9\x9F\xB3\xE8\x89\xB2 \xF0\x9F\x8E\xB9", {}},
+        {"\tleading tab", {}}, {"trailing tab\t", {}}, {"in\tbetween", {}}, {"\t", {}}, {"\t \t", {}},
+        {" padded ", {}}, {"]]>", {}}, {"ends in >", {}}, {"&amp; &#10; &lt;", {}}, {"line\nbreak", {}},
+        {"\r", {}}, {"\r\n", {}}, {"<a></a>", {}}, {"><", {}},
+        {"\x01\x1F\x7F", fffd + fffd + "\x7F"},
+        {"\xFF\xFE not UTF-8", fffd + fffd + " not UTF-8"},
     };
-    for (const std::string& t : texts) {
+    for (const auto& [t, cleanedText] : texts) {
+        const std::string expected = cleanedText.empty() ? t : cleanedText;
         Document doc;
         DocBuildSettings b;
         b.docBuildFontBankName = t;
@@ -153,14 +160,54 @@ TEST(XmlDocumentReader, AwkwardTextsComeBackUnchanged)
         RecordingHost host;
         const std::string first = DocumentWriter::documentText(doc, host);
         ASSERT_FALSE(first.empty());
-        auto back = XmlDocumentReader::readText(first, host, "untitled");
+        EXPECT_EQ(testsupport::strictXmlProblem(first), "") << t;
+        auto back = XmlDocumentReader::readText(first, host, "untitled").document;
         ASSERT_TRUE(back) << t;
-        EXPECT_EQ(back->buildSettings(), doc.buildSettings()) << t;
-        EXPECT_EQ(back->SamplesSettings().at(0)->sampleName, t);
-        EXPECT_EQ(back->SamplesSettings().at(0)->guid, t);
-        for (int c = 0; c < InstrumentRow::kCells; ++c)
-            EXPECT_EQ(back->cell(0, c), doc.cell(0, c)) << t << " cell " << c;
+        EXPECT_EQ(back->buildSettings().docBuildFontBankName, expected);
+        EXPECT_EQ(back->buildSettings().docBuildComments, expected + "\n" + expected);
+        EXPECT_EQ(back->buildSettings().docBuildPopupMenu1, expected);
+        if (cleanedText.empty())
+            EXPECT_EQ(back->buildSettings(), doc.buildSettings()) << t;
+        EXPECT_EQ(back->SamplesSettings().at(0)->sampleName, expected);
+        EXPECT_EQ(back->SamplesSettings().at(0)->guid, expected);
+        EXPECT_EQ(back->cell(0, InstrumentRow::Name), expected);
+        EXPECT_EQ(back->cell(0, InstrumentRow::Guids), expected + ":" + expected);
+        if (cleanedText.empty())
+            for (int c = 0; c < InstrumentRow::kCells; ++c)
+                EXPECT_EQ(back->cell(0, c), doc.cell(0, c)) << t << " cell " << c;
         EXPECT_EQ(DocumentWriter::documentText(*back, host), first) << t;
+    }
+}
+
+// What no XML text may hold, arriving in a document file (raw or as a reference), is cleaned as
+// it is read: the document then holds, and writes, only what a strict parser takes.
+TEST(XmlDocumentReader, ForbiddenCharactersAreCleanedWhereTheyEnter)
+{
+    const std::string fffd = "\xEF\xBF\xBD";
+    const struct {
+        const char* what;
+        std::string stored, read;
+    } cases[] = {
+        {"control references", "a&#1;b&#11;c&#31;d", "a" + fffd + "b" + fffd + "c" + fffd + "d"},
+        {"raw control byte", "a\x02z", "a" + fffd + "z"},
+        {"stray and cut bytes", "\x80x\xE2\x82", fffd + "x" + fffd + fffd},
+        {"encoded surrogate", "\xED\xA0\x80!", fffd + fffd + fffd + "!"},
+        {"U+FFFE and U+FFFF", "\xEF\xBF\xBE\xEF\xBF\xBF", fffd + fffd},
+        {"overlong slash", "\xC0\xAF", fffd + fffd},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", fffd + fffd + fffd + fffd},
+        {"kept: tab, line ends, DEL, astral", "\t&#10;&#13;\x7F\xF0\x9F\x8E\xB9", "\t\n\r\x7F\xF0\x9F\x8E\xB9"},
+    };
+    for (const auto& c : cases) {
+        RecordingHost host;
+        auto doc = read("<soundbankComment>" + c.stored + "</soundbankComment>"
+                        "<instrument><name>" + c.stored + "</name><guids>G</guids></instrument>"
+                        "<sample><guid>G</guid><sampleName>" + c.stored + "</sampleName></sample>",
+                        host);
+        ASSERT_TRUE(doc) << c.what;
+        EXPECT_EQ(doc->buildSettings().docBuildComments, c.read) << c.what;
+        EXPECT_EQ(doc->cell(0, InstrumentRow::Name), c.read) << c.what;
+        EXPECT_EQ(doc->SamplesSettings().at(0)->sampleName, c.read) << c.what;
+        EXPECT_EQ(testsupport::strictXmlProblem(DocumentWriter::documentText(*doc, host)), "") << c.what;
     }
 }
 
@@ -301,7 +348,7 @@ TEST(DocumentOpener, DeclarationDecidesTheReader)
     ASSERT_TRUE(DocumentWriter::WriteSoundBankDocumentToFile(empty, dir / "Doc", host));
     TableLibrary library;
     auto doc = DocumentOpener::OpenSoundBankDocument(dir / "Doc", ChunkedDocumentReader::Entry::OpenCommand,
-                                                     host, library, "untitled");
+                                                     host, library, "untitled").document;
     ASSERT_TRUE(doc);
     EXPECT_EQ(doc->title(), "Doc");
     EXPECT_FALSE(DocumentOpener::OpenSoundBankDocument(dir / "nothing here",
