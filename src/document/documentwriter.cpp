@@ -1,11 +1,11 @@
 #include "document/documentwriter.h"
 
-#include "core/atomicfile.h"
 #include "core/exceptions.h"
 #include "core/vnglobals.h"
 #include "document/document.h"
 #include "document/documenthost.h"
 #include "document/documentnumbers.h"
+#include "document/documentsavefile.h"
 #include "document/xmltext.h"
 
 #include <algorithm>
@@ -315,11 +315,16 @@ std::string DocumentWriter::documentText(const Document& doc, DocumentHost& host
 
 std::filesystem::path DocumentWriter::keptOriginalName(const std::filesystem::path& original)
 {
-    const std::string base = original.filename().string() + " (old format";
+    const std::string name = original.filename().string();
     std::error_code ec;
     for (int n = 1;; ++n) {
-        std::filesystem::path candidate =
-            original.parent_path() / (base + (n == 1 ? std::string() : " " + std::to_string(n)) + ")");
+        const std::string suffix = " (old format" + (n == 1 ? std::string() : " " + std::to_string(n)) + ")";
+        // The kept name must fit where a name may be 255 bytes long: a long name gives up its
+        // end, at a character boundary, to the suffix.
+        size_t keep = std::min(name.size(), kMaxNameBytes - suffix.size());
+        while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
+            --keep;
+        std::filesystem::path candidate = original.parent_path() / (name.substr(0, keep) + suffix);
         if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, ec)))
             return candidate;
     }
@@ -336,6 +341,14 @@ bool DocumentWriter::WriteSoundBankDocumentToFile(Document& doc, const std::file
             host.progressClose();
             return false;
         }
+        // Where the save goes: through a link to its target; anything but a regular file (or
+        // none) is refused before anything is touched.
+        const DocumentSaveResult target = resolveSaveTarget(file);
+        if (!target) {
+            VNLogError("SFDocWindow.WriteSoundBankDocumentToFile", target.message, false);
+            host.progressClose();
+            return false;
+        }
         if (!doc.chunkedOriginal().empty() && sameFile(doc.chunkedOriginal(), file)) {
             std::error_code ec;
             if (std::filesystem::is_regular_file(file, ec)) {
@@ -349,9 +362,9 @@ bool DocumentWriter::WriteSoundBankDocumentToFile(Document& doc, const std::file
                 }
             }
         }
-        std::string error;
-        if (!writeFileAtomically(file, text, &error)) {
-            VNLogError("SFDocWindow.WriteSoundBankDocumentToFile", error, false);
+        const DocumentSaveResult saved = saveDocumentFile(file, text);
+        if (!saved) {
+            VNLogError("SFDocWindow.WriteSoundBankDocumentToFile", saved.message, false);
             host.progressClose();
             return false;
         }
