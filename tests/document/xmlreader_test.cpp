@@ -1,14 +1,18 @@
 // The XML document reader: open then save gives back the same bytes, the carry-over rules for
 // documents that lack elements, names without letter case, and files that are no document.
 #include "document/document.h"
+#include "document/documentfile.h"
 #include "document/documentopener.h"
 #include "document/documentwriter.h"
+#include "document/vnimportglobals.h"
 #include "document/xmldocumentreader.h"
 #include "documentfiles.h"
 #include "recordinghost.h"
 #include "support/strictxml.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
@@ -276,6 +280,99 @@ TEST(XmlDocumentReader, InstrumentsCarryNameAndNumbersButNotTheirSamples)
     EXPECT_EQ(doc->cell(1, InstrumentRow::Guids), "");
     EXPECT_EQ(doc->cell(1, InstrumentRow::Files), "");
     EXPECT_FALSE(doc->instrument(1).expanded);
+}
+
+// Present but empty, an instrument's name, type, bank and preset are empty (0 for the numbers):
+// only absent ones pass on from the instrument before.
+TEST(XmlDocumentReader, PresentButEmptyInstrumentTextsDoNotCarryOver)
+{
+    RecordingHost host;
+    auto doc = read("<instrument><name>Pads</name><type>i</type><bank>1</bank><preset>5</preset>"
+                    "</instrument><instrument><name></name><type></type><bank></bank><preset/>"
+                    "</instrument>",
+                    host);
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(doc->instrumentCount(), 2);
+    EXPECT_EQ(doc->cell(1, InstrumentRow::Name), "");
+    EXPECT_EQ(doc->cell(1, InstrumentRow::Kind), "i");
+    EXPECT_EQ(doc->cell(1, InstrumentRow::Bank), "0");
+    EXPECT_EQ(doc->cell(1, InstrumentRow::Preset), "0");
+}
+
+// A pretty-printed or hand-edited file puts line ends around numbers; they read as the numbers.
+TEST(XmlDocumentReader, WhiteSpaceAroundNumbersIsSkipped)
+{
+    RecordingHost host;
+    auto doc = read("<sampleSort>\n2\n</sampleSort><sampleSortDirection>\r\n-1\r\n</sampleSortDirection>"
+                    "<instrument><name>I</name><bank>\n\t128\n</bank><preset> 7\n</preset></instrument>"
+                    "<sample><sampleRate>\n48000\n</sampleRate><numSampleFrames>\r\n1234\r\n</numSampleFrames>"
+                    "<kbdBottom>\n\t40\n\t</kbdBottom><loop>\n3\n</loop><pan>\n-20\n</pan>"
+                    "<envVolumeAttack>\n-1200.5\n</envVolumeAttack><envVibLFODelay>\n0.25\n</envVibLFODelay>"
+                    "</sample>",
+                    host);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->sortColumn(), 2);
+    EXPECT_EQ(doc->sortDirection(), -1);
+    EXPECT_EQ(doc->cell(0, InstrumentRow::Bank), "128");
+    EXPECT_EQ(doc->cell(0, InstrumentRow::Preset), "7");
+    const SampleSettings& s = *doc->SamplesSettings().at(0);
+    EXPECT_EQ(s.sampleRate, 48000);
+    EXPECT_EQ(s.numSampleFrames, 1234);
+    EXPECT_EQ(s.keyboardLow, 40);
+    EXPECT_EQ(s.loopEnabled, 3);
+    EXPECT_EQ(s.outputPan, -20);
+    EXPECT_EQ(s.envVolumeAttack, -1200.5);
+    EXPECT_EQ(s.envVibLFODelay, 0.25);
+    EXPECT_EQ(doc->sampleRow(0).cell(SampleRow::Low), "40");
+}
+
+// A text that is no document says why, and where for XML that is not well-formed.
+TEST(XmlDocumentReader, TheResultSaysWhyAndWhere)
+{
+    RecordingHost host;
+    const std::string decl = DocumentWriter::kDeclaration;
+    const std::string bad = decl + "<soundbank><a></b></soundbank>";
+    const DocumentRead notWellFormed = XmlDocumentReader::readText(bad, host, "u");
+    EXPECT_FALSE(notWellFormed);
+    EXPECT_FALSE(notWellFormed.document);
+    EXPECT_EQ(notWellFormed.result.status, DocumentReadStatus::NotWellFormed);
+    EXPECT_EQ(notWellFormed.result.offset, static_cast<int64_t>(bad.find("</b>") + 2));
+    EXPECT_FALSE(notWellFormed.result.message.empty());
+
+    const DocumentRead wrongRoot = XmlDocumentReader::readText(decl + "<bank/>", host, "u");
+    EXPECT_EQ(wrongRoot.result.status, DocumentReadStatus::WrongRoot);
+    EXPECT_EQ(wrongRoot.result.offset, DocumentReadResult::kNoOffset);
+
+    const DocumentRead good = XmlDocumentReader::readText(decl + "<soundbank/>", host, "u");
+    EXPECT_TRUE(good);
+    EXPECT_TRUE(good.document);
+}
+
+// A FIFO (or any item that is no regular file) named like a document is refused at once: no
+// reader opens it in a way that waits for a writer.
+TEST(DocumentFiles, ANonRegularFileIsRefusedWithoutWaiting)
+{
+    const fs::path dir = freshDocumentsDir("read-fifo");
+    const fs::path fifo = dir / "Pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string bytes;
+    EXPECT_EQ(readDocumentFile(fifo, bytes).status, DocumentReadStatus::NotRegularFile);
+    EXPECT_EQ(readDocumentFile(dir, bytes).status, DocumentReadStatus::NotRegularFile);
+    EXPECT_EQ(DocumentOpener::sniffXmlDocument(fifo).status, DocumentReadStatus::NotRegularFile);
+    EXPECT_FALSE(DocumentOpener::isXmlDocument(fifo));
+    EXPECT_EQ(VNImportGlobals::testBankFile(fifo, "sfbk").status, DocumentReadStatus::NotRegularFile);
+    EXPECT_FALSE(VNImportGlobals::BSFIGValidSoundFont(fifo));
+    EXPECT_FALSE(VNImportGlobals::BSFIGValidDLS(fifo));
+
+    RecordingHost host;
+    TableLibrary library;
+    const DocumentRead opened = DocumentOpener::OpenSoundBankDocument(
+        fifo, ChunkedDocumentReader::Entry::GivenFile, host, library, "untitled");
+    EXPECT_EQ(opened.result.status, DocumentReadStatus::NotRegularFile);
+    ASSERT_EQ(host.alerts.size(), 1u);
+    EXPECT_EQ(host.alerts[0].message, "The file,Pipe could not be opened.");
+    EXPECT_EQ(XmlDocumentReader::OpenSoundBankDocumentQVStyle(fifo, host, "u").result.status,
+              DocumentReadStatus::NotRegularFile);
 }
 
 TEST(XmlDocumentReader, NamesIgnoreCaseAndDocumentLevelRules)
