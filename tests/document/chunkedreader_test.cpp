@@ -7,6 +7,7 @@
 #include "document/xmldocumentreader.h"
 #include "documentfiles.h"
 #include "recordinghost.h"
+#include "support/strictxml.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +182,58 @@ TEST(ChunkedDocumentReader, LayoutThreeTakesLoopsAndRateFromTheLibrary)
     EXPECT_EQ(s.loopStart, 100);
     EXPECT_EQ(s.loopEnd, 900);
     EXPECT_EQ(s.sampleRate, 22050);
+}
+
+// Layouts 1 and 2 give loop points as percentages of the file's frames, rounded to the nearest
+// frame; a file without metadata, whose WAV header was read for the frames, gives its rate too.
+TEST(ChunkedDocumentReader, LayoutsOneAndTwoRoundLoopsAndTakeTheHeaderRate)
+{
+    for (int layout : {1, 2}) {
+        TableLibrary lib;
+        LibraryMetadataSource::Info header;
+        header.status = LibraryMetadataSource::Status::NoMetadata;
+        header.frames = "999";
+        header.rate = "22050";
+        lib.files["Piano.wav"] = header;
+        RecordingHost host;
+        auto r = parse(chunkedFile(layout, {chunk("smpl", samplePayload(layout, {{27, "25"}, {28, "75"}}))}),
+                       lib, host);
+        ASSERT_EQ(r.result.status, Status::Ok) << layout;
+        const SampleSettings& s = *r.document->SamplesSettings()[0];
+        EXPECT_EQ(s.numSampleFrames, 999) << layout;
+        EXPECT_EQ(s.loopStart, 250) << layout; // 249.75
+        EXPECT_EQ(s.loopEnd, 749) << layout;   // 749.25
+        EXPECT_EQ(s.sampleRate, 22050) << layout;
+    }
+}
+
+// A control byte in an older document's texts can't reach the XML format: the converted
+// document is well-formed to a strict parser.
+TEST(ChunkedDocumentReader, ControlBytesConvertIntoWellFormedXml)
+{
+    TableLibrary lib = pianoLibrary();
+    RecordingHost host;
+    auto r = parse(chunkedFile(1, {chunk("bank", "My\x01 Bank\x1F"), chunk("cmnt", std::string("a\0b\x0B", 4)),
+                                   chunk("inst", instPayload(1, "", "Grand\x02", "GUID-P", "Piano.wav"))}),
+                   lib, host);
+    ASSERT_EQ(r.result.status, Status::Ok);
+    EXPECT_EQ(r.document->buildSettings().docBuildFontBankName, "My\xEF\xBF\xBD Bank\xEF\xBF\xBD");
+    EXPECT_EQ(r.document->buildSettings().docBuildComments, "ab\xEF\xBF\xBD");
+    const std::string xml = DocumentWriter::documentText(*r.document, host);
+    EXPECT_EQ(testsupport::strictXmlProblem(xml), "");
+}
+
+// Field counts are checked before a payload is split: a payload of separators alone is damage,
+// found without a field of it being made; the offset names the chunk.
+TEST(ChunkedDocumentReader, APayloadOfSeparatorsIsCorrupt)
+{
+    TableLibrary lib = pianoLibrary();
+    RecordingHost host;
+    const std::string bytes = chunkedFile(1, {chunk("bank", "B"), chunk("smpl", std::string(4 << 20, ','))});
+    auto r = parse(bytes, lib, host);
+    EXPECT_EQ(r.result.status, Status::Corrupt);
+    EXPECT_FALSE(r.document);
+    EXPECT_EQ(r.result.offset, static_cast<int64_t>(bytes.find("smpl")));
 }
 
 TEST(ChunkedDocumentReader, SamplesWithoutLibraryFileAreKeptAsMissing)
