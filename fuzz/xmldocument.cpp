@@ -1,4 +1,5 @@
-// The XML document reader over arbitrary bytes. Whatever it accepts, the writer must lay out,
+// The XML document reader over arbitrary bytes, read child by child and as a whole tree, which
+// must agree. Whatever it accepts, the writer must lay out,
 // a strict XML parser must accept the text, and reading it back and writing it again must give
 // the same bytes.
 #include "document/document.h"
@@ -16,9 +17,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     DocumentHost host;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     auto doc = XmlDocumentReader::readText(bytes, host, "untitled").document;
+    // Reading child by child and reading the whole tree give the same document.
+    auto whole = XmlDocumentReader::readText(bytes, host, "untitled", XmlDocumentReader::Parse::Whole).document;
+    if (!doc != !whole)
+        std::abort();
     if (!doc)
         return 0;
     const std::string first = DocumentWriter::documentText(*doc, host);
+    if (DocumentWriter::documentText(*whole, host) != first)
+        std::abort();
     if (first.empty())
         std::abort();
     // Every document we write is well-formed to a strict XML parser, not only to our reader.

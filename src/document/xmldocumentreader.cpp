@@ -6,6 +6,8 @@
 #include "document/documentfile.h"
 #include "document/documenthost.h"
 #include "document/documentnumbers.h"
+#include "document/documentwriter.h"
+#include "document/xmltoplevel.h"
 #include "document/xmltext.h"
 
 #include <pugixml.hpp>
@@ -314,16 +316,116 @@ void readSample(const pugi::xml_node& element, Document& doc, ReadState& st)
 }
 
 DocumentRead XmlDocumentReader::readText(std::string_view text, DocumentHost& host,
-                                         const std::string& provisionalName)
+                                         const std::string& provisionalName, Parse parse)
 {
     std::string copy(text);
-    return readText(std::move(copy), host, provisionalName);
+    return readText(std::move(copy), host, provisionalName, parse);
+}
+
+namespace {
+
+// What one read collects from the root's children, whichever way they were parsed.
+class TopLevelReader {
+public:
+    TopLevelReader(const std::string& provisionalName) : m_doc(std::make_unique<Document>())
+    {
+        m_build.docBuildFontBankName = provisionalName;
+    }
+
+    void child(const pugi::xml_node& child)
+    {
+        Top which;
+        if (!lookup(topNames(), child.name(), m_buffer, which))
+            return;
+        const char* value = elementText(child, m_state.scratch);
+        // A document-level text that is present but empty is the empty text.
+        const std::string t = value ? value : "";
+        DocBuildSettings& b = m_build;
+        switch (which) {
+        case Top::Version: break;
+        case Top::Title: b.docBuildFontBankName = t; break;
+        case Top::Engineer: b.docBankEngineer = t; break;
+        case Top::Comment: b.docBuildComments = t; break;
+        case Top::TargetFormat: b.docBuildTargetFormat = t; break;
+        case Top::DLSPopupMenu: b.docBuildDLSPopupMenu = t; break;
+        case Top::FileExtension: b.docBuildFileextensioncheckbox = t; break;
+        case Top::CheckBox2: b.docBuildCheckBox2 = t; break;
+        case Top::PopupMenu1: b.docBuildPopupMenu1 = t; break;
+        case Top::DismissCheckBox: b.docBuildDismissCheckBox = t; break;
+        case Top::SampleSort: if (value) m_sortColumn = docnum::toInt(t); break;
+        case Top::SampleSortDirection: if (value) m_sortDirection = docnum::toInt(t); break;
+        case Top::Instrument: readInstrument(child, *m_doc, m_state); break;
+        case Top::Sample: readSample(child, *m_doc, m_state); break;
+        }
+    }
+
+    std::unique_ptr<Document> finish()
+    {
+        Document& doc = *m_doc;
+        if (doc.instrumentCount())
+            VNLogAction("SFDocWindow Method: CreateNewPreset");
+        if (doc.recordCount())
+            VNLogAction("SFDocWindow Method: AddSampleToInstrument");
+        doc.setBuildSettings(m_build);
+        doc.setSortState(m_sortColumn, m_sortColumn < 0 ? Document::kSortNone : m_sortDirection);
+        doc.sortSampleRows();
+        return std::move(m_doc);
+    }
+
+private:
+    std::unique_ptr<Document> m_doc;
+    DocBuildSettings m_build;
+    int m_sortColumn = -1;
+    int m_sortDirection = Document::kSortNone;
+    ReadState m_state;
+    std::string m_buffer;
+};
+
+void progressForChild(DocumentHost& host, const char* name, int index)
+{
+    host.progressSetText(std::string("Reading ") + name + "\u2026");
+    host.progressSetValue(index);
+}
+
+// Reads the children of a document of the plain form one at a time, so that only one child's
+// tree exists beside the text. Null when a child is not well-formed: the whole text is then
+// parsed again, which says where.
+std::unique_ptr<Document> readByChildren(std::string_view text, const XmlTopLevel& top,
+                                         DocumentHost& host, const std::string& provisionalName)
+{
+    TopLevelReader reader(provisionalName);
+    host.progressShow();
+    host.progressSetMaximum(static_cast<int>(top.children.size()) - 1);
+    pugi::xml_document xml;
+    int i = 0;
+    for (const XmlTopLevel::Span& span : top.children) {
+        if (!xml.load_buffer(text.data() + span.offset, span.length, pugi::parse_default,
+                             pugi::encoding_utf8))
+            return nullptr;
+        const pugi::xml_node child = xml.document_element();
+        if (!child || child.next_sibling())
+            return nullptr;
+        progressForChild(host, child.name(), i++);
+        reader.child(child);
+    }
+    return reader.finish();
+}
+
 }
 
 DocumentRead XmlDocumentReader::readText(std::string&& text, DocumentHost& host,
-                                         const std::string& provisionalName)
+                                         const std::string& provisionalName, Parse parse)
 {
     DocumentRead read;
+    if (parse == Parse::ByChildren) {
+        const std::optional<XmlTopLevel> top = splitTopLevel(text, DocumentWriter::kDeclaration);
+        if (top && lower(std::string(top->rootName).c_str()) == "soundbank") {
+            read.document = readByChildren(text, *top, host, provisionalName);
+            if (read.document)
+                return read;
+        }
+    }
+
     pugi::xml_document xml;
     // Blank text between elements is layout and gives no nodes. The parse works in the text's
     // own buffer, which outlives the tree.
@@ -337,59 +439,23 @@ DocumentRead XmlDocumentReader::readText(std::string&& text, DocumentHost& host,
         return read;
     }
     const pugi::xml_node root = xml.document_element();
-    std::string buffer = lower(root.name());
-    if (buffer != "soundbank") {
+    if (lower(root.name()) != "soundbank") {
         read.result = DocumentReadResult::failure(DocumentReadStatus::WrongRoot,
                                                   "The root element is not \"soundbank\".");
         return read;
     }
-    auto doc = std::make_unique<Document>();
-    DocBuildSettings build;
-    build.docBuildFontBankName = provisionalName;
-    int sortColumn = -1;
-    int sortDirection = Document::kSortNone;
-    ReadState st;
-
+    TopLevelReader reader(provisionalName);
     int n = 0;
     for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling())
         ++n;
     host.progressShow();
     host.progressSetMaximum(n - 1);
     int i = 0;
-    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling(), ++i) {
-        host.progressSetText(std::string("Reading ") + child.name() + "\u2026");
-        host.progressSetValue(i);
-        Top which;
-        if (!lookup(topNames(), child.name(), buffer, which))
-            continue;
-        const char* value = elementText(child, st.scratch);
-        // A document-level text that is present but empty is the empty text.
-        const std::string t = value ? value : "";
-        switch (which) {
-        case Top::Version: break;
-        case Top::Title: build.docBuildFontBankName = t; break;
-        case Top::Engineer: build.docBankEngineer = t; break;
-        case Top::Comment: build.docBuildComments = t; break;
-        case Top::TargetFormat: build.docBuildTargetFormat = t; break;
-        case Top::DLSPopupMenu: build.docBuildDLSPopupMenu = t; break;
-        case Top::FileExtension: build.docBuildFileextensioncheckbox = t; break;
-        case Top::CheckBox2: build.docBuildCheckBox2 = t; break;
-        case Top::PopupMenu1: build.docBuildPopupMenu1 = t; break;
-        case Top::DismissCheckBox: build.docBuildDismissCheckBox = t; break;
-        case Top::SampleSort: if (value) sortColumn = docnum::toInt(t); break;
-        case Top::SampleSortDirection: if (value) sortDirection = docnum::toInt(t); break;
-        case Top::Instrument: readInstrument(child, *doc, st); break;
-        case Top::Sample: readSample(child, *doc, st); break;
-        }
+    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
+        progressForChild(host, child.name(), i++);
+        reader.child(child);
     }
-    if (doc->instrumentCount())
-        VNLogAction("SFDocWindow Method: CreateNewPreset");
-    if (doc->recordCount())
-        VNLogAction("SFDocWindow Method: AddSampleToInstrument");
-    doc->setBuildSettings(build);
-    doc->setSortState(sortColumn, sortColumn < 0 ? Document::kSortNone : sortDirection);
-    doc->sortSampleRows();
-    read.document = std::move(doc);
+    read.document = reader.finish();
     return read;
 }
 

@@ -23,12 +23,17 @@ public:
                                                      DocumentHost& host,
                                                      const std::string& provisionalName);
 
+    // How the text is parsed. ByChildren parses a document of the plain form our writer gives
+    // one child of the root at a time, so memory stays near the text's own size, and any other
+    // text as a whole; Whole always builds the whole tree. Both give the same document.
+    enum class Parse { ByChildren, Whole };
+
     // Reads a document's text into a new Document: build settings, sort state, instruments and
     // samples. No document when it is no sound-bank document; the result says why, with the
     // byte offset of a well-formedness error.
     static DocumentRead readText(std::string_view text, DocumentHost& host,
-                                 const std::string& provisionalName);
-    // The same, parsing in the text's own buffer.
+                                 const std::string& provisionalName, Parse parse = Parse::ByChildren);
+    // The same, parsing a whole tree in the text's own buffer.
     static DocumentRead readText(std::string&& text, DocumentHost& host,
-                                 const std::string& provisionalName);
+                                 const std::string& provisionalName, Parse parse = Parse::ByChildren);
 };
