@@ -182,7 +182,7 @@ void BM_OpenDocumentMemory(benchmark::State& state)
         if (!DocumentWriter::WriteSoundBankDocumentToFile(*doc, file, host))
             std::abort();
     }
-    double peak = 0;
+    double peak = 0, kept = 0;
     for (auto _ : state) {
         state.PauseTiming();
         malloc_trim(0);
@@ -195,6 +195,7 @@ void BM_OpenDocumentMemory(benchmark::State& state)
             state.SkipWithError("open failed");
         state.PauseTiming();
         peak = statusBytes("VmHWM") - before;
+        kept = statusBytes("VmRSS") - before;
         doc.reset();
         state.ResumeTiming();
     }
@@ -202,6 +203,7 @@ void BM_OpenDocumentMemory(benchmark::State& state)
     state.counters["file_MB"] = fileBytes / 1e6;
     state.counters["peak_MB"] = peak / 1e6;
     state.counters["peak_per_file"] = peak / fileBytes;
+    state.counters["document_MB"] = kept / 1e6;
     state.counters["peak_per_sample"] = peak / samples;
     perSample(state, samples);
 }

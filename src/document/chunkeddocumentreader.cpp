@@ -290,6 +290,7 @@ ChunkedDocumentReader::Result ChunkedDocumentReader::parse(std::string_view byte
         VNLogAction("SFDocWindow Method: CreateNewPreset");
     if (doc->recordCount())
         VNLogAction("SFDocWindow Method: AddSampleToInstrument");
+    doc->boundInstrumentLists();
     doc->setBuildSettings(reader.build);
     doc->sortSampleRows();
     result.converted = reader.converted;

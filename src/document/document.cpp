@@ -157,8 +157,8 @@ void Document::SortTheSamples(int instrumentIndex)
     guids.reserve(rows.size());
     names.reserve(rows.size());
     for (int r : rows) {
-        guids.push_back(m_rows[static_cast<size_t>(r)].guid());
-        names.push_back(m_rows[static_cast<size_t>(r)].name());
+        guids.emplace_back(m_rows[static_cast<size_t>(r)].guid());
+        names.emplace_back(m_rows[static_cast<size_t>(r)].name());
     }
     auto& row = m_instruments[static_cast<size_t>(instrumentIndex)];
     row.cells[InstrumentRow::Guids] = guidlist::join(guids);
@@ -192,6 +192,40 @@ void Document::updateBuildState()
 {
     m_timetobuild = VerifyBuildState();
     m_numberOfInstrumentsInBank = countInstruments();
+}
+
+int Document::boundInstrumentLists()
+{
+    const size_t bound = m_records.size();
+    int cut = 0;
+    for (int i = 0; i < instrumentCount(); ++i) {
+        InstrumentRow& row = m_instruments[static_cast<size_t>(i)];
+        if (guidlist::count(row.guids()) <= bound)
+            continue;
+        std::string guids, names, guid;
+        bool first = true;
+        guidlist::Cursor guidFields(row.guids()), nameFields(row.files());
+        while (const auto g = guidFields.next()) {
+            const auto n = nameFields.next();
+            guid.assign(*g);
+            if (m_recordByGuid.count(guid) == 0)
+                continue;
+            if (!first) {
+                guids += ':';
+                names += ':';
+            }
+            first = false;
+            guids += guid;
+            if (n)
+                names += *n;
+        }
+        row.cells[InstrumentRow::Guids] = std::move(guids);
+        row.cells[InstrumentRow::Files] = std::move(names);
+        m_displayedValid = false;
+        notify([&](DocumentObserver& o) { o.rowsChanged(DocumentList::Instruments, i, i); });
+        ++cut;
+    }
+    return cut;
 }
 
 // ---------------------------------------------------------------- displayed rows
@@ -290,7 +324,7 @@ SampleSettingsPtr Document::recordForGuid(const std::string& guid) const
 
 SampleSettingsPtr Document::recordForRow(int row) const
 {
-    return recordForGuid(sampleRow(row).guid());
+    return recordForGuid(std::string(sampleRow(row).guid()));
 }
 
 void Document::rebuildRecordIndex()
@@ -306,7 +340,7 @@ void Document::rebuildRowIndex()
     m_rowByGuid.clear();
     m_rowByGuid.reserve(m_rows.size());
     for (size_t i = 0; i < m_rows.size(); ++i)
-        m_rowByGuid.try_emplace(m_rows[i].guid(), static_cast<int>(i));
+        m_rowByGuid.try_emplace(std::string(m_rows[i].guid()), static_cast<int>(i));
 }
 
 void Document::recordGuidsChanged() { rebuildRecordIndex(); }
@@ -319,7 +353,8 @@ void Document::appendRecordAndRow(SampleSettingsPtr record, SampleRow row)
     notify([&](DocumentObserver& o) { o.rowsAboutToBeInserted(DocumentList::Samples, at, at); });
     m_recordByGuid[record->guid] = static_cast<int>(m_records.size());
     m_records.push_back(std::move(record));
-    m_rowByGuid.try_emplace(row.guid(), at);
+    m_rowByGuid.try_emplace(std::string(row.guid()), at);
+    row.compact();
     m_rows.push_back(std::move(row));
     notify([&](DocumentObserver& o) { o.rowsInserted(DocumentList::Samples, at, at); });
 }
@@ -440,7 +475,7 @@ void Document::AddSampleToDoc(const NewSample& v)
 void Document::removeSample(int row)
 {
     checkSampleRow(row);
-    const std::string guid = m_rows[static_cast<size_t>(row)].guid();
+    const std::string guid(m_rows[static_cast<size_t>(row)].guid());
     notify([&](DocumentObserver& o) { o.rowsAboutToBeRemoved(DocumentList::Samples, row, row); });
     m_rows.erase(m_rows.begin() + row);
     const int record = GetGUIDUndex(guid);
@@ -466,7 +501,7 @@ void Document::removeSamples(std::vector<int> rows)
     // Each removed row takes the last remaining record of its guid.
     std::unordered_map<std::string, int> pending;
     for (int r : rows)
-        ++pending[m_rows[static_cast<size_t>(r)].guid()];
+        ++pending[std::string(m_rows[static_cast<size_t>(r)].guid())];
     notify([](DocumentObserver& o) { o.rowsAboutToBeReset(DocumentList::Samples); });
     std::vector<bool> dropRow(m_rows.size(), false);
     for (int r : rows)

@@ -97,6 +97,13 @@ public:
     // Whether the window's New instrument command may start one more instrument.
     bool canAddInstrument() const { return m_numberOfInstrumentsInBank < 129; }
 
+    // A reader calls this once the whole document is read, so that a list can't cost more than
+    // the document holds: an instrument whose guid list has more fields than the document has
+    // samples keeps only the fields that name one of them (a sample listed twice stays twice),
+    // with the names at the same places. Shorter lists are kept as they stand, guids of missing
+    // samples included. Returns how many lists were cut.
+    int boundInstrumentLists();
+
     // ---- the instrument list as displayed: instrument rows, each expanded one followed by one
     // child row per sample (cells: 0 the sample's name, 1 the instrument's name, 2 its guid).
     int displayedRowCount() const;

@@ -45,10 +45,14 @@ DocumentReadResult readUpTo(const std::filesystem::path& file, size_t limit, std
     const size_t size = st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
     bytes.resize(std::min(size, limit));
     size_t have = 0;
+    char more[65536];
     while (have < limit) {
-        if (have == bytes.size())
-            bytes.resize(std::min(limit, bytes.size() + 65536)); // the file grew meanwhile
-        const ssize_t n = ::read(fd.get(), bytes.data() + have, bytes.size() - have);
+        // Past the size the file had, reading goes on into a small buffer, so a file that did
+        // not grow is never copied into a larger string just to find its end.
+        const bool beyond = have == bytes.size();
+        char* into = beyond ? more : bytes.data() + have;
+        const size_t room = beyond ? std::min(sizeof more, limit - have) : bytes.size() - have;
+        const ssize_t n = ::read(fd.get(), into, room);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -60,6 +64,8 @@ DocumentReadResult readUpTo(const std::filesystem::path& file, size_t limit, std
         }
         if (n == 0)
             break;
+        if (beyond)
+            bytes.append(more, static_cast<size_t>(n));
         have += static_cast<size_t>(n);
     }
     bytes.resize(have);

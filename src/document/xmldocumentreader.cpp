@@ -366,6 +366,7 @@ public:
             VNLogAction("SFDocWindow Method: CreateNewPreset");
         if (doc.recordCount())
             VNLogAction("SFDocWindow Method: AddSampleToInstrument");
+        doc.boundInstrumentLists();
         doc.setBuildSettings(m_build);
         doc.setSortState(m_sortColumn, m_sortColumn < 0 ? Document::kSortNone : m_sortDirection);
         doc.sortSampleRows();

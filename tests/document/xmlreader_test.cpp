@@ -299,6 +299,25 @@ TEST(XmlDocumentReader, PresentButEmptyInstrumentTextsDoNotCarryOver)
     EXPECT_EQ(doc->cell(1, InstrumentRow::Preset), "0");
 }
 
+// A guid list with more fields than the document has samples keeps only the fields that name
+// one of them, with their names; a list within that bound stays as it is, guids of no sample
+// included.
+TEST(XmlDocumentReader, GuidListsAreBoundedByTheDocumentsSamples)
+{
+    RecordingHost host;
+    auto doc = read("<instrument><name>Huge</name><guids>" + std::string(100000, ':') + "B:x:A:B</guids>"
+                    "<files>" + std::string(100000, ':') + "b:xx:a:b2</files><expanded>1</expanded></instrument>"
+                    "<instrument><name>Kept</name><guids>gone:A</guids><files>g:a</files></instrument>"
+                    "<sample><guid>A</guid></sample><sample><guid>B</guid></sample>",
+                    host);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->cell(0, InstrumentRow::Guids), "B:A:B");
+    EXPECT_EQ(doc->cell(0, InstrumentRow::Files), "b:a:b2");
+    EXPECT_EQ(doc->displayedRowCount(), 5);
+    EXPECT_EQ(doc->cell(1, InstrumentRow::Guids), "gone:A");
+    EXPECT_EQ(doc->cell(1, InstrumentRow::Files), "g:a");
+}
+
 // A pretty-printed or hand-edited file puts line ends around numbers; they read as the numbers.
 TEST(XmlDocumentReader, WhiteSpaceAroundNumbersIsSkipped)
 {
