@@ -4,7 +4,8 @@
 #include "app/documentwindow.h"
 #include "app/filetypes.h"
 #include "app/menu.h"
-#include "app/palettethemecolors.h"
+#include "controls/controlspreferences.h"
+#include "controls/palettethemecolors.h"
 #include "app/shellwindow.h"
 #include "app/splashscreen.h"
 #include "app/windowmenu.h"
@@ -62,6 +63,17 @@ std::optional<fs::path> chooseDocumentWithDialog()
     return fs::path(file.toStdString());
 }
 
+// What the controls read of the preferences record.
+ControlsPreferences controlsPreferencesOf(const VNPrefsClass& prefs)
+{
+    ControlsPreferences out;
+    out.blackKeySelColor = toQColor(prefs.blackKeySelColor);
+    out.whiteKeySelColor = toQColor(prefs.whiteKeySelColor);
+    out.baseKeyColor = toQColor(prefs.baseKeyColor);
+    out.octaveLabel = prefs.octaveLabel;
+    return out;
+}
+
 } // namespace
 
 App::App(Environment environment, QObject* parent)
@@ -91,6 +103,13 @@ App::App(Environment environment, QObject* parent)
     connect(m_menu.get(), &Menu::enablingRequested, this, [this] { guarded([this] { updateMenus(); }); });
     bindMenuHandlers();
 
+    // The controls see the preferences once the Open event has made the record.
+    controlspreferences::setSource([this]() -> std::optional<ControlsPreferences> {
+        if (!thePrefs)
+            return std::nullopt;
+        return controlsPreferencesOf(*thePrefs);
+    });
+
     SplashScreen::onShowing = [this](bool showing) { isSplashScreenShowing = showing; };
     SplashScreen::updateMenus = [this] { updateMenus(); };
 
@@ -111,6 +130,7 @@ App::~App()
         qApp->removeEventFilter(this);
     SplashScreen::onShowing = nullptr;
     SplashScreen::updateMenus = nullptr;
+    controlspreferences::setSource({});
     m_shell.reset();
     myMIDI.reset();
     if (g_app == this)

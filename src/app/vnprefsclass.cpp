@@ -1,6 +1,6 @@
 #include "app/vnprefsclass.h"
 
-#include "app/themecolorsource.h"
+#include "controls/themecolorsource.h"
 #include "platform/atomicfile.h"
 #include "platform/resourcestore.h"
 #include "core/numbertext.h"

@@ -3,7 +3,7 @@
 // engineer, start-up action, window places and flags, plus the theme colour lookups. GUI-free:
 // the appearance colours come through a ThemeColorSource, the screen through ScreenMetrics.
 #include "app/recentdocuments.h"
-#include "app/vncolor.h"
+#include "controls/vncolor.h"
 
 #include <cstdint>
 #include <filesystem>

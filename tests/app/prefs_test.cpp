@@ -1,6 +1,6 @@
 // The preferences record and file: defaults, the exact file text, read rules, the appearance
 // colours, recent documents, atomic saving; and the theme colour lookups.
-#include "app/palettethemecolors.h"
+#include "controls/palettethemecolors.h"
 #include "app/vnprefsclass.h"
 #include "appfixture.h"
 
