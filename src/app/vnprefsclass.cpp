@@ -134,25 +134,28 @@ VNPrefsClass::VNPrefsClass(std::filesystem::path prefsFile,
         InitDefaults();
 }
 
-bool VNPrefsClass::ReadPrefs()
+PrefsResult VNPrefsClass::readPrefsFile()
 {
     VNLogAction("VNPrefsClass Method: ReadPrefs");
     m_recent->clear();
     if (m_prefsFile.empty())
-        return false;
+        return PrefsResult::failure(PrefsStatus::NoFolder, "There is no preferences folder.");
     std::error_code ec;
     if (!std::filesystem::is_regular_file(m_prefsFile, ec))
-        return false;
+        return PrefsResult::failure(PrefsStatus::Absent, "There is no preferences file.");
     prefsFileExists = true;
     std::ifstream in(m_prefsFile, std::ios::binary);
     if (!in)
-        return false;
+        return PrefsResult::failure(PrefsStatus::Unreadable, "The preferences file could not be opened.");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return PrefsResult::failure(PrefsStatus::Unreadable, "The preferences file could not be read.",
+                                    static_cast<int64_t>(text.size()));
     in.close();
     if (text.empty())
-        return false;
+        return PrefsResult::failure(PrefsStatus::Empty, "The preferences file is empty.");
     readFromText(text);
-    return true;
+    return {};
 }
 
 void VNPrefsClass::readFromText(const std::string& fileText)
