@@ -1,6 +1,6 @@
 #include "app/vnprefsclass.h"
 
-#include "app/themecolorsource.h"
+#include "controls/themecolorsource.h"
 #include "platform/atomicfile.h"
 #include "platform/resourcestore.h"
 #include "core/numbertext.h"
@@ -122,34 +122,40 @@ std::string recentKey(int index) { return "recentItem" + std::to_string(index) +
 } // namespace
 
 VNPrefsClass::VNPrefsClass(std::filesystem::path prefsFile,
-                           std::vector<std::filesystem::path>& recentItems,
+                           std::shared_ptr<RecentDocuments> recent,
                            const ThemeColorSource* theme, ScreenMetrics screen)
-    : m_prefsFile(std::move(prefsFile)), m_recentItems(recentItems), m_theme(theme), m_screen(screen)
+    : m_prefsFile(std::move(prefsFile)),
+      m_recent(recent ? std::move(recent) : std::make_shared<RecentDocuments>()),
+      m_theme(theme),
+      m_screen(screen)
 {
     VNLogAction("VNPrefsClass Method: VNPrefsClass");
     if (!ReadPrefs())
         InitDefaults();
 }
 
-bool VNPrefsClass::ReadPrefs()
+PrefsResult VNPrefsClass::readPrefsFile()
 {
     VNLogAction("VNPrefsClass Method: ReadPrefs");
-    m_recentItems.clear();
+    m_recent->clear();
     if (m_prefsFile.empty())
-        return false;
+        return PrefsResult::failure(PrefsStatus::NoFolder, "There is no preferences folder.");
     std::error_code ec;
     if (!std::filesystem::is_regular_file(m_prefsFile, ec))
-        return false;
+        return PrefsResult::failure(PrefsStatus::Absent, "There is no preferences file.");
     prefsFileExists = true;
     std::ifstream in(m_prefsFile, std::ios::binary);
     if (!in)
-        return false;
+        return PrefsResult::failure(PrefsStatus::Unreadable, "The preferences file could not be opened.");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return PrefsResult::failure(PrefsStatus::Unreadable, "The preferences file could not be read.",
+                                    static_cast<int64_t>(text.size()));
     in.close();
     if (text.empty())
-        return false;
+        return PrefsResult::failure(PrefsStatus::Empty, "The preferences file is empty.");
     readFromText(text);
-    return true;
+    return {};
 }
 
 void VNPrefsClass::readFromText(const std::string& fileText)
@@ -199,8 +205,7 @@ void VNPrefsClass::readFromText(const std::string& fileText)
         const std::filesystem::path file = std::filesystem::canonical(value, ec);
         if (ec || !std::filesystem::is_regular_file(file, ec))
             continue;
-        if (std::find(m_recentItems.begin(), m_recentItems.end(), file) == m_recentItems.end())
-            m_recentItems.push_back(file);
+        m_recent->append(file);
     }
 }
 
@@ -234,9 +239,10 @@ std::string VNPrefsClass::fileText() const
     putColor(out, "WhiteKeySelectionColor", whiteKeySelColor);
     putBool(out, "KeyboardOctaveNumberingOn:", keyOctaveNumbersOn);
     putInt(out, "octaveLabel:", octaveLabel);
-    const int count = std::min<int>(static_cast<int>(m_recentItems.size()), kMaxRecentItems);
+    const std::vector<std::filesystem::path>& recent = m_recent->items();
+    const int count = std::min<int>(static_cast<int>(recent.size()), kMaxRecentItems);
     for (int i = 0; i < count; ++i)
-        putLine(out, recentKey(i).c_str(), m_recentItems[static_cast<size_t>(i)].string());
+        putLine(out, recentKey(i).c_str(), recent[static_cast<size_t>(i)].string());
     return out;
 }
 

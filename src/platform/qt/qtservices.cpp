@@ -1,9 +1,7 @@
 #include "platform/qt/qtservices.h"
 
-#include "platform/qt/newlibrarywindow.h"
 #include "platform/qt/qtalertpresenter.h"
 #include "platform/qt/qtapplifecycle.h"
-#include "platform/qt/qtnameconflictprompt.h"
 #include "platform/qt/qturlopener.h"
 #include "platform/qt/qtversioninfo.h"
 #include "platform/services.h"
@@ -19,8 +17,6 @@ void installQtServices()
     s.alertPresenter = std::make_shared<QtAlertPresenter>();
     s.urlOpener = std::make_shared<QtUrlOpener>();
     s.appLifecycle = std::make_shared<QtAppLifecycle>();
-    s.nameConflictPrompt = std::make_shared<QtNameConflictPrompt>();
-    s.makeLibraryCopyProgress = [] { return std::make_unique<NewLibraryWindowProgress>(); };
     platform::installServices(std::move(s));
 }
 
