@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 
@@ -154,7 +155,9 @@ SidecarResult ResourceFork::load(std::string_view xml)
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!parsed)
-        return SidecarResult::failure(SidecarStatus::NotWellFormed, parsed.description(), parsed.offset);
+        // The parser may name the byte just past the end of a text cut short.
+        return SidecarResult::failure(SidecarStatus::NotWellFormed, parsed.description(),
+                                      std::min<int64_t>(parsed.offset, static_cast<int64_t>(xml.size())));
     auto root = doc.child("resources");
     if (!root)
         return SidecarResult::failure(SidecarStatus::WrongRoot, "The sidecar's root element is not \"resources\".");
