@@ -374,7 +374,8 @@ void App::Close()
     } catch (const NilObjectException&) {
         // No product folder: there are no preview banks to delete.
     }
-    if (preview)
+    // A second instance running beside the first leaves the first one's preview banks alone.
+    if (preview && mayDeleteInDataFolders())
         removePreviewFolder(*preview);
     VNFinishLogFile();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/qt/newlibrarywindow.h"
 #include "platform/qt/qtalertpresenter.h"
+#include "platform/qt/qtdatafolderlock.h"
 #include "platform/qt/qtapplifecycle.h"
 #include "platform/qt/qtnameconflictprompt.h"
 #include "platform/qt/qturlopener.h"
@@ -20,6 +21,7 @@ void installQtServices()
     s.urlOpener = std::make_shared<QtUrlOpener>();
     s.appLifecycle = std::make_shared<QtAppLifecycle>();
     s.nameConflictPrompt = std::make_shared<QtNameConflictPrompt>();
+    s.dataFolderLock = std::make_shared<QtDataFolderLock>();
     s.makeLibraryCopyProgress = [] { return std::make_unique<NewLibraryWindowProgress>(); };
     platform::installServices(std::move(s));
 }
