@@ -233,19 +233,22 @@ TEST_F(PrefsTest, OnlyTheFirstTenRecentItemsAreSaved)
     EXPECT_EQ(text.find("doc10"), std::string::npos);
 }
 
-TEST_F(PrefsTest, AFailedSaveReportsFalseAndKeepsTheOldFile)
+TEST_F(PrefsTest, PermissionDeniedSaveReportsFalseAndKeepsTheOldFile)
 {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write into any folder"; // scripts/test reruns it unprivileged
     writeFile(file, "ThemeName:Gold\n");
     VNPrefsClass p = make();
     p.themeName = "Teal";
     fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
     const bool saved = p.SavePrefs();
     fs::permissions(dir.path(), fs::perms::owner_all);
-    if (::geteuid() != 0) {
-        EXPECT_FALSE(saved);
-        EXPECT_EQ(readFile(file), "ThemeName:Gold\n");
-    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(readFile(file), "ThemeName:Gold\n");
+}
 
+TEST_F(PrefsTest, SavingWithoutAFolderReportsFalse)
+{
     std::vector<fs::path> none;
     VNPrefsClass noFolder({}, none, nullptr, {});
     EXPECT_FALSE(noFolder.SavePrefs());
