@@ -4,6 +4,7 @@
 // the appearance colours come through a ThemeColorSource, the screen through ScreenMetrics.
 #include "app/vncolor.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -48,6 +49,8 @@ public:
     const std::filesystem::path& prefsFile() const { return m_prefsFile; }
 
     static constexpr int kMaxRecentItems = 10;
+    // A larger preferences file is taken as damaged and not read.
+    static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
     static constexpr int kVariationCount = 21;
 
     bool saveDocWinPosition = false;

@@ -226,7 +226,6 @@ void VNGlobals::setupLogFile()
 
     std::lock_guard lock(m_mutex);
     m_logFile.reset();
-    m_logSetUp = true;
     for (const std::string& notice : m_pendingNotices)
         text += notice;
     m_pendingNotices.clear();
@@ -291,10 +290,8 @@ void VNGlobals::logNotice(std::string_view text)
     const platform::Moment m = platform::clock()->now();
     const std::string record = "Notice: " + std::string(text) + " | " + momentText(m) + Delimiter();
     std::lock_guard lock(m_mutex);
-    if (m_logSetUp)
-        appendToLog(record);
-    else if (m_pendingNotices.size() < kMaxPendingNotices)
-        m_pendingNotices.push_back(record);
+    if (!appendToLog(record) && m_pendingNotices.size() < kMaxPendingNotices)
+        m_pendingNotices.push_back(record); // for the next log file opened
 }
 
 void VNGlobals::finishLogFile()

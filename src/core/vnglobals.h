@@ -23,8 +23,9 @@ void VNSetupLogFile();
 void VNLogError(std::string_view place, std::string_view text, bool fatal,
                 const std::exception* failure = nullptr);
 // Writes "Notice: <text> | <short date>, <long time>" into the session log: something was
-// passed over or put right without troubling the user. Notices given before the log file is open
-// (the preferences are read first) follow its opening block; at most kMaxPendingNotices wait.
+// passed over or put right without troubling the user. Notices given while no log file can be
+// written (the preferences are read before it opens) follow the opening block of the next one;
+// at most kMaxPendingNotices wait.
 void VNLogNotice(std::string_view text);
 // Appends the closing block at quit.
 void VNFinishLogFile();
@@ -86,7 +87,6 @@ private:
     std::size_t m_lineEnds = 0; // log line ends in m_actionList
     std::int32_t m_actionCount = 0;
     std::optional<std::filesystem::path> m_logFile;
-    bool m_logSetUp = false;             // setupLogFile ran: notices no longer wait
     std::vector<std::string> m_pendingNotices;
     std::string m_supportAddress = kDefaultSupportAddress;
     std::atomic<bool> m_ownShutdown{false};

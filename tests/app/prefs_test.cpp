@@ -186,6 +186,49 @@ TEST_F(PrefsTest, ReadRules)
     }
 }
 
+// A typed engineer name once carried a line end into the file and set the start-up action.
+TEST_F(PrefsTest, LineEndsInValuesNeverReachTheFile)
+{
+    writeFile(dir / "plain", "x");
+    writeFile(dir / "two\nlines", "x");
+    VNPrefsClass p = make();
+    p.defaultEngineer = "Ann\nDocumentStartupAction:2";
+    p.themeName = "Teal\r\nThemeName:Evil";
+    p.docStartupAction = 0;
+    recent = {fs::canonical(dir / "two\nlines"), fs::canonical(dir / "plain")};
+    ASSERT_TRUE(p.SavePrefs());
+    const std::string text = readFile(file);
+    EXPECT_NE(text.find("DefaultEngineer:Ann\n"), std::string::npos);
+    EXPECT_EQ(text.find("lines"), std::string::npos) << "a recent path with a line end is left out";
+    EXPECT_NE(text.find("recentItem0:" + fs::canonical(dir / "plain").string() + "\n"), std::string::npos);
+
+    VNPrefsClass again = make();
+    EXPECT_EQ(again.docStartupAction, 0);
+    EXPECT_EQ(again.defaultEngineer, "Ann");
+    EXPECT_EQ(again.themeName, "Teal");
+    EXPECT_EQ(recent, (std::vector<fs::path>{fs::canonical(dir / "plain")}));
+}
+
+TEST_F(PrefsTest, AnOversizedFileIsDamagedGivesTheDefaultsAndIsNamedInTheSessionLog)
+{
+    testsupport::ScopedXdgHome home;
+    std::string text = "DocumentStartupAction:2\n" + std::string(VNPrefsClass::kMaxFileBytes, '\n');
+    writeFile(file, text);
+    VNPrefsClass p = make();
+    EXPECT_EQ(p.docStartupAction, 1) << "defaults, not the first line";
+    EXPECT_TRUE(p.prefsFileExists);
+    // The preferences are read before the session log opens; the notice follows its opening.
+    VNSetupLogFile();
+    const auto logFile = VNGlobals::instance().logFile();
+    ASSERT_TRUE(logFile);
+    EXPECT_NE(readFile(*logFile).find("Notice: The preferences file is larger than 1 MB"), std::string::npos);
+
+    // Just under the bound the file is read, blank lines and all.
+    text.resize(VNPrefsClass::kMaxFileBytes);
+    writeFile(file, text);
+    EXPECT_EQ(make().docStartupAction, 2);
+}
+
 TEST_F(PrefsTest, AppearanceColorsReplaceTheStoredKeyColoursAndAreSavedSo)
 {
     writeFile(file, "AppearanceColors:True\nBaseKeyColorRed:1\nBlackKeySelectionColorRed:2\n"
