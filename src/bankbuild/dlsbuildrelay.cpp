@@ -4,6 +4,7 @@
 #include <QMetaObject>
 
 #include "core/alerts.h"
+#include "platform/qt/qtwindowhandle.h"
 
 namespace {
 
@@ -52,6 +53,6 @@ std::shared_ptr<BankBuildObserver> DLSBuildRelay::observer()
 void DLSBuildRelay::deliverFinished(BankBuildObserver::Outcome outcome, const QString& message, const QString& bank)
 {
     if (outcome == BankBuildObserver::Outcome::Failed)
-        VNAlert("Stop", message.toStdString(), "", "", "OK", "", true, false, m_window.data());
+        VNAlert("Stop", message.toStdString(), "", "", "OK", "", true, false, platformqt::windowHandle(m_window.data()));
     emit finished(int(outcome), message, bank);
 }

@@ -150,7 +150,7 @@ void DLSCreator::SetOriginalPitch(int32_t pitch)
 }
 
 void DLSCreator::SetLevel(int32_t value) { level = value; }
-void DLSCreator::SetParent(void* window) { parent = window; }
+void DLSCreator::SetParent(platform::WindowHandle window) { parent = window; }
 
 void DLSCreator::SetPresetArray(const std::string& name)
 {

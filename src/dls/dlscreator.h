@@ -10,6 +10,7 @@
 // the sample records, and from then on only the writer thread touches the creator.
 #include "core/sampledatacopier.h"
 #include "core/samplesettings.h"
+#include "platform/windowhandle.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -90,7 +91,7 @@ public:
     DLSThreadMulti* dlsmulti = nullptr;
 
     std::string wSoundEngineer, wSoundComment;
-    void* parent = nullptr; // the document window being built; never read here
+    platform::WindowHandle parent; // the document window being built; never read here
 
     // --- setters ---
     void SetSoundFontBankName(const std::string& name);
@@ -100,7 +101,7 @@ public:
     void SetInstrumentName(const std::string& name);
     void SetOriginalPitch(int32_t pitch);
     void SetLevel(int32_t value);
-    void SetParent(void* window);
+    void SetParent(platform::WindowHandle window);
 
     void SetPresetArray(const std::string& name);
     void SetPresetSampleCountArray(int32_t count);

@@ -25,7 +25,7 @@ void log(std::string_view method)
     VNLogAction(std::string("SF2Creator Method: ") + std::string(method));
 }
 
-void showStop(const std::string& message, void* parent = nullptr)
+void showStop(const std::string& message, platform::WindowHandle parent = {})
 {
     VNAlert("Stop", message, "", "", "OK", "", true, true, parent);
 }

@@ -17,6 +17,7 @@
 
 #include "core/riffwriter.h"
 #include "core/samplesettings.h"
+#include "platform/windowhandle.h"
 
 namespace platform {
 class FileChooser;
@@ -35,7 +36,7 @@ public:
         bool appendFileExtension = false; // suggest "<bank name>.sf2" rather than the bare name
         platform::FileChooser* fileChooser = nullptr;
         std::shared_ptr<BankBuildObserver> observer;
-        void* parent = nullptr; // the Build window (a QWidget*), for the dialog and messages
+        platform::WindowHandle parent; // the Build window, for the dialog and messages
     };
     struct BuildStart {
         enum class Outcome {

@@ -131,7 +131,7 @@ public:
         requests.push_back(request);
         return platform::AlertAnswer::Default;
     }
-    void showWarning(const std::string&, void*) override { threads.push_back(QThread::currentThread()); }
+    void showWarning(const std::string&, platform::WindowHandle) override { threads.push_back(QThread::currentThread()); }
     void beep() override {}
     std::vector<QThread*> threads;
     std::vector<platform::AlertRequest> requests;
