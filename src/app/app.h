@@ -182,6 +182,8 @@ public:
     // loop. Stops (and stays running) when a window stays open.
     bool quitApplication();
     bool hasQuit() const { return m_closed; }
+    // A quit is under way (its save prompts may be showing).
+    bool isQuitting() const { return m_quitting; }
 
     // The preview files this program writes: "<seconds>.sf2" and their sidecars.
     static bool isOwnPreviewFile(const std::filesystem::path& file);
