@@ -205,9 +205,7 @@ void VNGlobals::setupLogFile()
     }
 
     const platform::Moment m = platform::clock()->now();
-    auto file = LibraryFolder(*logs).child(logFileName(m.shortDate, m.longTime));
-    if (!file)
-        return;
+    const std::string name = logFileName(m.shortDate, m.longTime);
 
     auto versions = platform::versionInfo();
     const auto movie = versions->movieToolkitVersion();
@@ -228,8 +226,18 @@ void VNGlobals::setupLogFile()
     m_logFile.reset();
     for (const std::string& notice : m_pendingNotices)
         text += notice;
-    m_pendingNotices.clear();
-    int fd = ::open(file->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // A log of that name may belong to another instance started in the same second: never
+    // overwrite one, take the next free "<name> 2", "<name> 3", ...
+    std::optional<fs::path> file;
+    int fd = -1;
+    for (int n = 1; n <= kMaxLogNameTries && fd < 0; ++n) {
+        file = LibraryFolder(*logs).child(n == 1 ? name : name + " " + std::to_string(n));
+        if (!file)
+            return;
+        fd = ::open(file->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            return;
+    }
     if (fd < 0)
         return;
     bool ok = writeAll(fd, text);
@@ -238,6 +246,7 @@ void VNGlobals::setupLogFile()
         fs::remove(*file, ec);
         return;
     }
+    m_pendingNotices.clear();
     platform::ResourceStore::setKind(*file, kLogFileKind);
     m_logFile = *file;
 }

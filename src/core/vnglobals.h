@@ -48,6 +48,7 @@ class VNGlobals {
 public:
     static constexpr int kMaxActionLines = 15;
     static constexpr std::size_t kMaxPendingNotices = 32;
+    static constexpr int kMaxLogNameTries = 100;
     // Desktop mail openers refuse mailto: links much past 128 KB: the encoded body stays below.
     static constexpr std::size_t kMaxEncodedMailBody = 96 * 1024;
     static constexpr const char* kShortenedMailNote = "(The log was shortened: only its newest part follows.)";

@@ -132,6 +132,22 @@ TEST_F(VNGlobalsTest, WithoutTheDataFolderLockOldLogsStay)
     ASSERT_TRUE(log.logFile()) << "the second instance still keeps a log of its own";
 }
 
+// Two instances started within one second: the second never overwrites the first one's log.
+TEST_F(VNGlobalsTest, ALogOfTheSameNameIsNeverOverwritten)
+{
+    auto lock = std::make_shared<platform::FakeDataFolderLock>();
+    lock->held = false;
+    platform::Services s = platform::currentServices();
+    s.dataFolderLock = lock;
+    platform::ScopedServices second(s);
+    fs::create_directories(logsFolder());
+    std::ofstream(logsFolder() / "12-17-26 9-05-03 AM") << "the first instance's log";
+    log.setupLogFile();
+    ASSERT_TRUE(log.logFile());
+    EXPECT_EQ(log.logFile()->filename(), "12-17-26 9-05-03 AM 2");
+    EXPECT_EQ(readFile(logsFolder() / "12-17-26 9-05-03 AM"), "the first instance's log");
+}
+
 TEST_F(VNGlobalsTest, MissingVersionsLeaveEmptyLines)
 {
     versions->system.reset();
