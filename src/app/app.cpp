@@ -724,7 +724,9 @@ void App::ConstructOpenRecents()
         const auto file = GetOpenRecentFile(i);
         if (!file)
             continue;
-        QAction* item = submenu->addAction(QString::fromStdString(file->filename().string()));
+        // A file name's "&" is shown, not taken for an access key.
+        QAction* item = submenu->addAction(QString::fromStdString(file->filename().string())
+                                               .replace(QLatin1Char('&'), QLatin1String("&&")));
         item->setObjectName("OpenRecentMenuItem");
         item->setToolTip(QString::fromStdString(file->string()));
         const fs::path mFile = *file;
@@ -732,7 +734,7 @@ void App::ConstructOpenRecents()
     }
     if (n > 0) {
         submenu->addSeparator()->setObjectName("LineMenuItem");
-        QAction* clear = submenu->addAction(tr("Clear Menu"));
+        QAction* clear = submenu->addAction(tr("&Clear Menu"));
         clear->setObjectName("ClearRecentMenuItem");
         connect(clear, &QAction::triggered, this, [this] {
             guarded([this] {
