@@ -79,6 +79,12 @@ TEST_F(AboutBoxTest, KeysThatCloseIt)
         {Qt::Key_W, Qt::ControlModifier, true},
         {Qt::Key_Q, Qt::ControlModifier, false},
         {Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier, true},
+        // A modifier pressed on its own is no key press.
+        {Qt::Key_Shift, Qt::ShiftModifier, false},
+        {Qt::Key_Alt, Qt::AltModifier, false},
+        {Qt::Key_Control, Qt::ControlModifier, false},
+        {Qt::Key_Meta, Qt::MetaModifier, false},
+        {Qt::Key_Z, Qt::AltModifier, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
