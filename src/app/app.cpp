@@ -1,5 +1,7 @@
 #include "app/app.h"
 
+#include "app/rowpicture.h"
+
 #include "app/documentkind.h"
 #include "app/documentwindow.h"
 #include "app/filetypes.h"
@@ -460,7 +462,8 @@ fs::path App::resourcesFolder() const
 void App::LoadIcons()
 {
     const fs::path folder = resourcesFolder();
-    auto load = [&](const char* name) { return QPixmap(QString::fromStdString((folder / name).string())); };
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    auto load = [&](const char* name) { return loadRowPicture(folder, name, ratio); };
     unusedsample = load("unusedsample.png");
     usedsample = load("usedsample.png");
     usedsampleselected = load("usedsampleselected.png");

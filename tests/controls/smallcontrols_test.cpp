@@ -200,6 +200,14 @@ TEST(ListHeader, CaptionsFitTheStripAtOneAndTwoTimes)
         }
 }
 
+// The list row pictures have one artwork: the resource files start-up reads.
+TEST(Artwork, RowPicturesAreNotDrawnASecondTime)
+{
+    for (const char* name : {"unusedsample.png", "usedsample.png", "usedsampleselected.png"})
+        EXPECT_EQ(bundlePicture(name), nullptr) << name;
+    EXPECT_NE(bundlePicture("instPic.pct"), nullptr);
+}
+
 TEST(ProgressWindowControl, OneWindowWhileOpenAndAFreshOneAfterClosing)
 {
     ProgressWindow* first = ProgressWindow::current();
