@@ -1,8 +1,10 @@
-# zl_layer(<name> [QT] [DEPS targets...])
+# zl_layer(<name> [QT] [NETWORK] [DEPS targets...])
 # One static library per folder under src/, named zl_<name>, built from every .cpp beside it.
-# Only layers marked QT may link Qt; the engine layers stay GUI-free.
+# Only layers marked QT may link Qt; the engine layers stay GUI-free. NETWORK adds Qt Network.
+# Each layer's folder and dependencies are recorded in the global property ZL_LAYER_GRAPH
+# (one "name|folder|deps" entry per layer), which the layering test checks the includes against.
 function(zl_layer name)
-  cmake_parse_arguments(ARG "QT" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;NETWORK" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(ARG_QT)
@@ -16,11 +18,17 @@ function(zl_layer name)
     target_link_libraries(zl_${name} PUBLIC ${ARG_DEPS})
     if(ARG_QT)
       set_target_properties(zl_${name} PROPERTIES AUTOMOC ON AUTOUIC ON AUTORCC ON)
-      target_link_libraries(zl_${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network)
+      target_link_libraries(zl_${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets)
+      if(ARG_NETWORK)
+        target_link_libraries(zl_${name} PUBLIC Qt6::Network)
+      endif()
     endif()
   else()
     add_library(zl_${name} INTERFACE)
     target_include_directories(zl_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(zl_${name} INTERFACE ${ARG_DEPS})
   endif()
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  string(JOIN " " deps ${ARG_DEPS})
+  set_property(GLOBAL APPEND PROPERTY ZL_LAYER_GRAPH "${name}|${folder}|${deps}")
 endfunction()

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
 
     AudioFileClass reader;
-    if (reader.WAVParseFormatChunk(path, AudioFileClass::Alert::Silent)) {
+    if (reader.WAVParseFormatChunk(path)) {
         // Success promises the 16 format fields were really there.
         if (size < 36 || reader.wavLastPosition != 36 || reader.wavCompressionCode != 1)
             std::abort();

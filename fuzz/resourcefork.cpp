@@ -10,6 +10,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::string_view text(reinterpret_cast<const char*>(data), size);
+    // A failed load says why, and any offset it gives lies inside the text.
+    platform::ResourceFork loaded;
+    const platform::SidecarResult result = loaded.load(text);
+    if (!result && (result.message.empty() || result.offset < platform::SidecarResult::kNoOffset ||
+                    result.offset > static_cast<int64_t>(size)))
+        std::abort();
     auto fork = platform::ResourceFork::fromXml(text);
     if (!fork)
         return 0;

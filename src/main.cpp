@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/filetypes.h"
 #include "app/singleinstance.h"
+#include "librarywindows/librarywindowservices.h"
 #include "platform/qt/qtservices.h"
 #include "platform/qt/quitsignals.h"
 #include "platform/services.h"
@@ -69,6 +70,7 @@ int main(int argc, char** argv)
 
     platformqt::installQtServices();
     platform::Services services = platform::currentServices();
+    librarywindows::addLibraryWindows(services);
     services.appLifecycle = std::make_shared<QuitThroughApp>();
     platform::installServices(services);
 

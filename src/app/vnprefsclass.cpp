@@ -1,6 +1,6 @@
 #include "app/vnprefsclass.h"
 
-#include "app/themecolorsource.h"
+#include "controls/themecolorsource.h"
 #include "platform/atomicfile.h"
 #include "platform/resourcestore.h"
 #include "core/numbertext.h"
@@ -137,9 +137,12 @@ std::string recentKey(int index) { return "recentItem" + std::to_string(index) +
 } // namespace
 
 VNPrefsClass::VNPrefsClass(std::filesystem::path prefsFile,
-                           std::vector<std::filesystem::path>& recentItems,
+                           std::shared_ptr<RecentDocuments> recent,
                            const ThemeColorSource* theme, ScreenMetrics screen)
-    : m_prefsFile(std::move(prefsFile)), m_recentItems(recentItems), m_theme(theme), m_screen(screen)
+    : m_prefsFile(std::move(prefsFile)),
+      m_recent(recent ? std::move(recent) : std::make_shared<RecentDocuments>()),
+      m_theme(theme),
+      m_screen(screen)
 {
     VNLogAction("VNPrefsClass Method: VNPrefsClass");
     if (!ReadPrefs())
@@ -149,7 +152,7 @@ VNPrefsClass::VNPrefsClass(std::filesystem::path prefsFile,
 bool VNPrefsClass::ReadPrefs()
 {
     VNLogAction("VNPrefsClass Method: ReadPrefs");
-    m_recentItems.clear();
+    m_recent->clear();
     if (m_prefsFile.empty())
         return false;
     std::error_code ec;
@@ -221,8 +224,7 @@ void VNPrefsClass::readFromText(const std::string& fileText)
         const std::filesystem::path file = std::filesystem::canonical(value, ec);
         if (ec || !std::filesystem::is_regular_file(file, ec))
             continue;
-        if (std::find(m_recentItems.begin(), m_recentItems.end(), file) == m_recentItems.end())
-            m_recentItems.push_back(file);
+        m_recent->append(file);
     }
 }
 
@@ -257,9 +259,10 @@ std::string VNPrefsClass::fileText() const
     putBool(out, "KeyboardOctaveNumberingOn:", keyOctaveNumbersOn);
     putInt(out, "octaveLabel:", octaveLabel);
     // A path with a line end can't be written as one line; it is left out of the file.
+    const std::vector<std::filesystem::path>& recent = m_recent->items();
     int written = 0;
-    for (size_t i = 0; i < m_recentItems.size() && i < static_cast<size_t>(kMaxRecentItems); ++i) {
-        const std::string path = m_recentItems[i].string();
+    for (size_t i = 0; i < recent.size() && i < static_cast<size_t>(kMaxRecentItems); ++i) {
+        const std::string path = recent[i].string();
         if (isOneLine(path))
             putLine(out, recentKey(written++).c_str(), path);
     }

@@ -1,6 +1,7 @@
 #pragma once
 // What the controls read of the application's preferences: the key and loop colours and the
-// octave numbering. Absent until the application has made its preferences record.
+// octave numbering. The application installs the source when it starts; until then (and in
+// tests that install none) there are no preferences and the controls take their defaults.
 #include <QColor>
 #include <functional>
 #include <optional>
@@ -14,11 +15,11 @@ struct ControlsPreferences {
 
 namespace controlspreferences {
 
-// The application's preferences, or nothing before it has made them.
+// The installed source's answer, or nothing when no source is installed or it has none yet.
 std::optional<ControlsPreferences> current();
 
-// Replaces the application's preferences record as the source (tests, previews); an empty
-// function goes back to the record.
+// Installs where the preferences come from (the application at start-up; tests, previews); an
+// empty function removes it.
 void setSource(std::function<std::optional<ControlsPreferences>()> source);
 
 }

@@ -1,6 +1,6 @@
 #include "controls/triswitch.h"
 
-#include "app/palettethemecolors.h"
+#include "controls/palettethemecolors.h"
 #include "controls/bundlepictures.h"
 #include "core/vnglobals.h"
 

@@ -1,6 +1,5 @@
 #include "core/audiofileclass.h"
 
-#include "core/alerts.h"
 #include "core/riffreader.h"
 #include "core/vnglobals.h"
 
@@ -21,80 +20,66 @@ bool headerMatches(const uint8_t* bytes, size_t have, size_t at, std::string_vie
 
 } // namespace
 
-bool AudioFileClass::WAVParseFormatChunk(const std::filesystem::path& file, Alert alert)
+AudioFileClass::Result AudioFileClass::fail(Failure failure, int64_t offset)
+{
+    m_last = Result::failure(failure, messageFor(failure), offset);
+    return m_last;
+}
+
+AudioFileClass::Result AudioFileClass::readFormatChunk(const std::filesystem::path& file)
 {
     VNLogAction("AudioFileClass Method: WAVParseFormatChunk");
-    m_failure = Failure::None;
-    if (!fileExists(file)) {
-        m_failure = Failure::Missing;
-        return false;
-    }
+    m_last = {};
+    if (!fileExists(file))
+        return fail(Failure::Missing);
     RiffReader reader(RiffReader::ByteOrder::Little);
-    if (!reader.openFile(file)) {
-        m_failure = Failure::Unreadable;
-        return false;
-    }
+    if (!reader.openFile(file))
+        return fail(Failure::Unreadable);
     // "RIFF", size, "WAVE", "fmt ", size, then the 16 bytes of PCM format fields.
     uint8_t h[36] = {};
     const size_t have = reader.readAt(0, h, sizeof h);
-    if (!headerMatches(h, have, 0, "RIFF")) {
-        m_failure = Failure::NotRiff;
-        return false;
-    }
-    if (!headerMatches(h, have, 8, "WAVE")) {
-        m_failure = Failure::NotWave;
-        return false;
-    }
-    if (!headerMatches(h, have, 12, "fmt ")) {
-        m_failure = Failure::FormatNotFirst;
-        return false;
-    }
-    if (have < 22) {
-        m_failure = Failure::Truncated;
-        return false;
-    }
+    if (!headerMatches(h, have, 0, "RIFF"))
+        return fail(Failure::NotRiff, 0);
+    if (!headerMatches(h, have, 8, "WAVE"))
+        return fail(Failure::NotWave, 8);
+    if (!headerMatches(h, have, 12, "fmt "))
+        return fail(Failure::FormatNotFirst, 12);
+    if (have < 22)
+        return fail(Failure::Truncated, int64_t(have));
     wavCompressionCode = reader.u16(h + 20);
-    if (wavCompressionCode != 1) {
-        m_failure = Failure::NotPCM;
-        if (alert == Alert::Show)
-            VNAlert("Stop", std::string(kNotPCMMessage), "", "", "OK", "", true, false);
-        return false;
-    }
+    if (wavCompressionCode != 1)
+        return fail(Failure::NotPCM, 20);
     // A format chunk that declares fewer than 16 bytes, or a file that ends inside them, has no
     // format fields to give.
-    if (have < sizeof h || reader.u32(h + 16) < 16) {
-        m_failure = Failure::Truncated;
-        return false;
-    }
+    if (have < sizeof h)
+        return fail(Failure::Truncated, int64_t(have));
+    if (reader.u32(h + 16) < 16)
+        return fail(Failure::Truncated, 16);
     wavNumOfChannels = reader.u16(h + 22);
     wavSamplesPerSecond = int32_t(reader.u32(h + 24));
     wavAvgBytesPerSecond = int32_t(reader.u32(h + 28));
     wavBlockAlignment = reader.u16(h + 32);
     wavBitsPerSample = reader.u16(h + 34);
     wavLastPosition = int32_t(sizeof h);
-    return true;
+    return m_last;
 }
 
-bool AudioFileClass::WAVIsValid(const std::filesystem::path& file)
+AudioFileClass::Result AudioFileClass::checkRiffWave(const std::filesystem::path& file)
 {
     VNLogAction("AudioFileClass Method: WAVIsValid");
-    m_failure = Failure::None;
-    if (!fileExists(file)) {
-        m_failure = Failure::Missing;
-        return false;
-    }
+    m_last = {};
+    if (!fileExists(file))
+        return fail(Failure::Missing);
     RiffReader reader;
-    if (!reader.openFile(file)) {
-        m_failure = Failure::Unreadable;
-        return false;
-    }
+    if (!reader.openFile(file))
+        return fail(Failure::Unreadable);
     uint8_t h[12] = {};
     const size_t have = reader.readAt(0, h, sizeof h);
     if (!headerMatches(h, have, 0, "RIFF"))
-        m_failure = Failure::NotRiff;
-    else if (!headerMatches(h, have, 8, "WAVE"))
-        m_failure = Failure::NotWave;
-    return m_failure == Failure::None;
+        return fail(Failure::NotRiff, 0);
+    if (!headerMatches(h, have, 8, "WAVE"))
+        return fail(Failure::NotWave, 8);
+    return m_last;
 }
 
 int32_t AudioFileClass::Convert8BitToTwosComplement(int32_t value)
@@ -108,9 +93,9 @@ void AudioFileClass::AIFParseTheChunk(std::string_view, std::istream&)
     VNLogAction("AudioFileClass Method: AIFParseTheChunk");
 }
 
-std::string AudioFileClass::failureMessage() const
+std::string AudioFileClass::messageFor(Failure failure)
 {
-    switch (m_failure) {
+    switch (failure) {
     case Failure::None:
         return {};
     case Failure::Missing:

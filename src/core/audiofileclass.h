@@ -1,7 +1,10 @@
 #pragma once
 // Reads the format chunk of a library WAV file without decoding its sound. The bank writers
 // make one reader per library file, take the channel count, rate and sample size from it, and
-// read the data chunk's header at wavLastPosition.
+// read the data chunk's header at wavLastPosition. The reader never shows anything: what went
+// wrong is in its result, for the caller to report.
+#include "platform/readresult.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <istream>
@@ -22,24 +25,30 @@ public:
         NotPCM,         // format code other than 1
     };
 
-    // Whether a non-PCM file is reported to the user with the Stop alert. Code on a worker
-    // thread passes Silent and reports failureMessage() through its own channel instead.
-    enum class Alert { Show, Silent };
+    // The status, the offset of the field that failed and a sentence for the user or the log.
+    using Result = platform::ReadResult<Failure, Failure::None>;
 
-    // True for a PCM WAV file whose first chunk is "fmt " with the 16 basic format fields; fills
-    // the wav* values. wavLastPosition is the stream position just after those 16 bytes (36 for
-    // a canonical file), whatever the format chunk's declared size.
-    bool WAVParseFormatChunk(const std::filesystem::path& file, Alert alert = Alert::Show);
-    // True when the file begins "RIFF", a length, "WAVE". Never alerts.
-    bool WAVIsValid(const std::filesystem::path& file);
+    // Reads the format chunk: succeeds for a PCM WAV file whose first chunk is "fmt " with the 16
+    // basic format fields, and fills the wav* values. wavLastPosition is the stream position just
+    // after those 16 bytes (36 for a canonical file), whatever the format chunk's declared size.
+    // A non-PCM file fails with kNotPCMMessage, which the caller shows as its Stop alert.
+    Result readFormatChunk(const std::filesystem::path& file);
+    // readFormatChunk, answered as true or false.
+    bool WAVParseFormatChunk(const std::filesystem::path& file) { return bool(readFormatChunk(file)); }
+    // Whether the file begins "RIFF", a length, "WAVE".
+    Result checkRiffWave(const std::filesystem::path& file);
+    bool WAVIsValid(const std::filesystem::path& file) { return bool(checkRiffWave(file)); }
     // An unsigned 8-bit sample (0..255) as a signed one (-128..127).
     int32_t Convert8BitToTwosComplement(int32_t value);
     // Records its action line and reads nothing.
     void AIFParseTheChunk(std::string_view chunkId, std::istream& stream);
 
-    Failure failure() const { return m_failure; }
-    // A sentence for the user or the log; empty when the last call succeeded.
-    std::string failureMessage() const;
+    // The result of the last read.
+    const Result& lastResult() const { return m_last; }
+    Failure failure() const { return m_last.status; }
+    // A sentence for the user or the log; empty when the last read succeeded.
+    std::string failureMessage() const { return m_last.message; }
+    static std::string messageFor(Failure failure);
 
     int32_t wavCompressionCode = 0;
     int32_t wavNumOfChannels = 0;
@@ -63,5 +72,7 @@ public:
         "This file is not a PCM WAVE file and cannot be opened.";
 
 private:
-    Failure m_failure = Failure::None;
+    Result fail(Failure failure, int64_t offset = Result::kNoOffset);
+
+    Result m_last;
 };

@@ -592,7 +592,7 @@ int32_t DLSCreator::DoTheWaveShuffle(const std::filesystem::path& file)
     if (file.empty() || !std::filesystem::exists(file, ec))
         return -1;
     AudioFileClass reader;
-    if (!reader.WAVParseFormatChunk(file, AudioFileClass::Alert::Silent))
+    if (!reader.WAVParseFormatChunk(file))
         return -1;
     wavNumOfChannels = reader.wavNumOfChannels;
     thisSampleRate = reader.wavSamplesPerSecond;
@@ -619,7 +619,7 @@ void DLSCreator::planWavePool()
             throw DLSBuildFailure::failed(SampleDataCopier::problemSentence(ss->sampleName, SampleDataCopier::Status::Missing));
         wave.file = *file;
 
-        wave.probe = SampleDataCopier::probe(wave.file, AudioFileClass::Alert::Silent);
+        wave.probe = SampleDataCopier::probe(wave.file);
         if (!wave.probe.ok())
             throw DLSBuildFailure::failed(SampleDataCopier::problemSentence(wave.file, wave.probe.status));
         if (wave.probe.channels != 1 || wave.probe.bitsPerSample != 16)

@@ -85,7 +85,7 @@ int32_t DLSThreadMulti::DoTheWaveShuffle(const std::filesystem::path& file)
     if (file.empty() || !std::filesystem::exists(file, ec))
         return 0;
     AudioFileClass reader;
-    if (!reader.WAVParseFormatChunk(file, AudioFileClass::Alert::Silent))
+    if (!reader.WAVParseFormatChunk(file))
         return -1;
     wavNumOfChannels = reader.wavNumOfChannels;
     thisSampleRate = reader.wavSamplesPerSecond;

@@ -149,14 +149,15 @@ std::string ResourceFork::toXml() const
     return out.str();
 }
 
-std::optional<ResourceFork> ResourceFork::fromXml(std::string_view xml)
+SidecarResult ResourceFork::load(std::string_view xml)
 {
     pugi::xml_document doc;
-    if (!doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8))
-        return std::nullopt;
+    const pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
+    if (!parsed)
+        return SidecarResult::failure(SidecarStatus::NotWellFormed, parsed.description(), parsed.offset);
     auto root = doc.child("resources");
     if (!root)
-        return std::nullopt;
+        return SidecarResult::failure(SidecarStatus::WrongRoot, "The sidecar's root element is not \"resources\".");
     ResourceFork fork;
     fork.finderType = root.attribute("type").value();
     fork.finderCreator = root.attribute("creator").value();
@@ -166,14 +167,25 @@ std::optional<ResourceFork> ResourceFork::fromXml(std::string_view xml)
         std::string_view idText = e.attribute("id").value();
         auto [end, ec] = std::from_chars(idText.data(), idText.data() + idText.size(), r.id);
         if (ec != std::errc() || end != idText.data() + idText.size() || idText.empty())
-            return std::nullopt;
+            return SidecarResult::failure(SidecarStatus::BadResource, "A resource's id is not a 32-bit number.",
+                                          e.offset_debug());
         r.name = e.attribute("name").value();
         auto bytes = fromBase64(e.text().get());
         if (!bytes)
-            return std::nullopt;
+            return SidecarResult::failure(SidecarStatus::BadResource, "A resource's data is not base64.",
+                                          e.offset_debug());
         r.data = std::move(*bytes);
         fork.add(std::move(r));
     }
+    *this = std::move(fork);
+    return {};
+}
+
+std::optional<ResourceFork> ResourceFork::fromXml(std::string_view xml)
+{
+    ResourceFork fork;
+    if (!fork.load(xml))
+        return std::nullopt;
     return fork;
 }
 

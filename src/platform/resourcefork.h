@@ -1,6 +1,8 @@
 #pragma once
 // The contents of one file's sidecar (".<file name>.rsrc"), the stand-in for a resource fork and
 // the Finder's type and creator codes: typed resources (four-character type, id, name, bytes).
+#include "platform/readresult.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,6 +10,18 @@
 #include <vector>
 
 namespace platform {
+
+// Why a sidecar could not be read.
+enum class SidecarStatus {
+    Ok,
+    Absent,         // the file has no sidecar
+    NotRegularFile, // the sidecar is a link, folder or other special file: never read
+    Unreadable,     // it could not be opened or read
+    NotWellFormed,  // not well-formed XML
+    WrongRoot,      // well-formed, but its root element is not "resources"
+    BadResource,    // a resource whose id is not a 32-bit number or whose data is not base64
+};
+using SidecarResult = ReadResult<SidecarStatus>;
 
 struct Resource {
     std::string type; // four characters, e.g. "BLup"
@@ -32,6 +46,9 @@ public:
     bool remove(std::string_view type, std::int32_t id);
 
     std::string toXml() const;
+    // Replaces this fork with the sidecar document in xml. On failure the fork is left as it
+    // was, and the result tells why and at which byte of the text.
+    SidecarResult load(std::string_view xml);
     // None when the text is not a well-formed sidecar document.
     static std::optional<ResourceFork> fromXml(std::string_view xml);
 

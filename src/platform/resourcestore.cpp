@@ -41,26 +41,22 @@ std::mutex& lockFor(const fs::path& sidecar)
     return *slot;
 }
 
-enum class ReadResult { Absent, Ok, Bad };
-
-ReadResult readSidecar(const fs::path& sidecar, ResourceFork& out)
+SidecarResult readSidecar(const fs::path& sidecar, ResourceFork& out)
 {
     std::error_code ec;
     auto st = fs::symlink_status(sidecar, ec);
     if (ec || st.type() == fs::file_type::not_found)
-        return ReadResult::Absent;
+        return SidecarResult::failure(SidecarStatus::Absent, "The file has no sidecar.");
     if (st.type() != fs::file_type::regular)
-        return ReadResult::Bad;
+        return SidecarResult::failure(SidecarStatus::NotRegularFile, "The sidecar is not a regular file.");
     std::ifstream in(sidecar, std::ios::binary);
     if (!in)
-        return ReadResult::Bad;
+        return SidecarResult::failure(SidecarStatus::Unreadable, "The sidecar could not be opened for reading.");
     std::ostringstream text;
     text << in.rdbuf();
-    auto fork = ResourceFork::fromXml(text.str());
-    if (!fork)
-        return ReadResult::Bad;
-    out = std::move(*fork);
-    return ReadResult::Ok;
+    if (in.bad())
+        return SidecarResult::failure(SidecarStatus::Unreadable, "The sidecar could not be read.");
+    return out.load(text.str());
 }
 
 // Renames without ever replacing an existing `to`, atomically where the file system allows.
@@ -107,12 +103,17 @@ bool ResourceStore::isSidecarName(std::string_view name)
            name.substr(name.size() - kSuffix.size()) == kSuffix;
 }
 
-std::optional<ResourceFork> ResourceStore::open(const fs::path& file)
+SidecarResult ResourceStore::read(const fs::path& file, ResourceFork& fork)
 {
     fs::path sidecar = sidecarPath(file);
     std::lock_guard lock(lockFor(sidecar));
+    return readSidecar(sidecar, fork);
+}
+
+std::optional<ResourceFork> ResourceStore::open(const fs::path& file)
+{
     ResourceFork fork;
-    if (readSidecar(sidecar, fork) != ReadResult::Ok)
+    if (!read(file, fork))
         return std::nullopt;
     return fork;
 }
@@ -129,7 +130,7 @@ bool ResourceStore::update(const fs::path& file, const std::function<void(Resour
     fs::path sidecar = sidecarPath(file);
     std::lock_guard lock(lockFor(sidecar));
     ResourceFork fork;
-    if (readSidecar(sidecar, fork) == ReadResult::Bad)
+    if (const SidecarResult result = readSidecar(sidecar, fork); !result && result.status != SidecarStatus::Absent)
         return false;
     change(fork);
     return AtomicFile::writeWhole(sidecar, fork.toXml());

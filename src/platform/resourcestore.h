@@ -24,6 +24,8 @@ public:
     static std::filesystem::path sidecarPath(const std::filesystem::path& file);
     static bool isSidecarName(std::string_view fileName);
 
+    // Reads the file's sidecar into fork (left as it was on failure). Absent when there is none.
+    static SidecarResult read(const std::filesystem::path& file, ResourceFork& fork);
     // None when the file has no sidecar, or it can't be read or parsed.
     static std::optional<ResourceFork> open(const std::filesystem::path& file);
     // Replaces the sidecar as a whole.

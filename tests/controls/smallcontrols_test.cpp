@@ -1,6 +1,6 @@
 // Artwork and key pictures, the three-state switch, drawer buttons, list headers, the progress
 // window and toolbar visibility.
-#include "app/themecolorsource.h"
+#include "controls/themecolorsource.h"
 #include "controls/bundlepictures.h"
 #include "controls/drawerbutton.h"
 #include "controls/gradientheader.h"

@@ -98,6 +98,7 @@ TEST_F(AudioFiles, FormatChunkOutcomes)
         EXPECT_EQ(reader.WAVParseFormatChunk(file("c.wav", c.bytes)), c.ok);
         EXPECT_EQ(reader.failure(), c.failure);
         EXPECT_EQ(reader.failureMessage().empty(), c.ok);
+        EXPECT_EQ(bool(reader.lastResult()), c.ok);
         if (c.ok) {
             EXPECT_EQ(reader.wavSamplesPerSecond, 22050);
             EXPECT_EQ(reader.wavLastPosition, 36); // whatever the format chunk's size
@@ -110,26 +111,38 @@ TEST_F(AudioFiles, FormatChunkOutcomes)
     EXPECT_TRUE(m_alerts->events().empty()); // only a non-PCM file is reported
 }
 
-TEST_F(AudioFiles, NonPcmFilesAreReportedWithTheStopAlert)
+TEST_F(AudioFiles, NonPcmFilesFailWithTheStopAlertsTextForTheCallerToShow)
 {
     const auto path = file("float.wav", list("RIFF", "WAVE", chunk("fmt ", fmtFields(3, 1, 44100, 32)) + chunk("data", "")));
     AudioFileClass reader;
+    const AudioFileClass::Result result = reader.readFormatChunk(path);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.status, AudioFileClass::Failure::NotPCM);
+    EXPECT_EQ(result.offset, 20); // the format code
+    EXPECT_EQ(result.message, "This file is not a PCM WAVE file and cannot be opened.");
+    EXPECT_EQ(reader.wavCompressionCode, 3);
     EXPECT_FALSE(reader.WAVParseFormatChunk(path));
     EXPECT_EQ(reader.failure(), AudioFileClass::Failure::NotPCM);
-    EXPECT_EQ(reader.wavCompressionCode, 3);
-    const auto events = m_alerts->events();
-    ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0].kind, "beep");
-    EXPECT_EQ(events[1].request.icon, platform::AlertIcon::Stop);
-    EXPECT_EQ(events[1].request.message, "This file is not a PCM WAVE file and cannot be opened.");
-    EXPECT_EQ(events[1].request.defaultCaption, "OK");
-    EXPECT_TRUE(events[1].request.cancelCaption.empty());
+    EXPECT_EQ(reader.failureMessage(), "This file is not a PCM WAVE file and cannot be opened.");
+    // The reader reports; showing the alert is its caller's business.
+    EXPECT_TRUE(m_alerts->events().empty());
+}
 
-    // A worker asks for silence and reports the reason itself.
-    AudioFileClass quiet;
-    EXPECT_FALSE(quiet.WAVParseFormatChunk(path, AudioFileClass::Alert::Silent));
-    EXPECT_EQ(quiet.failureMessage(), "This file is not a PCM WAVE file and cannot be opened.");
-    EXPECT_EQ(m_alerts->events().size(), 2u);
+TEST_F(AudioFiles, AFailedReadSaysWhereTheFileWentWrong)
+{
+    const std::string fmt16 = chunk("fmt ", fmtFields(1, 1, 22050, 16));
+    const std::pair<std::string, int64_t> cases[] = {
+        {std::string("RIFX") + kMono.substr(4), 0},
+        {list("RIFF", "AVI ", fmt16), 8},
+        {list("RIFF", "WAVE", chunk("LIST", "INFO") + fmt16), 12},
+        {kMono.substr(0, 30), 30},
+    };
+    for (const auto& [bytes, offset] : cases) {
+        AudioFileClass reader;
+        EXPECT_EQ(reader.readFormatChunk(file("o.wav", bytes)).offset, offset);
+    }
+    AudioFileClass reader;
+    EXPECT_EQ(reader.readFormatChunk(m_dir / "missing.wav").offset, AudioFileClass::Result::kNoOffset);
 }
 
 TEST_F(AudioFiles, WavIsValidAndSmallHelpers)
@@ -218,7 +231,7 @@ TEST_F(AudioFiles, AFifoNamedLikeAWavFileIsRefusedWithoutWaiting)
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     auto readers = std::async(std::launch::async, [&] {
         AudioFileClass reader;
-        return reader.WAVParseFormatChunk(fifo, AudioFileClass::Alert::Silent) || reader.WAVIsValid(fifo) ||
+        return reader.WAVParseFormatChunk(fifo) || reader.WAVIsValid(fifo) ||
                CoreMIDIModule::AudioFileIsStereo(fifo) || AudioFunctions::IsAPermittedAudioFile(fifo);
     });
     if (readers.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {

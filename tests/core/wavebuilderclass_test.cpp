@@ -53,7 +53,7 @@ TEST(WaveBuilder, WritesAMono16BitWavOfTheSpan)
 
     // The library reader accepts it and finds the data chunk where the bank writers look.
     AudioFileClass reader;
-    ASSERT_TRUE(reader.WAVParseFormatChunk(dir / "out.wav", AudioFileClass::Alert::Silent));
+    ASSERT_TRUE(reader.WAVParseFormatChunk(dir / "out.wav"));
     EXPECT_EQ(reader.wavSamplesPerSecond, 44100);
     EXPECT_EQ(wav.substr(size_t(reader.wavLastPosition), 4), "data");
 

@@ -13,6 +13,8 @@ namespace fs = std::filesystem;
 using platform::Resource;
 using platform::ResourceFork;
 using platform::ResourceStore;
+using platform::SidecarResult;
+using platform::SidecarStatus;
 
 namespace {
 
@@ -80,6 +82,37 @@ TEST(ResourceFork, MalformedDocumentsAreRefused)
         EXPECT_FALSE(ResourceFork::fromXml(xml)) << xml;
 }
 
+TEST(ResourceFork, ALoadSaysWhyAndWhereAndKeepsTheForkAsItWas)
+{
+    using S = SidecarStatus;
+    const struct {
+        const char* xml;
+        S status;
+        int64_t offset; // where the parser stopped, or the bad element's name; kNoOffset for none
+    } cases[] = {
+        {"<resources><resource type='a' id='1'>AA==</resource>", S::NotWellFormed, 51},
+        {"<other/>", S::WrongRoot, SidecarResult::kNoOffset},
+        {"<resources><resource type='a' id='x'>AA==</resource></resources>", S::BadResource, 12},
+        {"<resources>\n <resource type='a' id='1'>A!A=</resource></resources>", S::BadResource, 14},
+    };
+    for (const auto& c : cases) {
+        ResourceFork fork;
+        fork.addText("BLup", 128, "", "kept");
+        const SidecarResult result = fork.load(c.xml);
+        EXPECT_FALSE(result) << c.xml;
+        EXPECT_EQ(result.status, c.status) << c.xml;
+        EXPECT_EQ(result.offset, c.offset) << c.xml;
+        EXPECT_FALSE(result.message.empty()) << c.xml;
+        EXPECT_EQ(fork.text("BLup", 128), "kept") << c.xml;
+    }
+    ResourceFork fork;
+    const SidecarResult ok = fork.load("<resources type='WAVE'><resource type='BLup' id='-3'>MTI=</resource></resources>");
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(ok.message.empty());
+    EXPECT_EQ(fork.finderType, "WAVE");
+    EXPECT_EQ(fork.text("BLup", -3), "12");
+}
+
 TEST(ResourceStore, OpenGivesNoneWhenAbsentAndUpdatesPersist)
 {
     testsupport::TempDir dir;
@@ -102,6 +135,9 @@ TEST(ResourceStore, CorruptSidecarIsNeverOverwritten)
     touch(file);
     touch(ResourceStore::sidecarPath(file), "<resources><resource");
     EXPECT_FALSE(ResourceStore::open(file));
+    ResourceFork fork;
+    EXPECT_EQ(ResourceStore::read(file, fork).status, SidecarStatus::NotWellFormed);
+    EXPECT_EQ(ResourceStore::read(dir / "none.wav", fork).status, SidecarStatus::Absent);
     EXPECT_FALSE(ResourceStore::addResource(file, {"BLup", 128, "", {}}));
     std::ifstream in(ResourceStore::sidecarPath(file));
     std::string text((std::istreambuf_iterator<char>(in)), {});

@@ -1,10 +1,8 @@
 #include "platform/qt/qtservices.h"
 
-#include "platform/qt/newlibrarywindow.h"
 #include "platform/qt/qtalertpresenter.h"
 #include "platform/qt/qtdatafolderlock.h"
 #include "platform/qt/qtapplifecycle.h"
-#include "platform/qt/qtnameconflictprompt.h"
 #include "platform/qt/qturlopener.h"
 #include "platform/qt/qtversioninfo.h"
 #include "platform/services.h"
@@ -20,9 +18,7 @@ void installQtServices()
     s.alertPresenter = std::make_shared<QtAlertPresenter>();
     s.urlOpener = std::make_shared<QtUrlOpener>();
     s.appLifecycle = std::make_shared<QtAppLifecycle>();
-    s.nameConflictPrompt = std::make_shared<QtNameConflictPrompt>();
     s.dataFolderLock = std::make_shared<QtDataFolderLock>();
-    s.makeLibraryCopyProgress = [] { return std::make_unique<NewLibraryWindowProgress>(); };
     platform::installServices(std::move(s));
 }
 

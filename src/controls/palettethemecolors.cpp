@@ -1,4 +1,4 @@
-#include "app/palettethemecolors.h"
+#include "controls/palettethemecolors.h"
 
 #include <QGuiApplication>
 

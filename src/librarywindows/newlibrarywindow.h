@@ -27,7 +27,7 @@ private:
     QProgressBar* m_bar;
 };
 
-namespace platformqt {
+namespace librarywindows {
 
 // platform::LibraryCopyProgress shown in a NewLibraryWindow.
 class NewLibraryWindowProgress final : public platform::LibraryCopyProgress {

@@ -1,4 +1,4 @@
-#include "platform/qt/libnameconflictdialog.h"
+#include "librarywindows/libnameconflictdialog.h"
 
 #include <QApplication>
 #include <QKeyEvent>

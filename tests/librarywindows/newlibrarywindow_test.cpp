@@ -1,4 +1,4 @@
-#include "platform/qt/newlibrarywindow.h"
+#include "librarywindows/newlibrarywindow.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -6,7 +6,7 @@
 
 TEST(NewLibraryWindow, ShowsTheStepOfTheCopy)
 {
-    platformqt::NewLibraryWindowProgress progress;
+    librarywindows::NewLibraryWindowProgress progress;
     NewLibraryWindow* w = progress.window();
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), "Updating Zelvarachord Library");

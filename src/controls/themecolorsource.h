@@ -1,7 +1,7 @@
 #pragma once
 // Where the preferences record gets the colours of the system appearance. The Qt form reads
 // QPalette (PaletteThemeColors); tests give fixed colours.
-#include "app/vncolor.h"
+#include "controls/vncolor.h"
 
 #include <cstdint>
 

@@ -1,18 +1,18 @@
-#include "platform/qt/qtnameconflictprompt.h"
+#include "librarywindows/qtnameconflictprompt.h"
 
 #include <QApplication>
 #include <QPointer>
 
 #include "platform/qt/guithread.h"
-#include "platform/qt/libnameconflictdialog.h"
+#include "librarywindows/libnameconflictdialog.h"
 
-namespace platformqt {
+namespace librarywindows {
 
 std::optional<std::string> QtNameConflictPrompt::ask(const std::string& proposed,
                                                      const std::function<bool(const std::string&)>& isTaken)
 {
     std::optional<std::string> result;
-    runOnGuiThread([&] {
+    platformqt::runOnGuiThread([&] {
         QPointer<LibNameConflictDialog> dialog = LibNameConflictDialog::instance(QApplication::activeWindow());
         dialog->setIsTaken(isTaken);
         dialog->propose(QString::fromStdString(proposed));

@@ -2,7 +2,7 @@
 // The system appearance's colours through QPalette: theme brush 19 (focus highlight) is the
 // palette's Highlight, brush 23 (coach marks) its Link colour, and the text highlight colour is
 // Highlight blended halfway towards Base, the lighter tone a text selection shows.
-#include "app/themecolorsource.h"
+#include "controls/themecolorsource.h"
 
 #include <QColor>
 #include <QPalette>

@@ -1,5 +1,5 @@
 // The name-conflict dialog: Rename only while the typed name is free, Skip, close box, Tab, limits.
-#include "platform/qt/libnameconflictdialog.h"
+#include "librarywindows/libnameconflictdialog.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -11,7 +11,7 @@
 
 #include <set>
 
-#include "platform/qt/qtnameconflictprompt.h"
+#include "librarywindows/qtnameconflictprompt.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ std::optional<std::string> askWith(const std::string& proposed, std::set<std::st
         if (dialog->isVisible())
             dialog->reject(); // a failed step must not leave the test hanging
     });
-    platformqt::QtNameConflictPrompt prompt;
+    librarywindows::QtNameConflictPrompt prompt;
     return prompt.ask(proposed, [taken](const std::string& s) { return s.empty() || taken.count(s) > 0; });
 }
 

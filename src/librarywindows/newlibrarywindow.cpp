@@ -1,4 +1,4 @@
-#include "platform/qt/newlibrarywindow.h"
+#include "librarywindows/newlibrarywindow.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -46,21 +46,21 @@ int NewLibraryWindow::progressMaximum() const
     return m_bar->maximum();
 }
 
-namespace platformqt {
+namespace librarywindows {
 
 NewLibraryWindowProgress::NewLibraryWindowProgress()
 {
-    runOnGuiThread([this] { m_window = new NewLibraryWindow; });
+    platformqt::runOnGuiThread([this] { m_window = new NewLibraryWindow; });
 }
 
 NewLibraryWindowProgress::~NewLibraryWindowProgress()
 {
-    runOnGuiThread([this] { delete m_window; });
+    platformqt::runOnGuiThread([this] { delete m_window; });
 }
 
 void NewLibraryWindowProgress::show()
 {
-    runOnGuiThread([this] {
+    platformqt::runOnGuiThread([this] {
         if (m_window)
             m_window->show();
     });
@@ -68,7 +68,7 @@ void NewLibraryWindowProgress::show()
 
 void NewLibraryWindowProgress::setDisplay(const std::string& text, int value, int maximum)
 {
-    runOnGuiThread([&] {
+    platformqt::runOnGuiThread([&] {
         if (m_window)
             m_window->SetDisplay(QString::fromStdString(text), value, maximum);
     });
@@ -81,7 +81,7 @@ bool NewLibraryWindowProgress::bailout() const
 
 void NewLibraryWindowProgress::close()
 {
-    runOnGuiThread([this] {
+    platformqt::runOnGuiThread([this] {
         if (m_window)
             m_window->close();
     });

@@ -3,7 +3,7 @@
 // window when there is one). Callable from any thread.
 #include "platform/nameconflictprompt.h"
 
-namespace platformqt {
+namespace librarywindows {
 
 class QtNameConflictPrompt final : public platform::NameConflictPrompt {
 public:
