@@ -149,32 +149,36 @@ VNPrefsClass::VNPrefsClass(std::filesystem::path prefsFile,
         InitDefaults();
 }
 
-bool VNPrefsClass::ReadPrefs()
+PrefsResult VNPrefsClass::readPrefsFile()
 {
     VNLogAction("VNPrefsClass Method: ReadPrefs");
     m_recent->clear();
     if (m_prefsFile.empty())
-        return false;
+        return PrefsResult::failure(PrefsStatus::NoFolder, "There is no preferences folder.");
     std::error_code ec;
     if (!std::filesystem::is_regular_file(m_prefsFile, ec))
-        return false;
+        return PrefsResult::failure(PrefsStatus::Absent, "There is no preferences file.");
     prefsFileExists = true;
     std::ifstream in(m_prefsFile, std::ios::binary);
     if (!in)
-        return false;
+        return PrefsResult::failure(PrefsStatus::Unreadable, "The preferences file could not be opened.");
     // Real preferences take a few kilobytes; anything past the bound is no preferences file.
     std::string text(kMaxFileBytes + 1, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<size_t>(in.gcount()));
+    if (in.bad())
+        return PrefsResult::failure(PrefsStatus::Unreadable, "The preferences file could not be read.",
+                                    static_cast<int64_t>(text.size()));
     in.close();
     if (text.size() > kMaxFileBytes) {
         VNLogNotice("The preferences file is larger than 1 MB and looks damaged: the default preferences are used.");
-        return false;
+        return PrefsResult::failure(PrefsStatus::TooLarge, "The preferences file is larger than 1 MB.",
+                                    static_cast<int64_t>(kMaxFileBytes));
     }
     if (text.empty())
-        return false;
+        return PrefsResult::failure(PrefsStatus::Empty, "The preferences file is empty.");
     readFromText(text);
-    return true;
+    return {};
 }
 
 void VNPrefsClass::readFromText(const std::string& fileText)

@@ -4,6 +4,7 @@
 // the appearance colours come through a ThemeColorSource, the screen through ScreenMetrics.
 #include "app/recentdocuments.h"
 #include "controls/vncolor.h"
+#include "platform/readresult.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,17 @@
 #include <string>
 
 class ThemeColorSource;
+
+// Why the preferences file gave nothing.
+enum class PrefsStatus {
+    Ok,
+    NoFolder,   // there is no preferences folder
+    Absent,     // no preferences file (or not a regular file)
+    Unreadable, // it could not be opened or read
+    Empty,      // it holds nothing
+    TooLarge,   // it is larger than kMaxFileBytes, so taken as damaged
+};
+using PrefsResult = platform::ReadResult<PrefsStatus>;
 
 // What the window-place defaults are computed from.
 struct ScreenMetrics {
@@ -32,7 +44,10 @@ public:
     VNPrefsClass(std::filesystem::path prefsFile, std::shared_ptr<RecentDocuments> recent,
                  const ThemeColorSource* theme, ScreenMetrics screen);
 
-    bool ReadPrefs();
+    // Reads the file into the record and the recent list; false when it gave nothing.
+    bool ReadPrefs() { return bool(readPrefsFile()); }
+    // ReadPrefs, telling why the file gave nothing.
+    PrefsResult readPrefsFile();
     // Writes the whole record and the first ten recent items, replacing the file atomically.
     // False when nothing could be written (the old file then stays as it was).
     bool SavePrefs();

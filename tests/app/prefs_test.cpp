@@ -73,6 +73,27 @@ TEST_F(PrefsTest, EmptyFileGivesDefaultsButCountsAsFound)
     EXPECT_EQ(p.themeName, "Default");
 }
 
+TEST_F(PrefsTest, ReadingSaysWhyTheFileGaveNothing)
+{
+    VNPrefsClass p = make();
+    EXPECT_EQ(p.readPrefsFile().status, PrefsStatus::Absent);
+    writeFile(file, "");
+    EXPECT_EQ(p.readPrefsFile().status, PrefsStatus::Empty);
+    EXPECT_FALSE(p.ReadPrefs());
+    writeFile(file, "ThemeName:Teal\n");
+    const PrefsResult read = p.readPrefsFile();
+    EXPECT_TRUE(read);
+    EXPECT_TRUE(read.message.empty());
+    EXPECT_EQ(p.themeName, "Teal");
+    fs::remove(file);
+    fs::create_directory(file);
+    EXPECT_EQ(p.readPrefsFile().status, PrefsStatus::Absent);
+    VNPrefsClass noFolder({}, nullptr, nullptr, {});
+    const PrefsResult none = noFolder.readPrefsFile();
+    EXPECT_EQ(none.status, PrefsStatus::NoFolder);
+    EXPECT_FALSE(none.message.empty());
+}
+
 TEST_F(PrefsTest, SavedFileHasEveryKeyInOrder)
 {
     writeFile(dir / "a.zl", "x");
@@ -219,6 +240,7 @@ TEST_F(PrefsTest, AnOversizedFileIsDamagedGivesTheDefaultsAndIsNamedInTheSession
     VNPrefsClass p = make();
     EXPECT_EQ(p.docStartupAction, 1) << "defaults, not the first line";
     EXPECT_TRUE(p.prefsFileExists);
+    EXPECT_EQ(p.readPrefsFile().status, PrefsStatus::TooLarge);
     // The preferences are read before the session log opens; the notice follows its opening.
     VNSetupLogFile();
     const auto logFile = VNGlobals::instance().logFile();
