@@ -5,6 +5,7 @@
 #include "app/singleinstance.h"
 #include "librarywindows/librarywindowservices.h"
 #include "platform/qt/qtservices.h"
+#include "platform/qt/quitsignals.h"
 #include "platform/services.h"
 
 #include <QApplication>
@@ -95,6 +96,15 @@ int main(int argc, char** argv)
         });
     });
     QObject::connect(&qapp, &QCoreApplication::aboutToQuit, &app, [&app] { App::guarded([&] { app.Close(); }); });
+
+    // Being asked to end (logout, kill, Ctrl+C in a terminal) quits the way the Quit item does.
+    platformqt::QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &platformqt::QuitSignals::quitRequested, &app, [&app] {
+        App::guarded([&] {
+            if (!app.isQuitting())
+                app.quitApplication();
+        });
+    });
 
     QTimer::singleShot(0, &app, [&app] { App::guarded([&] { app.Open(); }); });
     return qapp.exec();

@@ -1,5 +1,7 @@
 #include "app/app.h"
 
+#include "app/rowpicture.h"
+
 #include "app/documentkind.h"
 #include "app/documentwindow.h"
 #include "app/filetypes.h"
@@ -313,7 +315,8 @@ void App::Close()
     } catch (const NilObjectException&) {
         // No product folder: there are no preview banks to delete.
     }
-    if (preview)
+    // A second instance running beside the first leaves the first one's preview banks alone.
+    if (preview && mayDeleteInDataFolders())
         removePreviewFolder(*preview);
     VNFinishLogFile();
 }
@@ -353,7 +356,8 @@ fs::path App::resourcesFolder() const
 void App::LoadIcons()
 {
     const fs::path folder = resourcesFolder();
-    auto load = [&](const char* name) { return QPixmap(QString::fromStdString((folder / name).string())); };
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    auto load = [&](const char* name) { return loadRowPicture(folder, name, ratio); };
     unusedsample = load("unusedsample.png");
     usedsample = load("usedsample.png");
     usedsampleselected = load("usedsampleselected.png");
@@ -573,7 +577,9 @@ void App::ConstructOpenRecents()
         const auto file = GetOpenRecentFile(i);
         if (!file)
             continue;
-        QAction* item = submenu->addAction(QString::fromStdString(file->filename().string()));
+        // A file name's "&" is shown, not taken for an access key.
+        QAction* item = submenu->addAction(QString::fromStdString(file->filename().string())
+                                               .replace(QLatin1Char('&'), QLatin1String("&&")));
         item->setObjectName("OpenRecentMenuItem");
         item->setToolTip(QString::fromStdString(file->string()));
         const fs::path mFile = *file;
@@ -581,7 +587,7 @@ void App::ConstructOpenRecents()
     }
     if (n > 0) {
         submenu->addSeparator()->setObjectName("LineMenuItem");
-        QAction* clear = submenu->addAction(tr("Clear Menu"));
+        QAction* clear = submenu->addAction(tr("&Clear Menu"));
         clear->setObjectName("ClearRecentMenuItem");
         connect(clear, &QAction::triggered, this, [this] {
             guarded([this] {

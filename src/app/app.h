@@ -171,6 +171,8 @@ public:
     // loop. Stops (and stays running) when a window stays open.
     bool quitApplication();
     bool hasQuit() const { return m_closed; }
+    // A quit is under way (its save prompts may be showing).
+    bool isQuitting() const { return m_quitting; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -25,18 +25,22 @@ public:
     explicit Menu(QObject* parent = nullptr);
     ~Menu() override;
 
-    // A new menu bar showing the seven menus, for `window` (which takes ownership).
+    // A new menu bar showing the seven menus, for `window` (which takes ownership). Alt+letter
+    // opens a menu by its title's access key; F10 in that window opens the first menu.
     QMenuBar* createBar(QWidget* window) const;
 
-    // Any item by name, title items of menus and submenus included; null when none.
+    // Any item by name, title items of menus and submenus included; null when none. Its text
+    // carries the access key's "&" mark; caption() gives the text as designed.
     QAction* item(const QString& name) const;
     // The menu headed by a title item ("FileMenu", "FileOpenRecent", "FileExport"...).
     QMenu* menu(const QString& name) const;
     QStringList itemNames() const;
     bool autoEnable(const QString& name) const;
+    QString caption(const QString& name) const;
 
     void setItemEnabled(const QString& name, bool enabled);
     bool isItemEnabled(const QString& name) const;
+    // Shows `text` (a caption as designed) with the item's access key kept where it occurs.
     void setItemText(const QString& name, const QString& text);
 
     // Start of every enabling pass: items with the automatic flag on are enabled, the others
@@ -56,8 +60,8 @@ signals:
     void enablingRequested();
 
 private:
-    QMenu* buildMenu(const MenuSpec& spec);
-    void addItem(QMenu* menu, const MenuItemSpec& spec);
+    QMenu* buildMenu(const MenuSpec& spec, const std::string& markedTitle);
+    void addItem(QMenu* menu, const MenuItemSpec& spec, const std::string& text);
 
     std::vector<QMenu*> m_topMenus;
     QHash<QString, QAction*> m_items;

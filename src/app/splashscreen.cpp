@@ -116,6 +116,26 @@ void SplashScreen::mousePressEvent(QMouseEvent*)
 
 void SplashScreen::keyPressEvent(QKeyEvent* event)
 {
+    // A modifier pressed on its own is no key press of the box (the original platform sends
+    // none for it): holding Shift or Alt on the way to a key must not close it.
+    switch (event->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+        event->ignore();
+        return;
+    default:
+        break;
+    }
     VNLogAction("SplashScreen Event: KeyDown");
     if (event->modifiers() & Qt::ControlModifier) {
         if (event->key() == Qt::Key_W)

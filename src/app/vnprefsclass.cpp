@@ -12,7 +12,9 @@
 #include <climits>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <system_error>
+#include <unordered_map>
 
 namespace {
 
@@ -41,20 +43,24 @@ constexpr int32_t kFocusHighlightBrush = 19;
 constexpr int32_t kCoachMarkBrush = 23;
 
 // Keys are matched only at the start of a line, so a typed text that happens to hold a key
-// (an engineer named "ThemeName:x") can never stand in for another setting.
+// (an engineer named "ThemeName:x") can never stand in for another setting. Every key ends in its
+// only ":", so one pass files each line under the text up to its first ":"; the first line of a
+// key wins.
 class PrefsText {
 public:
-    explicit PrefsText(const std::string& text)
+    PrefsText(std::string_view text, std::string_view noCasePrefix)
     {
         size_t pos = 0;
         while (pos <= text.size()) {
             size_t end = text.find('\n', pos);
-            if (end == std::string::npos)
+            if (end == std::string_view::npos)
                 end = text.size();
-            std::string line = text.substr(pos, end - pos);
+            std::string_view line = text.substr(pos, end - pos);
             if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            m_lines.push_back(std::move(line));
+                line.remove_suffix(1);
+            if (const size_t colon = line.find(':'); colon != std::string_view::npos)
+                m_values.try_emplace(std::string(line.substr(0, colon + 1)), line.substr(colon + 1));
+            m_sawNoCasePrefix = m_sawNoCasePrefix || startsWithNoCase(line, noCasePrefix);
             pos = end + 1;
         }
     }
@@ -62,29 +68,26 @@ public:
     // The value after the first line that begins with key; empty when no line does.
     std::string value(const std::string& key) const
     {
-        for (const std::string& line : m_lines)
-            if (line.compare(0, key.size(), key) == 0)
-                return line.substr(key.size());
-        return {};
+        const auto it = m_values.find(key);
+        return it == m_values.end() ? std::string() : std::string(it->second);
     }
 
-    bool anyLineStartsWithNoCase(const std::string& prefix) const
-    {
-        for (const std::string& line : m_lines) {
-            if (line.size() < prefix.size())
-                continue;
-            bool same = true;
-            for (size_t i = 0; i < prefix.size() && same; ++i)
-                same = std::tolower(static_cast<unsigned char>(line[i]))
-                       == std::tolower(static_cast<unsigned char>(prefix[i]));
-            if (same)
-                return true;
-        }
-        return false;
-    }
+    // Whether some line begins with the prefix given at construction, in any letter case.
+    bool sawNoCasePrefix() const { return m_sawNoCasePrefix; }
 
 private:
-    std::vector<std::string> m_lines;
+    static bool startsWithNoCase(std::string_view line, std::string_view prefix)
+    {
+        if (line.size() < prefix.size())
+            return false;
+        for (size_t i = 0; i < prefix.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(line[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+                return false;
+        return true;
+    }
+
+    std::unordered_map<std::string, std::string_view> m_values;
+    bool m_sawNoCasePrefix = false;
 };
 
 bool toBool(const std::string& value) { return value == "True"; }
@@ -100,10 +103,22 @@ VNColor readColor(const PrefsText& text, const std::string& stem)
             toComponent(text.value(stem + "Blue:"))};
 }
 
-void putLine(std::string& out, const char* key, const std::string& value)
+// A value never holds a line end: one would start a line of its own, read back as another
+// setting. The value is cut at its first line end.
+std::string_view oneLine(std::string_view value)
+{
+    return value.substr(0, value.find_first_of("\r\n"));
+}
+
+bool isOneLine(std::string_view value)
+{
+    return value.find_first_of("\r\n") == std::string_view::npos;
+}
+
+void putLine(std::string& out, const char* key, std::string_view value)
 {
     out += key;
-    out += value;
+    out += oneLine(value);
     out += kLineEnd;
 }
 
@@ -147,11 +162,19 @@ PrefsResult VNPrefsClass::readPrefsFile()
     std::ifstream in(m_prefsFile, std::ios::binary);
     if (!in)
         return PrefsResult::failure(PrefsStatus::Unreadable, "The preferences file could not be opened.");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Real preferences take a few kilobytes; anything past the bound is no preferences file.
+    std::string text(kMaxFileBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
     if (in.bad())
         return PrefsResult::failure(PrefsStatus::Unreadable, "The preferences file could not be read.",
                                     static_cast<int64_t>(text.size()));
     in.close();
+    if (text.size() > kMaxFileBytes) {
+        VNLogNotice("The preferences file is larger than 1 MB and looks damaged: the default preferences are used.");
+        return PrefsResult::failure(PrefsStatus::TooLarge, "The preferences file is larger than 1 MB.",
+                                    static_cast<int64_t>(kMaxFileBytes));
+    }
     if (text.empty())
         return PrefsResult::failure(PrefsStatus::Empty, "The preferences file is empty.");
     readFromText(text);
@@ -160,9 +183,9 @@ PrefsResult VNPrefsClass::readPrefsFile()
 
 void VNPrefsClass::readFromText(const std::string& fileText)
 {
-    const PrefsText text(fileText);
+    const PrefsText text(fileText, "sampleUsedTextColor");
     appearanceColors = toBool(text.value("AppearanceColors:"));
-    if (text.anyLineStartsWithNoCase("sampleUsedTextColor"))
+    if (text.sawNoCasePrefix())
         sampleUsedTextColor = readColor(text, "SampleUsedTextColor");
     else
         sampleUsedTextColor = kDefaultSampleUsedColor;
@@ -239,10 +262,14 @@ std::string VNPrefsClass::fileText() const
     putColor(out, "WhiteKeySelectionColor", whiteKeySelColor);
     putBool(out, "KeyboardOctaveNumberingOn:", keyOctaveNumbersOn);
     putInt(out, "octaveLabel:", octaveLabel);
+    // A path with a line end can't be written as one line; it is left out of the file.
     const std::vector<std::filesystem::path>& recent = m_recent->items();
-    const int count = std::min<int>(static_cast<int>(recent.size()), kMaxRecentItems);
-    for (int i = 0; i < count; ++i)
-        putLine(out, recentKey(i).c_str(), recent[static_cast<size_t>(i)].string());
+    int written = 0;
+    for (size_t i = 0; i < recent.size() && i < static_cast<size_t>(kMaxRecentItems); ++i) {
+        const std::string path = recent[i].string();
+        if (isOneLine(path))
+            putLine(out, recentKey(written++).c_str(), path);
+    }
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include "controls/vncolor.h"
 #include "platform/readresult.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -20,6 +21,7 @@ enum class PrefsStatus {
     Absent,     // no preferences file (or not a regular file)
     Unreadable, // it could not be opened or read
     Empty,      // it holds nothing
+    TooLarge,   // it is larger than kMaxFileBytes, so taken as damaged
 };
 using PrefsResult = platform::ReadResult<PrefsStatus>;
 
@@ -65,6 +67,8 @@ public:
     RecentDocuments& recentDocuments() const { return *m_recent; }
 
     static constexpr int kMaxRecentItems = static_cast<int>(RecentDocuments::kMaxItems);
+    // A larger preferences file is taken as damaged and not read.
+    static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
     static constexpr int kVariationCount = 21;
 
     bool saveDocWinPosition = false;

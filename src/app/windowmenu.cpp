@@ -30,20 +30,20 @@ QString titleOf(const QWidget* w)
 {
     QString t = w->windowTitle();
     t.remove(QStringLiteral("[*]"));
-    return t;
+    return t.replace(QLatin1Char('&'), QLatin1String("&&")); // a title's "&" is no access key
 }
 
 } // namespace
 
 WindowMenu::WindowMenu(QMenu* menu) : QObject(menu), m_menu(menu)
 {
-    m_minimize = new QAction(tr("Minimize"), m_menu);
+    m_minimize = new QAction(tr("&Minimize"), m_menu);
     m_minimize->setObjectName("WindowMinimize");
     m_minimize->setShortcut(QKeySequence(QStringLiteral("Ctrl+M")));
     m_minimize->setShortcutContext(Qt::ApplicationShortcut);
-    m_zoom = new QAction(tr("Zoom"), m_menu);
+    m_zoom = new QAction(tr("&Zoom"), m_menu);
     m_zoom->setObjectName("WindowZoom");
-    m_bringAll = new QAction(tr("Bring All to Front"), m_menu);
+    m_bringAll = new QAction(tr("&Bring All to Front"), m_menu);
     m_bringAll->setObjectName("WindowBringAllToFront");
     m_menu->addAction(m_minimize);
     m_menu->addAction(m_zoom);

@@ -156,19 +156,6 @@ QImage drawTile(int size, QColor base, const QString& mark)
     return img;
 }
 
-QImage drawRowNote(QColor colour, bool outlined)
-{
-    QImage img = blank(16, 16);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(colour.darker(140), 1));
-    p.setBrush(outlined ? QBrush(Qt::NoBrush) : QBrush(colour));
-    p.drawEllipse(QRectF(2.5, 9.5, 6, 5));
-    p.drawLine(QPointF(8.5, 12), QPointF(8.5, 2));
-    p.drawLine(QPointF(8.5, 2), QPointF(13, 4.5));
-    return img;
-}
-
 QImage drawSplash()
 {
     QImage img(600, 300, QImage::Format_ARGB32_Premultiplied);
@@ -212,9 +199,6 @@ const std::map<std::string, Drawer>& artworkTable()
         {"unusedInstPic.pct", [] { return drawTile(16, QColor(150, 150, 150), QStringLiteral("i")); }},
         {"InstDropHiLite.pct", [] { return drawTile(16, QColor(230, 140, 30), QStringLiteral("+")); }},
         {"ZelvarachordSplash.pct", [] { return drawSplash(); }},
-        {"unusedsample.png", [] { return drawRowNote(QColor(160, 160, 160), true); }},
-        {"usedsample.png", [] { return drawRowNote(QColor(50, 90, 190), false); }},
-        {"usedsampleselected.png", [] { return drawRowNote(QColor(255, 255, 255), false); }},
         {"hdl_orange_dn.png", [] { return drawHandle(QColor(255, 150, 20)); }},
         {"hdl_blue_dn.png", [] { return drawHandle(QColor(30, 90, 240)); }},
         {"hdl_pink_dn.png", [] { return drawHandle(QColor(240, 90, 220)); }},

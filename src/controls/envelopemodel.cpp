@@ -125,24 +125,38 @@ void EnvelopeModel::mouseDrag(int x, int y, int w, int h)
         const int bottom = h - kHandle;
         auto clampY = [&](int v) { return std::max(0, std::min(v, bottom)); };
 
+        // Dragging the delay, attack or hold carries the handles after it along. The group stops
+        // where its last handle meets its limit, so the stage times behind the dragged handle
+        // stay as the user set them instead of being squeezed to nothing.
+        const int attackLimit = w - 36, holdLimit = w - 27;
+        const int decayLimit = std::min(w - 18, handleRelease.x - 4);
+        auto stopAt = [](int wanted, int current, int limit) { return std::min(wanted, std::max(limit, current)); };
         switch (whichDragged) {
-        case 0:
-            handleDelay.x = X < 0 ? 0 : X;
+        case 0: {
+            const int limit = std::min({w - 36, attackLimit - g1, holdLimit - g1 - g2, decayLimit - g1 - g2 - g3});
+            handleDelay.x = std::max(0, stopAt(X, handleDelay.x, limit));
             handleAttack.x = handleDelay.x + g1;
             handleAttack.maxX = handleDelay.x + quarter;
             followFromAttack(g2, g3, quarter);
             releaseRule();
             break;
-        case 1:
-            handleAttack.x = X <= handleDelay.x ? handleDelay.x : X;
+        }
+        case 1: {
+            const int limit = std::min({attackLimit, holdLimit - g2, decayLimit - g2 - g3});
+            const int wanted = stopAt(X, handleAttack.x, limit);
+            handleAttack.x = wanted <= handleDelay.x ? handleDelay.x : wanted;
             followFromAttack(g2, g3, quarter);
             releaseRule();
             break;
-        case 2:
-            handleHold.x = X <= handleAttack.x ? handleAttack.x + 6 : X;
+        }
+        case 2: {
+            const int limit = std::min(holdLimit, decayLimit - g3);
+            const int wanted = stopAt(X, handleHold.x, limit);
+            handleHold.x = wanted <= handleAttack.x ? handleAttack.x + 6 : wanted;
             followFromHold(g3, quarter);
             releaseRule();
             break;
+        }
         case 3:
             handleDecay.x = X <= handleHold.x ? handleHold.x + 6 : X;
             handleDecay.x = std::min(handleDecay.x, w - kHandle);

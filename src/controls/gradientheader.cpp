@@ -60,15 +60,18 @@ void GradientHeader::paintEvent(QPaintEvent*)
         p.drawImage(QRect(0, 0, w, h), *topGradient);
     p.setPen(QColor(118, 118, 118));
     p.drawRect(0, 0, w - 1, h - 1);
+    // The design's 10 points were meant for a 72-dpi screen: 10 pixels here, so the caption fits
+    // the 16-pixel strip at any screen resolution (and stays sharp at 2x, where pixels scale).
     QFont f = font();
-    f.setPointSize(10);
+    f.setPixelSize(10);
     f.setBold(true);
     p.setFont(f);
     const QFontMetrics fm(f);
     const int tw = fm.horizontalAdvance(label);
-    const int th = fm.boundingRect(QRect(0, 0, std::max(1, w), 1000), Qt::TextWordWrap, label).height();
+    const int th = fm.ascent() + fm.descent();
     const int x = w / 2 - tw / 2;
-    const int y = h / 2 + th / 2 - 2;
+    // Descenders ("Library", "Samples") stay inside the frame, the shadow's pixel included.
+    const int y = std::max(fm.ascent(), std::min(h / 2 + th / 2 - 2, h - 3 - fm.descent()));
     p.setPen(QColor(200, 200, 200));
     p.drawText(x + 1, y + 1, label);
     p.setPen(stringColor);

@@ -30,6 +30,25 @@ void VNSampleEditField::open()
     emit Open();
 }
 
+bool VNSampleEditField::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        // A line edit claims Copy, Paste, Select All and many more before the window's
+        // shortcuts see them; the field keeps only the keys it uses and lets the rest through.
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool chord = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        const bool arrow = key->key() == Qt::Key_Left || key->key() == Qt::Key_Right || key->key() == Qt::Key_Up ||
+                           key->key() == Qt::Key_Down;
+        const bool digit = key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9;
+        if (!chord && (arrow || digit))
+            event->accept();
+        else
+            event->ignore();
+        return true;
+    }
+    return QLineEdit::event(event);
+}
+
 void VNSampleEditField::showEvent(QShowEvent* event)
 {
     QLineEdit::showEvent(event);

@@ -6,6 +6,7 @@
 
 #include "core/exceptions.h"
 #include "core/libraryfolder.h"
+#include "core/vnglobals.h"
 #include "platform/resourcestore.h"
 #include "platform/services.h"
 
@@ -25,6 +26,12 @@ bool isFolder(const fs::path& p)
 {
     std::error_code ec;
     return fs::is_directory(p, ec);
+}
+
+bool isFolderNotLink(const fs::path& p)
+{
+    std::error_code ec;
+    return fs::is_directory(fs::symlink_status(p, ec));
 }
 
 // The first creation of the product folder and its library copy happen once, even when several
@@ -49,7 +56,7 @@ std::optional<fs::path> productChild(const char* name)
     fs::path child = *product / name;
     if (!existsNoFollow(child))
         fs::create_directory(child, ec);
-    if (!isFolder(child))
+    if (!isFolderNotLink(child))
         return std::nullopt;
     return child;
 }
@@ -106,6 +113,14 @@ std::optional<fs::path> fiPreviewFolder()
     return productChild(".Preview");
 }
 
+bool mayDeleteInDataFolders()
+{
+    auto product = fiZLAppSupportFolder();
+    if (!product || !isFolder(*product))
+        return false;
+    return platform::dataFolderLock()->hold(*product);
+}
+
 fs::path fiSoundBankFolder()
 {
     return required(platform::specialFolders()->userSoundBanks(), "user sound bank");
@@ -160,8 +175,12 @@ void CopyLibraryFilesToNewLocation(const std::optional<fs::path>& destination)
         const std::string name = item.filename().string();
         progress->setDisplay("Processing " + name + "\u2026", n - i + 1, n);
         // An item that fails to copy is passed over, as is one whose name is already taken.
+        // Only regular files are copied: a link or a folder is passed over with a log line.
+        std::string skipped;
         if (auto to = target.child(name))
-            platform::ResourceStore::copyFile(item, *to);
+            platform::ResourceStore::copyFile(item, *to, &skipped);
+        if (!skipped.empty())
+            VNLogNotice("Old library: " + skipped);
     }
     progress->close();
 }

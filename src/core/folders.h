@@ -7,7 +7,8 @@
 // $XDG_DATA_HOME/Zelvarachord, created when missing (the first creation copies an older library
 // in). None when there is no data folder. May name an item that is not a folder.
 std::optional<std::filesystem::path> fiZLAppSupportFolder();
-// Children of the product folder, created when missing; none when they can't be had as folders.
+// Children of the product folder, created when missing; none when they can't be had as folders
+// or are symbolic links (a link is never used, so nothing we empty or delete there follows one).
 std::optional<std::filesystem::path> fiLibraryFolder();
 // These two throw NilObjectException when there is no product folder at all.
 std::optional<std::filesystem::path> fiLogsFolder();
@@ -22,6 +23,9 @@ std::filesystem::path fiZLPreferencesFolder();
 // when the platform gives no location.
 std::filesystem::path fiDesktopFolder();
 std::filesystem::path fiDocumentsFolder();
+// Whether this process may delete in Logs and .Preview: it holds the data folders' lock (taken
+// here on first success). False without a product folder.
+bool mayDeleteInDataFolders();
 // The former library location: $XDG_CONFIG_HOME/Zelvarachord/Library (only ever read).
 std::optional<std::filesystem::path> fiOldLibraryFolder();
 

@@ -82,6 +82,11 @@ void VNLogError(std::string_view place, std::string_view text, bool fatal, const
     VNGlobals::instance().logError(place, text, fatal);
 }
 
+void VNLogNotice(std::string_view text)
+{
+    VNGlobals::instance().logNotice(text);
+}
+
 void VNFinishLogFile()
 {
     VNGlobals::instance().finishLogFile();
@@ -187,19 +192,20 @@ void VNGlobals::setupLogFile()
         return;
 
     std::error_code ec;
-    std::vector<fs::path> items;
-    for (fs::directory_iterator it(*logs, ec), end; !ec && it != end; it.increment(ec))
-        items.push_back(it->path());
-    std::sort(items.begin(), items.end());
-    for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        std::error_code ignored;
-        fs::remove(*it, ignored); // items that can't be deleted stay
+    // Another running instance keeps its log here too: only the lock's holder empties the folder.
+    if (mayDeleteInDataFolders()) {
+        std::vector<fs::path> items;
+        for (fs::directory_iterator it(*logs, ec), end; !ec && it != end; it.increment(ec))
+            items.push_back(it->path());
+        std::sort(items.begin(), items.end());
+        for (auto it = items.rbegin(); it != items.rend(); ++it) {
+            std::error_code ignored;
+            fs::remove(*it, ignored); // a link goes, never its target; items that can't be deleted stay
+        }
     }
 
     const platform::Moment m = platform::clock()->now();
-    auto file = LibraryFolder(*logs).child(logFileName(m.shortDate, m.longTime));
-    if (!file)
-        return;
+    const std::string name = logFileName(m.shortDate, m.longTime);
 
     auto versions = platform::versionInfo();
     const auto movie = versions->movieToolkitVersion();
@@ -218,7 +224,20 @@ void VNGlobals::setupLogFile()
 
     std::lock_guard lock(m_mutex);
     m_logFile.reset();
-    int fd = ::open(file->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    for (const std::string& notice : m_pendingNotices)
+        text += notice;
+    // A log of that name may belong to another instance started in the same second: never
+    // overwrite one, take the next free "<name> 2", "<name> 3", ...
+    std::optional<fs::path> file;
+    int fd = -1;
+    for (int n = 1; n <= kMaxLogNameTries && fd < 0; ++n) {
+        file = LibraryFolder(*logs).child(n == 1 ? name : name + " " + std::to_string(n));
+        if (!file)
+            return;
+        fd = ::open(file->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            return;
+    }
     if (fd < 0)
         return;
     bool ok = writeAll(fd, text);
@@ -227,6 +246,7 @@ void VNGlobals::setupLogFile()
         fs::remove(*file, ec);
         return;
     }
+    m_pendingNotices.clear();
     platform::ResourceStore::setKind(*file, kLogFileKind);
     m_logFile = *file;
 }
@@ -272,6 +292,15 @@ void VNGlobals::logError(std::string_view place, std::string_view text, bool fat
     m_shutdown->store(true);
     if (auto lifecycle = platform::appLifecycle())
         lifecycle->requestQuit();
+}
+
+void VNGlobals::logNotice(std::string_view text)
+{
+    const platform::Moment m = platform::clock()->now();
+    const std::string record = "Notice: " + std::string(text) + " | " + momentText(m) + Delimiter();
+    std::lock_guard lock(m_mutex);
+    if (!appendToLog(record) && m_pendingNotices.size() < kMaxPendingNotices)
+        m_pendingNotices.push_back(record); // for the next log file opened
 }
 
 void VNGlobals::finishLogFile()
@@ -366,7 +395,43 @@ void VNGlobals::emailReport()
         }
         body = std::move(converted);
     }
-    platform::urlOpener()->openUrl(mailUrl(subject, body));
+    if (platform::urlOpener()->openUrl(mailUrl(subject, mailBody(body))))
+        return;
+    platform::AlertRequest request;
+    request.icon = platform::AlertIcon::Caution;
+    request.message = "The report could not be handed to a mail program.";
+    request.explanation = "The log is kept in " + logs->string() + "; you can attach it to a mail to " +
+                          supportAddress() + ".";
+    request.defaultCaption = "OK";
+    platform::alertPresenter()->showAlert(request);
+}
+
+std::string VNGlobals::mailBody(std::string_view body)
+{
+    auto encodedSize = [](unsigned char c) -> std::size_t {
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                           c == '.' || c == '_' || c == '~';
+        return plain ? 1 : 3;
+    };
+    std::size_t total = 0;
+    for (char c : body)
+        total += encodedSize(static_cast<unsigned char>(c));
+    if (total <= kMaxEncodedMailBody)
+        return std::string(body);
+
+    const std::string note = std::string(kShortenedMailNote) + EmailDelimiter();
+    std::size_t room = kMaxEncodedMailBody - percentEncode(note).size();
+    std::size_t start = body.size();
+    while (start > 0 && encodedSize(static_cast<unsigned char>(body[start - 1])) <= room)
+        room -= encodedSize(static_cast<unsigned char>(body[--start]));
+    // Begin at a whole line where one starts in the kept part, else at a whole character.
+    const std::size_t lineStart = body.find('\n', start);
+    if (lineStart != std::string_view::npos && lineStart + 1 < body.size())
+        start = lineStart + 1;
+    else
+        while (start < body.size() && (static_cast<unsigned char>(body[start]) & 0xC0) == 0x80)
+            ++start;
+    return note + std::string(body.substr(start));
 }
 
 std::string VNGlobals::actionList() const

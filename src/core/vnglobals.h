@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Records one action line: "Action: <text> | <short date>, <long time>".
 void VNLogAction(std::string_view text);
@@ -21,6 +22,11 @@ void VNSetupLogFile();
 // `failure` is only informative.
 void VNLogError(std::string_view place, std::string_view text, bool fatal,
                 const std::exception* failure = nullptr);
+// Writes "Notice: <text> | <short date>, <long time>" into the session log: something was
+// passed over or put right without troubling the user. Notices given while no log file can be
+// written (the preferences are read before it opens) follow the opening block of the next one;
+// at most kMaxPendingNotices wait.
+void VNLogNotice(std::string_view text);
 // Appends the closing block at quit.
 void VNFinishLogFile();
 // Opens a mailto: link with the Logs folder's text for the support address.
@@ -41,6 +47,11 @@ std::string VNSupportAddress();
 class VNGlobals {
 public:
     static constexpr int kMaxActionLines = 15;
+    static constexpr std::size_t kMaxPendingNotices = 32;
+    static constexpr int kMaxLogNameTries = 100;
+    // Desktop mail openers refuse mailto: links much past 128 KB: the encoded body stays below.
+    static constexpr std::size_t kMaxEncodedMailBody = 96 * 1024;
+    static constexpr const char* kShortenedMailNote = "(The log was shortened: only its newest part follows.)";
     static constexpr const char* kDefaultSupportAddress = "support@zelvarachord.org";
 
     VNGlobals();
@@ -49,6 +60,7 @@ public:
     void logAction(std::string_view text);
     void setupLogFile();
     void logError(std::string_view place, std::string_view text, bool fatal);
+    void logNotice(std::string_view text);
     void finishLogFile();
     void emailReport();
 
@@ -64,6 +76,9 @@ public:
     static std::string logFileName(std::string_view shortDate, std::string_view longTime);
     static std::string percentEncode(std::string_view text, std::string_view keep = {});
     std::string mailUrl(std::string_view subject, std::string_view body) const;
+    // The newest part of `body` whose encoded form, with the shortening note before it, fits
+    // kMaxEncodedMailBody; `body` itself when it fits whole.
+    static std::string mailBody(std::string_view body);
 
 private:
     bool appendToLog(const std::string& text); // caller holds m_mutex
@@ -73,6 +88,7 @@ private:
     std::size_t m_lineEnds = 0; // log line ends in m_actionList
     std::int32_t m_actionCount = 0;
     std::optional<std::filesystem::path> m_logFile;
+    std::vector<std::string> m_pendingNotices;
     std::string m_supportAddress = kDefaultSupportAddress;
     std::atomic<bool> m_ownShutdown{false};
     std::atomic<bool>* m_shutdown = &m_ownShutdown;

@@ -15,6 +15,7 @@ NewLibraryWindow::NewLibraryWindow(QWidget* parent)
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("StaticText1"));
     m_status->setGeometry(20, 14, 475, 20);
+    m_status->setTextFormat(Qt::PlainText); // it shows file names
     m_bar = new QProgressBar(this);
     m_bar->setObjectName(QStringLiteral("ProgressBar1"));
     m_bar->setGeometry(20, 46, 475, 20);

@@ -78,6 +78,18 @@ bool occupied(const fs::path& p)
     return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
 }
 
+bool isRegular(const fs::path& p)
+{
+    std::error_code ec;
+    return fs::symlink_status(p, ec).type() == fs::file_type::regular && !ec;
+}
+
+void note(std::string* out, std::string text)
+{
+    if (out)
+        *out = std::move(text);
+}
+
 }
 
 fs::path ResourceStore::sidecarPath(const fs::path& file)
@@ -162,7 +174,7 @@ bool ResourceStore::removeFile(const fs::path& file)
     return true;
 }
 
-bool ResourceStore::renameFile(const fs::path& from, const fs::path& to)
+bool ResourceStore::renameFile(const fs::path& from, const fs::path& to, std::string* skipped)
 {
     if (occupied(to) || occupied(sidecarPath(to)) || !occupied(from))
         return false;
@@ -170,7 +182,13 @@ bool ResourceStore::renameFile(const fs::path& from, const fs::path& to)
         return false;
     fs::path oldSidecar = sidecarPath(from), newSidecar = sidecarPath(to);
     std::scoped_lock lock(lockFor(oldSidecar), lockFor(newSidecar));
-    if (occupied(oldSidecar) && !renameNoReplace(oldSidecar, newSidecar)) {
+    if (!occupied(oldSidecar))
+        return true;
+    if (!isRegular(oldSidecar)) {
+        note(skipped, "Sidecar not carried, it is no regular file: " + oldSidecar.string());
+        return true;
+    }
+    if (!renameNoReplace(oldSidecar, newSidecar)) {
         // Keep the pair together: put the file back where its sidecar still is.
         renameNoReplace(to, from);
         return false;
@@ -178,31 +196,31 @@ bool ResourceStore::renameFile(const fs::path& from, const fs::path& to)
     return true;
 }
 
-bool ResourceStore::copyFile(const fs::path& from, const fs::path& to)
+bool ResourceStore::copyFile(const fs::path& from, const fs::path& to, std::string* skipped)
 {
     if (occupied(to) || occupied(sidecarPath(to)))
         return false;
-    std::error_code ec;
-    auto st = fs::symlink_status(from, ec);
-    if (ec)
+    if (!isRegular(from)) {
+        note(skipped, "Not copied, it is no regular file: " + from.string());
         return false;
-    if (st.type() == fs::file_type::directory)
-        fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
-    else if (st.type() == fs::file_type::symlink)
-        fs::copy_symlink(from, to, ec);
-    else
-        fs::copy_file(from, to, fs::copy_options::none, ec);
+    }
+    std::error_code ec;
+    fs::copy_file(from, to, fs::copy_options::none, ec);
     if (ec)
         return false;
     fs::path oldSidecar = sidecarPath(from), newSidecar = sidecarPath(to);
     std::scoped_lock lock(lockFor(oldSidecar), lockFor(newSidecar));
-    if (occupied(oldSidecar)) {
-        fs::copy_file(oldSidecar, newSidecar, fs::copy_options::none, ec);
-        if (ec) {
-            std::error_code undo;
-            fs::remove_all(to, undo);
-            return false;
-        }
+    if (!occupied(oldSidecar))
+        return true;
+    if (!isRegular(oldSidecar)) {
+        note(skipped, "Sidecar not copied, it is no regular file: " + oldSidecar.string());
+        return true;
+    }
+    fs::copy_file(oldSidecar, newSidecar, fs::copy_options::none, ec);
+    if (ec) {
+        std::error_code undo;
+        fs::remove(to, undo);
+        return false;
     }
     return true;
 }

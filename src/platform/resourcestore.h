@@ -43,9 +43,15 @@ public:
 
     // The file and its sidecar. Symbolic links are removed, never followed.
     static bool removeFile(const std::filesystem::path& file);
-    // Refuses to overwrite an existing `to`.
-    static bool renameFile(const std::filesystem::path& from, const std::filesystem::path& to);
-    static bool copyFile(const std::filesystem::path& from, const std::filesystem::path& to);
+    // Refuses to overwrite an existing `to`. A sidecar that is a symbolic link is not carried
+    // (it stays where it is); `skipped`, when given, then says so in a line for the log.
+    static bool renameFile(const std::filesystem::path& from, const std::filesystem::path& to,
+                           std::string* skipped = nullptr);
+    // Copies a regular file and its sidecar, never following a link: a `from` that is a link
+    // (or no regular file) is refused, a sidecar that is one is left behind; `skipped`, when
+    // given, says which in a line for the log.
+    static bool copyFile(const std::filesystem::path& from, const std::filesystem::path& to,
+                         std::string* skipped = nullptr);
 
     // The folder's entries (files and folders) sorted by name, sidecars and the temporary files
     // of unfinished atomic writes left out. Empty when the folder can't be read.

@@ -24,6 +24,7 @@ Services Services::headless()
     s.versionInfo = std::make_shared<FfmpegVersionInfo>();
     s.alertPresenter = std::make_shared<NullAlertPresenter>();
     s.urlOpener = std::make_shared<NullUrlOpener>();
+    s.dataFolderLock = std::make_shared<UnguardedDataFolderLock>();
     s.makeLibraryCopyProgress = [] { return std::make_unique<NullLibraryCopyProgress>(); };
     return s;
 }
@@ -41,6 +42,8 @@ void installServices(Services services)
         services.alertPresenter = defaults.alertPresenter;
     if (!services.urlOpener)
         services.urlOpener = defaults.urlOpener;
+    if (!services.dataFolderLock)
+        services.dataFolderLock = defaults.dataFolderLock;
     if (!services.makeLibraryCopyProgress)
         services.makeLibraryCopyProgress = defaults.makeLibraryCopyProgress;
     std::lock_guard lock(g_mutex);
@@ -93,6 +96,12 @@ std::shared_ptr<NameConflictPrompt> nameConflictPrompt()
 {
     std::lock_guard lock(g_mutex);
     return current().nameConflictPrompt;
+}
+
+std::shared_ptr<DataFolderLock> dataFolderLock()
+{
+    std::lock_guard lock(g_mutex);
+    return current().dataFolderLock;
 }
 
 std::unique_ptr<LibraryCopyProgress> makeLibraryCopyProgress()

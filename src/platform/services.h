@@ -12,6 +12,7 @@
 #include "platform/alertpresenter.h"
 #include "platform/applifecycle.h"
 #include "platform/clock.h"
+#include "platform/datafolderlock.h"
 #include "platform/librarycopyprogress.h"
 #include "platform/nameconflictprompt.h"
 #include "platform/specialfolders.h"
@@ -28,6 +29,7 @@ struct Services {
     std::shared_ptr<UrlOpener> urlOpener;
     std::shared_ptr<AppLifecycle> appLifecycle; // null: nobody to ask to quit
     std::shared_ptr<NameConflictPrompt> nameConflictPrompt;
+    std::shared_ptr<DataFolderLock> dataFolderLock;
     // Makes the window for one library copy; null gives no window.
     std::function<std::unique_ptr<LibraryCopyProgress>()> makeLibraryCopyProgress;
 
@@ -46,6 +48,7 @@ std::shared_ptr<AlertPresenter> alertPresenter();
 std::shared_ptr<UrlOpener> urlOpener();
 std::shared_ptr<AppLifecycle> appLifecycle();
 std::shared_ptr<NameConflictPrompt> nameConflictPrompt();
+std::shared_ptr<DataFolderLock> dataFolderLock();
 std::unique_ptr<LibraryCopyProgress> makeLibraryCopyProgress();
 
 // Installs `services` (null members: headless defaults) for its lifetime.

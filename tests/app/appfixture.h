@@ -1,6 +1,7 @@
 #pragma once
 // Shared fixture of the application-shell tests: a private home, fake platform services, a fake
 // MIDI system, fake document windows and a provider that makes them.
+#include "app/accesskeys.h"
 #include "app/app.h"
 #include "app/documentprovider.h"
 #include "app/documentwindow.h"
@@ -30,6 +31,12 @@ inline std::string readFile(const fs::path& p)
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// A menu item's text as it reads on screen, without its access key mark.
+inline QString caption(const QString& text)
+{
+    return QString::fromStdString(accesskeys::caption(text.toStdString()));
 }
 
 inline void writeFile(const fs::path& p, const std::string& text)

@@ -24,7 +24,7 @@ protected:
     {
         QStringList texts;
         for (QAction* a : app.menuBar().menu("FileOpenRecent")->actions())
-            texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            texts << (a->isSeparator() ? QStringLiteral("-") : caption(a->text()));
         return texts;
     }
 };
@@ -62,7 +62,7 @@ TEST_F(DocumentsTest, ClearMenuEmptiesTheSubmenuUntilTheNextRecord)
     EXPECT_TRUE(submenuTexts(*app).isEmpty());
     app->HandleRecentMenuItems(doc("a"), nullptr);
     QAction* clear = app->menuBar().menu("FileOpenRecent")->actions().last();
-    ASSERT_EQ(clear->text(), "Clear Menu");
+    ASSERT_EQ(caption(clear->text()), "Clear Menu");
     clear->trigger();
     EXPECT_EQ(app->NumberOfOpenRecentItems(), 0);
     EXPECT_TRUE(submenuTexts(*app).isEmpty());
@@ -156,7 +156,7 @@ protected:
     {
         QStringList t;
         for (QAction* a : menu.actions())
-            t << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            t << (a->isSeparator() ? QStringLiteral("-") : caption(a->text()));
         return t;
     }
     QMenu menu;

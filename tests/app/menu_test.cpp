@@ -9,6 +9,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QMenuBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -37,7 +39,7 @@ TEST(MenuBar, MenusItemsCaptionsAndShortcutsAsDesigned)
     Menu bar;
     std::vector<std::string> titles;
     for (QMenu* m : bar.topMenus())
-        titles.push_back(m->title().toStdString());
+        titles.push_back(caption(m->title()).toStdString());
     EXPECT_EQ(titles, (std::vector<std::string>{"File", "Edit", "Instrument", "Sample", "Library", "Window", "Help"}));
 
     struct Row {
@@ -66,7 +68,7 @@ TEST(MenuBar, MenusItemsCaptionsAndShortcutsAsDesigned)
         SCOPED_TRACE(r.name);
         QAction* a = bar.item(r.name);
         ASSERT_NE(a, nullptr);
-        EXPECT_EQ(a->text().toStdString(), r.caption);
+        EXPECT_EQ(bar.caption(r.name).toStdString(), r.caption);
         EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromUtf8(r.shortcut)));
         EXPECT_EQ(bar.autoEnable(r.name), r.autoEnable);
     }
@@ -294,4 +296,68 @@ TEST_F(MenuEnablingTest, QuitGivesEveryDocumentItsSavePromptAndStopsWhenOneStays
     delete other;
 }
 
+}
+
+TEST(AccessKeys, PickFirstLettersThenWordStartsThenAnyLetter)
+{
+    EXPECT_EQ(accesskeys::marked({"Cut", "Copy", "Clear", "-", "Paste & Go", "C"}),
+              (std::vector<std::string>{"&Cut", "C&opy", "C&lear", "-", "&Paste && Go", "C"}));
+    EXPECT_EQ(accesskeys::marked({"Save", "Save As…", "Select All"}),
+              (std::vector<std::string>{"&Save", "Save &As…", "S&elect All"}));
+    EXPECT_EQ(accesskeys::markedWith("Undo Typing", 'u'), "&Undo Typing");
+    EXPECT_EQ(accesskeys::markedWith("Redo", 'u'), "Redo") << "no such letter: no mark";
+    EXPECT_EQ(accesskeys::keyOf("Save &As…"), 'a');
+    EXPECT_EQ(accesskeys::keyOf("Rock && Roll"), 0);
+    EXPECT_EQ(accesskeys::caption("&Paste && Go"), "Paste & Go");
+}
+
+// Every title of the bar and every item of a menu can be reached by its own key.
+TEST(MenuBar, TitlesAndItemsHaveDistinctAccessKeys)
+{
+    Menu bar;
+    auto keysAreDistinct = [](const QList<QAction*>& actions, const QString& where) {
+        QSet<QKeySequence> seen;
+        for (QAction* a : actions) {
+            if (a->isSeparator() || a->text().isEmpty())
+                continue;
+            const QKeySequence key = QKeySequence::mnemonic(a->text());
+            EXPECT_FALSE(key.isEmpty()) << where.toStdString() << ": " << a->text().toStdString();
+            EXPECT_FALSE(seen.contains(key)) << where.toStdString() << ": " << a->text().toStdString();
+            seen.insert(key);
+        }
+    };
+    QList<QAction*> titles;
+    for (QMenu* m : bar.topMenus()) {
+        titles << m->menuAction();
+        keysAreDistinct(m->actions(), m->title());
+        for (QAction* a : m->actions())
+            if (a->menu() && !a->menu()->actions().isEmpty())
+                keysAreDistinct(a->menu()->actions(), a->text());
+    }
+    keysAreDistinct(titles, "bar");
+    bar.setItemText("EditUndo", "Undo Typing");
+    EXPECT_EQ(bar.item("EditUndo")->text(), "&Undo Typing");
+    EXPECT_EQ(bar.caption("EditUndo"), "Undo Typing");
+}
+
+TEST(MenuBar, AltLetterAndF10OpenTheMenus)
+{
+    Menu menus;
+    QWidget window;
+    QMenuBar* bar = menus.createBar(&window);
+    window.resize(400, 200);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    QTest::keyClick(&window, Qt::Key_E, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menus.menu("EditMenu")->isVisible(); }, 2000));
+    menus.menu("EditMenu")->close();
+    QTest::qWaitFor([&] { return !menus.menu("EditMenu")->isVisible(); }, 2000);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    QTest::keyClick(&window, Qt::Key_F10);
+    EXPECT_EQ(bar->activeAction(), menus.menu("FileMenu")->menuAction());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menus.menu("FileMenu")->isVisible(); }, 2000));
+    menus.menu("FileMenu")->close();
 }

@@ -208,6 +208,51 @@ TEST_F(PrefsTest, ReadRules)
     }
 }
 
+// A typed engineer name once carried a line end into the file and set the start-up action.
+TEST_F(PrefsTest, LineEndsInValuesNeverReachTheFile)
+{
+    writeFile(dir / "plain", "x");
+    writeFile(dir / "two\nlines", "x");
+    VNPrefsClass p = make();
+    p.defaultEngineer = "Ann\nDocumentStartupAction:2";
+    p.themeName = "Teal\r\nThemeName:Evil";
+    p.docStartupAction = 0;
+    recent->append(fs::canonical(dir / "two\nlines"));
+    recent->append(fs::canonical(dir / "plain"));
+    ASSERT_TRUE(p.SavePrefs());
+    const std::string text = readFile(file);
+    EXPECT_NE(text.find("DefaultEngineer:Ann\n"), std::string::npos);
+    EXPECT_EQ(text.find("lines"), std::string::npos) << "a recent path with a line end is left out";
+    EXPECT_NE(text.find("recentItem0:" + fs::canonical(dir / "plain").string() + "\n"), std::string::npos);
+
+    VNPrefsClass again = make();
+    EXPECT_EQ(again.docStartupAction, 0);
+    EXPECT_EQ(again.defaultEngineer, "Ann");
+    EXPECT_EQ(again.themeName, "Teal");
+    EXPECT_EQ(recent->items(), (std::vector<fs::path>{fs::canonical(dir / "plain")}));
+}
+
+TEST_F(PrefsTest, AnOversizedFileIsDamagedGivesTheDefaultsAndIsNamedInTheSessionLog)
+{
+    testsupport::ScopedXdgHome home;
+    std::string text = "DocumentStartupAction:2\n" + std::string(VNPrefsClass::kMaxFileBytes, '\n');
+    writeFile(file, text);
+    VNPrefsClass p = make();
+    EXPECT_EQ(p.docStartupAction, 1) << "defaults, not the first line";
+    EXPECT_TRUE(p.prefsFileExists);
+    EXPECT_EQ(p.readPrefsFile().status, PrefsStatus::TooLarge);
+    // The preferences are read before the session log opens; the notice follows its opening.
+    VNSetupLogFile();
+    const auto logFile = VNGlobals::instance().logFile();
+    ASSERT_TRUE(logFile);
+    EXPECT_NE(readFile(*logFile).find("Notice: The preferences file is larger than 1 MB"), std::string::npos);
+
+    // Just under the bound the file is read, blank lines and all.
+    text.resize(VNPrefsClass::kMaxFileBytes);
+    writeFile(file, text);
+    EXPECT_EQ(make().docStartupAction, 2);
+}
+
 TEST_F(PrefsTest, AppearanceColorsReplaceTheStoredKeyColoursAndAreSavedSo)
 {
     writeFile(file, "AppearanceColors:True\nBaseKeyColorRed:1\nBlackKeySelectionColorRed:2\n"
@@ -255,19 +300,22 @@ TEST_F(PrefsTest, OnlyTheFirstTenRecentItemsAreSaved)
     EXPECT_EQ(text.find("doc10"), std::string::npos);
 }
 
-TEST_F(PrefsTest, AFailedSaveReportsFalseAndKeepsTheOldFile)
+TEST_F(PrefsTest, PermissionDeniedSaveReportsFalseAndKeepsTheOldFile)
 {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write into any folder"; // scripts/test reruns it unprivileged
     writeFile(file, "ThemeName:Gold\n");
     VNPrefsClass p = make();
     p.themeName = "Teal";
     fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
     const bool saved = p.SavePrefs();
     fs::permissions(dir.path(), fs::perms::owner_all);
-    if (::geteuid() != 0) {
-        EXPECT_FALSE(saved);
-        EXPECT_EQ(readFile(file), "ThemeName:Gold\n");
-    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(readFile(file), "ThemeName:Gold\n");
+}
 
+TEST_F(PrefsTest, SavingWithoutAFolderReportsFalse)
+{
     VNPrefsClass noFolder({}, nullptr, nullptr, {});
     EXPECT_FALSE(noFolder.SavePrefs());
 }

@@ -7,6 +7,7 @@
 #include "app/singleinstance.h"
 #include "app/splashscreen.h"
 #include "appfixture.h"
+#include "app/rowpicture.h"
 #include "platform/resourcestore.h"
 
 #include <QDir>
@@ -79,6 +80,12 @@ TEST_F(AboutBoxTest, KeysThatCloseIt)
         {Qt::Key_W, Qt::ControlModifier, true},
         {Qt::Key_Q, Qt::ControlModifier, false},
         {Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier, true},
+        // A modifier pressed on its own is no key press.
+        {Qt::Key_Shift, Qt::ShiftModifier, false},
+        {Qt::Key_Alt, Qt::AltModifier, false},
+        {Qt::Key_Control, Qt::ControlModifier, false},
+        {Qt::Key_Meta, Qt::MetaModifier, false},
+        {Qt::Key_Z, Qt::AltModifier, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -147,6 +154,33 @@ TEST(Help, TheShippedGuideIsInTheBuildTree)
     const std::string page = readFile(HelpViewer::helpPage(shared));
     EXPECT_TRUE(fs::exists(shared / "usedsample.png"));
     EXPECT_NE(page.find("<title>Zelvarachord User Guide</title>"), std::string::npos);
+}
+
+// One artwork for the row pictures, at 1x and 2x: the high-density file shows at the same size.
+TEST(RowPictures, OneArtworkAtOneAndTwoTimes)
+{
+    const fs::path shared = fs::path(QCoreApplication::applicationDirPath().toStdString()).parent_path() / "share" / "zelvarachord";
+    for (const char* name : {"unusedsample.png", "usedsample.png", "usedsampleselected.png"}) {
+        SCOPED_TRACE(name);
+        const QPixmap normal = loadRowPicture(shared, name, 1.0);
+        const QPixmap sharp = loadRowPicture(shared, name, 2.0);
+        EXPECT_EQ(normal.size(), QSize(16, 16));
+        EXPECT_EQ(sharp.size(), QSize(32, 32));
+        EXPECT_EQ(sharp.deviceIndependentSize(), QSizeF(16, 16));
+        // The same picture: the 2x one scaled down matches the 1x one closely.
+        const QImage a = normal.toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage b = sharp.toImage().scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                             .convertToFormat(QImage::Format_ARGB32);
+        int far = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                far += std::abs(qAlpha(a.pixel(x, y)) - qAlpha(b.pixel(x, y))) > 128;
+        EXPECT_LT(far, 16);
+    }
+    testsupport::TempDir onlyOne;
+    fs::copy_file(shared / "usedsample.png", onlyOne / "usedsample.png");
+    EXPECT_EQ(loadRowPicture(onlyOne.path(), "usedsample.png", 2.0).size(), QSize(16, 16));
+    EXPECT_TRUE(loadRowPicture(onlyOne.path(), "missing.png", 1.0).isNull());
 }
 
 TEST(MidiSetupLines, NoDevicesNoSources)

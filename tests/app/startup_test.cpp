@@ -251,6 +251,21 @@ TEST_F(StartupTest, QuitRemovesTheEmptiedPreviewFolder)
     EXPECT_EQ(texts.back(), "App Event: Close");
 }
 
+TEST_F(StartupTest, AnInstanceWithoutTheDataFolderLockLeavesThePreviewBanks)
+{
+    auto lock = std::make_shared<platform::FakeDataFolderLock>();
+    lock->held = false;
+    platform::Services s = platform::currentServices();
+    s.dataFolderLock = lock;
+    platform::ScopedServices second(s);
+    auto app = makeApp();
+    app->Open();
+    writeFile(dataFolder() / ".Preview" / "1797500703.sf2", "the first instance's bank");
+    closeWindows();
+    app->Close();
+    EXPECT_TRUE(fs::exists(dataFolder() / ".Preview" / "1797500703.sf2"));
+}
+
 TEST_F(StartupTest, ANewObjectStartsEmptyAndFollowsActivation)
 {
     auto app = makeApp();

@@ -197,6 +197,34 @@ TEST(EnvelopeDrag, HandlesStopAtTheirNeighbours)
     EXPECT_EQ(env.handleRelease.x, env.handleDecay.x + 6);
 }
 
+// A group pushed against its limit stops there: the stages behind the dragged handle keep
+// their times (once 0/20/40/60 became 80/96/96/96, three stages of nothing).
+TEST(EnvelopeDrag, PushedGroupsStopBeforeSqueezingLaterStages)
+{
+    struct Case {
+        int which, to;
+        int delay, attack, hold, decay; // afterwards
+    } cases[] = {
+        {0, 200, 56, 76, 96, 116}, // the decay meets the release's margin (120 - 4)
+        {1, 200, 0, 76, 96, 116},
+        {2, 200, 0, 20, 96, 116},
+        {0, 30, 30, 50, 70, 90},  // room enough: the group just moves
+    };
+    for (const Case& c : cases) {
+        FieldEnvelope env;
+        setValues(env, 8.0, {0.5, 0.5, 0.5, 0.5, 50, 0.5});
+        env.handleDelay.x = 0;
+        env.handleAttack.x = 20;
+        env.handleHold.x = 40;
+        env.handleDecay.x = 60;
+        env.handleRelease.x = 120;
+        dragHandle(env, c.which, c.to + 4, 0);
+        EXPECT_EQ((std::array{env.handleDelay.x, env.handleAttack.x, env.handleHold.x, env.handleDecay.x}),
+                  (std::array{c.delay, c.attack, c.hold, c.decay}))
+            << "handle " << c.which << " to " << c.to;
+    }
+}
+
 TEST(EnvelopeDrag, VerticalDragsMoveDecayAndReleaseTogether)
 {
     FieldEnvelope env;

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -186,4 +188,40 @@ TEST(LoopFieldWidget, AClickSelectsTheDigitUnderThePointer)
     EXPECT_EQ(field.selectionStart(), 8);
     QTest::mouseClick(&field, Qt::LeftButton, {}, QPoint(1, field.height() / 2));
     EXPECT_EQ(field.selectionStart(), 0);
+}
+
+// The window's Copy, Paste and Select All reach it while the field has the focus; the keys the
+// field uses stay with the field.
+TEST(LoopField, WindowShortcutsPassTheFocusedField)
+{
+    QWidget window;
+    auto* field = new VNSampleEditField(&window);
+    (new QVBoxLayout(&window))->addWidget(field);
+    QStringList fired;
+    for (const auto& [name, keys] : {std::pair{"Copy", QKeySequence(QKeySequence::Copy)},
+                                    std::pair{"Paste", QKeySequence(QKeySequence::Paste)},
+                                    std::pair{"SelectAll", QKeySequence(QKeySequence::SelectAll)},
+                                    std::pair{"Digit", QKeySequence(Qt::Key_5)},
+                                    std::pair{"Up", QKeySequence(Qt::Key_Up)}}) {
+        auto* action = new QAction(name, &window);
+        action->setShortcut(keys);
+        window.addAction(action);
+        QObject::connect(action, &QAction::triggered, [&fired, n = QString(name)] { fired << n; });
+    }
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+    field->SetValue(10);
+
+    QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(fired, (QStringList{"Copy", "Paste", "SelectAll"}));
+
+    fired.clear();
+    QTest::keyClick(field, Qt::Key_5);
+    QTest::keyClick(field, Qt::Key_Up);
+    EXPECT_TRUE(fired.isEmpty()) << fired.join(",").toStdString();
+    EXPECT_NE(field->Value, 10) << "the field's own keys still edit it";
 }

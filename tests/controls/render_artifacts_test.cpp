@@ -91,7 +91,7 @@ TEST(ControlArtifacts, RenderEveryControlInItsMainStates)
              "key-pictures");
     std::vector<Picture> art;
     for (const char* name : {"tri1.pct", "tri2.pct", "tri4.pct", "sampleDragPic.pct", "instPic.pct", "unusedInstPic.pct",
-                             "InstDropHiLite.pct", "unusedsample.png", "usedsample.png", "hdl_orange_dn.png",
+                             "InstDropHiLite.pct", "hdl_orange_dn.png",
                              "hdl_blue_dn.png", "hdl_pink_dn.png", "hdl_green_dn.png", "hdl_purple_dn.png",
                              "tooladdinst.png", "tooleditinst.png", "toolremoveinst.png", "toolremoveinstsmpl.png",
                              "opensmpl.png", "opensmplauto.png", "editsound.png", "addsmpltoinst.png", "delsmpl.png"})

@@ -161,6 +161,53 @@ TEST(ListHeader, GradientAndFocusColours)
     EXPECT_EQ(header.stringColor, QColor(118, 118, 118));
 }
 
+namespace {
+
+// Rows (in device pixels) that hold the black caption of a focused header.
+std::pair<int, int> captionRows(const QString& caption, int height, qreal ratio)
+{
+    GradientHeader header;
+    header.resize(250, height);
+    header.label = caption;
+    header.open();
+    header.SetFocused();
+    QImage image(QSize(250, height) * ratio, QImage::Format_ARGB32);
+    image.setDevicePixelRatio(ratio);
+    header.render(&image);
+    int top = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 60) {
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+    return {top, bottom};
+}
+
+}
+
+// Descenders of "Library" and "Samples" once fell below the 16-pixel strip.
+TEST(ListHeader, CaptionsFitTheStripAtOneAndTwoTimes)
+{
+    for (qreal ratio : {1.0, 2.0})
+        for (const QString caption : {QStringLiteral("Library"), QStringLiteral("Samples")}) {
+            const auto [top, bottom] = captionRows(caption, 16, ratio);
+            const auto [tallTop, tallBottom] = captionRows(caption, 60, ratio);
+            EXPECT_GT(top, 0) << ratio;
+            EXPECT_LT(bottom, 15 * ratio) << "above the bottom frame line at " << ratio;
+            EXPECT_EQ(bottom - top, tallBottom - tallTop) << caption.toStdString() << " clipped at " << ratio;
+            EXPECT_GE(bottom - top + 1, 9 * ratio) << "legible height";
+        }
+}
+
+// The list row pictures have one artwork: the resource files start-up reads.
+TEST(Artwork, RowPicturesAreNotDrawnASecondTime)
+{
+    for (const char* name : {"unusedsample.png", "usedsample.png", "usedsampleselected.png"})
+        EXPECT_EQ(bundlePicture(name), nullptr) << name;
+    EXPECT_NE(bundlePicture("instPic.pct"), nullptr);
+}
+
 TEST(ProgressWindowControl, OneWindowWhileOpenAndAFreshOneAfterClosing)
 {
     ProgressWindow* first = ProgressWindow::current();

@@ -49,6 +49,12 @@ void touch(const fs::path& p, const std::string& text = "x")
     std::ofstream(p) << text;
 }
 
+std::string readBack(const fs::path& p)
+{
+    std::ifstream in(p);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 }
 
 TEST_F(FoldersTest, FreshAccountCreatesTheProductFolderAndItsChildrenOnDemand)
@@ -105,6 +111,20 @@ TEST_F(FoldersTest, OldLibraryIsCopiedOnceLastItemFirst)
     EXPECT_EQ(windowsMade, 1);
 }
 
+TEST_F(FoldersTest, OldLibraryLinksStayBehind)
+{
+    const fs::path secret = home.root() / "secret";
+    touch(secret, "private");
+    touch(oldLibrary() / "a.wav", "A");
+    fs::create_symlink(secret, oldLibrary() / "link.wav");
+    fs::create_symlink(secret, platform::ResourceStore::sidecarPath(oldLibrary() / "a.wav"));
+    auto library = fiLibraryFolder();
+    ASSERT_TRUE(library);
+    EXPECT_EQ(readBack(*library / "a.wav"), "A");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(*library / "link.wav")));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(platform::ResourceStore::sidecarPath(*library / "a.wav"))));
+}
+
 TEST_F(FoldersTest, EmptyOldLibraryOpensAndClosesTheWindow)
 {
     fs::create_directories(oldLibrary());
@@ -140,6 +160,29 @@ TEST_F(FoldersTest, FilesInPlaceOfFolders)
     EXPECT_FALSE(fiPreviewFolder());
 }
 
+TEST_F(FoldersTest, LinkedChildFoldersAreNotUsed)
+{
+    const fs::path elsewhere = home.root() / "elsewhere";
+    fs::create_directories(elsewhere);
+    fs::create_directories(data() / "Zelvarachord");
+    for (const char* name : {"Library", "Logs", ".Preview"})
+        fs::create_directory_symlink(elsewhere, data() / "Zelvarachord" / name);
+    EXPECT_FALSE(fiLibraryFolder());
+    EXPECT_FALSE(fiLogsFolder());
+    EXPECT_FALSE(fiPreviewFolder());
+}
+
+TEST_F(FoldersTest, OnlyTheLockHolderMayDelete)
+{
+    auto lock = std::make_shared<platform::FakeDataFolderLock>();
+    platform::Services s = platform::currentServices();
+    s.dataFolderLock = lock;
+    platform::ScopedServices guarded(s);
+    EXPECT_TRUE(mayDeleteInDataFolders());
+    lock->held = false;
+    EXPECT_FALSE(mayDeleteInDataFolders());
+}
+
 TEST_F(FoldersTest, NoDataFolderAtAll)
 {
     platform::Services s = platform::currentServices();
@@ -150,6 +193,7 @@ TEST_F(FoldersTest, NoDataFolderAtAll)
     EXPECT_THROW(fiLogsFolder(), NilObjectException);
     EXPECT_THROW(fiPreviewFolder(), NilObjectException);
     EXPECT_THROW(fiSoundBankFolder(), NilObjectException);
+    EXPECT_FALSE(mayDeleteInDataFolders());
 }
 
 TEST_F(FoldersTest, SoundBankFoldersAreReturnedWhetherOrNotTheyExist)

@@ -5,16 +5,30 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+const std::string kRefusedNames[] = {"", ".", "..", "../x.wav", "a/b.wav", "/etc/passwd", std::string("a\0b", 3),
+                                     "tab\there", "line\nend", "del\x7f", "c1\xC2\x85", ".a.wav.rsrc",
+                                     std::string(250, 'x')};
+
+}
+
+// The name rule stands on its own, without child()'s own check that the path stays inside.
+TEST(LibraryFolder, SafeNameRuleRefusesEveryUnsafeName)
+{
+    for (const auto& name : kRefusedNames)
+        EXPECT_FALSE(LibraryFolder::isSafeName(name)) << name;
+    for (const char* name : {"Piano C3.wav", "...", "..wav", ".Preview", "a..b"})
+        EXPECT_TRUE(LibraryFolder::isSafeName(name)) << name;
+}
+
 TEST(LibraryFolder, ChildAcceptsOnlyOneSafeComponent)
 {
     const LibraryFolder lib("/data/Library");
     EXPECT_EQ(*lib.child("Piano C3.wav"), fs::path("/data/Library/Piano C3.wav"));
     EXPECT_EQ(*lib.child("Ärger ♪.wav"), fs::path("/data/Library/Ärger ♪.wav"));
     EXPECT_TRUE(lib.child(".Preview"));
-    const std::string refused[] = {"", ".", "..", "../x.wav", "a/b.wav", "/etc/passwd", std::string("a\0b", 3),
-                                   "tab\there", "line\nend", "del\x7f", "c1\xC2\x85", ".a.wav.rsrc",
-                                   std::string(250, 'x')};
-    for (const auto& name : refused)
+    for (const auto& name : kRefusedNames)
         EXPECT_FALSE(lib.child(name)) << name;
     EXPECT_TRUE(lib.child(std::string(249, 'x')));
 }

@@ -105,6 +105,49 @@ TEST_F(VNGlobalsTest, FreshLogHoldsTheFourOpeningLines)
     EXPECT_EQ(log.actionList(), "Action: VNGlobals Method: VNSetupLogFile | 12/17/26, 9:05:03 AM\n");
 }
 
+TEST_F(VNGlobalsTest, LinkedLogsFolderIsNeitherEmptiedNorUsed)
+{
+    const fs::path other = home.root() / "someone else's files";
+    fs::create_directories(other);
+    std::ofstream(other / "keep me") << "precious";
+    fs::create_directories(*fiZLAppSupportFolder());
+    fs::create_directory_symlink(other, *fiZLAppSupportFolder() / "Logs");
+    log.setupLogFile();
+    EXPECT_EQ(readFile(other / "keep me"), "precious");
+    EXPECT_EQ(std::distance(fs::directory_iterator(other), fs::directory_iterator()), 1);
+    EXPECT_FALSE(log.logFile()) << "the run goes on without a log file";
+}
+
+TEST_F(VNGlobalsTest, WithoutTheDataFolderLockOldLogsStay)
+{
+    auto lock = std::make_shared<platform::FakeDataFolderLock>();
+    lock->held = false;
+    platform::Services s = platform::currentServices();
+    s.dataFolderLock = lock;
+    platform::ScopedServices second(s);
+    fs::create_directories(logsFolder());
+    std::ofstream(logsFolder() / "first instance's log") << "running";
+    log.setupLogFile();
+    EXPECT_EQ(readFile(logsFolder() / "first instance's log"), "running");
+    ASSERT_TRUE(log.logFile()) << "the second instance still keeps a log of its own";
+}
+
+// Two instances started within one second: the second never overwrites the first one's log.
+TEST_F(VNGlobalsTest, ALogOfTheSameNameIsNeverOverwritten)
+{
+    auto lock = std::make_shared<platform::FakeDataFolderLock>();
+    lock->held = false;
+    platform::Services s = platform::currentServices();
+    s.dataFolderLock = lock;
+    platform::ScopedServices second(s);
+    fs::create_directories(logsFolder());
+    std::ofstream(logsFolder() / "12-17-26 9-05-03 AM") << "the first instance's log";
+    log.setupLogFile();
+    ASSERT_TRUE(log.logFile());
+    EXPECT_EQ(log.logFile()->filename(), "12-17-26 9-05-03 AM 2");
+    EXPECT_EQ(readFile(logsFolder() / "12-17-26 9-05-03 AM"), "the first instance's log");
+}
+
 TEST_F(VNGlobalsTest, MissingVersionsLeaveEmptyLines)
 {
     versions->system.reset();
@@ -256,6 +299,53 @@ TEST_F(VNGlobalsTest, ReportMailIsEncodedAndPutsTimeBeforeDate)
     EXPECT_NE(url.find("Error%3A%20a%20%26%20b%3F"), std::string::npos) << "no raw & or ? may reach the URL";
     EXPECT_EQ(url.find(' '), std::string::npos);
     EXPECT_EQ(url.find('\n'), std::string::npos);
+}
+
+TEST_F(VNGlobalsTest, LongLogsMailOnlyTheirNewestPartAndSaySo)
+{
+    log.setupLogFile();
+    for (int i = 0; i < 4000; ++i)
+        log.logError("P", "line " + std::to_string(i) + " with some words & signs", false);
+    log.emailReport();
+    ASSERT_EQ(opener->opened().size(), 1u);
+    const std::string url = opener->opened()[0];
+    const std::string body = url.substr(url.find("&Body=") + 6);
+    EXPECT_LE(body.size(), VNGlobals::kMaxEncodedMailBody);
+    EXPECT_EQ(body.rfind(VNGlobals::percentEncode(VNGlobals::kShortenedMailNote), 0), 0u);
+    EXPECT_NE(body.find(VNGlobals::percentEncode("line 3999 with")), std::string::npos) << "the newest part stays";
+    EXPECT_EQ(body.find(VNGlobals::percentEncode("Log opened at")), std::string::npos);
+
+    EXPECT_EQ(VNGlobals::mailBody("short"), "short") << "a log that fits is sent whole";
+    std::string accents;
+    for (std::size_t i = 0; i < VNGlobals::kMaxEncodedMailBody / 3; ++i)
+        accents += "\xC3\xA9"; // é, six bytes encoded
+    for (const std::string& text : {accents, accents + "&"}) { // one of them meets the cut mid-character
+        const std::string cut = VNGlobals::mailBody(text);
+        EXPECT_EQ(static_cast<unsigned char>(cut[cut.find('\n') + 1]), 0xC3u) << "no split character";
+    }
+}
+
+TEST_F(VNGlobalsTest, AMailThatCannotBeOpenedIsReported)
+{
+    opener->answer = false;
+    log.setupLogFile();
+    log.logError("P", "x", false);
+    log.emailReport();
+    ASSERT_EQ(alerts->events().size(), 1u);
+    EXPECT_EQ(alerts->events()[0].request.message, "The report could not be handed to a mail program.");
+    EXPECT_NE(alerts->events()[0].request.explanation.find(logsFolder().string()), std::string::npos);
+}
+
+TEST_F(VNGlobalsTest, NoticesBeforeTheLogOpensFollowItsOpeningBlock)
+{
+    log.logNotice("early");
+    log.setupLogFile();
+    log.logNotice("late");
+    const std::string text = readFile(*log.logFile());
+    EXPECT_NE(text.find("Application Version: 1.6.0.3.0\nNotice: early | 12/17/26, 9:05:03 AM\n"
+                        "Notice: late | 12/17/26, 9:05:03 AM\n"),
+              std::string::npos)
+        << text;
 }
 
 TEST_F(VNGlobalsTest, NoMailWhenTheLogsFolderHoldsNoText)

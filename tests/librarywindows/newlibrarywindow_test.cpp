@@ -20,6 +20,8 @@ TEST(NewLibraryWindow, ShowsTheStepOfTheCopy)
     EXPECT_EQ(w->statusText(), QString::fromUtf8("Processing c.wav\u2026"));
     EXPECT_EQ(w->progressValue(), 1);
     EXPECT_EQ(w->progressMaximum(), 3);
+    // The name of an old library file is shown as it is, never as markup.
+    EXPECT_EQ(w->findChild<QLabel*>("StaticText1")->textFormat(), Qt::PlainText);
     EXPECT_FALSE(progress.bailout());
     w->bailout = true;
     EXPECT_TRUE(progress.bailout());

@@ -57,15 +57,23 @@ TEST(AtomicFile, FailureIsReportedAndChangesNothing)
     std::string error;
     EXPECT_FALSE(AtomicFile::writeWhole(dir / "missing" / "f", "x", &error));
     EXPECT_FALSE(error.empty());
+}
 
-    if (::geteuid() != 0) {
-        fs::path f = dir / "kept";
-        ASSERT_TRUE(AtomicFile::writeWhole(f, "old"));
-        fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-        EXPECT_FALSE(AtomicFile::writeWhole(f, "new", &error));
-        fs::permissions(dir.path(), fs::perms::owner_all);
-        EXPECT_EQ(readFile(f), "old");
-    }
+// scripts/test runs the PermissionDenied tests once more as an unprivileged user when it runs
+// as root, for whom no folder is closed.
+TEST(AtomicFile, PermissionDeniedKeepsTheOldFile)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write into any folder";
+    testsupport::TempDir dir;
+    std::string error;
+    fs::path f = dir / "kept";
+    ASSERT_TRUE(AtomicFile::writeWhole(f, "old"));
+    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_FALSE(AtomicFile::writeWhole(f, "new", &error));
+    fs::permissions(dir.path(), fs::perms::owner_all);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(readFile(f), "old");
 }
 
 TEST(AtomicFile, LinkIsReplacedNotFollowed)

@@ -202,6 +202,41 @@ TEST(ResourceStore, RemovingALinkNeverTouchesItsTarget)
     EXPECT_TRUE(fs::exists(target));
 }
 
+// A sidecar that is a link would hand its target's bytes, or later writes, to the new file.
+TEST(ResourceStore, LinkedSidecarsAreNeverCarried)
+{
+    testsupport::TempDir dir;
+    const fs::path secret = dir / "secret", a = dir / "a.wav";
+    touch(secret, "private key");
+    touch(a);
+    fs::create_symlink(secret, ResourceStore::sidecarPath(a));
+
+    std::string skipped;
+    ASSERT_TRUE(ResourceStore::copyFile(a, dir / "copy.wav", &skipped));
+    EXPECT_EQ(fs::symlink_status(ResourceStore::sidecarPath(dir / "copy.wav")).type(), fs::file_type::not_found);
+    EXPECT_NE(skipped.find(ResourceStore::sidecarPath(a).string()), std::string::npos) << skipped;
+
+    skipped.clear();
+    ASSERT_TRUE(ResourceStore::renameFile(a, dir / "moved.wav", &skipped));
+    EXPECT_EQ(fs::symlink_status(ResourceStore::sidecarPath(dir / "moved.wav")).type(), fs::file_type::not_found);
+    EXPECT_FALSE(skipped.empty());
+    EXPECT_EQ(ResourceStore::finderInfo(dir / "moved.wav").creator, "");
+}
+
+TEST(ResourceStore, OnlyRegularFilesAreCopied)
+{
+    testsupport::TempDir dir;
+    touch(dir / "target.wav");
+    fs::create_symlink(dir / "target.wav", dir / "link.wav");
+    fs::create_directory(dir / "folder");
+    for (const char* from : {"link.wav", "folder"}) {
+        std::string skipped;
+        EXPECT_FALSE(ResourceStore::copyFile(dir / from, dir / (std::string(from) + " copy"), &skipped)) << from;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir / (std::string(from) + " copy")))) << from;
+        EXPECT_NE(skipped.find(from), std::string::npos) << skipped;
+    }
+}
+
 TEST(ResourceStore, ConcurrentUpdatesOfOneFileLoseNothing)
 {
     testsupport::TempDir dir;

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -34,6 +35,32 @@ void clickWhenShown(const QString& caption, QStringList* seen = nullptr)
                 return;
             }
         box->reject();
+    });
+}
+
+struct LabelsSeen {
+    QStringList texts;
+    bool anyRich = false;
+    bool anyLinks = false;
+};
+
+// Records the texts of the next message box's labels, then closes it with its first button.
+void inspectWhenShown(LabelsSeen* seen)
+{
+    QTimer::singleShot(5, [seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            inspectWhenShown(seen);
+            return;
+        }
+        for (QLabel* label : box->findChildren<QLabel*>()) {
+            if (label->text().isEmpty())
+                continue;
+            seen->texts << label->text();
+            seen->anyRich = seen->anyRich || label->textFormat() != Qt::PlainText;
+            seen->anyLinks = seen->anyLinks || label->openExternalLinks();
+        }
+        box->buttons().first()->click();
     });
 }
 
@@ -73,6 +100,29 @@ TEST(QtAlertPresenter, AmpersandsInCaptionsAreShownAsText)
     clickWhenShown("Save && Quit", &captions);
     EXPECT_EQ(presenter.showAlert(r), AlertAnswer::Default);
     EXPECT_EQ(captions, QStringList{"Save && Quit"});
+}
+
+// A file named like markup stays a name: no link, no formatting, in the message, the
+// explanation and the plain warning box alike.
+TEST(QtAlertPresenter, TextsArePlainTextNeverRichText)
+{
+    platformqt::QtAlertPresenter presenter;
+    const std::string hostile = "<a href=\"https://evil.example\">click</a> <b>x</b>.wav";
+    LabelsSeen alert, warning;
+    AlertRequest r;
+    r.message = "The file " + hostile + " could not be opened.";
+    r.explanation = hostile;
+    r.defaultCaption = "OK";
+    inspectWhenShown(&alert);
+    presenter.showAlert(r);
+    inspectWhenShown(&warning);
+    presenter.showWarning(hostile, {});
+    for (const LabelsSeen* seen : {&alert, &warning}) {
+        EXPECT_FALSE(seen->anyRich) << seen->texts.join(" | ").toStdString();
+        EXPECT_FALSE(seen->anyLinks);
+    }
+    EXPECT_EQ(alert.texts.size(), 2) << alert.texts.join(" | ").toStdString();
+    EXPECT_EQ(warning.texts, QStringList{QString::fromStdString(hostile)});
 }
 
 TEST(QtAlertPresenter, WorkerThreadCallsAreShownOnTheGuiThread)

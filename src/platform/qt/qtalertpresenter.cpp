@@ -1,6 +1,7 @@
 #include "platform/qt/qtalertpresenter.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -10,6 +11,20 @@
 namespace platformqt {
 
 namespace {
+
+// Texts of alerts hold file names and typed names: shown as plain text, never as rich text
+// (Qt would otherwise guess, and "<a href=…>" in a name would become a live link). The box's
+// texts sit in its labels; the informative one ignores the box's own text format.
+void showPlainText(QMessageBox& box)
+{
+    box.setTextFormat(Qt::PlainText);
+    for (QLabel* label : box.findChildren<QLabel*>()) {
+        label->setTextFormat(Qt::PlainText);
+        label->setOpenExternalLinks(false);
+        label->setTextInteractionFlags(label->textInteractionFlags() & ~Qt::LinksAccessibleByMouse &
+                                       ~Qt::LinksAccessibleByKeyboard);
+    }
+}
 
 // Captions are shown as given: a "&" of their own is not a mnemonic mark.
 QString caption(const std::string& text)
@@ -36,6 +51,7 @@ platform::AlertAnswer show(const platform::AlertRequest& r)
         alternateButton = box.addButton((r.alternateMnemonic ? QStringLiteral("&") : QString()) +
                                             caption(r.alternateCaption),
                                         QMessageBox::DestructiveRole);
+    showPlainText(box);
     box.setDefaultButton(defaultButton);
     if (cancelButton)
         box.setEscapeButton(cancelButton);
@@ -68,6 +84,7 @@ void QtAlertPresenter::showWarning(const std::string& text, platform::WindowHand
         box.setIcon(QMessageBox::Warning);
         box.setText(QString::fromStdString(text));
         box.setStandardButtons(QMessageBox::Ok);
+        showPlainText(box);
         if (parent)
             box.setWindowModality(Qt::WindowModal);
         box.exec();

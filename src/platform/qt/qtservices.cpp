@@ -1,6 +1,7 @@
 #include "platform/qt/qtservices.h"
 
 #include "platform/qt/qtalertpresenter.h"
+#include "platform/qt/qtdatafolderlock.h"
 #include "platform/qt/qtapplifecycle.h"
 #include "platform/qt/qturlopener.h"
 #include "platform/qt/qtversioninfo.h"
@@ -17,6 +18,7 @@ void installQtServices()
     s.alertPresenter = std::make_shared<QtAlertPresenter>();
     s.urlOpener = std::make_shared<QtUrlOpener>();
     s.appLifecycle = std::make_shared<QtAppLifecycle>();
+    s.dataFolderLock = std::make_shared<QtDataFolderLock>();
     platform::installServices(std::move(s));
 }
 
