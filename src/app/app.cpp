@@ -726,7 +726,7 @@ void App::ConstructOpenRecents()
         QAction* item = submenu->addAction(QString::fromStdString(file->filename().string()));
         item->setObjectName("OpenRecentMenuItem");
         item->setToolTip(QString::fromStdString(file->string()));
-        const fs::path mFile = *file;
+        const fs::path& mFile = *file; // the lambda keeps its own copy
         connect(item, &QAction::triggered, this, [this, mFile] { guarded([&] { OpenFile(mFile); }); });
     }
     if (n > 0) {
