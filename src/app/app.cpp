@@ -582,7 +582,7 @@ void App::ConstructOpenRecents()
                                                .replace(QLatin1Char('&'), QLatin1String("&&")));
         item->setObjectName("OpenRecentMenuItem");
         item->setToolTip(QString::fromStdString(file->string()));
-        const fs::path mFile = *file;
+        const fs::path& mFile = *file; // the lambda keeps its own copy
         connect(item, &QAction::triggered, this, [this, mFile] { guarded([&] { OpenFile(mFile); }); });
     }
     if (n > 0) {

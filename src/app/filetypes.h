@@ -16,7 +16,7 @@ public:
     // The entries in table order.
     static const std::vector<platform::FileKind>& table();
     // Builds and registers the 23 entries once; later calls register nothing.
-    static void _Initialize();
+    static void _Initialize(); // NOLINT(bugprone-reserved-identifier): the name callers know it by
     // The glob patterns a dialog filter ("anySF2;anyDLS") admits: "*.sf2" for each extension of
     // each named kind, "*" for a kind without extensions (documents are recognised by their
     // content, not their name). Names nobody registered add nothing.

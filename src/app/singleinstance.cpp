@@ -67,7 +67,7 @@ std::optional<QStringList> SingleInstance::decode(const QByteArray& message)
 {
     if (message.size() > kMaxMessageBytes || !message.startsWith(kMagic))
         return std::nullopt;
-    qsizetype pos = qstrlen(kMagic);
+    auto pos = static_cast<qsizetype>(qstrlen(kMagic));
     const auto count = readNumber(message, pos);
     if (!count || *count > kMaxPaths)
         return std::nullopt;

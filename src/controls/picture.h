@@ -1,6 +1,6 @@
 #pragma once
 // Pictures are shared, reference-counted images: caches, globals and controls hold the same
-// object, never a copy. Transparency stands in for the original's picture masks.
+// object, never a copy. A picture's mask is its transparency.
 #include <QImage>
 #include <memory>
 

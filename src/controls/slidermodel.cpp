@@ -65,7 +65,8 @@ double SliderModel::thumbCentre(int width, int height) const
     fraction = std::clamp(fraction, 0.0, 1.0);
     if (reverseDirection)
         fraction = 1.0 - fraction;
-    return t / 2 + fraction * std::max(0.0, length);
+    const int halfThumb = t / 2; // whole pixels
+    return halfThumb + fraction * std::max(0.0, length);
 }
 
 void SliderModel::reportIfChanged()

@@ -1,8 +1,7 @@
 #pragma once
 // A reference to an existing file or folder, handed between the open dialog, the exports and
-// the file system. On this platform a reference is the item's absolute path: its folders are
-// resolved, the item itself is kept as it stands, so a symbolic link (the alias of the original
-// platform) names the link unless resolution is asked for.
+// the file system. A reference is the item's absolute path: its folders are resolved, the item
+// itself is kept as it stands, so a symbolic link names the link unless resolution is asked for.
 #include <filesystem>
 #include <string>
 

@@ -135,8 +135,8 @@ std::string Format(double value, std::string_view pattern, ZeroText zero)
     std::string number = intDigits;
     if (pat.hasDot)
         number += '.' + fracDigits;
-    if (isZero && number.empty())
-        number = zero == ZeroText::Digit ? "0" : "";
+    if (isZero && number.empty() && zero == ZeroText::Digit)
+        number = '0';
     return placeSign(pat, value < 0 && !isZero, number);
 }
 

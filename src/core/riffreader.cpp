@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 namespace {
-constexpr size_t kWindowSize = 64 * 1024;
+constexpr size_t kWindowSize = size_t(64) * 1024;
 
 char lowerAscii(char c)
 {

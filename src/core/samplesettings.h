@@ -11,7 +11,7 @@ class SampleSettings {
 public:
     SampleSettings();
 
-    // Kept for callers of the original interface: both do nothing.
+    // Both do nothing.
     void PROPERTYLIST() {}
     void JUNK() {}
 

@@ -660,7 +660,7 @@ void DLSCreator::copySampleData(const WavePlan& wave, RiffWriter& w)
     if (copier.open(wave.file, wave.probe) != SampleDataCopier::Status::Ok)
         throw DLSBuildFailure::failed(SampleDataCopier::problemSentence(wave.file, copier.status()));
     // Progress counts 2048-byte blocks, one report for every thousand of them.
-    constexpr uint64_t kReportBytes = 2048 * 1000;
+    constexpr uint64_t kReportBytes = uint64_t(2048) * 1000;
     const std::atomic<bool>* cancel = dlsmulti ? &dlsmulti->canceledFlag() : nullptr;
     while (copier.remaining() > 0) {
         const uint64_t before = copier.copied();

@@ -2,8 +2,8 @@
 // Everything one DLS bank build needs: the bank texts, the level, one entry per instrument, per
 // region and per sample, and the chunk writers that turn them into a DLS Level 1 or Level 2 file.
 //
-// Arrays keep the design's convention: each starts with one element at index 0 that no writer
-// reads, and every setter appends, so the n-th value has index n and size() - 1 is the count.
+// Arrays are 1-based: each starts with one element at index 0 that no writer reads, and every
+// setter appends, so the n-th value has index n and size() - 1 is the count.
 // dlsSamplePitchBendRange alone starts empty.
 //
 // The document window fills a creator on the GUI thread; CreateADLSFileWithThread then copies

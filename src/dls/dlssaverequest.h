@@ -16,5 +16,5 @@ public:
     int32_t destinationIndex = 0;
     // The Build window's "Append File Extension" choice.
     bool appendFileExtension = true;
-    platform::WindowHandle parentWindow;
+    platform::WindowHandle parentWindow{};
 };

@@ -40,6 +40,7 @@ void appendEscaped(std::string& out, std::string_view value)
     bool first = true;
     for (char ch : value) {
         const auto c = static_cast<unsigned char>(ch);
+        // NOLINTNEXTLINE(bugprone-branch-clone): a leading blank and a control character are both references
         if (first && allBlank) {
             appendCharRef(out, c);
         } else if (c == '&') {
@@ -143,7 +144,7 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b)
 std::string DocumentWriter::serialize(const Document& doc, DocumentHost& host)
 {
     std::string out;
-    out.reserve(static_cast<size_t>(2048 + doc.instrumentCount() * 512 + doc.recordCount() * 1800));
+    out.reserve(2048 + static_cast<size_t>(doc.instrumentCount()) * 512 + static_cast<size_t>(doc.recordCount()) * 1800);
     out += kDeclaration;
     open(out, "soundbank");
     const DocBuildSettings& b = doc.buildSettings();

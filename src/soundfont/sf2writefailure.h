@@ -16,9 +16,9 @@ public:
         Plan,        // the bank can't be written as it stands (limits, lists that don't agree)
     };
 
-    SF2WriteFailure(Kind kind, std::string message, std::filesystem::path file = {},
+    SF2WriteFailure(Kind kind, const std::string& message, std::filesystem::path file = {},
                     SampleDataCopier::Status status = SampleDataCopier::Status::Ok)
-        : std::runtime_error(std::move(message)), m_kind(kind), m_file(std::move(file)), m_status(status)
+        : std::runtime_error(message), m_kind(kind), m_file(std::move(file)), m_status(status)
     {
     }
 

@@ -41,7 +41,7 @@ std::string sine(size_t frames, double amplitude = 20000.0, double period = 400.
 
 std::filesystem::path writeWav(const TempDir& dir, const std::string& name, const std::string& bytes)
 {
-    const auto path = dir / name;
+    auto path = dir / name;
     writeFile(path, bytes);
     return path;
 }
@@ -113,7 +113,7 @@ TEST(WaveformOverview, GeometryReadsSixteenToThirtyOneValuesPerColumn)
 TEST(WaveformOverview, RendersEveryStepthWordWithinTheData)
 {
     TempDir dir;
-    const auto file = writeWav(dir, "s.wav", wavFile(1, 44100, 16, sine(8448 * 2)));
+    const auto file = writeWav(dir, "s.wav", wavFile(1, 44100, 16, sine(size_t(8448) * 2)));
     const auto result = OverviewRenderer::render(file, QSize(264, 77), Qt::black);
     ASSERT_TRUE(result.ok);
     EXPECT_EQ(result.picture.size(), QSize(264, 77));

@@ -175,7 +175,7 @@ TEST_F(AudioFiles, PermittedAudioFiles)
         {"b.aifc", aiff("AIFC", 2), true},
         {"c.wav", kMono, true},
         {"no extension", kStereo, true},
-        {"d.wav", "RIFF\0\0\0\0AVI ", false},
+        {"d.wav", std::string("RIFF\0\0\0\0AVI ", 12), false},
         {"song.MP3", "not audio at all", true},
         {"song.mp3.txt", "x", false},
         {"text.txt", "plain text", false},
@@ -216,7 +216,7 @@ TEST_F(AudioFiles, StereoIsDecidedByTheLastFormatChunk)
         {"mono AIFF", aiff("AIFF", 1), false},
         {"stereo AIFC", aiff("AIFC", 2), false},
         {"AIFF without COMM", chunkBE("FORM", "AIFF" + chunkBE("SSND", "ab")), false},
-        {"something else", "MThd\0\0\0\6\0\1\0\2\0\x60", false},
+        {"something else", std::string("MThd\0\0\0\6\0\1\0\2\0\x60", 14), false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CoreMIDIModule::AudioFileIsStereo(file("s", c.bytes)), c.stereo) << c.what;

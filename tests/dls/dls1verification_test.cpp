@@ -133,10 +133,11 @@ TEST(DLS1Verification, OverlapTest)
         rows.instruments = {{"Inst", "i", "a:b", "0"}};
         std::string errors;
         EXPECT_EQ(DLS1Constants::IsValidDLS1Bank(rows, errors, nullptr), !c.overlap);
-        if (c.overlap)
+        if (c.overlap) {
             EXPECT_EQ(errors, "Range Error\n\nOverlapping samples in Instrument : Inst\n    Sample 1: A (" +
                                   std::to_string(c.l1) + ", " + std::to_string(c.h1) + ")\n    Sample 2: B (" +
                                   std::to_string(c.l2) + ", " + std::to_string(c.h2) + ")\n\n");
+        }
     }
 }
 

@@ -16,8 +16,8 @@
 namespace {
 
 // Runs `act` on the dialog once it is shown modally, then lets `ask` return.
-std::optional<std::string> askWith(const std::string& proposed, std::set<std::string> taken,
-                                   std::function<void(LibNameConflictDialog*)> act)
+std::optional<std::string> askWith(const std::string& proposed, const std::set<std::string>& taken,
+                                   const std::function<void(LibNameConflictDialog*)>& act)
 {
     QTimer::singleShot(0, [act] {
         auto* dialog = qobject_cast<LibNameConflictDialog*>(QApplication::activeModalWidget());

@@ -39,6 +39,7 @@ TEST(ResourceFork, RoundTripsEveryByteAndName)
     fork.finderType = "WAVE";
     fork.finderCreator = "R*ch";
     std::vector<std::uint8_t> all;
+    all.reserve(256);
     for (int i = 0; i < 256; ++i)
         all.push_back(static_cast<std::uint8_t>(i));
     for (size_t n : {0u, 1u, 2u, 3u, 256u}) // every base64 tail
@@ -243,6 +244,7 @@ TEST(ResourceStore, ConcurrentUpdatesOfOneFileLoseNothing)
     fs::path file = dir / "x.wav";
     touch(file);
     std::vector<std::thread> threads;
+    threads.reserve(4);
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&, t] {
             for (int i = 0; i < 10; ++i)

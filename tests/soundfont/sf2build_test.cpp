@@ -113,9 +113,9 @@ TEST_F(SF2BuildTest, TwoInstrumentBankIsByteExactAndPlays)
                        "15 00 20 D1 16 00 80 C1 05 00 00 00 0D 00 00 00 35 00 00 00"));
     EXPECT_EQ(igen.substr(76 + 16, 4), hexBytes("11 00 0C FE")) << "pan -500 in two's complement";
     EXPECT_EQ(igen.substr(76 + 72, 4), hexBytes("35 00 01 00")) << "zone 2 plays sample index 1";
-    EXPECT_EQ(igen.substr(4 * 76, 76), igen.substr(0, 76))
+    EXPECT_EQ(igen.substr(size_t(4) * 76, 76), igen.substr(0, 76))
         << "two zones of one sample write identical records";
-    EXPECT_EQ(igen.substr(5 * 76), std::string(4, '\0'));
+    EXPECT_EQ(igen.substr(size_t(5) * 76), std::string(4, '\0'));
 
     const std::string shdr = f.data("shdr");
     ASSERT_EQ(shdr.size(), 46u * 4);

@@ -78,9 +78,16 @@ public:
 
 class Sf2Test : public ::testing::Test {
 public:
+    static platform::Services servicesWith(std::shared_ptr<platform::AlertPresenter> alerts)
+    {
+        platform::Services s;
+        s.alertPresenter = std::move(alerts);
+        return s;
+    }
+
     Sf2Test()
         : alerts(std::make_shared<platform::FakeAlertPresenter>()),
-          services(platform::Services{.alertPresenter = alerts})
+          services(servicesWith(alerts))
     {
         library = *fiLibraryFolder();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

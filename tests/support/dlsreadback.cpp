@@ -8,6 +8,12 @@ namespace testsupport {
 
 namespace {
 
+// The sample format flags come from several enumerations; they combine as plain ints.
+int sampleFormat16BitMonoSignedLE()
+{
+    return int(IPATCH_SAMPLE_16BIT) | int(IPATCH_SAMPLE_MONO) | int(IPATCH_SAMPLE_SIGNED) | int(IPATCH_SAMPLE_LENDIAN);
+}
+
 std::string infoText(IpatchDLS2Info* info, guint32 fourcc)
 {
     const char* text = ipatch_dls2_info_peek(info, fourcc);
@@ -83,8 +89,7 @@ DlsBank readDlsWithInstpatch(const std::filesystem::path& path)
         if (wave.frames > 0) {
             wave.pcm.resize(wave.frames);
             if (!ipatch_sample_read_transform(IPATCH_SAMPLE(s), 0, wave.frames, wave.pcm.data(),
-                                              IPATCH_SAMPLE_16BIT | IPATCH_SAMPLE_MONO | IPATCH_SAMPLE_SIGNED |
-                                                  IPATCH_SAMPLE_LENDIAN,
+                                              sampleFormat16BitMonoSignedLE(),
                                               IPATCH_SAMPLE_UNITY_CHANNEL_MAP, &err)) {
                 g_clear_error(&err);
                 wave.pcm.clear();

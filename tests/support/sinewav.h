@@ -30,7 +30,7 @@ struct SineWav {
     uint16_t bits = 16;
     uint32_t dataBytes = 8820; // 4410 frames of 16-bit mono; an odd count ends in a zero byte
     std::string dataId = "data";
-    std::string chunkBeforeData; // a whole chunk (id, size, body) put before the data chunk
+    std::string chunkBeforeData{}; // a whole chunk (id, size, body) put before the data chunk
     double hz = 440.0;
 };
 
