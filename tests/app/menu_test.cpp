@@ -353,7 +353,7 @@ TEST(MenuBar, AltLetterAndF10OpenTheMenus)
     QTest::keyClick(&window, Qt::Key_E, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return menus.menu("EditMenu")->isVisible(); }, 2000));
     menus.menu("EditMenu")->close();
-    QTest::qWaitFor([&] { return !menus.menu("EditMenu")->isVisible(); }, 2000);
+    (void)QTest::qWaitFor([&] { return !menus.menu("EditMenu")->isVisible(); }, 2000);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
     QTest::keyClick(&window, Qt::Key_F10);

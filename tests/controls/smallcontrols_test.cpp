@@ -190,7 +190,7 @@ std::pair<int, int> captionRows(const QString& caption, int height, qreal ratio)
 TEST(ListHeader, CaptionsFitTheStripAtOneAndTwoTimes)
 {
     for (qreal ratio : {1.0, 2.0})
-        for (const QString caption : {QStringLiteral("Library"), QStringLiteral("Samples")}) {
+        for (const QString& caption : {QStringLiteral("Library"), QStringLiteral("Samples")}) {
             const auto [top, bottom] = captionRows(caption, 16, ratio);
             const auto [tallTop, tallBottom] = captionRows(caption, 60, ratio);
             EXPECT_GT(top, 0) << ratio;
