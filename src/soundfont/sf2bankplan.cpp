@@ -4,7 +4,8 @@
 
 #include "core/numbertext.h"
 #include "core/samplesettings.h"
-#include "soundfont/sf2writefailure.h"
+#include "core/alerts.h"
+#include "core/buildfailure.h"
 
 SF2BankPlan::Generator SF2BankPlan::range(uint16_t oper, int32_t low, int32_t high)
 {
@@ -132,9 +133,12 @@ void SF2BankPlan::addSample(const std::filesystem::path& file, const SampleDataC
                             const SampleSettings& settings)
 {
     if (!probe.ok())
-        throw SF2WriteFailure::libraryFile(file, probe.status);
+        throw BuildFailure::libraryFile(file, probe.status);
     if (probe.channels != 1 || probe.bitsPerSample != 16)
-        throw SF2WriteFailure::notMono16(file);
+        throw BuildFailure(BuildFailure::Kind::LibraryFile,
+                           "The file " + Quote() + file.filename().string() + EndQuote() +
+                               " does not hold 16-bit mono sound, the only kind a SoundFont 2 bank can carry.",
+                           file, SampleDataCopier::Status::BadFormat);
     Sample sample;
     sample.file = file;
     sample.name = std::move(name);
@@ -142,7 +146,7 @@ void SF2BankPlan::addSample(const std::filesystem::path& file, const SampleDataC
     sample.data.dataBytes &= ~uint64_t(1);
     // An empty sample is refused by synthesizers and strict readers alike.
     if (sample.data.dataBytes == 0)
-        throw SF2WriteFailure::libraryFile(file, SampleDataCopier::Status::NoSound);
+        throw BuildFailure::libraryFile(file, SampleDataCopier::Status::NoSound);
     sample.loopStart = settings.loopStart;
     sample.loopEnd = settings.loopEnd;
     sample.looped = settings.loopEnabled != 0;

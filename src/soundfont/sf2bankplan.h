@@ -62,7 +62,7 @@ public:
     enum class ZoneLayout { Build, SampleEditorPreview, InstrumentPreview };
     static std::vector<Generator> zoneGenerators(const SampleSettings& settings, int32_t sampleId, ZoneLayout layout);
 
-    // Appends a library file whose probe succeeded. Throws SF2WriteFailure naming the file when
+    // Appends a library file whose probe succeeded. Throws BuildFailure naming the file when
     // the probe failed, the sound is not 16-bit mono or there is not one whole sample point. A
     // trailing odd byte (half a sample point) is left out, so every sample starts on a whole point.
     void addSample(const std::filesystem::path& file, const SampleDataCopier::Probe& probe, std::string name,

@@ -3,7 +3,7 @@
 #include "core/numbertext.h"
 #include "core/riffwriter.h"
 #include "core/sampledatacopier.h"
-#include "soundfont/sf2writefailure.h"
+#include "core/buildfailure.h"
 #include "soundfont/sf2writerevents.h"
 
 namespace {
@@ -21,13 +21,13 @@ SF2BankWriter::SF2BankWriter(RiffWriter& out, const SF2BankPlan& plan, SF2Writer
 void SF2BankWriter::checkCancel() const
 {
     if (m_cancel && m_cancel->load(std::memory_order_relaxed))
-        throw SF2WriteFailure::canceled();
+        throw BuildFailure::cancelled();
 }
 
 void SF2BankWriter::checkOutput() const
 {
     if (!m_out.ok())
-        throw SF2WriteFailure(SF2WriteFailure::Kind::Output, "The bank could not be written. The disk may be full.");
+        throw BuildFailure(BuildFailure::Kind::Output, "The bank could not be written. The disk may be full.");
 }
 
 void SF2BankWriter::writeName(const std::string& field)
@@ -42,7 +42,7 @@ uint64_t SF2BankWriter::copySample(int32_t number, const SF2BankPlan::Sample& sa
 {
     SampleDataCopier copier;
     if (copier.open(sample.file, sample.data) != SampleDataCopier::Status::Ok)
-        throw SF2WriteFailure::libraryFile(sample.file, copier.status());
+        throw BuildFailure::libraryFile(sample.file, copier.status());
 
     const uint64_t total = sample.data.dataBytes;
     const uint64_t wholeBlocks = total / kProgressBlock;
@@ -51,7 +51,7 @@ uint64_t SF2BankWriter::copySample(int32_t number, const SF2BankPlan::Sample& sa
             return;
         const uint64_t want = mark - copier.copied();
         if (copier.copyTo(m_out, want, m_cancel) != want)
-            throw SF2WriteFailure::libraryFile(sample.file, copier.status());
+            throw BuildFailure::libraryFile(sample.file, copier.status());
     };
     for (uint64_t block = 1000; block <= wholeBlocks; block += 1000) {
         copyUpTo((block - 1) * kProgressBlock);

@@ -12,7 +12,7 @@
 #include "platform/services.h"
 #include "soundfont/sf2bankplan.h"
 #include "soundfont/sf2bankwriter.h"
-#include "soundfont/sf2writefailure.h"
+#include "core/buildfailure.h"
 #include "soundfont/soundfontthreadmulti.h"
 #include "soundfont/vnsfpreviewthread.h"
 
@@ -112,7 +112,7 @@ void SF2Creator::writeBank(const SF2BankPlan& plan, SF2WriterEvents& events, con
 {
     try {
         if (!sf2binout)
-            throw SF2WriteFailure::output(sf2file);
+            throw BuildFailure::output(sf2file);
         RiffWriter& out = *sf2binout;
         SF2BankWriter writer(out, plan, events, cancel);
         writer.writeSampleData();
@@ -124,9 +124,9 @@ void SF2Creator::writeBank(const SF2BankPlan& plan, SF2WriterEvents& events, con
         writer.writeArticulation();
         FileEnd(out);
         if (cancel && cancel->load())
-            throw SF2WriteFailure::canceled();
+            throw BuildFailure::cancelled();
         if (!out.commit(durable))
-            throw SF2WriteFailure::output(sf2file);
+            throw BuildFailure::output(sf2file);
     } catch (...) {
         sf2binout.reset();
         throw;
@@ -146,7 +146,7 @@ SF2Creator::BuildStart SF2Creator::CreateASoundFont2FileWithThread(const BuildRe
     thread->targetb = request.observer;
     try {
         thread->plan = thread->planBuild();
-    } catch (const SF2WriteFailure& failure) {
+    } catch (const BuildFailure& failure) {
         start.outcome = BuildStart::Outcome::Refused;
         start.message = failure.what();
         showStop(start.message, request.parent);
@@ -197,9 +197,9 @@ void SF2Creator::CreateASoundFontPreview(const fs::path& file)
         return;
     try {
         if (!beginBankFile(file))
-            throw SF2WriteFailure::output(file);
+            throw BuildFailure::output(file);
         preview.BuildSampleEditorPreview();
-    } catch (const SF2WriteFailure& failure) {
+    } catch (const BuildFailure& failure) {
         showStop(failure.what());
     }
 }
@@ -221,9 +221,9 @@ void SF2Creator::CreateASoundFontInstPreview(const fs::path& file)
         if (preview.plan.presets.empty())
             return; // an instrument without samples: no bank, nothing to say
         if (!beginBankFile(file))
-            throw SF2WriteFailure::output(file);
+            throw BuildFailure::output(file);
         preview.BuildInstPreview();
-    } catch (const SF2WriteFailure& failure) {
+    } catch (const BuildFailure& failure) {
         if (failure.status() == SampleDataCopier::Status::Unreadable)
             VNLogAction("BuildInstPreview binintemp = nil" + Delimiter());
         showStop(failure.what());

@@ -5,7 +5,7 @@
 #include "core/vnglobals.h"
 #include "soundfont/sf2creator.h"
 #include "soundfont/sf2previewtarget.h"
-#include "soundfont/sf2writefailure.h"
+#include "core/buildfailure.h"
 
 namespace fs = std::filesystem;
 
@@ -37,7 +37,7 @@ void VNSFPreviewThread::UpdateProgress(int32_t value, const std::string& message
     currentvalue = value;
     currentmsg = message;
     if (canceled)
-        throw SF2WriteFailure::canceled();
+        throw BuildFailure::cancelled();
 }
 
 void VNSFPreviewThread::hydraStep(HydraStep step)
@@ -108,8 +108,8 @@ bool VNSFPreviewThread::preparePlan()
     try {
         plan.addSample(file, probe, SF2BankPlan::nameField("1" + file.filename().string(), ' '), settings);
         if (std::string problem = plan.limitProblem(c.headBytes()); !problem.empty())
-            throw SF2WriteFailure(SF2WriteFailure::Kind::Plan, problem);
-    } catch (const SF2WriteFailure& failure) {
+            throw BuildFailure::plan(problem);
+    } catch (const BuildFailure& failure) {
         showStop(failure.what());
         return false;
     }
