@@ -44,7 +44,6 @@ private:
     // Copies one sample's data; returns the bytes actually copied (all the plan promised, or it
     // throws).
     uint64_t copySample(int32_t number, const SF2BankPlan::Sample& sample);
-    void writeName(const std::string& field);
 
     RiffWriter& m_out;
     const SF2BankPlan& m_plan;

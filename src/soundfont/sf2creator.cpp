@@ -48,10 +48,15 @@ std::string SF2Creator::padInfoText(std::string_view text)
 
 uint64_t SF2Creator::headBytes() const
 {
-    uint64_t texts = 0;
+    constexpr uint64_t kRiffHead = 12;     // "RIFF", size, "sfbk"
+    constexpr uint64_t kListHead = 12;     // "LIST", size, "INFO"
+    constexpr uint64_t kChunkHead = 8;     // id, size
+    constexpr uint64_t kVersionBytes = 4;  // ifil: major, minor
+    constexpr uint64_t kTextChunks = 5;    // isng INAM IENG ICMT ISFT
+    uint64_t texts = kISFTBytes;
     for (const std::string* t : {&wSoundcard, &wSoundFontBankName, &wSoundEngineer, &wSoundComment})
         texts += padInfoText(*t).size();
-    return 12 + 8 + 74 + texts;
+    return kRiffHead + kListHead + kChunkHead + kVersionBytes + kTextChunks * kChunkHead + texts;
 }
 
 void SF2Creator::FileBegin(RiffWriter& out)
@@ -65,6 +70,7 @@ void SF2Creator::CreateChunkBeginInfo(RiffWriter& out)
 {
     log("CreateChunkBeginInfo");
     out.beginList("LIST", "INFO");
+    // The format version this writer follows: 2.01.
     out.writeFourCC("ifil");
     out.writeU32(4);
     out.writeU16(2);
@@ -78,8 +84,8 @@ void SF2Creator::CreateChunkBeginInfo(RiffWriter& out)
         out.writeBytes(texts[i]->data(), texts[i]->size());
         out.writeFourCC(kNextIds[i]);
     }
-    out.writeU32(18);
-    out.writeBytes(kISFT, 17);
+    out.writeU32(kISFTBytes);
+    out.writeBytes(kISFT, kISFTBytes - 1);
     out.writeU8(0);
     out.endChunk();
 }

@@ -153,5 +153,7 @@ public:
         exclusive{0}, sampleVelocity{0};
     std::vector<double> modEnvToPitch{0.0};
 
+    // The ISFT text, written with one NUL: 17 bytes padded with blanks so the chunk stays even.
     static constexpr const char* kISFT = "Zelvarachord     ";
+    static constexpr uint32_t kISFTBytes = 18;
 };
