@@ -199,7 +199,10 @@ void SF2Creator::CreateASoundFontPreview(const fs::path& file)
     preview.max = ubound(blibFileArray);
     preview.Init(false);
     // Laid out first, so a library file that is missing or not as expected leaves no bank.
-    if (!preview.preparePlan())
+    const auto planned = preview.preparePlan();
+    for (const std::string& alert : planned.alerts)
+        showStop(alert);
+    if (!planned)
         return;
     try {
         if (!beginBankFile(file))
