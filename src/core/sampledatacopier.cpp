@@ -35,7 +35,7 @@ bool readHeader(std::FILE* f, int64_t at, char id[4], int32_t& size)
 
 }
 
-SampleDataCopier::Probe SampleDataCopier::probe(const fs::path& file, AudioFileClass::Alert alert)
+SampleDataCopier::Probe SampleDataCopier::probe(const fs::path& file)
 {
     Probe p;
     std::error_code ec;
@@ -44,7 +44,7 @@ SampleDataCopier::Probe SampleDataCopier::probe(const fs::path& file, AudioFileC
         return p;
     }
     AudioFileClass reader;
-    if (!reader.WAVParseFormatChunk(file, alert)) {
+    if (!reader.WAVParseFormatChunk(file, AudioFileClass::Alert::Silent)) {
         p.formatFailure = reader.failure();
         p.status = reader.failure() == AudioFileClass::Failure::Missing      ? Status::Missing
                    : reader.failure() == AudioFileClass::Failure::Unreadable ? Status::Unreadable

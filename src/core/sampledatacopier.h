@@ -59,16 +59,17 @@ public:
         uint64_t dataBytes = 0;
 
         bool ok() const { return status == Status::Ok; }
+        // The format chunk was read: the rate, channels and sample size are known.
+        bool formatRead() const { return headerPosition >= 0; }
     };
 
     // The sentence that tells the user why the library file `file` stopped a bank (any status but
     // Ok and Canceled), naming the file.
     static std::string problemSentence(const std::filesystem::path& file, Status status);
 
-    // Parses the format chunk (alerting for a non-PCM file unless told to stay silent) and reads
-    // the data chunk header that must follow it. Never throws for a bad file.
-    static Probe probe(const std::filesystem::path& file,
-                       AudioFileClass::Alert alert = AudioFileClass::Alert::Silent);
+    // Parses the format chunk and reads the data chunk header that must follow it. Shows nothing
+    // and never throws for a bad file: the status (and formatFailure) say what is wrong with it.
+    static Probe probe(const std::filesystem::path& file);
 
     SampleDataCopier() = default;
     ~SampleDataCopier();

@@ -1,6 +1,5 @@
 #include "dls/dlsthreadmulti.h"
 
-#include "core/audiofileclass.h"
 #include "core/exceptions.h"
 #include "core/riffwriter.h"
 #include "core/vnglobals.h"
@@ -78,19 +77,16 @@ void DLSThreadMulti::UpdateProgress(int32_t value, const std::string& message)
         throw DLSBuildFailure::canceled();
 }
 
-int32_t DLSThreadMulti::DoTheWaveShuffle(const std::filesystem::path& file)
+SampleDataCopier::Probe DLSThreadMulti::DoTheWaveShuffle(const std::filesystem::path& file)
 {
     VNLogAction("DLSThreadMulti Method: DoTheWaveShuffle");
-    std::error_code ec;
-    if (file.empty() || !std::filesystem::exists(file, ec))
-        return 0;
-    AudioFileClass reader;
-    if (!reader.WAVParseFormatChunk(file, AudioFileClass::Alert::Silent))
-        return -1;
-    wavNumOfChannels = reader.wavNumOfChannels;
-    thisSampleRate = reader.wavSamplesPerSecond;
-    wavBitsPerSample = reader.wavBitsPerSample;
-    return reader.wavLastPosition;
+    SampleDataCopier::Probe probe = SampleDataCopier::probe(file);
+    if (probe.formatRead()) {
+        wavNumOfChannels = probe.channels;
+        thisSampleRate = probe.sampleRate;
+        wavBitsPerSample = probe.bitsPerSample;
+    }
+    return probe;
 }
 
 void DLSThreadMulti::Event_Run()
@@ -104,8 +100,10 @@ void DLSThreadMulti::Event_Run()
             throw NilObjectException("DLSThreadMulti.dls");
         std::error_code ec;
         if (dls->sf2file.empty() || !std::filesystem::exists(dls->sf2file, ec))
-            throw DLSBuildFailure::failed("The chosen file no longer exists.");
-        dls->checkBuildParameters();
+            throw DLSBuildFailure(DLSBuildFailure::Kind::Output, "The chosen file no longer exists.");
+        // Everything was resolved and probed on the asking thread; this thread only writes.
+        if (!dls->planned())
+            throw DLSBuildFailure::plan("The bank was not laid out before it was written.");
         dls->dlsmulti = this;
         dls->dlsfileoutput = dls->sf2file;
         dls->ChunkCreateRIFF();

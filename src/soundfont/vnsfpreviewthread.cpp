@@ -49,7 +49,9 @@ void VNSFPreviewThread::hydraStep(HydraStep step)
 SampleDataCopier::Probe VNSFPreviewThread::probeLibraryFile(const fs::path& file)
 {
     log("DoTheWaveShuffle");
-    SampleDataCopier::Probe probe = SampleDataCopier::probe(file, AudioFileClass::Alert::Show);
+    SampleDataCopier::Probe probe = SampleDataCopier::probe(file);
+    if (probe.formatFailure == AudioFileClass::Failure::NotPCM)
+        VNAlert("Stop", std::string(AudioFileClass::kNotPCMMessage), "", "", "OK", "", true, false);
     if (probe.headerPosition >= 0) {
         wavNumOfChannels = probe.channels;
         thisSampleRate = probe.sampleRate;
