@@ -52,7 +52,7 @@ TEST_F(DlsBuildRun, BadLibraryFilesRefuseTheBuildBeforeAnythingIsWritten)
         // The build start refuses it before its dialog, so no file is claimed.
         platform::FakeFileChooser chooser;
         chooser.answers = {testsupport::artifactDir("dls") / "bad.dls"};
-        EXPECT_EQ(creator->CreateADLSFileWithThread({&chooser, 0, true}, std::make_shared<RecordingObserver>()),
+        EXPECT_EQ(creator->CreateADLSFileWithThread({&chooser, 0, true, {}}, std::make_shared<RecordingObserver>()),
                   nullptr);
         EXPECT_EQ(creator->startOutcome, DLSCreator::StartOutcome::Refused);
         EXPECT_EQ(creator->startMessage, std::string("The DLS file could not be created. ") + c.reason);
@@ -164,7 +164,7 @@ TEST_F(DlsBuildRun, BuildStartAsksForTheFileAndRunsOnItsOwnThread)
     auto creator = makeCreator(2, "My Bank", {{"I", 0, 0, {0}}}, {{"a.wav"}});
     const auto document = creator->currentSamplesSettings[1];
     auto observer = std::make_shared<RecordingObserver>();
-    DLSSaveRequest request{&chooser, 3, false};
+    DLSSaveRequest request{&chooser, 3, false, {}};
     EXPECT_EQ(creator->CreateADLSFileWithThread(request, observer), nullptr) << "dialog cancelled";
     EXPECT_EQ(creator->startOutcome, DLSCreator::StartOutcome::DialogCancelled);
     ASSERT_EQ(chooser.requests.size(), 1u);
@@ -200,7 +200,7 @@ TEST_F(DlsBuildRun, UncreatableFileShowsTheInUseMessage)
     platform::FakeFileChooser chooser;
     chooser.answers = {home.root() / "no such folder" / "x.dls"};
     auto creator = makeCreator(2, "X", {}, {});
-    EXPECT_EQ(creator->CreateADLSFileWithThread({&chooser, 0, true}, std::make_shared<RecordingObserver>()), nullptr);
+    EXPECT_EQ(creator->CreateADLSFileWithThread({&chooser, 0, true, {}}, std::make_shared<RecordingObserver>()), nullptr);
     EXPECT_EQ(creator->startOutcome, DLSCreator::StartOutcome::FileInUse) << "only the Close button comes back";
     ASSERT_EQ(alerts->events().size(), 1u);
     EXPECT_EQ(alerts->events()[0].text, "Error: The file 'x.dls' appears to be in use.");
