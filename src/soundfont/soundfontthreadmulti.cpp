@@ -101,7 +101,7 @@ void SoundFontThreadMulti::ShutDown()
 SampleDataCopier::Probe SoundFontThreadMulti::probeLibraryFile(const fs::path& file)
 {
     log("DoTheWaveShuffle");
-    SampleDataCopier::Probe probe = SampleDataCopier::probe(file, AudioFileClass::Alert::Silent);
+    SampleDataCopier::Probe probe = SampleDataCopier::probe(file);
     if (probe.headerPosition >= 0) {
         wavNumOfChannels = probe.channels;
         thisSampleRate = probe.sampleRate;

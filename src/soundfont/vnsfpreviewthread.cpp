@@ -44,7 +44,7 @@ void VNSFPreviewThread::hydraStep(HydraStep step)
 SampleDataCopier::Probe VNSFPreviewThread::probeLibraryFile(const fs::path& file, std::vector<std::string>* alerts)
 {
     log("DoTheWaveShuffle");
-    SampleDataCopier::Probe probe = SampleDataCopier::probe(file, AudioFileClass::Alert::Silent);
+    SampleDataCopier::Probe probe = SampleDataCopier::probe(file);
     if (probe.headerPosition >= 0) {
         wavNumOfChannels = probe.channels;
         thisSampleRate = probe.sampleRate;
