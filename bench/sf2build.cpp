@@ -178,14 +178,15 @@ void copyBytes(const Library& lib, const std::vector<std::string>& names, bool f
     std::fclose(out);
 }
 
-// The build's progress points, as the Build window would get them.
-class Events final : public SF2WriterEvents {
-public:
-    void report(int32_t, const std::string&) override {}
+// Seconds spent filling the creator, planning and writing, summed over the builds.
+struct BuildParts {
+    double fill = 0, plan = 0, write = 0;
 };
 
-bool buildBank(const Library& lib, const std::vector<std::string>& names, bool flush, std::string& error)
+bool buildBank(const Library& lib, const std::vector<std::string>& names, bool flush, std::string& error,
+               BuildParts& parts)
 {
+    auto t0 = std::chrono::steady_clock::now();
     auto creator = std::make_shared<SF2Creator>();
     creator->SetSoundFontBankName("Bench");
     creator->SetSoundcard("EMU8000");
@@ -206,14 +207,19 @@ bool buildBank(const Library& lib, const std::vector<std::string>& names, bool f
     }
     SoundFontThreadMulti thread;
     thread.sf2 = creator;
+    parts.fill += secondsSince(t0);
     try {
+        t0 = std::chrono::steady_clock::now();
         thread.plan = thread.planBuild();
+        parts.plan += secondsSince(t0);
+        t0 = std::chrono::steady_clock::now();
         if (!creator->beginBankFile(lib.output / "Bench.sf2")) {
             error = "the bank file could not be made";
             return false;
         }
-        Events events;
-        creator->writeBank(thread.plan, events, nullptr, flush);
+        // The build's own progress points, as its worker reports them.
+        creator->writeBank(thread.plan, thread, nullptr, flush);
+        parts.write += secondsSince(t0);
     } catch (const std::exception& e) {
         error = e.what();
         return false;
@@ -225,7 +231,8 @@ void runShape(benchmark::State& state, const Shape& shape, bool flush)
 {
     Library& lib = library();
     const auto& names = lib.make(shape);
-    double copySeconds = 0, buildSeconds = 0, peak = 0;
+    double copySeconds = 0, buildSeconds = 0, peak = 0, peakRss = 0;
+    BuildParts parts;
     std::error_code ec;
     for (auto _ : state) {
         // Each side writes a new file, as a build into a new name does.
@@ -239,20 +246,26 @@ void runShape(benchmark::State& state, const Shape& shape, bool flush)
         const double before = peakMemoryMB();
         t0 = std::chrono::steady_clock::now();
         std::string error;
-        if (!buildBank(lib, names, flush, error)) {
+        if (!buildBank(lib, names, flush, error, parts)) {
             state.SkipWithError(error.c_str());
             return;
         }
         const double build = secondsSince(t0);
         buildSeconds += build;
         peak = std::max(peak, peakMemoryMB() - before);
+        peakRss = std::max(peakRss, peakMemoryMB());
         state.SetIterationTime(build);
     }
     const double n = double(state.iterations());
     state.counters["copy_s"] = copySeconds / n;
     state.counters["build_s"] = buildSeconds / n;
     state.counters["ratio"] = buildSeconds / copySeconds; // targets: 1.2 flushed, 1.5 not
-    state.counters["build_peak_MB"] = peak;
+    state.counters["fill_s"] = parts.fill / n;
+    state.counters["plan_s"] = parts.plan / n;
+    state.counters["write_s"] = parts.write / n;
+    // The process's peak while building, and how far it rose above what the process held before.
+    state.counters["build_peak_rss_MB"] = peakRss;
+    state.counters["build_peak_growth_MB"] = peak;
     state.counters["bank_MB"] = double(lib.bytesOf(shape)) / 1e6;
     state.counters["per_sample_us"] = (buildSeconds - copySeconds) / n / double(shape.samples) * 1e6;
     fs::remove(lib.output / "Bench.sf2", ec);
@@ -266,6 +279,6 @@ void BM_TinySamples(benchmark::State& state) { runShape(state, kTiny, state.rang
 }
 
 // Argument: 1 flushes both outputs to disk, 0 does not.
-BENCHMARK(BM_SmallGmBank)->Arg(1)->Arg(0)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmallGmBank)->Arg(1)->Arg(0)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargeGmBank)->Arg(1)->Arg(0)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TinySamples)->Arg(1)->Arg(0)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);

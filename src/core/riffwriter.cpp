@@ -10,7 +10,9 @@
 #include <random>
 
 namespace {
-constexpr size_t kBufferSize = 1 << 20;
+// Collects the many small records of a bank into few writes. Blocks at least this large (sample
+// data) go to the file directly, so a larger buffer only costs fresh pages on every bank.
+constexpr size_t kBufferSize = 1 << 18;
 }
 
 RiffWriter::~RiffWriter()
