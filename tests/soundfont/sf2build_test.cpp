@@ -300,6 +300,29 @@ TEST_F(SF2BuildTest, LoopsAreKeptInsideTheirSamples)
 }
 
 // The shortest sample and the extreme rates that are accepted load cleanly in both readers.
+// Library files that streaming and multichannel-aware writers make: 16-bit mono PCM in an
+// extensible format chunk, and a data chunk of unknown length (0xFFFFFFFF). Both carry their
+// sound into the bank unchanged.
+TEST_F(SF2BuildTest, ExtensibleAndUnknownLengthFilesCarryTheirSound)
+{
+    using namespace testsupport;
+    const std::string pcm = sinePcm(3000);
+    addRawWav("ext.wav", list("RIFF", "WAVE", chunk("fmt ", extensibleFmtFields(1, 44100, 16)) + chunk("data", pcm)));
+    addRawWav("stream.wav", "RIFF" + le32(0xFFFFFFFFu) + "WAVE" + chunk("fmt ", fmtFields(1, 1, 44100, 16)) + "data" +
+                                le32(0xFFFFFFFFu) + pcm);
+    auto c = buildCreator("Odd");
+    addSample(*c, "ext.wav", settings(40, 60));
+    addSample(*c, "stream.wav", settings(61, 80));
+    addInstrument(*c, "Odd", 0, 0, {0, 1});
+    RecordingObserver observer;
+    build(*c, observer, "Odd.sf2");
+    ASSERT_EQ(observer.outcome, Outcome::Completed) << observer.message;
+    const auto f = readSf2(output / "Odd.sf2");
+    const std::string zeros(SF2BankPlan::kZeroBytesAfterSample, '\0');
+    EXPECT_TRUE(f.data("smpl") == pcm + zeros + pcm + zeros) << "the bank carries both files' PCM as it is";
+    expectReadersAccept(output / "Odd.sf2");
+}
+
 TEST_F(SF2BuildTest, SamplesAtTheLimitsLoadCleanly)
 {
     auto c = buildCreator("Limits");
