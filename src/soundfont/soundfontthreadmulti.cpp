@@ -7,6 +7,7 @@
 #include "soundfont/sf2creator.h"
 #include "soundfont/sf2previewtarget.h"
 #include "core/buildfailure.h"
+#include "core/libraryprobes.h"
 
 namespace fs = std::filesystem;
 
@@ -100,8 +101,12 @@ void SoundFontThreadMulti::ShutDown()
 
 SampleDataCopier::Probe SoundFontThreadMulti::probeLibraryFile(const fs::path& file)
 {
+    return tookProbe(SampleDataCopier::probe(file));
+}
+
+const SampleDataCopier::Probe& SoundFontThreadMulti::tookProbe(const SampleDataCopier::Probe& probe)
+{
     log("DoTheWaveShuffle");
-    SampleDataCopier::Probe probe = SampleDataCopier::probe(file);
     if (probe.headerPosition >= 0) {
         wavNumOfChannels = probe.channels;
         thisSampleRate = probe.sampleRate;
@@ -171,12 +176,15 @@ SF2BankPlan SoundFontThreadMulti::planBuild()
     if (plan.presets.empty() || sampleCount < 1)
         throw listsDisagree("no instrument of the document has samples.");
 
+    const auto probes =
+        probeLibraryFiles(std::vector<fs::path>(c.blibFileArray.begin() + 1, c.blibFileArray.end()));
     for (int32_t i = 1; i <= sampleCount; ++i) {
         const fs::path& file = c.blibFileArray[size_t(i)];
         const SampleSettingsPtr settings = c.currentSamplesSettings[size_t(i)];
         if (!settings)
             throw listsDisagree("some samples have no settings.");
-        plan.addSample(file, probeLibraryFile(file), SF2BankPlan::nameField(file.filename().string(), ' '), *settings);
+        plan.addSample(file, tookProbe(probes[size_t(i - 1)]), SF2BankPlan::nameField(file.filename().string(), ' '),
+                       *settings);
     }
     plan.unloopZonesOfUnloopedSamples();
     if (std::string problem = plan.limitProblem(c.headBytes()); !problem.empty())

@@ -88,6 +88,8 @@ private:
     void writeBank();
     SampleSettingsPtr settingsOf(int32_t sampleNumber) const;
     SampleDataCopier::Probe probeLibraryFile(const std::filesystem::path& file);
+    // Records a probe's format (as DoTheWaveShuffle does) and hands it back.
+    const SampleDataCopier::Probe& tookProbe(const SampleDataCopier::Probe& probe);
 
     // Last, so the worker is stopped and gone before any other member is.
     WorkerRunner m_runner;
