@@ -1,7 +1,7 @@
 #include "dls/dlsbankwriter.h"
 
 #include "core/riffwriter.h"
-#include "dls/dlsbuildfailure.h"
+#include "core/buildfailure.h"
 
 DLSBankWriter::DLSBankWriter(RiffWriter& out, const DLSBankPlan& plan, Report report, const std::atomic<bool>* cancel)
     : m_out(out), m_plan(plan), m_report(std::move(report)), m_cancel(cancel)
@@ -11,13 +11,13 @@ DLSBankWriter::DLSBankWriter(RiffWriter& out, const DLSBankPlan& plan, Report re
 void DLSBankWriter::checkCancel() const
 {
     if (m_cancel && m_cancel->load(std::memory_order_relaxed))
-        throw DLSBuildFailure::canceled();
+        throw BuildFailure::cancelled();
 }
 
 void DLSBankWriter::checkOutput() const
 {
     if (!m_out.ok())
-        throw DLSBuildFailure::output();
+        throw BuildFailure(BuildFailure::Kind::Output, "The DLS file could not be written.");
 }
 
 void DLSBankWriter::writeHead()
@@ -93,12 +93,12 @@ void DLSBankWriter::copySampleData(const DLSBankPlan::Wave& wave)
         return;
     SampleDataCopier copier;
     if (copier.open(wave.file, wave.data) != SampleDataCopier::Status::Ok)
-        throw DLSBuildFailure::libraryFile(wave.file, copier.status());
+        throw BuildFailure::libraryFile(wave.file, copier.status());
     while (copier.remaining() > 0) {
         const uint64_t before = copier.copied();
         copier.copyTo(m_out, kReportBytes - before % kReportBytes, m_cancel);
         if (copier.status() != SampleDataCopier::Status::Ok || copier.copied() == before)
-            throw DLSBuildFailure::libraryFile(wave.file, copier.status() == SampleDataCopier::Status::Ok
+            throw BuildFailure::libraryFile(wave.file, copier.status() == SampleDataCopier::Status::Ok
                                                               ? SampleDataCopier::Status::ReadError
                                                               : copier.status());
         const uint64_t thousands = copier.copied() / kReportBytes;
@@ -117,7 +117,7 @@ void DLSBankWriter::writeWavePool()
         checkCancel();
         const DLSBankPlan::Wave& wave = m_plan.waves[i];
         if (m_out.position() - base != table.cues[i])
-            throw DLSBuildFailure::plan("The DLS wave pool came out of step with its pool table.");
+            throw BuildFailure::plan("The DLS wave pool came out of step with its pool table.");
         m_out.beginList("LIST", "wave", uint32_t(DLSBankPlan::waveBytes(wave) - dls::kChunkHeaderBytes));
         wave.format.writeChunk(m_out);
         if (wave.waveSample.loop)

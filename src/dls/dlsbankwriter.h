@@ -5,7 +5,7 @@
 // written, so the output is never read back or patched.
 //
 // A step that can't be completed (cancel, a library file that changed, a write error) throws
-// DLSBuildFailure; the caller drops the output, which removes the partial file.
+// BuildFailure; the caller drops the output, which removes the partial file.
 #include <atomic>
 #include <cstdint>
 #include <functional>

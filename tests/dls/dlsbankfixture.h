@@ -4,7 +4,7 @@
 // thread (or on its own thread through the build start).
 #include "core/folders.h"
 #include "core/samplesettings.h"
-#include "dls/dlsbuildfailure.h"
+#include "core/buildfailure.h"
 #include "dls/dlscreator.h"
 #include "dls/dlsthreadmulti.h"
 #include "support/fluidoracle.h"
@@ -170,7 +170,7 @@ protected:
         try {
             creator.PlanBuild();
             return {};
-        } catch (const DLSBuildFailure& failure) {
+        } catch (const BuildFailure& failure) {
             return failure.what();
         }
     }
