@@ -39,6 +39,11 @@ TEST_F(DlsBuildRun, BadLibraryFilesRefuseTheBuildBeforeAnythingIsWritten)
          "The file bad.wav does not hold 16-bit mono sound, the only kind this bank can carry."},
         {"empty data chunk", WavSpec{.dataBytes = 0}, "The file bad.wav holds no sound."},
         {"half a sample point", WavSpec{.dataBytes = 1}, "The file bad.wav holds no sound."},
+        {"rate 0", WavSpec{.rate = 0},
+         "The sample bad.wav has a sample rate of 0 Hz; a sound bank can hold rates from 100 to 192000 Hz."},
+        {"rate past the readers", WavSpec{.rate = 192001},
+         "The sample bad.wav has a sample rate of 192001 Hz; a sound bank can hold rates from 100 to 192000 Hz."},
+        {"two frames", WavSpec{.dataBytes = 4}, "The sample bad.wav is 2 frames long; a sound bank needs at least 7."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
