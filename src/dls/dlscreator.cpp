@@ -1,6 +1,8 @@
 #include "dls/dlscreator.h"
 
 #include "core/alerts.h"
+#include "core/banksamplecheck.h"
+#include "core/buildfailure.h"
 #include "core/checkedaccess.h"
 #include "core/exceptions.h"
 #include "core/libraryfolder.h"
@@ -9,7 +11,6 @@
 #include "core/sampledatacopier.h"
 #include "core/vnglobals.h"
 #include "dls/dlsbankwriter.h"
-#include "core/buildfailure.h"
 #include "dls/dlsthreadmulti.h"
 
 #include <cstdio>
@@ -54,12 +55,6 @@ std::string waveName(int32_t number, const std::string& fileName)
     char digits[16];
     std::snprintf(digits, sizeof digits, "%04d", number);
     return digits + fileName;
-}
-
-// A loop as a wave sample chunk holds it: a start and a length in frames.
-WaveLoop loopOf(int32_t start, int32_t end)
-{
-    return {WaveLoop::kForward, uint32_t(start), uint32_t(int64_t(end) - start)};
 }
 
 }
@@ -301,18 +296,37 @@ DLSBankPlan::Wave DLSCreator::planWave(int32_t i)
         throw BuildFailure::libraryFile(wave.file, wave.data.status);
     if (wave.data.channels != 1 || wave.data.bitsPerSample != 16)
         throw BuildFailure(BuildFailure::Kind::LibraryFile,
-                              "The file " + Quote() + wave.file.filename().string() + EndQuote() +
-                                  " does not hold 16-bit mono sound, the only kind this bank can carry.");
+                           "The file " + Quote() + wave.file.filename().string() + EndQuote() +
+                               " does not hold 16-bit mono sound, the only kind this bank can carry.",
+                           wave.file, SampleDataCopier::Status::BadFormat);
     // A wave without one whole sample point is no wave to strict readers.
     if (wave.data.dataBytes < 2)
         throw BuildFailure::libraryFile(wave.file, SampleDataCopier::Status::NoSound);
     if (wave.data.dataBytes > uint64_t(std::numeric_limits<int32_t>::max()))
         throw BuildFailure::plan("The samples are too large for one DLS file.");
+
+    const SampleSettings& record = *at(currentSamplesSettings, i);
+    const int32_t loopMode = at(sampleLoop, i);
+    const auto checked = BankSampleCheck::check({wave.file.filename().string(), wave.data.dataBytes / 2,
+                                                 wave.data.sampleRate, loopMode != 0, record.loopStart,
+                                                 record.loopEnd});
+    if (checked.refused())
+        throw BuildFailure(BuildFailure::Kind::LibraryFile, checked.message, wave.file);
+    if (checked.corrected())
+        m_corrections.push_back(checked.message);
+    std::optional<WaveLoop> loop;
+    if (checked.looped) {
+        // Mode 3 plays on to the end after the key is released: Level 2 has a loop type for
+        // that; Level 1 has only the plain loop.
+        const uint32_t type = level == 2 && loopMode == 3 ? WaveLoop::kLoopAndRelease : WaveLoop::kForward;
+        loop = WaveLoop{type, checked.loopStart, checked.loopEnd - checked.loopStart};
+    }
+    m_loops.push_back(loop);
+
     numChannels = wave.data.channels;
     wave.format.samplesPerSec = uint32_t(wave.data.sampleRate);
     wave.waveSample.options = WaveSample::kWaveOptions;
-    if (at(sampleLoop, i) != 0)
-        wave.waveSample.loop = loopOf(toInt32(at(sampleLoopStart, i)), at(sampleLoopEnd, i));
+    wave.waveSample.loop = loop;
     wave.name.text = waveName(i, wave.file.filename().string());
     return wave;
 }
@@ -331,8 +345,7 @@ DLSBankPlan::Region DLSCreator::planRegion(int32_t i, int32_t k) const
     region.header.keyGroup = uint16_t(ss.exclusive);
     region.waveSample.unityNote = uint16_t(ss.keyboardBase);
     region.waveSample.options = WaveSample::kRegionOptions;
-    if (at(sampleLoop, s) != 0)
-        region.waveSample.loop = loopOf(toInt32(ss.loopStart), toInt32(ss.loopEnd));
+    region.waveSample.loop = m_loops.at(size_t(s - 1));
     region.link.tableIndex = uint32_t(s - 1);
     if (level == 2)
         region.articulation = level2Articulation(k);
@@ -345,7 +358,12 @@ void DLSCreator::PlanBuild()
 {
     VNLogAction("DLSCreator Method: PlanBuild");
     m_plan.reset();
+    m_loops.clear();
+    m_corrections.clear();
     checkBuildParameters();
+    // A bank without a region plays nothing, and FluidSynth drops it whole.
+    if (upper(PresetInstIndexArray) < 1)
+        throw BuildFailure::plan("The bank cannot be built: no instrument of the document has samples.");
     DLSBankPlan plan;
     plan.level = level;
     plan.bankName.text = wSoundFontBankName;
@@ -379,6 +397,27 @@ void DLSCreator::PlanBuild()
     if (std::string problem = plan.limitProblem(); !problem.empty())
         throw BuildFailure::plan(problem);
     m_plan = std::move(plan);
+}
+
+std::string DLSCreator::completionMessage() const
+{
+    std::string message = "Complete!";
+    if (!m_corrections.empty()) {
+        message += " Loops were corrected:";
+        for (const auto& correction : m_corrections)
+            message += " " + correction;
+    }
+    return message;
+}
+
+void DLSCreator::logCorrections() const
+{
+    if (m_corrections.empty())
+        return;
+    std::string text = "Loops corrected in the DLS bank " + sf2file.filename().string() + ":";
+    for (const auto& correction : m_corrections)
+        text += Delimiter() + correction;
+    VNLogError("DLSCreator.PlanBuild", text, false);
 }
 
 // ---------------------------------------------------------------------------------------------

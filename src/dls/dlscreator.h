@@ -137,18 +137,14 @@ public:
     void GetSampleIndex(int32_t, int32_t) {}
 
     // --- the build ---
-    // On the GUI thread: lays the bank out (PlanBuild) and refuses it when it can't be built;
-    // asks for the bank file in the chosen destination, claims it and starts the writer thread
-    // over copies of the sample records. Returns the running thread (the Build window keeps it to
-    // cancel and to show progress), or null when no build started (startOutcome says why).
-    std::shared_ptr<DLSThreadMulti> CreateADLSFileWithThread(const DLSSaveRequest& request,
-                                                             std::shared_ptr<BankBuildObserver> observer);
-    // How the last CreateADLSFileWithThread ended, for the Build window when it returns null: a
-    // cancelled dialog or a refused bank re-enables all its controls, a file in use only its
-    // Close button. startMessage says why a bank was refused or its file was in use.
-    using StartOutcome = BankBuildStart::Outcome;
-    StartOutcome startOutcome = StartOutcome::DialogCancelled;
-    std::string startMessage;
+    struct BuildStart : BankBuildStart {
+        std::shared_ptr<DLSThreadMulti> thread; // set when Started: the Build window keeps it
+    };
+    // On the GUI thread: lays the bank out (PlanBuild) and refuses it when it can't be built
+    // (the Stop alert shown, Refused); asks for the bank file in the chosen destination
+    // (DialogCancelled when none), claims it (FileInUse, with its message box, when it can't)
+    // and starts the writer thread over copies of the sample records (Started).
+    BuildStart CreateADLSFileWithThread(const DLSSaveRequest& request, std::shared_ptr<BankBuildObserver> observer);
     // True when the build start made sf2file itself (it did not exist before).
     bool createdTarget = false;
 
@@ -158,6 +154,13 @@ public:
     void PlanBuild();
     bool planned() const { return m_plan.has_value(); }
     const DLSBankPlan& plan() const { return *m_plan; }
+    // Samples whose loop the plan had to correct (BankSampleCheck), one sentence each, in
+    // sample order.
+    const std::vector<std::string>& loopCorrections() const { return m_corrections; }
+    // What a completed build tells the Build window: "Complete!", then the corrected samples.
+    std::string completionMessage() const;
+    // Lists the corrected samples in the session log (nothing when there are none).
+    void logCorrections() const;
 
     // --- chunk writers, in file order. Each does nothing while dlsfileoutput is empty. They
     // write the plan to one stream (sf2binout) that ChunkCreateRIFF opens on a temporary file
@@ -209,5 +212,8 @@ private:
     DLSBankWriter& writer();
 
     std::optional<DLSBankPlan> m_plan;
+    // The loop each sample is written with (0-based), as BankSampleCheck settled it.
+    std::vector<std::optional<dls::WaveLoop>> m_loops;
+    std::vector<std::string> m_corrections;
     std::unique_ptr<DLSBankWriter> m_writer;
 };

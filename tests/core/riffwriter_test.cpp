@@ -82,3 +82,35 @@ TEST(RiffWriter, SizesDeclaredUpFrontAreWrittenAtOnceAndChecked)
         EXPECT_FALSE(bad.close());
     }
 }
+
+TEST(RiffWriter, SizesOfChunksLargerThanItsBufferArePatchedInPlace)
+{
+    // Small writes and one large block, so the size fields leave the buffer long before their
+    // chunks end; the file must still come out as if written in one piece.
+    testsupport::TempDir dir;
+    std::string expectedData;
+    RiffWriter w;
+    ASSERT_TRUE(w.openReplacing(dir / "big.riff"));
+    w.beginList("RIFF", "TEST");
+    w.beginChunk("smal");
+    for (int i = 0; i < 300000; ++i) {
+        w.writeU32(uint32_t(i));
+        expectedData += std::string{char(i), char(i >> 8), char(i >> 16), char(i >> 24)};
+    }
+    w.endChunk();
+    const std::string block(3 << 20, 'b');
+    w.beginChunk("larg");
+    w.writeBytes(block.data(), block.size());
+    w.writeU8(7); // odd: padded
+    w.endChunk();
+    w.endChunk();
+    ASSERT_TRUE(w.commit(false));
+
+    auto le = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    const std::string expected = "RIFF" + le(uint32_t(4 + 8 + expectedData.size() + 8 + block.size() + 2)) + "TEST" +
+                                 "smal" + le(uint32_t(expectedData.size())) + expectedData + "larg" +
+                                 le(uint32_t(block.size() + 1)) + block + std::string("\x07\0", 2);
+    const std::string got = readAll(dir / "big.riff");
+    ASSERT_EQ(got.size(), expected.size());
+    EXPECT_TRUE(got == expected);
+}

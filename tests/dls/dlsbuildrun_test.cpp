@@ -39,6 +39,11 @@ TEST_F(DlsBuildRun, BadLibraryFilesRefuseTheBuildBeforeAnythingIsWritten)
          "The file bad.wav does not hold 16-bit mono sound, the only kind this bank can carry."},
         {"empty data chunk", WavSpec{.dataBytes = 0}, "The file bad.wav holds no sound."},
         {"half a sample point", WavSpec{.dataBytes = 1}, "The file bad.wav holds no sound."},
+        {"rate 0", WavSpec{.rate = 0},
+         "The sample bad.wav has a sample rate of 0 Hz; a sound bank can hold rates from 100 to 192000 Hz."},
+        {"rate past the readers", WavSpec{.rate = 192001},
+         "The sample bad.wav has a sample rate of 192001 Hz; a sound bank can hold rates from 100 to 192000 Hz."},
+        {"two frames", WavSpec{.dataBytes = 4}, "The sample bad.wav is 2 frames long; a sound bank needs at least 7."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -49,14 +54,19 @@ TEST_F(DlsBuildRun, BadLibraryFilesRefuseTheBuildBeforeAnythingIsWritten)
         auto creator = makeCreator(2, "Bad", {{"I", 0, 0, {0, 1}}}, {{"good.wav", 0, 60}, {"bad.wav", 61, 127}});
         EXPECT_EQ(refusal(*creator), c.reason);
 
-        // The build start refuses it before its dialog, so no file is claimed.
+        // The build start refuses it before its dialog, with its Stop alert; no file is claimed.
+        auto alerts = std::make_shared<platform::FakeAlertPresenter>();
+        platform::ScopedServices scoped(platform::Services{.alertPresenter = alerts});
         platform::FakeFileChooser chooser;
         chooser.answers = {testsupport::artifactDir("dls") / "bad.dls"};
-        EXPECT_EQ(creator->CreateADLSFileWithThread({&chooser, 0, true, {}}, std::make_shared<RecordingObserver>()),
-                  nullptr);
-        EXPECT_EQ(creator->startOutcome, DLSCreator::StartOutcome::Refused);
-        EXPECT_EQ(creator->startMessage, std::string("The DLS file could not be created. ") + c.reason);
+        const auto start = creator->CreateADLSFileWithThread({&chooser, 0, true, {}}, std::make_shared<RecordingObserver>());
+        EXPECT_EQ(start.outcome, BankBuildStart::Outcome::Refused);
+        EXPECT_EQ(start.thread, nullptr);
+        EXPECT_EQ(start.message, std::string("The DLS file could not be created. ") + c.reason);
         EXPECT_TRUE(chooser.requests.empty());
+        ASSERT_EQ(alerts->alerts().size(), 1u);
+        EXPECT_EQ(alerts->alerts()[0].icon, platform::AlertIcon::Stop);
+        EXPECT_EQ(alerts->alerts()[0].message, start.message);
     }
 }
 
@@ -165,8 +175,9 @@ TEST_F(DlsBuildRun, BuildStartAsksForTheFileAndRunsOnItsOwnThread)
     const auto document = creator->currentSamplesSettings[1];
     auto observer = std::make_shared<RecordingObserver>();
     DLSSaveRequest request{&chooser, 3, false, {}};
-    EXPECT_EQ(creator->CreateADLSFileWithThread(request, observer), nullptr) << "dialog cancelled";
-    EXPECT_EQ(creator->startOutcome, DLSCreator::StartOutcome::DialogCancelled);
+    const auto cancelled = creator->CreateADLSFileWithThread(request, observer);
+    EXPECT_EQ(cancelled.outcome, BankBuildStart::Outcome::DialogCancelled);
+    EXPECT_EQ(cancelled.thread, nullptr);
     ASSERT_EQ(chooser.requests.size(), 1u);
     EXPECT_EQ(chooser.requests[0].title, "Build DLS");
     EXPECT_EQ(chooser.requests[0].suggestedName, "My Bank");
@@ -175,9 +186,11 @@ TEST_F(DlsBuildRun, BuildStartAsksForTheFileAndRunsOnItsOwnThread)
 
     request.appendFileExtension = true;
     request.destinationIndex = 2; // the Desktop, which does not exist: the platform's default
-    auto thread = creator->CreateADLSFileWithThread(request, observer);
+    const auto start = creator->CreateADLSFileWithThread(request, observer);
+    ASSERT_EQ(start.outcome, BankBuildStart::Outcome::Started);
+    const auto thread = start.thread;
     ASSERT_NE(thread, nullptr);
-    EXPECT_EQ(creator->startOutcome, DLSCreator::StartOutcome::Started);
+    EXPECT_EQ(start.file, target);
     EXPECT_EQ(chooser.requests[1].suggestedName, "My Bank.dls");
     EXPECT_TRUE(chooser.requests[1].initialFolder.empty());
     EXPECT_NE(creator->currentSamplesSettings[1], document) << "the writer works on a copy";
@@ -199,9 +212,11 @@ TEST_F(DlsBuildRun, UncreatableFileShowsTheInUseMessage)
     platform::ScopedServices scoped(services);
     platform::FakeFileChooser chooser;
     chooser.answers = {home.root() / "no such folder" / "x.dls"};
-    auto creator = makeCreator(2, "X", {}, {});
-    EXPECT_EQ(creator->CreateADLSFileWithThread({&chooser, 0, true, {}}, std::make_shared<RecordingObserver>()), nullptr);
-    EXPECT_EQ(creator->startOutcome, DLSCreator::StartOutcome::FileInUse) << "only the Close button comes back";
+    wav("a.wav");
+    auto creator = makeCreator(2, "X", {{"I", 0, 0, {0}}}, {{"a.wav"}});
+    const auto start = creator->CreateADLSFileWithThread({&chooser, 0, true, {}}, std::make_shared<RecordingObserver>());
+    EXPECT_EQ(start.outcome, BankBuildStart::Outcome::FileInUse) << "only the Close button comes back";
+    EXPECT_EQ(start.thread, nullptr);
     ASSERT_EQ(alerts->events().size(), 1u);
     EXPECT_EQ(alerts->events()[0].text, "Error: The file 'x.dls' appears to be in use.");
 }
