@@ -11,7 +11,9 @@
 #include <random>
 
 namespace {
-constexpr size_t kBufferSize = 1 << 20;
+// Collects a bank's many small records into few writes; sample data blocks this large or larger
+// go out directly. Larger costs fresh pages on every bank, which small banks feel.
+constexpr size_t kBufferSize = 1 << 18;
 
 // Writes all of it at `at` (or at the file position when `at` is negative).
 bool writeAll(int fd, const char* data, size_t size, int64_t at = -1)
