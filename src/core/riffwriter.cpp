@@ -5,19 +5,45 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <random>
 
 namespace {
-constexpr size_t kBufferSize = 1 << 20;
+// Collects a bank's many small records into few writes; sample data blocks this large or larger
+// go out directly. Larger costs fresh pages on every bank, which small banks feel.
+constexpr size_t kBufferSize = 1 << 18;
+
+// Writes all of it at `at` (or at the file position when `at` is negative).
+bool writeAll(int fd, const char* data, size_t size, int64_t at = -1)
+{
+    while (size > 0) {
+        const ssize_t n = at < 0 ? ::write(fd, data, size) : ::pwrite(fd, data, size, off_t(at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= size_t(n);
+        if (at >= 0)
+            at += n;
+    }
+    return true;
+}
 }
 
 RiffWriter::~RiffWriter()
 {
-    if (m_file)
-        std::fclose(m_file);
+    closeFile();
     discardTemporary();
+}
+
+void RiffWriter::closeFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
 }
 
 void RiffWriter::discardTemporary()
@@ -28,27 +54,30 @@ void RiffWriter::discardTemporary()
     m_target.clear();
 }
 
+void RiffWriter::attach(int fd)
+{
+    m_fd = fd;
+    m_ok = fd >= 0;
+    m_position = 0;
+    m_fill = 0;
+    m_open.clear();
+    m_patches.clear();
+    if (m_ok && !m_buffer)
+        m_buffer.reset(new char[kBufferSize]);
+}
+
 bool RiffWriter::open(const std::filesystem::path& path)
 {
-    if (m_file)
-        std::fclose(m_file);
+    closeFile();
     discardTemporary();
-    m_file = std::fopen(path.c_str(), "w+b");
-    m_ok = m_file != nullptr;
-    m_position = 0;
-    m_open.clear();
-    if (m_file) {
-        m_buffer.resize(kBufferSize);
-        std::setvbuf(m_file, m_buffer.data(), _IOFBF, m_buffer.size());
-    }
+    // 0666: the umask decides, as for any new file.
+    attach(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     return m_ok;
 }
 
 bool RiffWriter::openReplacing(const std::filesystem::path& target)
 {
-    if (m_file)
-        std::fclose(m_file);
-    m_file = nullptr;
+    closeFile();
     discardTemporary();
     m_ok = false;
     std::filesystem::path folder = target.parent_path();
@@ -66,43 +95,61 @@ bool RiffWriter::openReplacing(const std::filesystem::path& target)
         char tag[17];
         std::snprintf(tag, sizeof tag, "%016llx", static_cast<unsigned long long>(rng()));
         temp = folder / ("." + base + "." + tag + ".part");
-        // 0666: the umask decides, as for any new file.
-        fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd < 0 && errno != EEXIST)
             return false;
     }
     if (fd < 0)
         return false;
-    m_file = ::fdopen(fd, "w+b");
-    if (!m_file) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return false;
-    }
     struct stat st{};
     if (::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
         ::fchmod(fd, st.st_mode & 07777);
     m_temp = temp;
     m_target = target;
-    m_ok = true;
-    m_position = 0;
-    m_open.clear();
-    m_buffer.resize(kBufferSize);
-    std::setvbuf(m_file, m_buffer.data(), _IOFBF, m_buffer.size());
+    attach(fd);
     return true;
+}
+
+bool RiffWriter::flushBuffer()
+{
+    if (m_fill > 0 && m_ok && !writeAll(m_fd, m_buffer.get(), m_fill))
+        m_ok = false;
+    m_fill = 0;
+    return m_ok;
+}
+
+bool RiffWriter::writeOut(const void* data, size_t size)
+{
+    if (!flushBuffer() || !writeAll(m_fd, static_cast<const char*>(data), size))
+        m_ok = false;
+    return m_ok;
+}
+
+bool RiffWriter::finish()
+{
+    if (!m_open.empty())
+        m_ok = false; // a chunk left open would leave a placeholder size in the file
+    flushBuffer();
+    for (const Patch& p : m_patches) {
+        const char b[4] = {char(p.value), char(p.value >> 8), char(p.value >> 16), char(p.value >> 24)};
+        if (m_ok && !writeAll(m_fd, b, 4, int64_t(p.at)))
+            m_ok = false;
+    }
+    m_patches.clear();
+    return m_ok;
 }
 
 bool RiffWriter::commit(bool durable)
 {
-    if (!m_file || m_temp.empty()) {
+    if (m_fd < 0 || m_temp.empty()) {
         m_ok = false;
         return false;
     }
-    if (!m_open.empty() || std::fflush(m_file) != 0 || (durable && ::fsync(::fileno(m_file)) != 0))
+    if (finish() && durable && ::fsync(m_fd) != 0)
         m_ok = false;
-    if (std::fclose(m_file) != 0)
+    if (::close(m_fd) != 0)
         m_ok = false;
-    m_file = nullptr;
+    m_fd = -1;
     if (m_ok && ::rename(m_temp.c_str(), m_target.c_str()) != 0)
         m_ok = false;
     if (!m_ok) {
@@ -124,15 +171,12 @@ bool RiffWriter::commit(bool durable)
 
 bool RiffWriter::close()
 {
-    if (!m_file)
+    if (m_fd < 0)
         return false;
-    if (!m_open.empty())
-        m_ok = false; // a chunk left open would leave a placeholder size in the file
-    if (std::fflush(m_file) != 0)
+    finish();
+    if (::close(m_fd) != 0)
         m_ok = false;
-    if (std::fclose(m_file) != 0)
-        m_ok = false;
-    m_file = nullptr;
+    m_fd = -1;
     discardTemporary();
     return m_ok;
 }
@@ -141,10 +185,16 @@ void RiffWriter::writeBytes(const void* data, size_t size)
 {
     if (!m_ok || size == 0)
         return;
-    if (std::fwrite(data, 1, size, m_file) != size) {
-        m_ok = false;
+    if (size >= kBufferSize) {
+        // A block as large as the buffer goes straight out, without a copy.
+        if (writeOut(data, size))
+            m_position += size;
         return;
     }
+    if (m_fill + size > kBufferSize && !flushBuffer())
+        return;
+    std::memcpy(m_buffer.get() + m_fill, data, size);
+    m_fill += size;
     m_position += size;
 }
 
@@ -180,7 +230,7 @@ void RiffWriter::writeZeros(size_t count)
 void RiffWriter::beginChunk(std::string_view id)
 {
     writeFourCC(id);
-    m_open.push_back(m_position);
+    m_open.push_back({m_position, -1});
     writeU32(0);
 }
 
@@ -190,9 +240,22 @@ void RiffWriter::beginList(std::string_view listId, std::string_view type)
     writeFourCC(type);
 }
 
+void RiffWriter::beginChunk(std::string_view id, uint32_t size)
+{
+    writeFourCC(id);
+    m_open.push_back({m_position, int64_t(size)});
+    writeU32(size);
+}
+
+void RiffWriter::beginList(std::string_view listId, std::string_view type, uint32_t size)
+{
+    beginChunk(listId, size);
+    writeFourCC(type);
+}
+
 uint64_t RiffWriter::chunkDataSize() const
 {
-    return m_open.empty() ? 0 : m_position - (m_open.back() + 4);
+    return m_open.empty() ? 0 : m_position - (m_open.back().sizeAt + 4);
 }
 
 void RiffWriter::endChunk()
@@ -201,15 +264,21 @@ void RiffWriter::endChunk()
         m_ok = false;
         return;
     }
-    const uint64_t sizeAt = m_open.back();
-    const uint64_t size = m_position - (sizeAt + 4);
+    const OpenChunk chunk = m_open.back();
+    const uint64_t size = m_position - (chunk.sizeAt + 4);
     m_open.pop_back();
     if (size > std::numeric_limits<uint32_t>::max()) {
         m_ok = false;
         return;
     }
-    if (!patchU32(sizeAt, uint32_t(size)))
+    if (chunk.declared >= 0) {
+        if (uint64_t(chunk.declared) != size) {
+            m_ok = false;
+            return;
+        }
+    } else if (!patchU32(chunk.sizeAt, uint32_t(size))) {
         return;
+    }
     if (size & 1)
         writeU8(0);
 }
@@ -225,11 +294,16 @@ bool RiffWriter::patchU32(uint64_t at, uint32_t value)
 {
     if (!m_ok)
         return false;
-    const uint8_t b[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
-    if (std::fseek(m_file, long(at), SEEK_SET) != 0 || std::fwrite(b, 1, 4, m_file) != 4 ||
-        std::fseek(m_file, 0, SEEK_END) != 0) {
-        m_ok = false;
-        return false;
+    const uint64_t bufferStart = m_position - m_fill;
+    if (at >= bufferStart) {
+        // The field is still in the buffer (all four bytes: it was written before the data).
+        char* p = m_buffer.get() + (at - bufferStart);
+        p[0] = char(value);
+        p[1] = char(value >> 8);
+        p[2] = char(value >> 16);
+        p[3] = char(value >> 24);
+    } else {
+        m_patches.push_back({at, value});
     }
     return true;
 }

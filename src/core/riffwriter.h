@@ -1,10 +1,15 @@
 #pragma once
-// Writes RIFF files: chunks get a placeholder size that is patched when the chunk ends, and an
-// odd-sized chunk is followed by a pad byte that its parent counts. Output is buffered in large
-// blocks. Failures are sticky: once a write fails, ok() stays false and nothing more is written.
+// Writes RIFF files: chunks get a placeholder size that is patched when the chunk ends (or a
+// size declared up front), and an odd-sized chunk is followed by a pad byte that its parent
+// counts. Failures are sticky: once a write fails, ok() stays false and nothing more is written.
+//
+// The file is written strictly forward and never read: output collects in a large buffer, a
+// block of that size or more goes straight to the file, a size patch whose field is still in the
+// buffer is made there, and the few whose field has already gone out are kept and written by
+// position when the file is closed or committed.
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,13 +34,19 @@ public:
     // Flushes and closes; false when any write, patch or the close itself failed. A writer opened
     // with openReplacing() and not committed removes its temporary file here.
     bool close();
-    bool isOpen() const { return m_file != nullptr; }
+    bool isOpen() const { return m_fd >= 0; }
     bool ok() const { return m_ok; }
 
     // "RIFF"/"LIST" chunks: the id, a placeholder size, then the four-character form/list type.
     void beginList(std::string_view listId, std::string_view type);
     void beginChunk(std::string_view id);
-    // Patches the innermost open chunk's size and pads it to an even length.
+    // The same with the size known in advance (for a list it counts the type and the contents):
+    // it is written at once and never patched, and endChunk() checks that exactly that many
+    // bytes were written (a mismatch makes the writer fail).
+    void beginList(std::string_view listId, std::string_view type, uint32_t size);
+    void beginChunk(std::string_view id, uint32_t size);
+    // Ends the innermost open chunk: patches its size (or checks the declared one) and pads it
+    // to an even length.
     void endChunk();
     // A whole chunk at once.
     void writeChunk(std::string_view id, const void* data, uint32_t size);
@@ -57,13 +68,29 @@ public:
 
 private:
     bool patchU32(uint64_t at, uint32_t value);
-
+    void attach(int fd);
+    // Writes the buffer out; false (and the writer failed) when the file refuses it.
+    bool flushBuffer();
+    bool writeOut(const void* data, size_t size);
+    // Flushes the buffer and makes the kept patches; false when anything failed.
+    bool finish();
+    void closeFile();
     void discardTemporary();
 
-    std::FILE* m_file = nullptr;
+    int m_fd = -1;
     std::filesystem::path m_target, m_temp; // set by openReplacing until commit or discard
-    std::vector<char> m_buffer;
+    std::unique_ptr<char[]> m_buffer;
+    size_t m_fill = 0; // bytes in the buffer; they end at m_position
+    struct Patch {
+        uint64_t at;
+        uint32_t value;
+    };
+    std::vector<Patch> m_patches; // size fields already written out, patched at the end
     bool m_ok = false;
     uint64_t m_position = 0;
-    std::vector<uint64_t> m_open; // file offsets of the open chunks' size fields
+    struct OpenChunk {
+        uint64_t sizeAt;   // file offset of the size field
+        int64_t declared;  // the size written up front, or -1 when it is patched at the end
+    };
+    std::vector<OpenChunk> m_open;
 };

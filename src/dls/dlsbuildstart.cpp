@@ -1,34 +1,48 @@
-// The start of a DLS build on the GUI thread: the save dialog, the claim on the chosen file and
-// the writer thread.
+// The start of a DLS build on the GUI thread: the layout of the bank, the save dialog, the claim
+// on the chosen file and the writer thread.
 #include "dls/dlscreator.h"
 
 #include "core/alerts.h"
+#include "core/bankbuildobserver.h"
+#include "core/buildfailure.h"
 #include "core/builddestination.h"
 #include "core/exceptions.h"
 #include "core/vnglobals.h"
-#include "core/bankbuildobserver.h"
 #include "dls/dlssaverequest.h"
 #include "dls/dlsthreadmulti.h"
 #include "platform/filechooser.h"
 
 #include <cstdio>
 
-std::shared_ptr<DLSThreadMulti> DLSCreator::CreateADLSFileWithThread(const DLSSaveRequest& request,
-                                                                     std::shared_ptr<BankBuildObserver> observer)
+DLSCreator::BuildStart DLSCreator::CreateADLSFileWithThread(const DLSSaveRequest& request,
+                                                            std::shared_ptr<BankBuildObserver> observer)
 {
     VNLogAction("DLSCreator Method: CreateADLSFileWithThread");
-    if (!request.chooser)
-        throw NilObjectException("file chooser");
+    BuildStart start;
+    // Laid out first: a library file that is missing or not as expected refuses the bank before
+    // anything is asked or created, and the writer thread then only writes.
+    try {
+        PlanBuild();
+    } catch (const BuildFailure& failure) {
+        start.outcome = BuildStart::Outcome::Refused;
+        start.message = std::string("The DLS file could not be created. ") + failure.what();
+        VNAlert("Stop", start.message, "", "", "OK", "", true, true, request.parentWindow);
+        return start;
+    }
 
     platform::SaveFileRequest dialog;
     dialog.title = "Build DLS";
     dialog.suggestedName = wSoundFontBankName + (request.appendFileExtension ? ".dls" : "");
     dialog.initialFolder = BuildDestination::folder(request.destinationIndex);
     dialog.parent = request.parentWindow;
-    startOutcome = StartOutcome::DialogCancelled;
-    const auto chosen = request.chooser->chooseSaveFile(dialog);
-    if (!chosen || chosen->empty())
-        return nullptr;
+    std::optional<std::filesystem::path> chosen;
+    if (request.chooser)
+        chosen = request.chooser->chooseSaveFile(dialog);
+    if (!chosen || chosen->empty()) {
+        start.outcome = BuildStart::Outcome::DialogCancelled;
+        return start;
+    }
+    start.file = *chosen;
 
     // Claim the name without destroying what may stand there: a bank the user chose to replace
     // stays intact until the new one is complete.
@@ -36,9 +50,10 @@ std::shared_ptr<DLSThreadMulti> DLSCreator::CreateADLSFileWithThread(const DLSSa
     createdTarget = !std::filesystem::exists(*chosen, ec);
     std::FILE* claim = std::fopen(chosen->c_str(), "ab");
     if (!claim) {
-        WarningBox("Error: The file '" + chosen->filename().string() + "' appears to be in use.", request.parentWindow);
-        startOutcome = StartOutcome::FileInUse;
-        return nullptr;
+        start.outcome = BuildStart::Outcome::FileInUse;
+        start.message = "Error: The file '" + chosen->filename().string() + "' appears to be in use.";
+        WarningBox(start.message, request.parentWindow);
+        return start;
     }
     std::fclose(claim);
     sf2file = *chosen;
@@ -52,6 +67,7 @@ std::shared_ptr<DLSThreadMulti> DLSCreator::CreateADLSFileWithThread(const DLSSa
     thread->max = int32_t(blibFileArray.size()) - 1;
     thread->Init(false);
     thread->Run();
-    startOutcome = StartOutcome::Started;
-    return thread;
+    start.outcome = BuildStart::Outcome::Started;
+    start.thread = thread;
+    return start;
 }

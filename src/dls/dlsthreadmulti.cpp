@@ -1,10 +1,9 @@
 #include "dls/dlsthreadmulti.h"
 
-#include "core/audiofileclass.h"
+#include "core/buildfailure.h"
 #include "core/exceptions.h"
 #include "core/riffwriter.h"
 #include "core/vnglobals.h"
-#include "dls/dlsbuildfailure.h"
 #include "dls/dlscreator.h"
 
 namespace {
@@ -16,126 +15,110 @@ constexpr const char* kCouldNotCreate = "The DLS file could not be created.";
 DLSThreadMulti::DLSThreadMulti(std::shared_ptr<DLSCreator> creator, std::shared_ptr<BankBuildObserver> observer)
     : dls(std::move(creator)), m_observer(std::move(observer))
 {
+    if (auto listener = m_observer)
+        m_runner.setProgressListener(
+            [listener](int32_t value, const std::string& message) { listener->buildProgress(value, message); });
 }
 
 DLSThreadMulti::~DLSThreadMulti()
 {
-    std::lock_guard lock(m_threadMutex);
-    if (m_thread.joinable()) {
-        if (m_thread.get_id() == std::this_thread::get_id())
-            m_thread.detach();
-        else
-            m_thread.join();
-    }
+    m_runner.requestStop();
+    m_runner.wait();
 }
 
 void DLSThreadMulti::Init(bool playPreview)
 {
     VNLogAction("DLSThreadMulti Method: Init");
-    m_canceled = false;
-    m_currentvalue = 0;
-    {
-        std::lock_guard lock(m_msgMutex);
-        m_currentmsg.clear();
-    }
+    m_runner.reset();
     PlayPreview = playPreview;
 }
 
 void DLSThreadMulti::Run()
 {
-    std::lock_guard lock(m_threadMutex);
-    if (m_thread.joinable())
+    if (m_runner.isRunning())
         return;
-    killme = true; // running from now on, before the thread gets its first time slice
-    m_thread = std::thread([self = shared_from_this()] { self->Event_Run(); });
-}
-
-void DLSThreadMulti::wait()
-{
-    std::lock_guard lock(m_threadMutex);
-    if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
-        m_thread.join();
-}
-
-void DLSThreadMulti::Cancel() { m_canceled = true; }
-
-std::string DLSThreadMulti::currentmsg() const
-{
-    std::lock_guard lock(m_msgMutex);
-    return m_currentmsg;
-}
-
-void DLSThreadMulti::UpdateProgress(int32_t value, const std::string& message)
-{
-    m_currentvalue = value;
-    {
-        std::lock_guard lock(m_msgMutex);
-        m_currentmsg = message;
-    }
-    if (m_observer)
-        m_observer->buildProgress(value, message);
-    if (m_canceled)
-        throw DLSBuildFailure::canceled();
-}
-
-int32_t DLSThreadMulti::DoTheWaveShuffle(const std::filesystem::path& file)
-{
-    VNLogAction("DLSThreadMulti Method: DoTheWaveShuffle");
-    std::error_code ec;
-    if (file.empty() || !std::filesystem::exists(file, ec))
-        return 0;
-    AudioFileClass reader;
-    if (!reader.WAVParseFormatChunk(file))
-        return -1;
-    wavNumOfChannels = reader.wavNumOfChannels;
-    thisSampleRate = reader.wavSamplesPerSecond;
-    wavBitsPerSample = reader.wavBitsPerSample;
-    return reader.wavLastPosition;
+    killme = true; // running from now on, before the worker gets its first time slice
+    auto self = shared_from_this();
+    m_runner.start([self](WorkerContext& context) { self->writeBank(context); },
+                   [self](const WorkerRunner::Outcome& result) { self->finishRun(result); });
 }
 
 void DLSThreadMulti::Event_Run()
 {
-    VNLogAction("DLSThreadMulti Event: Run");
     killme = true;
-    Outcome outcome = Outcome::Failed;
-    std::string message;
-    try {
-        if (!dls)
-            throw NilObjectException("DLSThreadMulti.dls");
-        std::error_code ec;
-        if (dls->sf2file.empty() || !std::filesystem::exists(dls->sf2file, ec))
-            throw DLSBuildFailure::failed("The chosen file no longer exists.");
-        dls->checkBuildParameters();
-        dls->dlsmulti = this;
-        dls->dlsfileoutput = dls->sf2file;
-        dls->ChunkCreateRIFF();
-        dls->ChunkCreateLINS();
-        dls->ChunkCreatePTBL();
-        dls->ChunkCreateWVPL();
-        dls->ChunkCreateINFO();
-        dls->checkCanceled();
-        dls->FileEnd();
-        outcome = Outcome::Completed;
-        message = "Complete!";
-        m_currentvalue = 100;
-        {
-            std::lock_guard lock(m_msgMutex);
-            m_currentmsg = message;
-        }
-        if (m_observer)
-            m_observer->buildProgress(100, message);
-    } catch (const DLSBuildFailure& failure) {
-        if (failure.kind() == DLSBuildFailure::Kind::Canceled) {
-            outcome = Outcome::Canceled;
-            message = failure.what();
-        } else {
+    finishRun(m_runner.runHere([this](WorkerContext& context) { writeBank(context); }));
+}
+
+void DLSThreadMulti::wait() { m_runner.wait(); }
+
+void DLSThreadMulti::Cancel() { m_runner.requestStop(); }
+
+void DLSThreadMulti::UpdateProgress(int32_t value, const std::string& message)
+{
+    m_runner.context().report(value, message);
+}
+
+SampleDataCopier::Probe DLSThreadMulti::DoTheWaveShuffle(const std::filesystem::path& file)
+{
+    VNLogAction("DLSThreadMulti Method: DoTheWaveShuffle");
+    SampleDataCopier::Probe probe = SampleDataCopier::probe(file);
+    if (probe.formatRead()) {
+        wavNumOfChannels = probe.channels;
+        thisSampleRate = probe.sampleRate;
+        wavBitsPerSample = probe.bitsPerSample;
+    }
+    return probe;
+}
+
+void DLSThreadMulti::writeBank(WorkerContext& context)
+{
+    VNLogAction("DLSThreadMulti Event: Run");
+    if (!dls)
+        throw NilObjectException("DLSThreadMulti.dls");
+    std::error_code ec;
+    if (dls->sf2file.empty() || !std::filesystem::exists(dls->sf2file, ec))
+        throw BuildFailure(BuildFailure::Kind::Output, "The chosen file no longer exists.");
+    // Everything was resolved and probed on the asking thread; this thread only writes.
+    if (!dls->planned())
+        throw BuildFailure::plan("The bank was not laid out before it was written.");
+    dls->dlsmulti = this;
+    dls->dlsfileoutput = dls->sf2file;
+    dls->ChunkCreateRIFF();
+    dls->ChunkCreateLINS();
+    dls->ChunkCreatePTBL();
+    dls->ChunkCreateWVPL();
+    dls->ChunkCreateINFO();
+    dls->checkCanceled();
+    dls->FileEnd();
+    // The bank is in place: the last report no longer looks at the cancel request.
+    context.finalReport(100, "Complete!");
+    dls->logCorrections();
+}
+
+void DLSThreadMulti::finishRun(const WorkerRunner::Outcome& result)
+{
+    using Kind = WorkerRunner::Outcome::Kind;
+    Outcome outcome = Outcome::Completed;
+    std::string message = dls ? dls->completionMessage() : std::string();
+    if (result.kind == Kind::Cancelled) {
+        outcome = Outcome::Canceled;
+        message = result.message;
+    } else if (result.kind == Kind::Failed) {
+        outcome = Outcome::Failed;
+        try {
+            if (result.error)
+                std::rethrow_exception(result.error);
+            message = std::string(kCouldNotCreate) + " " + result.message;
+        } catch (const BuildFailure& failure) {
             message = std::string(kCouldNotCreate) + " " + failure.what();
+        } catch (const RuntimeException& e) {
+            VNLogAction(std::string("DLSThreadMulti Event: Run ") + e.name());
+            message = std::string(kCouldNotCreate) + " An internal error stopped the build (" + e.name() + ").";
+        } catch (const std::exception& e) {
+            message = std::string(kCouldNotCreate) + " " + e.what();
+        } catch (...) {
+            message = std::string(kCouldNotCreate) + " An internal error stopped the build.";
         }
-    } catch (const RuntimeException& e) {
-        VNLogAction(std::string("DLSThreadMulti Event: Run ") + e.name());
-        message = std::string(kCouldNotCreate) + " An internal error stopped the build (" + e.name() + ").";
-    } catch (const std::exception& e) {
-        message = std::string(kCouldNotCreate) + " " + e.what();
     }
     if (dls) {
         dls->sf2binout.reset(); // closes a stream a failure left open and removes its file

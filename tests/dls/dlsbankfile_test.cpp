@@ -2,26 +2,52 @@
 // pool and the articulation bodies, checked against hand-worked layouts.
 #include "dlsbankfixture.h"
 
+#include "core/riffwriter.h"
+#include "dls/dlsbankwriter.h"
+
 
 using namespace dlstest;
 using Outcome = BankBuildObserver::Outcome;
 
 class DlsBankFile : public DlsBankTest {};
 
-TEST_F(DlsBankFile, EmptyBankIsTheWholeFrame)
+// The writer alone over a plan with no instruments and no waves, into build/test-artifacts/dls.
+std::string writeEmptyPlan(const std::string& bankName, const std::string& file)
 {
-    auto creator = makeCreator(2, "Test", {}, {});
-    auto result = build(creator, "empty.dls");
-    ASSERT_EQ(result->outcome, Outcome::Completed) << result->message;
-    EXPECT_EQ(result->message, "Complete!");
+    DLSBankPlan plan;
+    plan.bankName.text = bankName;
+    const auto target = testsupport::artifactDir("dls") / file;
+    RiffWriter out;
+    EXPECT_TRUE(out.open(target));
+    DLSBankWriter writer(out, plan, nullptr, nullptr);
+    writer.writeHead();
+    writer.writeInstruments();
+    writer.writePoolTable();
+    writer.writeWavePool();
+    writer.writeInfo();
+    writer.writeEnd();
+    EXPECT_TRUE(out.close());
+    expectCleanLoad(target, Fluid::Skip); // FluidSynth drops a bank without instruments
+    return readAll(target);
+}
 
+TEST_F(DlsBankFile, EmptyPlanIsTheWholeFrame)
+{
     const std::string expected = std::string("RIFF") + le32(108) + "DLS " + "colh" + le32(4) + le32(0) + "LIST" +
                                  le32(4) + "lins" + "ptbl" + le32(8) + le32(8) + le32(0) + "LIST" + le32(4) +
                                  "wvpl" + "LIST" + le32(44) + "INFO" + "INAM" + le32(5) + std::string("Test\0\0", 6) +
                                  "ISFT" + le32(17) + std::string("Zelvarachord 1.8\0\0", 18);
-    EXPECT_EQ(readAll(result->bank), expected);
-    // FluidSynth drops a bank without instruments, so only the strict parser reads this one.
-    expectCleanLoad(result->bank, Fluid::Skip);
+    EXPECT_EQ(writeEmptyPlan("Test", "empty.dls"), expected);
+}
+
+TEST_F(DlsBankFile, BankWithoutSamplesIsRefused)
+{
+    wav("a.wav");
+    const std::string reason = "The bank cannot be built: no instrument of the document has samples.";
+    auto none = makeCreator(2, "Test", {}, {});
+    EXPECT_EQ(refusal(*none), reason);
+    auto emptyInstruments = makeCreator(2, "Test", {{"A", 0, 0, {}}, {"B", 0, 1, {}}}, {{"a.wav"}});
+    EXPECT_EQ(refusal(*emptyInstruments), reason);
 }
 
 TEST_F(DlsBankFile, BankNameIsZeroTerminatedAndPadded)
@@ -33,14 +59,11 @@ TEST_F(DlsBankFile, BankNameIsZeroTerminatedAndPadded)
     };
     for (const Case& c : {Case{"", 1, std::string("\0\0", 2)}, Case{"abc", 4, std::string("abc\0", 4)},
                           Case{"abcd", 5, std::string("abcd\0\0", 6)}}) {
-        auto result = build(makeCreator(2, c.name, {}, {}), "name.dls");
-        ASSERT_EQ(result->outcome, Outcome::Completed);
-        const std::string bytes = readAll(result->bank);
+        const std::string bytes = writeEmptyPlan(c.name, "name.dls");
         const size_t inam = find(bytes, "INAM");
         EXPECT_EQ(u32(bytes, inam + 4), c.size) << "name '" << c.name << "'";
         EXPECT_EQ(bytes.substr(inam + 8, c.bytes.size()), c.bytes);
         EXPECT_EQ(u32(bytes, 4), bytes.size() - 8);
-        expectCleanLoad(result->bank, Fluid::Skip);
     }
 }
 

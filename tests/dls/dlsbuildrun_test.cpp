@@ -22,7 +22,7 @@ protected:
     }
 };
 
-TEST_F(DlsBuildRun, BadLibraryFilesFailTheBuildAndLeaveNoFile)
+TEST_F(DlsBuildRun, BadLibraryFilesRefuseTheBuildBeforeAnythingIsWritten)
 {
     struct Case {
         const char* what;
@@ -39,6 +39,11 @@ TEST_F(DlsBuildRun, BadLibraryFilesFailTheBuildAndLeaveNoFile)
          "The file bad.wav does not hold 16-bit mono sound, the only kind this bank can carry."},
         {"empty data chunk", WavSpec{.dataBytes = 0}, "The file bad.wav holds no sound."},
         {"half a sample point", WavSpec{.dataBytes = 1}, "The file bad.wav holds no sound."},
+        {"rate 0", WavSpec{.rate = 0},
+         "The sample bad.wav has a sample rate of 0 Hz; a sound bank can hold rates from 100 to 192000 Hz."},
+        {"rate past the readers", WavSpec{.rate = 192001},
+         "The sample bad.wav has a sample rate of 192001 Hz; a sound bank can hold rates from 100 to 192000 Hz."},
+        {"two frames", WavSpec{.dataBytes = 4}, "The sample bad.wav is 2 frames long; a sound bank needs at least 7."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -46,21 +51,32 @@ TEST_F(DlsBuildRun, BadLibraryFilesFailTheBuildAndLeaveNoFile)
         wav("good.wav");
         if (c.bad)
             wav("bad.wav", *c.bad);
-        auto result = build(makeCreator(2, "Bad", {{"I", 0, 0, {0, 1}}}, {{"good.wav", 0, 60}, {"bad.wav", 61, 127}}),
-                            "bad.dls");
-        EXPECT_EQ(result->outcome, Outcome::Failed);
-        EXPECT_EQ(result->message, std::string("The DLS file could not be created. ") + c.reason);
-        EXPECT_FALSE(std::filesystem::exists(result->bank)) << "the empty claim goes too";
-        EXPECT_TRUE(strays(result->bank).empty());
-        for (const auto& p : result->progress)
-            EXPECT_NE(p.second, "Complete!");
+        auto creator = makeCreator(2, "Bad", {{"I", 0, 0, {0, 1}}}, {{"good.wav", 0, 60}, {"bad.wav", 61, 127}});
+        EXPECT_EQ(refusal(*creator), c.reason);
+
+        // The build start refuses it before its dialog, with its Stop alert; no file is claimed.
+        auto alerts = std::make_shared<platform::FakeAlertPresenter>();
+        platform::ScopedServices scoped(platform::Services{.alertPresenter = alerts});
+        platform::FakeFileChooser chooser;
+        chooser.answers = {testsupport::artifactDir("dls") / "bad.dls"};
+        const auto start = creator->CreateADLSFileWithThread({&chooser, 0, true, {}}, std::make_shared<RecordingObserver>());
+        EXPECT_EQ(start.outcome, BankBuildStart::Outcome::Refused);
+        EXPECT_EQ(start.thread, nullptr);
+        EXPECT_EQ(start.message, std::string("The DLS file could not be created. ") + c.reason);
+        EXPECT_TRUE(chooser.requests.empty());
+        ASSERT_EQ(alerts->alerts().size(), 1u);
+        EXPECT_EQ(alerts->alerts()[0].icon, platform::AlertIcon::Stop);
+        EXPECT_EQ(alerts->alerts()[0].message, start.message);
     }
 }
 
-TEST_F(DlsBuildRun, FailedBuildKeepsTheBankItWasToReplace)
+TEST_F(DlsBuildRun, FileGoneDuringTheBuildKeepsTheBankItWasToReplace)
 {
     wav("good.wav");
+    wav("gone.wav");
     auto creator = makeCreator(2, "Keep", {{"I", 0, 0, {0, 1}}}, {{"good.wav"}, {"gone.wav"}});
+    ASSERT_EQ(refusal(*creator), "");
+    std::filesystem::remove(library / "gone.wav");
     const auto target = testsupport::artifactDir("dls") / "keep.dls";
     {
         std::ofstream old(target, std::ios::binary | std::ios::trunc);
@@ -72,29 +88,32 @@ TEST_F(DlsBuildRun, FailedBuildKeepsTheBankItWasToReplace)
     auto thread = std::make_shared<DLSThreadMulti>(creator, observer);
     thread->Event_Run();
     EXPECT_EQ(observer->outcome, Outcome::Failed);
+    EXPECT_EQ(observer->message, "The DLS file could not be created. The file gone.wav could not be found.");
     EXPECT_EQ(readAll(target), "the old bank");
     EXPECT_TRUE(strays(target).empty());
 }
 
-TEST_F(DlsBuildRun, InconsistentParametersFailBeforeWriting)
+TEST_F(DlsBuildRun, InconsistentParametersAreRefusedAndNeverWritten)
 {
     wav("a.wav");
     auto outOfRange = makeCreator(2, "Bad", {{"I", 0, 0, {3}}}, {{"a.wav"}});
-    auto result = build(outOfRange, "params.dls");
+    EXPECT_NE(refusal(*outOfRange).find("names a sample that is not in the document"), std::string::npos);
+    // A writer started over a bank that was never laid out writes nothing.
+    auto result = run(outOfRange, "params.dls");
     EXPECT_EQ(result->outcome, Outcome::Failed);
-    EXPECT_NE(result->message.find("names a sample that is not in the document"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(result->bank));
 
     // A name the library refuses gives no file entry, so the sample lists no longer match.
     auto unsafe = makeCreator(2, "Bad", {{"I", 0, 0, {0}}}, {{"../a.wav"}});
     EXPECT_EQ(unsafe->blibFileArray.size(), 1u);
-    EXPECT_EQ(build(unsafe, "params.dls")->outcome, Outcome::Failed);
+    EXPECT_EQ(refusal(*unsafe), "Not every sample of the build has a library file.");
 }
 
 TEST_F(DlsBuildRun, CancelDuringTheCopyRemovesThePartialBank)
 {
     wav("long.wav", {.dataBytes = 6 * 1024 * 1024}); // three progress reports' worth
     auto creator = makeCreator(2, "Cancel", {{"I", 0, 0, {0}}}, {{"long.wav"}});
+    ASSERT_EQ(refusal(*creator), "");
     const auto target = testsupport::artifactDir("dls") / "cancel.dls";
     std::filesystem::remove(target);
     std::ofstream(target).close();
@@ -155,9 +174,10 @@ TEST_F(DlsBuildRun, BuildStartAsksForTheFileAndRunsOnItsOwnThread)
     auto creator = makeCreator(2, "My Bank", {{"I", 0, 0, {0}}}, {{"a.wav"}});
     const auto document = creator->currentSamplesSettings[1];
     auto observer = std::make_shared<RecordingObserver>();
-    DLSSaveRequest request{&chooser, 3, false};
-    EXPECT_EQ(creator->CreateADLSFileWithThread(request, observer), nullptr) << "dialog cancelled";
-    EXPECT_EQ(creator->startOutcome, DLSCreator::StartOutcome::DialogCancelled);
+    DLSSaveRequest request{&chooser, 3, false, {}};
+    const auto cancelled = creator->CreateADLSFileWithThread(request, observer);
+    EXPECT_EQ(cancelled.outcome, BankBuildStart::Outcome::DialogCancelled);
+    EXPECT_EQ(cancelled.thread, nullptr);
     ASSERT_EQ(chooser.requests.size(), 1u);
     EXPECT_EQ(chooser.requests[0].title, "Build DLS");
     EXPECT_EQ(chooser.requests[0].suggestedName, "My Bank");
@@ -166,9 +186,11 @@ TEST_F(DlsBuildRun, BuildStartAsksForTheFileAndRunsOnItsOwnThread)
 
     request.appendFileExtension = true;
     request.destinationIndex = 2; // the Desktop, which does not exist: the platform's default
-    auto thread = creator->CreateADLSFileWithThread(request, observer);
+    const auto start = creator->CreateADLSFileWithThread(request, observer);
+    ASSERT_EQ(start.outcome, BankBuildStart::Outcome::Started);
+    const auto thread = start.thread;
     ASSERT_NE(thread, nullptr);
-    EXPECT_EQ(creator->startOutcome, DLSCreator::StartOutcome::Started);
+    EXPECT_EQ(start.file, target);
     EXPECT_EQ(chooser.requests[1].suggestedName, "My Bank.dls");
     EXPECT_TRUE(chooser.requests[1].initialFolder.empty());
     EXPECT_NE(creator->currentSamplesSettings[1], document) << "the writer works on a copy";
@@ -190,9 +212,11 @@ TEST_F(DlsBuildRun, UncreatableFileShowsTheInUseMessage)
     platform::ScopedServices scoped(services);
     platform::FakeFileChooser chooser;
     chooser.answers = {home.root() / "no such folder" / "x.dls"};
-    auto creator = makeCreator(2, "X", {}, {});
-    EXPECT_EQ(creator->CreateADLSFileWithThread({&chooser, 0, true}, std::make_shared<RecordingObserver>()), nullptr);
-    EXPECT_EQ(creator->startOutcome, DLSCreator::StartOutcome::FileInUse) << "only the Close button comes back";
+    wav("a.wav");
+    auto creator = makeCreator(2, "X", {{"I", 0, 0, {0}}}, {{"a.wav"}});
+    const auto start = creator->CreateADLSFileWithThread({&chooser, 0, true, {}}, std::make_shared<RecordingObserver>());
+    EXPECT_EQ(start.outcome, BankBuildStart::Outcome::FileInUse) << "only the Close button comes back";
+    EXPECT_EQ(start.thread, nullptr);
     ASSERT_EQ(alerts->events().size(), 1u);
     EXPECT_EQ(alerts->events()[0].text, "Error: The file 'x.dls' appears to be in use.");
 }
@@ -221,12 +245,17 @@ TEST(DlsCreatorSetters, ValuesAsTheyAreStored)
 
 TEST_F(DlsBuildRun, WaveProbeOfTheThread)
 {
+    using S = SampleDataCopier::Status;
     DLSThreadMulti thread(nullptr, nullptr);
-    EXPECT_EQ(thread.DoTheWaveShuffle(library / "absent.wav"), 0);
-    EXPECT_EQ(thread.DoTheWaveShuffle(wav("probe.wav", {.rate = 48000})), 36);
+    EXPECT_EQ(thread.DoTheWaveShuffle(library / "absent.wav").status, S::Missing);
+    const auto probe = thread.DoTheWaveShuffle(wav("probe.wav", {.rate = 48000}));
+    EXPECT_EQ(probe.status, S::Ok);
+    EXPECT_EQ(probe.headerPosition, 36);
     EXPECT_EQ(thread.thisSampleRate, 48000);
     EXPECT_EQ(thread.wavNumOfChannels, 1);
     EXPECT_EQ(thread.wavBitsPerSample, 16);
     std::ofstream(library / "text.wav") << "not a wave file at all";
-    EXPECT_EQ(thread.DoTheWaveShuffle(library / "text.wav"), -1);
+    const auto text = thread.DoTheWaveShuffle(library / "text.wav");
+    EXPECT_EQ(text.status, S::BadFormat);
+    EXPECT_FALSE(text.formatRead());
 }

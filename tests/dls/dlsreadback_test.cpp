@@ -159,10 +159,23 @@ TEST_F(DlsReadBack, BanksSoundThroughFluidSynth)
 
 TEST_F(DlsReadBack, SofterNotesAreQuieterAtLevel2)
 {
-    // The velocity connection must attenuate soft notes, not loud ones.
+    // FluidSynth ignores DLS articulation, so the velocity connection is read back instead: key
+    // velocity to attenuation, concave on the inverted velocity (full velocity attenuates
+    // nothing), up to 96 dB for the softest note.
     auto result = build(makeCreator(2, "Velocity", {{"Keys", 0, 0, {0, 1, 2}}}, threeSamples()), "velocity.dls");
     ASSERT_EQ(result->outcome, Outcome::Completed) << result->message;
-    const auto loud = testsupport::renderWithFluid(result->bank, {.key = 90, .velocity = 127, .seconds = 0.2});
-    const auto soft = testsupport::renderWithFluid(result->bank, {.key = 90, .velocity = 30, .seconds = 0.2});
-    EXPECT_GT(testsupport::rms(loud.left), 2 * testsupport::rms(soft.left));
+    const auto bank = testsupport::readDlsWithInstpatch(result->bank);
+    ASSERT_TRUE(bank.loaded) << bank.error;
+    ASSERT_EQ(bank.instruments.size(), 1u);
+    ASSERT_EQ(bank.instruments[0].regions.size(), 3u);
+    for (const auto& region : bank.instruments[0].regions) {
+        std::vector<DlsConnection> velocity;
+        for (const auto& c : region.connections)
+            if (c.source == 2)
+                velocity.push_back(c);
+        ASSERT_EQ(velocity.size(), 1u);
+        EXPECT_EQ(velocity[0].destination, 1);
+        EXPECT_EQ(velocity[0].transform, 0x8400);
+        EXPECT_EQ(velocity[0].scale, -960 * 65536);
+    }
 }

@@ -1,6 +1,7 @@
 // The wave pool: one wave list per sample with its format, wave sample chunk, data and name,
 // the pool table's cues, and the loops of regions and waves.
 #include "dlsbankfixture.h"
+#include "support/dlsreadback.h"
 
 using namespace dlstest;
 using Outcome = BankBuildObserver::Outcome;
@@ -135,4 +136,94 @@ TEST_F(DlsWavePool, SameLoopedSampleInTwoInstruments)
         EXPECT_EQ(u32(bytes, wsmp + 36), 5u);
         EXPECT_EQ(u32(bytes, wsmp + 40), 45u);
     }
+}
+
+TEST_F(DlsWavePool, LoopsAreKeptInsideTheirSamples)
+{
+    // 4410 frames each. Region and wave carry the same corrected loop.
+    struct Case {
+        const char* what;
+        double start, end;
+        bool looped;
+        uint32_t loopStart, loopLength;
+    } cases[] = {
+        {"inside", 100, 2000, true, 100, 1900},
+        {"end past the sample", 441, 99999, true, 441, 3969},
+        {"reversed", 4000, 441, false, 0, 0},
+        {"0 and 0", 0, 0, false, 0, 0},
+    };
+    std::vector<Sample> samples;
+    Instrument inst{"I", 0, 0, {}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const std::string name = "l" + std::to_string(i) + ".wav";
+        wav(name);
+        samples.push_back({name, int(i) * 10, int(i) * 10 + 9, 60, 1, cases[i].start, cases[i].end});
+        inst.samples.push_back(int(i));
+    }
+    auto creator = makeCreator(2, "Loops", {inst}, samples);
+    auto result = build(creator, "clamped.dls");
+    ASSERT_EQ(result->outcome, Outcome::Completed) << result->message;
+    EXPECT_EQ(result->message, "Complete! Loops were corrected:"
+                               " The loop of the sample l1.wav reached outside the sample and was moved inside it."
+                               " The loop of the sample l2.wav is empty or reversed, so the sample is written without a loop."
+                               " The loop of the sample l3.wav is empty or reversed, so the sample is written without a loop.");
+    EXPECT_EQ(result->progress.back().second, "Complete!");
+    const std::string bytes = readAll(result->bank);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const size_t region = find(bytes, "wsmp", int(i));
+        const size_t wave = waveList(bytes, int(i)) + 38; // its "wsmp"
+        for (size_t wsmp : {region, wave}) {
+            ASSERT_EQ(bytes.substr(wsmp, 4), "wsmp");
+            EXPECT_EQ(u32(bytes, wsmp + 24), cases[i].looped ? 1u : 0u);
+            if (cases[i].looped) {
+                EXPECT_EQ(u32(bytes, wsmp + 36), cases[i].loopStart);
+                EXPECT_EQ(u32(bytes, wsmp + 40), cases[i].loopLength);
+            }
+        }
+    }
+    expectCleanLoad(result->bank);
+}
+
+TEST_F(DlsWavePool, LoopModeThreePlaysOutAfterReleaseAtLevel2Only)
+{
+    wav("held.wav");
+    for (int level : {2, 1}) {
+        SCOPED_TRACE(level);
+        auto result = build(makeCreator(level, "Held", {{"Kit", 128, 0, {0}}}, {{"held.wav", 0, 127, 60, 3, 100, 2000}}),
+                            "held" + std::to_string(level) + ".dls");
+        ASSERT_EQ(result->outcome, Outcome::Completed) << result->message;
+        const std::string bytes = readAll(result->bank);
+        const uint32_t type = level == 2 ? 1u : 0u; // loop and release; Level 1 has only the plain loop
+        EXPECT_EQ(u32(bytes, find(bytes, "wsmp", 0) + 32), type) << "region";
+        EXPECT_EQ(u32(bytes, find(bytes, "wsmp", 1) + 32), type) << "wave";
+        expectCleanLoad(result->bank);
+        const auto bank = testsupport::readDlsWithInstpatch(result->bank);
+        ASSERT_TRUE(bank.loaded) << bank.error;
+        EXPECT_EQ(bank.waves.at(0).info.loopStart, 100u);
+        EXPECT_EQ(bank.waves.at(0).info.loopEnd, 2000u);
+    }
+}
+
+TEST_F(DlsWavePool, DataOfUnknownLengthAndExtensiblePCMAreWritten)
+{
+    const std::string pcm = testsupport::sinePcm(4410);
+    testsupport::writeFile(library / "stream.wav", "RIFF" + le32(0xFFFFFFFFu) + "WAVE" +
+                                                       testsupport::chunk("fmt ", testsupport::fmtFields(1, 1, 44100, 16)) +
+                                                       "data" + le32(0xFFFFFFFFu) + pcm);
+    testsupport::writeFile(library / "ext.wav",
+                           testsupport::list("RIFF", "WAVE",
+                                             testsupport::chunk("fmt ", testsupport::extensibleFmtFields(1, 22050, 16)) +
+                                                 testsupport::chunk("data", pcm)));
+    auto result = build(makeCreator(2, "Odd Heads", {{"I", 0, 0, {0, 1}}}, {{"stream.wav", 0, 60}, {"ext.wav", 61, 127}}),
+                        "oddheads.dls");
+    ASSERT_EQ(result->outcome, Outcome::Completed) << result->message;
+    expectCleanLoad(result->bank);
+    const auto bank = testsupport::readDlsWithInstpatch(result->bank);
+    ASSERT_TRUE(bank.loaded) << bank.error;
+    ASSERT_EQ(bank.waves.size(), 2u);
+    EXPECT_EQ(bank.waves[0].frames, 4410u);
+    EXPECT_EQ(bank.waves[1].frames, 4410u);
+    EXPECT_EQ(bank.waves[1].rate, 22050);
+    EXPECT_EQ(uint16_t(bank.waves[1].pcm.at(7)), u16(pcm, 14));
 }
