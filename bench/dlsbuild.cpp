@@ -253,12 +253,15 @@ void BM_DLSBuildVersusCopy(benchmark::State& state)
 // samples, average bytes, spread, flush to disk
 void shapes(benchmark::internal::Benchmark* b)
 {
+    // The tiny samples last: their many records raise the process's memory, which the memory
+    // column of a later run would include.
     for (int flush : {1, 0}) {
         b->Args({520, 11 * 1024, 1, flush});
         b->Args({709, 104 * 1024, 1, flush});
         b->Args({1418, 104 * 1024, 1, flush});
-        b->Args({65536, 128, 0, flush});
     }
+    for (int flush : {1, 0})
+        b->Args({65536, 128, 0, flush});
     b->ArgNames({"samples", "avg_bytes", "spread", "fsync"});
 }
 
