@@ -1,10 +1,20 @@
-// Building a DLS bank from library WAV files totalling over 200 MB, timed next to a plain copy
-// of the same sample bytes in the same run. Target: the build takes at most 1.5 times the copy.
-// Counters: copy_s and build_s (seconds per iteration), build_per_copy (the ratio), and
-// peak_rss_MB (the process's peak resident memory, which must not grow with the bank's size).
+// Building DLS banks of the shapes real banks have, timed next to a plain copy of the same sample
+// bytes in the same process, the two alternated so neither always meets a page cache the other
+// filled. Targets: the build takes at most 1.2 times the copy when both flush to disk, and at
+// most 1.5 times when neither does.
+//
+// Shapes: a General MIDI bank like the large one Debian ships (1,418 samples averaging 104 KB),
+// one like the small one (520 samples averaging 11 KB), and 65,536 tiny samples of 64 frames;
+// the first also at half its size, so the memory columns show whether memory grows with the bank.
+// Sample sizes spread from a quarter to seven quarters of the average, in a fixed order.
+//
+// Counters: copy_s and build_s (seconds per run; the build includes laying the bank out, which
+// probes every library file), build_per_copy (the ratio of the totals), MB (sample bytes), and
+// build_peak_MB (the peak resident memory of a process that only lays out and writes the bank,
+// measured in a child so earlier runs do not mask it).
+#include "core/bankbuildobserver.h"
 #include "core/folders.h"
 #include "core/samplesettings.h"
-#include "core/bankbuildobserver.h"
 #include "dls/dlscreator.h"
 #include "dls/dlsthreadmulti.h"
 
@@ -14,11 +24,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -26,18 +39,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kFiles = 48;
-constexpr uint32_t kBytesPerFile = 4500 * 1024; // 48 x 4.4 MB = 211 MB
-
 std::string le32(uint32_t v) { return {char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
 
-// A private home for the run: the library lives in its XDG data folder.
+struct Shape {
+    int samples;
+    uint32_t averageBytes;
+    bool spread; // sizes spread around the average, or all the same
+};
+
+// A private home for the run whose library holds the shape's files.
 struct Library {
     fs::path root;
     fs::path folder;
     std::vector<std::string> names;
+    uint64_t dataBytes = 0;
 
-    Library()
+    explicit Library(const Shape& shape)
     {
         char pattern[] = "/tmp/zl-bench-dls-XXXXXX";
         if (!::mkdtemp(pattern))
@@ -50,19 +67,23 @@ struct Library {
         if (!lib)
             throw std::runtime_error("no library folder");
         folder = *lib;
-        std::vector<char> data(kBytesPerFile);
-        for (uint32_t i = 0; i + 1 < kBytesPerFile; i += 2) {
+        std::vector<char> data(size_t(shape.averageBytes) * 2);
+        for (size_t i = 0; i + 1 < data.size(); i += 2) {
             const auto v = int16_t(9000 * std::sin(double(i) * 0.01));
             data[i] = char(v & 0xFF);
             data[i + 1] = char(v >> 8);
         }
-        for (int f = 0; f < kFiles; ++f) {
-            names.push_back("bench" + std::to_string(f) + ".wav");
+        uint32_t seed = 12345;
+        for (int f = 0; f < shape.samples; ++f) {
+            seed = seed * 1664525u + 1013904223u;
+            const double quarter = 0.25 + 1.5 * double(seed >> 8) / double(1u << 24);
+            const uint32_t bytes = shape.spread ? uint32_t(shape.averageBytes * quarter) & ~1u : shape.averageBytes;
+            names.push_back("s" + std::to_string(f) + ".wav");
             std::ofstream out(folder / names.back(), std::ios::binary);
-            out << "RIFF" << le32(36 + kBytesPerFile) << "WAVE" << "fmt " << le32(16)
-                << std::string("\x01\x00\x01\x00", 4) << le32(44100) << le32(88200) << std::string("\x02\x00\x10\x00", 4)
-                << "data" << le32(kBytesPerFile);
-            out.write(data.data(), std::streamsize(data.size()));
+            out << "RIFF" << le32(36 + bytes) << "WAVE" << "fmt " << le32(16) << std::string("\x01\x00\x01\x00", 4)
+                << le32(44100) << le32(88200) << std::string("\x02\x00\x10\x00", 4) << "data" << le32(bytes);
+            out.write(data.data(), std::streamsize(bytes));
+            dataBytes += bytes;
         }
     }
     ~Library()
@@ -84,44 +105,50 @@ public:
     std::string message;
 };
 
-// The same sample bytes, read from every library file and written to one file, in the same
-// large blocks, flushed to disk as the bank is.
-void plainCopy(const Library& lib, const fs::path& target)
+// The same sample bytes, read from every library file and written to one file in large blocks,
+// flushed to disk when the build flushes too.
+void plainCopy(const Library& lib, const fs::path& target, bool flush)
 {
     std::vector<char> block(1 << 20);
-    std::FILE* out = std::fopen(target.c_str(), "wb");
+    const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     for (const auto& name : lib.names) {
-        std::FILE* in = std::fopen((lib.folder / name).c_str(), "rb");
-        std::fseek(in, 44, SEEK_SET);
-        size_t n;
-        while ((n = std::fread(block.data(), 1, block.size(), in)) > 0)
-            std::fwrite(block.data(), 1, n, out);
-        std::fclose(in);
+        const int in = ::open((lib.folder / name).c_str(), O_RDONLY | O_CLOEXEC);
+        off_t at = 44;
+        ssize_t n;
+        while ((n = ::pread(in, block.data(), block.size(), at)) > 0) {
+            if (::write(out, block.data(), size_t(n)) != n)
+                throw std::runtime_error("copy");
+            at += n;
+        }
+        ::close(in);
     }
-    std::fflush(out);
-    ::fsync(::fileno(out));
-    std::fclose(out);
+    if (flush)
+        ::fsync(out);
+    ::close(out);
 }
 
-void buildBank(const Library& lib, const fs::path& target)
+// Fills a creator as the document window's transfer does: instruments of up to 16 regions,
+// every sample used once and looped inside itself.
+std::shared_ptr<DLSCreator> creatorFor(const Library& lib)
 {
     auto c = std::make_shared<DLSCreator>();
     c->SetSoundFontBankName("Bench");
-    // Eight instruments of six regions each, every sample used once.
-    for (int i = 0; i < 8; ++i) {
-        c->SetBankAndPreset(0, i);
+    const int samples = int(lib.names.size());
+    for (int first = 0, i = 0; first < samples; first += 16, ++i) {
+        const int regions = std::min(16, samples - first);
+        c->SetBankAndPreset(i / 128, i % 128);
         c->SetPresetArray("Instrument " + std::to_string(i));
-        c->SetPresetSampleCountArray(6);
-        for (int j = 0; j < 6; ++j)
-            c->SetPresetIndexArray(i * 6 + j);
+        c->SetPresetSampleCountArray(regions);
+        for (int j = 0; j < regions; ++j)
+            c->SetPresetIndexArray(first + j);
     }
-    for (int f = 0; f < kFiles; ++f) {
+    for (int f = 0; f < samples; ++f) {
         auto r = std::make_shared<SampleSettings>();
         r->sampleName = lib.names[size_t(f)];
-        r->keyboardLow = r->keyboardHigh = r->keyboardBase = 36 + f;
+        r->keyboardLow = r->keyboardHigh = r->keyboardBase = 36 + f % 60;
         r->loopEnabled = 1;
-        r->loopStart = 1000;
-        r->loopEnd = 100000;
+        r->loopStart = 8;
+        r->loopEnd = 40;
         c->SetBlibFileArray(r->sampleName);
         c->SetSampleLoop(r->loopEnabled);
         c->SetSampleLoopStart(r->loopStart);
@@ -133,14 +160,7 @@ void buildBank(const Library& lib, const fs::path& target)
         c->SetSampleReleaseVolEnv(-12000);
         c->currentSamplesSettings.push_back(r);
     }
-    { std::ofstream(target).close(); }
-    c->sf2file = target;
-    auto observer = std::make_shared<Quiet>();
-    auto thread = std::make_shared<DLSThreadMulti>(c, observer);
-    thread->Init(false);
-    thread->Event_Run();
-    if (observer->outcome != BankBuildObserver::Outcome::Completed)
-        throw std::runtime_error(observer->message);
+    return c;
 }
 
 double seconds(auto&& work)
@@ -150,20 +170,70 @@ double seconds(auto&& work)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Lays the bank out and writes it, as the build start and its writer thread do.
+void buildBank(const std::shared_ptr<DLSCreator>& c, const fs::path& target, bool flush)
+{
+    c->PlanBuild();
+    { std::ofstream(target).close(); }
+    c->sf2file = target;
+    c->flushToDisk = flush;
+    auto observer = std::make_shared<Quiet>();
+    auto thread = std::make_shared<DLSThreadMulti>(c, observer);
+    thread->Init(false);
+    thread->Event_Run();
+    if (observer->outcome != BankBuildObserver::Outcome::Completed)
+        throw std::runtime_error(observer->message);
+}
+
+
+long residentKB()
+{
+    long pages = 0, resident = 0;
+    std::ifstream statm("/proc/self/statm");
+    statm >> pages >> resident;
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The peak memory one build adds to the process, measured in a child so earlier runs don't mask
+// it.
+double buildPeakMB(const Library& lib, const fs::path& target)
+{
+    const long before = residentKB();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        try {
+            buildBank(creatorFor(lib), target, false);
+        } catch (...) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    struct rusage usage {};
+    if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    (void)before;
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
 void BM_DLSBuildVersusCopy(benchmark::State& state)
 {
-    Library lib;
+    const Shape shape{int(state.range(0)), uint32_t(state.range(1)), state.range(2) != 0};
+    const bool flush = state.range(3) != 0;
+    Library lib(shape);
     const fs::path copyFile = lib.root / "copy.bin", bankFile = lib.root / "bank.dls";
     double copyTotal = 0, buildTotal = 0;
     bool copyFirst = true;
     for (auto _ : state) {
-        // Alternate which goes first, so neither always meets a page cache the other filled.
+        state.PauseTiming();
+        auto creator = creatorFor(lib); // the document window's transfer is not the writer's time
+        state.ResumeTiming();
         double copy = 0, build = 0;
         if (copyFirst)
-            copy = seconds([&] { plainCopy(lib, copyFile); });
-        build = seconds([&] { buildBank(lib, bankFile); });
+            copy = seconds([&] { plainCopy(lib, copyFile, flush); });
+        build = seconds([&] { buildBank(creator, bankFile, flush); });
         if (!copyFirst)
-            copy = seconds([&] { plainCopy(lib, copyFile); });
+            copy = seconds([&] { plainCopy(lib, copyFile, flush); });
         copyFirst = !copyFirst;
         fs::remove(copyFile);
         fs::remove(bankFile);
@@ -175,13 +245,26 @@ void BM_DLSBuildVersusCopy(benchmark::State& state)
     state.counters["copy_s"] = copyTotal / n;
     state.counters["build_s"] = buildTotal / n;
     state.counters["build_per_copy"] = buildTotal / copyTotal;
-    state.counters["MB"] = double(kFiles) * kBytesPerFile / 1e6;
-    struct rusage usage {};
-    ::getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
-    state.SetBytesProcessed(int64_t(state.iterations()) * kFiles * int64_t(kBytesPerFile));
+    state.counters["MB"] = double(lib.dataBytes) / 1e6;
+    state.counters["build_peak_MB"] = buildPeakMB(lib, bankFile);
+    fs::remove(bankFile);
+}
+
+// samples, average bytes, spread, flush to disk
+void shapes(benchmark::internal::Benchmark* b)
+{
+    // The tiny samples last: their many records raise the process's memory, which the memory
+    // column of a later run would include.
+    for (int flush : {1, 0}) {
+        b->Args({520, 11 * 1024, 1, flush});
+        b->Args({709, 104 * 1024, 1, flush});
+        b->Args({1418, 104 * 1024, 1, flush});
+    }
+    for (int flush : {1, 0})
+        b->Args({65536, 128, 0, flush});
+    b->ArgNames({"samples", "avg_bytes", "spread", "fsync"});
 }
 
 }
 
-BENCHMARK(BM_DLSBuildVersusCopy)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_DLSBuildVersusCopy)->Apply(shapes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);

@@ -11,9 +11,7 @@
 #include <random>
 
 namespace {
-// Collects a bank's many small records into few writes; sample data blocks this large or larger
-// go out directly. Larger costs fresh pages on every bank, which small banks feel.
-constexpr size_t kBufferSize = 1 << 18;
+constexpr size_t kBufferSize = RiffWriter::kBufferBytes;
 
 // Writes all of it at `at` (or at the file position when `at` is negative).
 bool writeAll(int fd, const char* data, size_t size, int64_t at = -1)
@@ -194,6 +192,25 @@ void RiffWriter::writeBytes(const void* data, size_t size)
     if (m_fill + size > kBufferSize && !flushBuffer())
         return;
     std::memcpy(m_buffer.get() + m_fill, data, size);
+    m_fill += size;
+    m_position += size;
+}
+
+char* RiffWriter::reserve(size_t size)
+{
+    if (!m_ok || size > kBufferSize)
+        return nullptr;
+    if (m_fill + size > kBufferSize && !flushBuffer())
+        return nullptr;
+    return m_buffer.get() + m_fill;
+}
+
+void RiffWriter::advance(size_t size)
+{
+    if (!m_ok || m_fill + size > kBufferSize) {
+        m_ok = false;
+        return;
+    }
     m_fill += size;
     m_position += size;
 }

@@ -59,6 +59,12 @@ public:
     void writeU32(uint32_t v);
     void writeS32(int32_t v) { writeU32(uint32_t(v)); }
     void writeZeros(size_t count);
+    // Room for `size` bytes (at most kBufferBytes) at the end of the output, for a caller that
+    // reads straight into it and then counts what it put there with advance(). Null when the
+    // writer has failed.
+    static constexpr size_t kBufferBytes = size_t(1) << 20;
+    char* reserve(size_t size);
+    void advance(size_t size);
 
     // Bytes written so far (the current end of the file).
     uint64_t position() const { return m_position; }

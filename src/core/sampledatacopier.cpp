@@ -42,6 +42,8 @@ size_t readAt(int fd, uint64_t at, void* into, size_t size)
     return done;
 }
 
+static_assert(SampleDataCopier::kBlockSize <= RiffWriter::kBufferBytes, "a block is read straight into the output");
+
 constexpr uint16_t kFormatPCM = 1;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
 // The extensible format chunk: the 16 basic fields, cbSize, valid bits, channel mask and the
@@ -118,8 +120,9 @@ SampleDataCopier::Probe SampleDataCopier::probe(const fs::path& file)
         p.formatFailure = Failure::Missing;
         return p;
     }
-    // One read holds the head of any library file: the format chunk and the data chunk header.
-    unsigned char head[128];
+    // One read holds the head of any library file (the format chunk and the data chunk header)
+    // and all of a small one, which the copy then never has to open again.
+    unsigned char head[kHeldBytes];
     const size_t have = readAt(fd, 0, head, sizeof head);
     p.formatFailure = parseFormat(head, have, p);
     if (p.formatFailure != Failure::None) {
@@ -148,6 +151,9 @@ SampleDataCopier::Probe SampleDataCopier::probe(const fs::path& file)
     p.availableBytes = end > dataStart ? end - dataStart : 0;
     p.dataBytes = std::min<uint64_t>(p.declaredSize, p.availableBytes);
     p.status = Status::Ok;
+    if (dataStart + p.dataBytes <= have)
+        p.heldData = std::make_shared<const std::string>(reinterpret_cast<const char*>(head) + dataStart,
+                                                         size_t(p.dataBytes));
     if (p.sizeTakenFromFile())
         logSizeTakenFromFile(file, p);
     return p;
@@ -165,6 +171,11 @@ SampleDataCopier::Status SampleDataCopier::open(const fs::path& file, const Prob
     m_total = 0;
     if (file.empty())
         return m_status = Status::Missing;
+    if (probe.ok() && probe.heldData && probe.heldData->size() == probe.dataBytes) {
+        m_held = probe.heldData;
+        m_total = probe.dataBytes;
+        return m_status = Status::Ok;
+    }
     m_fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (m_fd < 0)
         return m_status = (errno == ENOENT || errno == ENOTDIR) ? Status::Missing : Status::Unreadable;
@@ -178,8 +189,6 @@ SampleDataCopier::Status SampleDataCopier::open(const fs::path& file, const Prob
         close();
         return m_status = Status::Changed;
     }
-    if (!m_buffer)
-        m_buffer.reset(new char[kBlockSize]);
     m_offset = uint64_t(probe.headerPosition) + 8;
     m_total = probe.dataBytes;
     return m_status = Status::Ok;
@@ -187,9 +196,22 @@ SampleDataCopier::Status SampleDataCopier::open(const fs::path& file, const Prob
 
 uint64_t SampleDataCopier::copyTo(RiffWriter& out, uint64_t count, const std::atomic<bool>* cancel)
 {
-    if (m_status != Status::Ok || m_fd < 0)
+    if (m_status != Status::Ok || (m_fd < 0 && !m_held))
         return 0;
     count = std::min(count, remaining());
+    if (m_held) {
+        if (count > 0 && cancel && cancel->load(std::memory_order_relaxed)) {
+            m_status = Status::Canceled;
+            return 0;
+        }
+        out.writeBytes(m_held->data() + m_copied, size_t(count));
+        if (!out.ok()) {
+            m_status = Status::WriteError;
+            return 0;
+        }
+        m_copied += count;
+        return count;
+    }
     uint64_t done = 0;
     while (done < count) {
         if (cancel && cancel->load(std::memory_order_relaxed)) {
@@ -197,9 +219,15 @@ uint64_t SampleDataCopier::copyTo(RiffWriter& out, uint64_t count, const std::at
             break;
         }
         const size_t want = size_t(std::min<uint64_t>(kBlockSize, count - done));
-        const size_t got = readAt(m_fd, m_offset, m_buffer.get(), want);
+        // Read straight into the output's buffer: the data are copied once, not twice.
+        char* into = out.reserve(want);
+        if (!into) {
+            m_status = Status::WriteError;
+            break;
+        }
+        const size_t got = readAt(m_fd, m_offset, into, want);
         if (got > 0) {
-            out.writeBytes(m_buffer.get(), got);
+            out.advance(got);
             if (!out.ok()) {
                 m_status = Status::WriteError;
                 break;
@@ -218,6 +246,7 @@ uint64_t SampleDataCopier::copyTo(RiffWriter& out, uint64_t count, const std::at
 
 void SampleDataCopier::close()
 {
+    m_held.reset();
     if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;

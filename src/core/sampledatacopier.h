@@ -31,6 +31,8 @@ class RiffWriter;
 class SampleDataCopier {
 public:
     static constexpr size_t kBlockSize = size_t(1) << 20;
+    // A file no longer than this is read whole by the probe, which keeps its data.
+    static constexpr size_t kHeldBytes = 16384;
 
     enum class Status {
         Ok,
@@ -63,6 +65,9 @@ public:
         // The bytes copy will move: the declared size, or what the file holds when it declares
         // more (or 0xFFFFFFFF, "length unknown").
         uint64_t dataBytes = 0;
+        // The data themselves when the probe's one read of the file's head held them all (a
+        // small file): the copy then writes these and never opens the file again.
+        std::shared_ptr<const std::string> heldData;
         // The file holds other than its data chunk declares (the data run to the file's end).
         bool sizeTakenFromFile() const { return ok() && dataBytes != declaredSize; }
 
@@ -85,7 +90,7 @@ public:
     SampleDataCopier& operator=(const SampleDataCopier&) = delete;
 
     // Opens the file for copying the data the probe described. Ok, or Missing / Unreadable /
-    // NoDataChunk / Changed.
+    // NoDataChunk / Changed. Data the probe already holds are copied from memory.
     Status open(const std::filesystem::path& file, const Probe& probe);
     // Copies up to `count` further data bytes (never past probe.dataBytes) to `out` in blocks of
     // kBlockSize. Stops early when `cancel` becomes true between blocks (status Canceled), when
@@ -100,8 +105,8 @@ public:
 
 private:
     int m_fd = -1;
+    std::shared_ptr<const std::string> m_held;
     uint64_t m_offset = 0; // where the next data byte is read
-    std::unique_ptr<char[]> m_buffer;
     Status m_status = Status::Missing;
     uint64_t m_total = 0;
     uint64_t m_copied = 0;

@@ -91,7 +91,7 @@ void DLSBankWriter::copySampleData(const DLSBankPlan::Wave& wave)
 {
     if (wave.data.dataBytes == 0)
         return;
-    SampleDataCopier copier;
+    SampleDataCopier& copier = m_copier;
     if (copier.open(wave.file, wave.data) != SampleDataCopier::Status::Ok)
         throw BuildFailure::libraryFile(wave.file, copier.status());
     while (copier.remaining() > 0) {

@@ -60,4 +60,5 @@ private:
     const DLSBankPlan& m_plan;
     Report m_report;
     const std::atomic<bool>* m_cancel;
+    SampleDataCopier m_copier; // one for all waves: its block buffer is made once
 };

@@ -496,7 +496,7 @@ void DLSCreator::FileEnd()
     if (dlsfileoutput.empty() || !sf2binout || !sf2binout->isOpen())
         return;
     writer().writeEnd();
-    const bool written = sf2binout->commit();
+    const bool written = sf2binout->commit(flushToDisk);
     m_writer.reset();
     sf2binout.reset();
     if (!written)

@@ -147,6 +147,9 @@ public:
     BuildStart CreateADLSFileWithThread(const DLSSaveRequest& request, std::shared_ptr<BankBuildObserver> observer);
     // True when the build start made sf2file itself (it did not exist before).
     bool createdTarget = false;
+    // The finished bank is flushed to disk before it takes the target's place. Only the
+    // benchmarks turn this off, to time the writer without the disk's own delay.
+    bool flushToDisk = true;
 
     // On the asking thread, before any writer runs: checks that the lists agree, probes every
     // library file and lays the whole bank out. Throws BuildFailure (Plan or LibraryFile)

@@ -138,7 +138,8 @@ TEST_F(SampleDataCopierTest, CopiesTheDataUnchangedAcrossBlocks)
 
 TEST_F(SampleDataCopierTest, ReportsChangedShrunkAndCancelled)
 {
-    const fs::path file = wav("s.wav", wavFile(1, 44100, 16, pattern(5000)));
+    // Larger than what the probe holds, so the copy reads the file itself.
+    const fs::path file = wav("s.wav", wavFile(1, 44100, 16, pattern(20000)));
     const auto probe = SampleDataCopier::probe(file);
     RiffWriter out;
     ASSERT_TRUE(out.open(dir / "out.bin"));
@@ -146,26 +147,47 @@ TEST_F(SampleDataCopierTest, ReportsChangedShrunkAndCancelled)
     SampleDataCopier canceled;
     ASSERT_EQ(canceled.open(file, probe), S::Ok);
     std::atomic<bool> stop{true};
-    EXPECT_EQ(canceled.copyTo(out, 5000, &stop), 0u);
+    EXPECT_EQ(canceled.copyTo(out, 20000, &stop), 0u);
     EXPECT_EQ(canceled.status(), S::Canceled);
 
     // Cut short after the probe: the copy stops at the file's end and says so.
     fs::resize_file(file, 44 + 1200);
     SampleDataCopier shrunk;
     ASSERT_EQ(shrunk.open(file, probe), S::Ok);
-    EXPECT_EQ(shrunk.copyTo(out, 5000), 1200u);
+    EXPECT_EQ(shrunk.copyTo(out, 20000), 1200u);
     EXPECT_EQ(shrunk.status(), S::ReadError);
     EXPECT_EQ(shrunk.copied(), 1200u);
 
     // Replaced with other data after the probe: not copied at all.
-    wav("s.wav", wavFile(1, 44100, 16, pattern(4000)));
+    wav("s.wav", wavFile(1, 44100, 16, pattern(19000)));
     SampleDataCopier changed;
     EXPECT_EQ(changed.open(file, probe), S::Changed);
-    EXPECT_EQ(changed.copyTo(out, 5000), 0u);
+    EXPECT_EQ(changed.copyTo(out, 20000), 0u);
 
     fs::remove(file);
     SampleDataCopier gone;
     EXPECT_EQ(gone.open(file, probe), S::Missing);
 }
 
+}
+
+TEST_F(SampleDataCopierTest, SmallFilesAreCopiedAsProbed)
+{
+    // The probe's one read holds all of a small file: the copy writes what was probed, even
+    // when the file has gone since, and never opens it again.
+    const std::string data = pattern(3000);
+    const fs::path file = wav("small.wav", wavFile(1, 44100, 16, data));
+    const auto probe = SampleDataCopier::probe(file);
+    ASSERT_EQ(probe.status, S::Ok);
+    ASSERT_TRUE(probe.heldData);
+    fs::remove(file);
+    RiffWriter out;
+    ASSERT_TRUE(out.open(dir / "out.bin"));
+    SampleDataCopier copier;
+    ASSERT_EQ(copier.open(file, probe), S::Ok);
+    EXPECT_EQ(copier.copyTo(out, 1000), 1000u);
+    EXPECT_EQ(copier.copyTo(out, 1 << 20), 2000u);
+    EXPECT_EQ(copier.remaining(), 0u);
+    ASSERT_TRUE(out.close());
+    EXPECT_EQ(readAll(dir / "out.bin"), data);
 }

@@ -73,7 +73,7 @@ TEST_F(DlsBuildRun, BadLibraryFilesRefuseTheBuildBeforeAnythingIsWritten)
 TEST_F(DlsBuildRun, FileGoneDuringTheBuildKeepsTheBankItWasToReplace)
 {
     wav("good.wav");
-    wav("gone.wav");
+    wav("gone.wav", {.dataBytes = 40000}); // larger than the probe keeps: the writer reads the file
     auto creator = makeCreator(2, "Keep", {{"I", 0, 0, {0, 1}}}, {{"good.wav"}, {"gone.wav"}});
     ASSERT_EQ(refusal(*creator), "");
     std::filesystem::remove(library / "gone.wav");
