@@ -84,7 +84,7 @@ public:
     virtual bool InstrumentsLBox_ConstructContextualMenu(QMenu*, int /*x*/, int /*y*/) { return false; }
     virtual bool InstrumentsLBox_ContextualMenuAction(QAction*) { return false; }
     virtual bool SamplesLBox_DragRow(QMimeData*, int /*row*/) { return false; }
-    virtual void DragRectCanvas_Paint(QPainter*) {}
+    virtual void DragRectCanvas_Paint(QPainter&) {}
     virtual void DragReceiveTimer_Action() {}
     virtual void DragSendTimer_Action() {}
     virtual void PreviewDismissalTimer_Action() {}

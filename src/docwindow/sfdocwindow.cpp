@@ -10,6 +10,7 @@
 #include "core/alerts.h"
 #include "core/libraryfolder.h"
 #include "docwindow/doclistbox.h"
+#include "docwindow/edgelocks.h"
 #include "docwindow/instrumentlistmodel.h"
 #include "docwindow/librarylistmodel.h"
 #include "docwindow/listdrag.h"
@@ -31,6 +32,8 @@
 #include <QToolBar>
 
 namespace {
+
+constexpr int kLockLeft = 1, kLockTop = 2, kLockRight = 4, kLockBottom = 8;
 
 // Binds a control's event to a handler; the handler's name is the control's and the event's.
 #define ZL_BIND(control, Event, ...)                                                              \
@@ -102,9 +105,6 @@ void SFDocWindow::Layout()
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle(QStringLiteral(" "));
-    setMinimumSize(kMinWidth, kMinHeight);
-    setMaximumSize(kMaxWidth, kMaxHeight);
-    resize(kWidth, kHeight);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
 }
@@ -116,7 +116,10 @@ void SFDocWindow::registerControl(const QString& name, QObject* control, int ind
 
 void SFDocWindow::CreateControls()
 {
+    // The design size and the limits are the content's; the toolbar stands above it.
     m_content = new QWidget(this);
+    m_content->setMinimumSize(kMinWidth, kMinHeight);
+    m_content->setMaximumSize(kMaxWidth, kMaxHeight);
     m_content->resize(kWidth, kHeight);
     setCentralWidget(m_content);
     m_content->installEventFilter(this);
@@ -124,6 +127,7 @@ void SFDocWindow::CreateControls()
     createToolbar();
     createTimers();
     createHelpBar();
+    resize(kWidth, kHeight + toolbar->sizeHint().height());
 }
 
 void SFDocWindow::createPages()
@@ -132,7 +136,6 @@ void SFDocWindow::createPages()
     TabPanel1->setGeometry(0, 0, kWidth, kHeight);
     TabPanel1->hide();
     registerControl("TabPanel1", TabPanel1);
-    m_windowLocks.lock(TabPanel1, EdgeLocks::Left | EdgeLocks::Top | EdgeLocks::Right | EdgeLocks::Bottom);
 
     listsPage = new QWidget;
     Ui::ListsPage form;
@@ -183,24 +186,28 @@ void SFDocWindow::createPages()
         QWidget* control;
         int locks;
     } page1[] = {
-        {"InstrumentsLBox", InstrumentsLBox, EdgeLocks::Left | EdgeLocks::Top | EdgeLocks::Bottom},
-        {"SamplesLBox", SamplesLBox, EdgeLocks::Left | EdgeLocks::Top | EdgeLocks::Bottom},
-        {"LibraryListbox", LibraryListbox, EdgeLocks::Left | EdgeLocks::Top | EdgeLocks::Right | EdgeLocks::Bottom},
-        {"Canvas11", Canvas11, EdgeLocks::Left | EdgeLocks::Top},
-        {"Canvas111", Canvas111, EdgeLocks::Left | EdgeLocks::Top},
-        {"Canvas112", Canvas112, EdgeLocks::Left | EdgeLocks::Top | EdgeLocks::Right},
-        {"DragRectCanvas", DragRectCanvas, EdgeLocks::Left | EdgeLocks::Top},
-        {"SmartSplitter1", SmartSplitter1, EdgeLocks::Left | EdgeLocks::Top | EdgeLocks::Bottom},
-        {"SmartSplitter2", SmartSplitter2, EdgeLocks::Left | EdgeLocks::Top | EdgeLocks::Bottom},
-        {"PreviewBBtn", PreviewBBtn, EdgeLocks::Right | EdgeLocks::Bottom},
-        {"AddButton1", AddButton1, EdgeLocks::Right | EdgeLocks::Bottom},
-        {"ImportButton", ImportButton, EdgeLocks::Right | EdgeLocks::Bottom},
-        {"RemoveButton1", RemoveButton1, EdgeLocks::Right | EdgeLocks::Bottom},
+        {"InstrumentsLBox", InstrumentsLBox, kLockLeft | kLockTop | kLockBottom},
+        {"SamplesLBox", SamplesLBox, kLockLeft | kLockTop | kLockBottom},
+        {"LibraryListbox", LibraryListbox, kLockLeft | kLockTop | kLockRight | kLockBottom},
+        {"Canvas11", Canvas11, kLockLeft | kLockTop},
+        {"Canvas111", Canvas111, kLockLeft | kLockTop},
+        {"Canvas112", Canvas112, kLockLeft | kLockTop | kLockRight},
+        {"DragRectCanvas", DragRectCanvas, kLockLeft | kLockTop},
+        {"SmartSplitter1", SmartSplitter1, kLockLeft | kLockTop | kLockBottom},
+        {"SmartSplitter2", SmartSplitter2, kLockLeft | kLockTop | kLockBottom},
+        {"PreviewBBtn", PreviewBBtn, kLockRight | kLockBottom},
+        {"AddButton1", AddButton1, kLockRight | kLockBottom},
+        {"ImportButton", ImportButton, kLockRight | kLockBottom},
+        {"RemoveButton1", RemoveButton1, kLockRight | kLockBottom},
     };
     for (const auto& entry : page1) {
         registerControl(entry.name, entry.control);
-        m_pageLocks.lock(entry.control, entry.locks);
+        entry.control->setProperty("LockLeft", bool(entry.locks & kLockLeft));
+        entry.control->setProperty("LockTop", bool(entry.locks & kLockTop));
+        entry.control->setProperty("LockRight", bool(entry.locks & kLockRight));
+        entry.control->setProperty("LockBottom", bool(entry.locks & kLockBottom));
     }
+    m_listsLocks = std::make_unique<EdgeLocks>(listsPage);
     QWidget::setTabOrder(InstrumentsLBox, SamplesLBox);
     QWidget::setTabOrder(SamplesLBox, LibraryListbox);
 
@@ -342,7 +349,6 @@ void SFDocWindow::createHelpBar()
 {
     // Above the window's top edge: kept at their distance from the bottom edge, so they show only
     // in a window taller than 965 pixels.
-    const int locks = EdgeLocks::Left | EdgeLocks::Right | EdgeLocks::Bottom;
     Rectangle1 = makeBar(m_content, QRect(-1, -399, 699, 24));
     Rectangle3 = makeBar(m_content, QRect(-1, -402, 699, 24));
     Rectangle2 = makeBar(m_content, QRect(-1, -402, 699, 24));
@@ -355,7 +361,7 @@ void SFDocWindow::createHelpBar()
     for (const auto& [name, control] : bar) {
         control->setObjectName(name);
         registerControl(name, control);
-        m_windowLocks.lock(control, locks);
+        m_helpBarDesign.push_back({control, control->geometry()});
     }
 }
 
@@ -469,7 +475,7 @@ void SFDocWindow::bindEvents()
     ZL_BIND(Canvas11, Open, [this] { Canvas11_Open(); });
     ZL_BIND(Canvas111, Open, [this] { Canvas111_Open(); });
     ZL_BIND(Canvas112, Open, [this] { Canvas112_Open(); });
-    ZL_BIND(DragRectCanvas, Paint, [instruments](QPainter* g) { instruments->DragRectCanvas_Paint(g); });
+    ZL_BIND(DragRectCanvas, Paint, [instruments](QPainter& g) { instruments->DragRectCanvas_Paint(g); });
     ZL_BIND(SmartSplitter1, Open, [this] { SmartSplitter1_Open(); });
     ZL_BIND(SmartSplitter2, Open, [this] { SmartSplitter2_Open(); });
     ZL_BIND(PreviewBBtn, MouseUp, [library] { library->PreviewBBtn_MouseUp(); });
@@ -570,11 +576,11 @@ void SFDocWindow::Event_Open()
         m_document->setBuildSettings(build);
     }
     const int screenWidth = m_env.screenWidth > 0 ? m_env.screenWidth : WindowManager::mainScreenWidth();
-    if (screenWidth > 0 && screenWidth < 801 && toolbar->isVisible())
+    if (screenWidth > 0 && screenWidth < 801 && !toolbar->isHidden())
         toolbar->hide();
     TabPanel1->show();
     for (QLabel* help : {HelpInfo1, HelpInfo2, HelpInfo3})
-        help->move(10, 37);
+        moveHelpBarItem(help, QPoint(10, 37));
     for (QLabel* help : {HelpInfo1, HelpInfo2, HelpInfo3})
         help->hide();
     updateNewInstrumentItem();
@@ -585,6 +591,16 @@ void SFDocWindow::Event_Open()
         m_registeredWithApp = true;
     }
     show();
+}
+
+void SFDocWindow::moveHelpBarItem(QWidget* control, QPoint place)
+{
+    // Kept where it is put, as the bottom lock keeps it for the present window height.
+    const QSize size = m_content->size();
+    for (auto& [item, design] : m_helpBarDesign)
+        if (item == control)
+            design.moveTopLeft(QPoint(place.x(), place.y() - (size.height() - kHeight)));
+    control->move(place);
 }
 
 void SFDocWindow::Canvas11_Open() { Canvas11->label = "Instruments"; Canvas11->update(); }
@@ -804,10 +820,15 @@ void SFDocWindow::resizeEvent(QResizeEvent* event)
 bool SFDocWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Resize) {
-        if (watched == m_content)
-            m_windowLocks.apply(m_content->size());
-        else if (watched == listsPage)
-            m_pageLocks.apply(listsPage->size());
+        if (watched == m_content) {
+            TabPanel1->setGeometry(m_content->rect());
+            // The help bar is locked to the left, right and bottom edges.
+            const EdgeLocks::Locks locks{true, false, true, true};
+            for (const auto& [control, design] : m_helpBarDesign)
+                control->setGeometry(EdgeLocks::placed(design, locks, QSize(kWidth, kHeight), m_content->size()));
+        } else if (watched == listsPage && m_listsLocks) {
+            m_listsLocks->apply();
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -10,7 +10,6 @@
 #include "docwindow/docwindowcollaborators.h"
 #include "docwindow/docwindowstate.h"
 #include "docwindow/documentobserverscope.h"
-#include "docwindow/edgelocks.h"
 #include "docwindow/librarypreviewplayer.h"
 #include "document/document.h"
 #include "document/documenthost.h"
@@ -26,6 +25,7 @@
 class App;
 class DocListBox;
 class DrawerButton;
+class EdgeLocks;
 class GradientHeader;
 class InstrumentListModel;
 class LibraryListModel;
@@ -234,6 +234,7 @@ private:
     void openToolbarItem(ToolbarItem* item, const char* picture);
     void loadDrawerPictures(DrawerButton* button, const char* normal, const char* down, const char* dim);
     void documentStateChanged() override;
+    void moveHelpBarItem(QWidget* control, QPoint place);
 
     // Binds one event: the handler runs `call` with the signal's arguments.
     template <class Sender, class Signal, class Call>
@@ -253,8 +254,8 @@ private:
     Environment m_env;
     ControlRegistry m_controls;
     std::vector<Binding> m_bindings;
-    EdgeLocks m_pageLocks{QSize(kWidth, kHeight)};
-    EdgeLocks m_windowLocks{QSize(kWidth, kHeight)};
+    std::unique_ptr<EdgeLocks> m_listsLocks;
+    std::vector<std::pair<QWidget*, QRect>> m_helpBarDesign;
     QWidget* m_content = nullptr;
     bool m_opened = false;
     bool m_registeredWithApp = false;
