@@ -44,6 +44,47 @@ public:
     virtual void PreviewTimer_Action() {}
     virtual void PreviewInstTimer_Action() {}
     virtual void MIDITimer_Action() {}
+    // The sample editor's keyboard, its scroll bar, audition velocity and mode selector.
+    virtual void VolumeSlider_Open() {}
+    virtual void VolumeSlider_ValueChanged() {}
+    virtual void SegmentedView1_Open() {}
+    virtual void SegmentedView1_Action(int /*segment*/) {}
+    virtual void SamplePreviewCheckBox_Action() {}
+    virtual void SamplePreviewCheckBox_Open() {}
+    // Every member of Label: true, so that MouseUp follows.
+    virtual bool Label_MouseDown(int /*index*/, int /*x*/, int /*y*/) { return true; }
+    virtual void Label_MouseUp(int /*index*/, int /*x*/, int /*y*/) {}
+    virtual void KeyboardScroller_ValueChanged() {}
+    virtual bool KeyboardScroller_MouseWheel(int /*x*/, int /*y*/, int /*dx*/, int /*dy*/) { return false; }
+    virtual void TheKeyboard_ScrollChanged(int /*position*/) {}
+    virtual void TheKeyboard_MouseDrag(int /*x*/, int /*y*/) {}
+    virtual void TheKeyboard_MouseMove(int /*x*/, int /*y*/) {}
+    virtual void TheKeyboard_UserClicked(int /*key*/) {}
+    virtual void TheKeyboard_SelectionChanged(int /*low*/, int /*high*/, int /*base*/) {}
+    virtual void TheKeyboard_MouseExit() {}
+    virtual void TheKeyboard_MouseEnter() {}
+    virtual void TheKeyboard_NoteUp(int /*key*/) {}
+    virtual void TheKeyboard_NoteDown(int /*key*/) {}
+    virtual void TheKeyboard_Open() {}
+    virtual void TheKeyboard_MouseUp(int /*x*/, int /*y*/) {}
+    virtual bool TheKeyboard_MouseWheel(int /*x*/, int /*y*/, int /*dx*/, int /*dy*/) { return false; }
+    // The instrument editor's keyboard, its scroll bar, audition velocity and MIDI button.
+    virtual void InstVolSlider_ValueChanged() {}
+    virtual void InstVolSlider_Open() {}
+    virtual void InstPreviewCheckBox_Action() {}
+    virtual void InstPreviewCheckBox_Open() {}
+    virtual void InstMidiButton_Action() {}
+    virtual void InstKeyboardScroller_ValueChanged() {}
+    virtual bool InstKeyboardScroller_MouseWheel(int /*x*/, int /*y*/, int /*dx*/, int /*dy*/) { return false; }
+    virtual void TheInstKeyboard_ScrollChanged(int /*position*/) {}
+    virtual void TheInstKeyboard_MouseDrag(int /*x*/, int /*y*/) {}
+    virtual void TheInstKeyboard_MouseMove(int /*x*/, int /*y*/) {}
+    virtual void TheInstKeyboard_MouseExit() {}
+    virtual void TheInstKeyboard_MouseEnter() {}
+    virtual void TheInstKeyboard_Open() {}
+    virtual void TheInstKeyboard_NoteUp(int /*key*/) {}
+    virtual void TheInstKeyboard_NoteDown(int /*key*/) {}
+    virtual bool TheInstKeyboard_MouseWheel(int /*x*/, int /*y*/, int /*dx*/, int /*dy*/) { return false; }
     // The preview banks the preview writers hand over.
     virtual void UnloadTheInstPlayer() {}
     virtual void LoadThePlayer(const std::string& /*bank*/, const std::string& /*instrument*/,
@@ -59,6 +100,70 @@ public:
     virtual void ToolbarEditSample_Action() {}
     virtual void LoopUpdateTimer_Action() {}
     virtual void EnvelopeViewTimer_Action() {}
+    // Keys, output, velocity range and exclusive class.
+    virtual void PanSlider_MouseUp() {}
+    virtual void PanSlider_Open() {}
+    virtual void PanSlider_ValueChanged() {}
+    virtual void SuperSlider1_MouseUp() {}
+    virtual void SuperSlider1_ValueChanged() {}
+    virtual void SuperSlider2_MouseUp() {}
+    virtual void SuperSlider2_ValueChanged() {}
+    virtual void SuperSlider3_MouseUp() {}
+    virtual void SuperSlider3_ValueChanged() {}
+    virtual void BevelButton3_Action() {}
+    virtual void VelocityTopSlider_MouseUp() {}
+    virtual void VelocityTopSlider_Open() {}
+    virtual void VelocityTopSlider_ValueChanged() {}
+    virtual void VelocityBottomSlider_MouseUp() {}
+    virtual void VelocityBottomSlider_Open() {}
+    virtual void VelocityBottomSlider_ValueChanged() {}
+    virtual void ExclusiveSlider_MouseUp() {}
+    virtual void ExclusiveSlider_Open() {}
+    virtual void ExclusiveSlider_ValueChanged() {}
+    // Volume envelope.
+    virtual void ResolutionSlider_Open() {}
+    virtual void ResolutionSlider_ValueChanged() {}
+    virtual void EnvIcon2_Paint(int /*index*/, QPainter&) {}
+    virtual void EnvelopeView1_MouseUp(int /*x*/, int /*y*/) {}
+    virtual void EnvelopeView1_Open() {}
+    virtual void ADSRField_LostFocus(int /*index*/) {}
+    virtual bool ADSRField_MouseDown(int /*index*/, int /*x*/, int /*y*/) { return false; }
+    virtual void ADSRField_Open(int /*index*/) {}
+    virtual void ADSRField_TextChange(int /*index*/) {}
+    virtual bool ADSRField_KeyDown(int /*index*/, const QString& /*key*/) { return false; }
+    virtual void ADSRField_GotFocus(int /*index*/) {}
+    // The page's buttons.
+    virtual void SampleDefValPBtn1_MouseExit() {}
+    virtual void SampleDefValPBtn1_MouseEnter() {}
+    virtual void SampleDefValPBtn1_Action() {}
+    virtual void SampleCancelPBtn1_MouseExit() {}
+    virtual void SampleCancelPBtn1_MouseEnter() {}
+    virtual void SampleCancelPBtn1_Action() {}
+    virtual void SampleDonePBtn1_MouseExit() {}
+    virtual void SampleDonePBtn1_MouseEnter() {}
+    virtual void SampleDonePBtn1_Action() {}
+    // Modulation LFO and loop.
+    virtual void VibLFOSlider_Open(int /*index*/) {}
+    virtual void VibLFOSlider_ValueChanged(int /*index*/) {}
+    virtual void VibLFOSlider_MouseUp(int /*index*/) {}
+    virtual void VibLFOTriSwitch2_MouseDown(int /*x*/, int /*y*/) {}
+    virtual void VibLFOTriSwitch2_Open() {}
+    virtual void VibLFOTriSwitch_MouseDown(int /*x*/, int /*y*/) {}
+    virtual void waveDisplay_LoopEndChanged() {}
+    virtual void waveDisplay_LoopStartChanged() {}
+    virtual void CheckBox1_Action() {}
+    virtual void loopStartField_ValueChanged() {}
+    virtual void loopStartField_LostFocus() {}
+    virtual void loopStartField_GotFocus() {}
+    virtual void loopStartField_KeyUp(const QString& /*key*/) {}
+    virtual void loopEndField_ValueChanged() {}
+    virtual void loopEndField_LostFocus() {}
+    virtual void loopEndField_GotFocus() {}
+    virtual void loopEndField_KeyUp(const QString& /*key*/) {}
+    virtual void LoopStartArrows_Down() {}
+    virtual void LoopStartArrows_Up() {}
+    virtual void LoopEndArrows_Down() {}
+    virtual void LoopEndArrows_Up() {}
 };
 
 // Instruments and presets.
@@ -93,6 +198,18 @@ public:
     virtual void RemoveInstPBtnBevel_Action() {}
     virtual void RemoveSmplPBtnBevel_Action() {}
     virtual void AddToInstButtonBevel_Action() {}
+    // The instrument editor page.
+    virtual void PreviewSampleListbox_Open() {}
+    virtual void PreviewSampleListbox_MouseExit() {}
+    virtual void PreviewSampleListbox_MouseEnter() {}
+    virtual bool PreviewSampleListbox_CellClick(int /*row*/, int /*column*/, int /*x*/, int /*y*/) { return false; }
+    virtual void PreviewSampleListbox_Change() {}
+    virtual void InstPreviewNameField_MouseExit() {}
+    virtual void InstPreviewNameField_MouseEnter() {}
+    virtual void InstPreviewNameField_TextChange() {}
+    virtual void InstCancelPBtn_Action() {}
+    virtual void InstDonePBtn_Action() {}
+    virtual void InstCancelPBtn1_Action() {}
 };
 
 // Sample list and clipboard.

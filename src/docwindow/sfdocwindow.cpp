@@ -9,8 +9,11 @@
 #include "controls/windowmanager.h"
 #include "core/alerts.h"
 #include "core/libraryfolder.h"
+#include "docwindow/bindmacros.h"
 #include "docwindow/doclistbox.h"
 #include "docwindow/edgelocks.h"
+#include "docwindow/instrumenteditorpage.h"
+#include "docwindow/sampleeditorpage.h"
 #include "docwindow/instrumentlistmodel.h"
 #include "docwindow/librarylistmodel.h"
 #include "docwindow/listdrag.h"
@@ -34,11 +37,6 @@
 namespace {
 
 constexpr int kLockLeft = 1, kLockTop = 2, kLockRight = 4, kLockBottom = 8;
-
-// Binds a control's event to a handler; the handler's name is the control's and the event's.
-#define ZL_BIND(control, Event, ...)                                                              \
-    bindEvent(control, #control, ControlRegistry::kNoIndex, #Event,                              \
-              &std::remove_pointer_t<decltype(control)>::Event, __VA_ARGS__)
 
 QFrame* makeBar(QWidget* parent, QRect rect)
 {
@@ -91,6 +89,16 @@ SFDocWindow::SFDocWindow(std::unique_ptr<Document> document, Environment environ
 
 SFDocWindow::~SFDocWindow()
 {
+    // The collaborators and the document go before the controls do: no handler may run for an
+    // event a control raises while it is being taken down, and the lists let go of the document.
+    for (const Binding& binding : m_bindings)
+        if (binding.sender)
+            QObject::disconnect(binding.sender, nullptr, this, nullptr);
+    m_bindings.clear();
+    InstrumentsLBox->setModel(nullptr);
+    SamplesLBox->setModel(nullptr);
+    delete instrumentModel;
+    delete sampleModel;
     if (m_registeredWithApp && m_env.app) {
         if (m_env.app->FrontmostDocumentWindow == this)
             m_env.app->FrontmostDocumentWindow = nullptr;
@@ -223,13 +231,7 @@ void SFDocWindow::createPages()
     SmartSplitter2->MaxLimitOffset = 0;
     SmartSplitter2->StopAtMinOffset = true;
 
-    // Pages 2 and 3 are filled by the editors.
-    sampleEditorPage = new QWidget;
-    sampleEditorPage->setObjectName("sampleEditorPage");
-    TabPanel1->addWidget(sampleEditorPage);
-    instrumentEditorPage = new QWidget;
-    instrumentEditorPage->setObjectName("instrumentEditorPage");
-    TabPanel1->addWidget(instrumentEditorPage);
+    createEditorPages();
     TabPanel1->setCurrentIndex(0);
 }
 
@@ -512,6 +514,8 @@ void SFDocWindow::bindEvents()
     });
 
     bindToolbar();
+    bindSampleEditorEvents();
+    bindInstrumentEditorEvents();
 }
 
 void SFDocWindow::bindToolbar()
@@ -559,6 +563,8 @@ void SFDocWindow::open()
         button->open();
     for (ToolbarItem* item : commandItems())
         emit item->Open();
+    sampleEditorPage->open();
+    instrumentEditorPage->open();
     Event_Open();
 }
 
@@ -566,6 +572,7 @@ void SFDocWindow::Event_Open()
 {
     App* app = m_env.app;
     state.applyOpenValues();
+    editor.open(state.sampleEditorModLFOPitch);
     m_document->setDirty(false);
     m_document->dirtyPriorToEdit = false;
     if (m_document->title().empty())

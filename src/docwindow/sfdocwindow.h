@@ -10,6 +10,7 @@
 #include "docwindow/docwindowcollaborators.h"
 #include "docwindow/docwindowstate.h"
 #include "docwindow/documentobserverscope.h"
+#include "docwindow/editorstate.h"
 #include "docwindow/librarypreviewplayer.h"
 #include "document/document.h"
 #include "document/documenthost.h"
@@ -17,6 +18,7 @@
 
 #include <QMainWindow>
 #include <QMetaMethod>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -27,6 +29,8 @@ class DocListBox;
 class DrawerButton;
 class EdgeLocks;
 class GradientHeader;
+class InstrumentEditorPage;
+class SampleEditorPage;
 class InstrumentListModel;
 class LibraryListModel;
 class ModeTimer;
@@ -66,6 +70,8 @@ public:
         int index = ControlRegistry::kNoIndex;
         QString event;
         QString handler;
+        // The object that raises it: the control, or the control's event tap.
+        QPointer<QObject> sender;
         QMetaMethod signal;
     };
 
@@ -85,6 +91,8 @@ public:
     Document& document() { return *m_document; }
     const Document& document() const { return *m_document; }
     DocWindowState state;
+    // The sample editor's value holders that no page shows.
+    EditorState editor;
     DocWindowCollaborators handlers;
     const ControlRegistry& controls() const { return m_controls; }
     const std::vector<Binding>& bindings() const { return m_bindings; }
@@ -94,8 +102,8 @@ public:
     // ---- the page panel and the lists page
     QStackedWidget* TabPanel1 = nullptr;
     QWidget* listsPage = nullptr;
-    QWidget* sampleEditorPage = nullptr;
-    QWidget* instrumentEditorPage = nullptr;
+    SampleEditorPage* sampleEditorPage = nullptr;
+    InstrumentEditorPage* instrumentEditorPage = nullptr;
     DocListBox* InstrumentsLBox = nullptr;
     DocListBox* SamplesLBox = nullptr;
     DocListBox* LibraryListbox = nullptr;
@@ -227,6 +235,9 @@ private:
     void createHelpBar();
     void bindEvents();
     void bindToolbar();
+    void createEditorPages();
+    void bindSampleEditorEvents();
+    void bindInstrumentEditorEvents();
     void registerControl(const QString& name, QObject* control, int index = ControlRegistry::kNoIndex);
     ToolbarItem* makeItem(const char* name, const QString& caption, bool enabled);
     StandardToolbarItem* makeStandardItem(const char* name);
@@ -241,7 +252,7 @@ private:
     void bindEvent(Sender* sender, const char* control, int index, const char* event, Signal signal, Call call)
     {
         const QString handler = QString::fromLatin1(control) + QLatin1Char('_') + QString::fromLatin1(event);
-        m_bindings.push_back({QString::fromLatin1(control), index, QString::fromLatin1(event), handler,
+        m_bindings.push_back({QString::fromLatin1(control), index, QString::fromLatin1(event), handler, sender,
                               QMetaMethod::fromSignal(signal)});
         connect(sender, signal, this, [this, handler, index, call](auto&&... args) {
             if (handlerTrace)

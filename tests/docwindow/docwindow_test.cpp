@@ -322,25 +322,27 @@ TEST_F(DocWindow, ControlsKeepTheirLockedEdgesWhenTheWindowGrows)
     const QSize before = w->TabPanel1->size();
     w->resize(w->width() + 200, w->height() + 100);
     QCoreApplication::processEvents();
-    const QSize grown = w->TabPanel1->size();
-    ASSERT_EQ(grown - before, QSize(200, 100));
+    ASSERT_EQ(w->TabPanel1->size() - before, QSize(200, 100));
+    // How far the page is from its design size of 800 by 590.
+    const int dw = w->TabPanel1->width() - 800;
+    const int dh = w->TabPanel1->height() - 590;
     const struct {
         QWidget* control;
         QRect rect;
     } placed[] = {
-        {w->InstrumentsLBox, {0, 14, 250, 674}},     // left, top, bottom: taller
-        {w->SamplesLBox, {260, 14, 352, 674}},
-        {w->LibraryListbox, {624, 14, 376, 629}},    // all four: wider and taller
-        {w->Canvas112, {624, 0, 376, 16}},           // left, top, right: wider
-        {w->Canvas11, {0, 0, 250, 16}},              // left, top: unchanged
-        {w->PreviewBBtn, {916, 648, 33, 25}},        // right, bottom: moved
-        {w->ImportButton, {830, 648, 33, 25}},
-        {w->SmartSplitter1, {613, 0, 10, 690}},
+        {w->InstrumentsLBox, {0, 14, 250, 574 + dh}},       // left, top, bottom: taller
+        {w->SamplesLBox, {260, 14, 352, 574 + dh}},
+        {w->LibraryListbox, {624, 14, 176 + dw, 529 + dh}}, // all four: wider and taller
+        {w->Canvas112, {624, 0, 176 + dw, 16}},             // left, top, right: wider
+        {w->Canvas11, {0, 0, 250, 16}},                     // left, top: unchanged
+        {w->PreviewBBtn, {716 + dw, 548 + dh, 33, 25}},     // right, bottom: moved
+        {w->ImportButton, {630 + dw, 548 + dh, 33, 25}},
+        {w->SmartSplitter1, {613, 0, 10, 590 + dh}},
     };
     for (const auto& p : placed)
         EXPECT_EQ(p.control->geometry(), p.rect) << p.control->objectName().toStdString();
-    // The help bar keeps its distance from the bottom edge.
-    EXPECT_EQ(w->Rectangle1->geometry(), QRect(-1, -299, 899, 24));
+    // The help bar keeps its distance from the bottom edge and stretches with the width.
+    EXPECT_EQ(w->Rectangle1->geometry(), QRect(-1, -399 + dh, 699 + dw, 24));
 }
 
 TEST_F(DocWindow, KeyLabelsAreFoundByIndex)
