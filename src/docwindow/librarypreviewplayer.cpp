@@ -120,6 +120,7 @@ bool LibraryPreviewPlayer::play(const std::filesystem::path& file)
     if (sound.empty() || !m_output)
         return false;
     m_sound = std::move(sound);
+    ++m_generation;
     m_position = 0;
     m_endSignalled = false;
     m_playing = m_output->start([this](float* stereo, int frames) { return pull(stereo, frames); }, rate);
@@ -135,14 +136,17 @@ bool LibraryPreviewPlayer::pull(float* stereo, int frames)
     std::memcpy(stereo, m_sound.data() + at, n * sizeof(float));
     std::fill(stereo + n, stereo + wanted, 0.0f);
     m_position = at + n;
-    if (n < wanted && !m_endSignalled.exchange(true))
-        QMetaObject::invokeMethod(this, [this] { finished(); }, Qt::QueuedConnection);
+    if (n < wanted && !m_endSignalled.exchange(true)) {
+        const unsigned generation = m_generation.load();
+        QMetaObject::invokeMethod(this, [this, generation] { finished(generation); }, Qt::QueuedConnection);
+    }
     return n == wanted;
 }
 
-void LibraryPreviewPlayer::finished()
+void LibraryPreviewPlayer::finished(unsigned generation)
 {
-    if (!m_playing)
+    // The end of a sound that has since been replaced by another one is no news.
+    if (!m_playing || generation != m_generation.load())
         return;
     stop();
 }

@@ -41,11 +41,12 @@ signals:
 
 private:
     bool pull(float* stereo, int frames);
-    void finished();
+    void finished(unsigned generation);
 
     std::unique_ptr<Output> m_output;
     std::vector<float> m_sound;
     std::atomic<size_t> m_position{0};
     std::atomic<bool> m_endSignalled{false};
+    std::atomic<unsigned> m_generation{0};
     bool m_playing = false;
 };
