@@ -8,6 +8,8 @@
 #include "controls/waveformdisplayclass.h"
 
 #include <QFont>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QVariant>
@@ -32,6 +34,12 @@ void applyText(QWidget* w)
     // Sizes are points of the old 72-dpi screens: one point per pixel.
     f.setPixelSize(size.toInt());
     f.setBold(w->property("Bold").toBool());
+    // Captions were laid out for a narrower system font: one that would be cut at the design
+    // width is set condensed, at the same size.
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        if (QFontMetrics(f).horizontalAdvance(label->text()) > label->width())
+            f.setStretch(QFont::Condensed);
+    }
     w->setFont(f);
 }
 
@@ -70,8 +78,12 @@ void applyWaveform(waveformDisplayClass* d)
 void applySegmented(SegmentedView* v)
 {
     const QVariant count = v->property("SegmentCount");
-    if (count.isValid())
+    if (count.isValid()) {
+        // The control sizes itself to its segments when it opens, not before.
+        const QRect designed = v->geometry();
         v->setSegmentCount(count.toInt());
+        v->setGeometry(designed);
+    }
     const QVariant labels = v->property("InitialValue");
     if (labels.isValid())
         v->InitialValue = labels.toString().toStdString();
