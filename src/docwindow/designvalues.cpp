@@ -9,6 +9,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -36,11 +37,16 @@ void applyText(QWidget* w)
     f.setBold(w->property("Bold").toBool());
     // Captions were laid out for a narrower system font: one that would be cut at the design
     // width is set condensed, at the same size.
-    if (auto* label = qobject_cast<QLabel*>(w)) {
-        if (QFontMetrics(f).horizontalAdvance(label->text()) > label->width())
-            f.setStretch(QFont::Condensed);
-    }
     w->setFont(f);
+    bool cut = false;
+    if (auto* label = qobject_cast<QLabel*>(w))
+        cut = QFontMetrics(f).horizontalAdvance(label->text()) > label->width();
+    else if (auto* box = qobject_cast<QCheckBox*>(w))
+        cut = !box->text().isEmpty() && box->sizeHint().width() > box->width();
+    if (cut) {
+        f.setStretch(QFont::Condensed);
+        w->setFont(f);
+    }
 }
 
 void applySlider(SuperSlider* s)
