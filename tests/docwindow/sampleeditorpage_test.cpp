@@ -23,7 +23,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QApplication>
 #include <QSignalSpy>
+#include <QTest>
+#include <QWheelEvent>
 
 using pagetest::textOf;
 using pagetest::windowRect;
@@ -419,4 +422,68 @@ TEST(SampleEditorPage, Screen)
     SampleEditorPage page;
     page.open();
     pagetest::saveScreen(page, "sampleeditor");
+}
+
+TEST(SampleEditorPage, StageKeysShowTheirHandlePictures)
+{
+    SampleEditorPage page;
+    page.open();
+    const int picture[] = {0, 1, 2, 4, 3}; // the release and decay rows swap
+    for (int i = 0; i < 5; ++i) {
+        const QImage key = page.EnvIcon2[size_t(i)]->grab().toImage();
+        const Picture& want = page.EnvelopeView1->handlePic[size_t(picture[i])];
+        ASSERT_TRUE(want) << i;
+        EXPECT_EQ(key.pixelColor(4, 4), want->pixelColor(4, 4)) << "EnvIcon2(" << i << ")";
+    }
+    EXPECT_NE(page.EnvIcon2[3]->grab().toImage().pixelColor(4, 4),
+              page.EnvIcon2[4]->grab().toImage().pixelColor(4, 4));
+}
+
+TEST(SampleEditorPage, WheelOverTheScrollBarGoesToItsHandlerOnly)
+{
+    SampleEditorPage page;
+    QSignalSpy wheel(EventTap::of(page.KeyboardScroller), &EventTap::MouseWheel);
+    const auto roll = [&](QPoint angle) {
+        QWheelEvent e(QPointF(10, 5), page.KeyboardScroller->mapToGlobal(QPointF(10, 5)), QPoint(),
+                      angle, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(page.KeyboardScroller, &e);
+    };
+    roll({0, -120});
+    roll({120, 0});
+    EXPECT_EQ(page.KeyboardScroller->value(), 150);
+    ASSERT_EQ(wheel.count(), 2);
+    EXPECT_EQ(wheel[0][2].toInt(), 0);
+    EXPECT_EQ(wheel[0][3].toInt(), -15);
+    EXPECT_EQ(wheel[1][2].toInt(), 15);
+}
+
+TEST(EventTap, PressesKeysAndOpen)
+{
+    QLabel label("Pan:");
+    label.resize(60, 16);
+    EventTap* tap = EventTap::of(&label);
+    EXPECT_EQ(EventTap::of(&label), tap);
+    QSignalSpy up(tap, &EventTap::MouseUp);
+    QSignalSpy opened(tap, &EventTap::Open);
+    QObject::connect(tap, &EventTap::MouseDown, [](int x, int y, bool* taken) { *taken = x == 3 && y == 4; });
+    QTest::mouseClick(&label, Qt::LeftButton, Qt::NoModifier, QPoint(3, 4));
+    ASSERT_EQ(up.count(), 1);
+    EXPECT_EQ(up[0][0].toInt(), 3);
+    tap->open();
+    EXPECT_EQ(opened.count(), 1);
+
+    QLineEdit field;
+    EventTap* keys = EventTap::of(&field);
+    QStringList seen;
+    QObject::connect(keys, &EventTap::KeyDown, [&](const QString& key, bool* taken) {
+        seen << key;
+        *taken = key == "x";
+    });
+    QSignalSpy released(keys, &EventTap::KeyUp);
+    QTest::keyClick(&field, Qt::Key_Left);
+    QTest::keyClick(&field, 'a');
+    QTest::keyClick(&field, 'x');
+    EXPECT_EQ(seen, QStringList({QString(QChar(28)), "a", "x"}));
+    EXPECT_EQ(field.text(), "a"); // the taken key went no further
+    EXPECT_EQ(released.count(), 3);
 }
