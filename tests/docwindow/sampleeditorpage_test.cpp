@@ -442,6 +442,7 @@ TEST(SampleEditorPage, StageKeysShowTheirHandlePictures)
 TEST(SampleEditorPage, WheelOverTheScrollBarGoesToItsHandlerOnly)
 {
     SampleEditorPage page;
+    page.show();
     QSignalSpy wheel(EventTap::of(page.KeyboardScroller), &EventTap::MouseWheel);
     const auto roll = [&](QPoint angle) {
         QWheelEvent e(QPointF(10, 5), page.KeyboardScroller->mapToGlobal(QPointF(10, 5)), QPoint(),
@@ -449,8 +450,9 @@ TEST(SampleEditorPage, WheelOverTheScrollBarGoesToItsHandlerOnly)
         QApplication::sendEvent(page.KeyboardScroller, &e);
     };
     roll({0, -120});
-    roll({120, 0});
     EXPECT_EQ(page.KeyboardScroller->value(), 150);
+    roll({120, 0});
+    EXPECT_EQ(page.KeyboardScroller->value(), 150); // the window's handler scrolls, not the bar
     ASSERT_EQ(wheel.count(), 2);
     EXPECT_EQ(wheel[0][2].toInt(), 0);
     EXPECT_EQ(wheel[0][3].toInt(), -15);
