@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QVariant>
+#include <algorithm>
 
 namespace designvalues {
 
@@ -110,10 +111,11 @@ QString maskPattern(const QString& mask)
 {
     const qsizetype point = mask.indexOf(QLatin1Char('.'));
     const qsizetype whole = point < 0 ? mask.size() : point;
-    QString pattern = QStringLiteral("\\d{0,%1}").arg(whole);
-    if (point >= 0)
-        pattern += QStringLiteral("(\\.\\d{0,%1})?").arg(mask.size() - point - 1);
-    return pattern;
+    // The envelope fields' handlers write every field with up to three decimals ("#.00#"), the
+    // sustain field's "100.00" too, so decimals stay allowed as far as that: a text the program
+    // wrote can always be edited.
+    const qsizetype decimals = std::max<qsizetype>(point < 0 ? 0 : mask.size() - point - 1, 3);
+    return QStringLiteral("\\d{0,%1}(\\.\\d{0,%2})?").arg(whole).arg(decimals);
 }
 
 void apply(QWidget* root)

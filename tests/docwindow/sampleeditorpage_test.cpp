@@ -9,6 +9,7 @@
 #include "controls/triswitch.h"
 #include "controls/vnsampleeditfield.h"
 #include "controls/waveformdisplayclass.h"
+#include "docwindow/designvalues.h"
 #include "docwindow/eventtap.h"
 #include "docwindow/paintcanvas.h"
 #include "docwindow/updownarrows.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QApplication>
@@ -488,4 +490,33 @@ TEST(EventTap, PressesKeysAndOpen)
     EXPECT_EQ(seen, QStringList({QString(QChar(28)), "a", "x"}));
     EXPECT_EQ(field.text(), "a"); // the taken key went no further
     EXPECT_EQ(released.count(), 3);
+}
+
+TEST(SampleEditorPage, EnvelopeFieldMasks)
+{
+    struct Case {
+        const char* mask;
+        const char* text;
+        bool accepted;
+    } cases[] = {
+        {"#9.###", "12.345", true}, {"#9.###", ".001", true}, {"#9.###", "5", true},
+        {"#9.###", "123", false},   {"#9.###", "1.2345", false}, {"#9.###", "1a", false},
+        {"##9", "100", true},       {"##9", "100.00", true},     {"##9", "1000", false},
+    };
+    for (const Case& c : cases) {
+        const QRegularExpression re(
+            QRegularExpression::anchoredPattern(designvalues::maskPattern(c.mask)));
+        EXPECT_EQ(re.match(c.text).hasMatch(), c.accepted) << c.mask << " " << c.text;
+    }
+    // The sustain field as opening leaves it can be edited key by key.
+    SampleEditorPage page;
+    page.open();
+    QLineEdit* sustain = page.ADSRField[4];
+    ASSERT_EQ(sustain->text(), "100.00");
+    sustain->end(false);
+    QTest::keyClick(sustain, Qt::Key_Backspace);
+    EXPECT_EQ(sustain->text(), "100.0");
+    sustain->selectAll();
+    QTest::keyClicks(sustain, "1234");
+    EXPECT_EQ(sustain->text(), "123");
 }
