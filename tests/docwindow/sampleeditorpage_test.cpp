@@ -520,3 +520,16 @@ TEST(SampleEditorPage, EnvelopeFieldMasks)
     QTest::keyClicks(sustain, "1234");
     EXPECT_EQ(sustain->text(), "123");
 }
+
+TEST(UpDownArrows, UpperHalfUpLowerHalfDown)
+{
+    UpDownArrows arrows;
+    arrows.resize(13, 23);
+    QSignalSpy up(&arrows, &UpDownArrows::Up);
+    QSignalSpy down(&arrows, &UpDownArrows::Down);
+    QTest::mouseClick(&arrows, Qt::LeftButton, Qt::NoModifier, QPoint(6, 3));
+    QTest::mouseClick(&arrows, Qt::LeftButton, Qt::NoModifier, QPoint(6, 20));
+    QTest::mouseClick(&arrows, Qt::LeftButton, Qt::NoModifier, QPoint(6, 19));
+    EXPECT_EQ(up.count(), 1);
+    EXPECT_EQ(down.count(), 2);
+}
