@@ -8,9 +8,13 @@
 #include "controls/waveformdisplayclass.h"
 
 #include <QFont>
+#include <QFontMetrics>
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QVariant>
+#include <algorithm>
 
 namespace designvalues {
 
@@ -32,7 +36,18 @@ void applyText(QWidget* w)
     // Sizes are points of the old 72-dpi screens: one point per pixel.
     f.setPixelSize(size.toInt());
     f.setBold(w->property("Bold").toBool());
+    // Captions were laid out for a narrower system font: one that would be cut at the design
+    // width is set condensed, at the same size.
     w->setFont(f);
+    bool cut = false;
+    if (auto* label = qobject_cast<QLabel*>(w))
+        cut = QFontMetrics(f).horizontalAdvance(label->text()) > label->width();
+    else if (auto* box = qobject_cast<QCheckBox*>(w))
+        cut = !box->text().isEmpty() && box->sizeHint().width() > box->width();
+    if (cut) {
+        f.setStretch(QFont::Condensed);
+        w->setFont(f);
+    }
 }
 
 void applySlider(SuperSlider* s)
@@ -70,8 +85,12 @@ void applyWaveform(waveformDisplayClass* d)
 void applySegmented(SegmentedView* v)
 {
     const QVariant count = v->property("SegmentCount");
-    if (count.isValid())
+    if (count.isValid()) {
+        // The control sizes itself to its segments when it opens, not before.
+        const QRect designed = v->geometry();
         v->setSegmentCount(count.toInt());
+        v->setGeometry(designed);
+    }
     const QVariant labels = v->property("InitialValue");
     if (labels.isValid())
         v->InitialValue = labels.toString().toStdString();
@@ -92,10 +111,11 @@ QString maskPattern(const QString& mask)
 {
     const qsizetype point = mask.indexOf(QLatin1Char('.'));
     const qsizetype whole = point < 0 ? mask.size() : point;
-    QString pattern = QStringLiteral("\\d{0,%1}").arg(whole);
-    if (point >= 0)
-        pattern += QStringLiteral("(\\.\\d{0,%1})?").arg(mask.size() - point - 1);
-    return pattern;
+    // The envelope fields' handlers write every field with up to three decimals ("#.00#"), the
+    // sustain field's "100.00" too, so decimals stay allowed as far as that: a text the program
+    // wrote can always be edited.
+    const qsizetype decimals = std::max<qsizetype>(point < 0 ? 0 : mask.size() - point - 1, 3);
+    return QStringLiteral("\\d{0,%1}(\\.\\d{0,%2})?").arg(whole).arg(decimals);
 }
 
 void apply(QWidget* root)

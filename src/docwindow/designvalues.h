@@ -12,7 +12,8 @@ namespace designvalues {
 void apply(QWidget* root);
 
 // A text field mask of digits ("#" or "9") and at most one ".", as a pattern for the text
-// being typed: "#9.###" allows up to two digits, a point and up to three decimals.
+// being typed: "#9.###" allows up to two digits, a point and up to three decimals; "##9" up to
+// three digits, and decimals as far as the program's own three.
 QString maskPattern(const QString& mask);
 
 }

@@ -36,7 +36,7 @@ int InstrumentSamplesModel::columnCount(const QModelIndex& parent) const
 
 QVariant InstrumentSamplesModel::data(const QModelIndex& index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+    if (!index.isValid() || !checkIndex(index))
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole)
         return QString::fromStdString(m_session.cellText(index.row(), index.column()));
@@ -56,7 +56,7 @@ QVariant InstrumentSamplesModel::headerData(int section, Qt::Orientation orienta
 
 Qt::ItemFlags InstrumentSamplesModel::flags(const QModelIndex& index) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+    if (!index.isValid() || !checkIndex(index))
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
     if (InstrumentEditSession::isEditable(index.column()))
@@ -66,7 +66,7 @@ Qt::ItemFlags InstrumentSamplesModel::flags(const QModelIndex& index) const
 
 bool InstrumentSamplesModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid) ||
+    if (role != Qt::EditRole || !index.isValid() || !checkIndex(index) ||
         !InstrumentEditSession::isEditable(index.column()))
         return false;
     m_session.editCell(index.row(), index.column(), value.toString().toStdString());

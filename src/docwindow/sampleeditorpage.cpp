@@ -1,12 +1,15 @@
 #include "docwindow/sampleeditorpage.h"
 
+#include "controls/envelopeview.h"
 #include "core/numbertext.h"
 #include "docwindow/designvalues.h"
 #include "docwindow/edgelocks.h"
 #include "docwindow/eventtap.h"
+#include "docwindow/paintcanvas.h"
 #include "docwindow/vibratoranges.h"
 #include "ui_sampleeditorpage.h"
 
+#include <QPainter>
 #include <QPalette>
 #include <algorithm>
 
@@ -92,6 +95,9 @@ SampleEditorPage::SampleEditorPage(QWidget* parent)
 
     // The scroll bar's handler scrolls by the horizontal wheel movement alone.
     EventTap::of(KeyboardScroller)->wheelToHandlersOnly = true;
+    for (int i = 0; i < int(EnvIcon2.size()); ++i)
+        connect(EnvIcon2[size_t(i)], &PaintCanvas::Paint, this,
+                [this, i](QPainter& g) { paintStageKey(i, g); });
 
     m_locks = std::make_unique<EdgeLocks>(this);
 }
@@ -237,6 +243,15 @@ void SampleEditorPage::applyVibLFORange(int member)
     s->Maximum = maximum;
     s->value = std::min(s->value, maximum);
     s->update();
+}
+
+void SampleEditorPage::paintStageKey(int member, QPainter& g) const
+{
+    static constexpr std::array<int, 5> kPicture = {0, 1, 2, 4, 3};
+    if (member < 0 || member >= int(kPicture.size()))
+        return;
+    if (const Picture& pic = EnvelopeView1->handlePic[size_t(kPicture[size_t(member)])])
+        g.drawImage(0, 0, *pic);
 }
 
 void SampleEditorPage::showVibLFOReadout(int member)

@@ -21,6 +21,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPainter;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
@@ -58,6 +59,10 @@ public:
     void applyVibLFORange(int member);
     // The readout of LFO member 0, 1 or 2 for its slider's value.
     void showVibLFOReadout(int member);
+    // The colour key of an envelope stage: EnvIcon2(member) shows the handle picture of
+    // EnvelopeView1 for its row (members 0 to 2 pictures 0 to 2, the release row's member 3
+    // picture 4, the decay row's member 4 picture 3). Each key paints itself so.
+    void paintStageKey(int member, QPainter& g) const;
 
     // ---- keyboard and frame
     KeyboardCanvas* TheKeyboard = nullptr;
