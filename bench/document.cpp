@@ -1,6 +1,9 @@
 // Opening and saving generated documents of 1,000, 10,000 and 50,000 samples (a twentieth as
 // many instruments of 20 samples each). "per_sample" is the time per sample; it should stay
 // flat as the documents grow. Target: 10,000 samples open and save in under 0.5 s each.
+// "OpenMemory" opens 10,000, 50,000 and 200,000 samples once each and reports the peak memory
+// the open took beside its time: "peak_per_file" is that peak over the file's size, to stay at
+// or under 2.
 // The "OneBigInstrument" shape puts every sample into one expanded instrument and sorts the
 // sample list by name, so a step that walks an instrument's lists once per sample shows.
 #include "document/document.h"
@@ -10,7 +13,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <cstdlib>
+#include <fstream>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -135,7 +141,7 @@ void BM_OpenDocument(benchmark::State& state, Shape shape)
             std::abort();
     }
     for (auto _ : state) {
-        auto doc = XmlDocumentReader::OpenSoundBankDocumentQVStyle(file, host, "untitled");
+        auto doc = XmlDocumentReader::OpenSoundBankDocumentQVStyle(file, host, "untitled").document;
         if (!doc || doc->recordCount() != samples)
             state.SkipWithError("open failed");
         benchmark::DoNotOptimize(doc);
@@ -146,8 +152,66 @@ void BM_OpenDocument(benchmark::State& state, Shape shape)
     perSample(state, samples);
 }
 
+// Resident memory from /proc/self/status: "VmRSS" now, "VmHWM" the peak since the last reset.
+double statusBytes(const std::string& field)
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.compare(0, field.size() + 1, field + ":") == 0)
+            return std::strtod(line.c_str() + field.size() + 1, nullptr) * 1024.0;
+    return 0;
 }
 
+// Makes the peak resident memory start again from what is resident now.
+bool resetPeak()
+{
+    std::ofstream out("/proc/self/clear_refs");
+    out << "5";
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+void BM_OpenDocumentMemory(benchmark::State& state)
+{
+    const int samples = static_cast<int>(state.range(0));
+    DocumentHost host;
+    const fs::path file = benchFolder() / ("memory-" + std::to_string(samples));
+    {
+        auto doc = generated(samples);
+        if (!DocumentWriter::WriteSoundBankDocumentToFile(*doc, file, host))
+            std::abort();
+    }
+    double peak = 0, kept = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        malloc_trim(0);
+        const double before = statusBytes("VmRSS");
+        if (!resetPeak())
+            state.SkipWithError("the peak memory can't be reset");
+        state.ResumeTiming();
+        auto doc = XmlDocumentReader::OpenSoundBankDocumentQVStyle(file, host, "untitled").document;
+        if (!doc || doc->recordCount() != samples)
+            state.SkipWithError("open failed");
+        state.PauseTiming();
+        peak = statusBytes("VmHWM") - before;
+        kept = statusBytes("VmRSS") - before;
+        doc.reset();
+        state.ResumeTiming();
+    }
+    const double fileBytes = static_cast<double>(fs::file_size(file));
+    state.counters["file_MB"] = fileBytes / 1e6;
+    state.counters["peak_MB"] = peak / 1e6;
+    state.counters["peak_per_file"] = peak / fileBytes;
+    state.counters["document_MB"] = kept / 1e6;
+    state.counters["peak_per_sample"] = peak / samples;
+    perSample(state, samples);
+}
+
+}
+
+BENCHMARK(BM_OpenDocumentMemory)
+    ->Arg(10000)->Arg(50000)->Arg(200000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SaveDocument, Instruments20, Shape::Instruments20)
     ->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_OpenDocument, Instruments20, Shape::Instruments20)

@@ -1,11 +1,13 @@
 // The reader of older chunked documents over arbitrary bytes: it must end on every input without
-// reading out of bounds, and a document it reads must survive the XML format unchanged.
+// reading out of bounds, and a document it reads must convert into well-formed XML (checked by a
+// strict parser) and survive that format unchanged.
 #include "document/chunkeddocumentreader.h"
 #include "document/document.h"
 #include "document/documenthost.h"
 #include "document/documentwriter.h"
 #include "document/librarymetadatasource.h"
 #include "document/xmldocumentreader.h"
+#include "support/strictxml.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -39,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     auto result = ChunkedDocumentReader::parse(bytes, "fuzz", ChunkedDocumentReader::Entry::GivenFile,
                                                host, library, "untitled");
-    if (result.outcome != ChunkedDocumentReader::Outcome::Read) {
+    if (!result) {
         if (result.document)
             std::abort();
         return 0;
@@ -47,7 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!result.document)
         std::abort();
     const std::string first = DocumentWriter::documentText(*result.document, host);
-    auto again = XmlDocumentReader::readText(first, host, "untitled");
+    if (!testsupport::strictXmlProblem(first).empty())
+        std::abort();
+    auto again = XmlDocumentReader::readText(first, host, "untitled").document;
     if (!again || DocumentWriter::documentText(*again, host) != first)
         std::abort();
     return 0;

@@ -1,9 +1,12 @@
-// The XML document reader over arbitrary bytes. Whatever it accepts, the writer must lay out,
-// and reading that text back and writing it again must give the same bytes.
+// The XML document reader over arbitrary bytes, read child by child and as a whole tree, which
+// must agree. Whatever it accepts, the writer must lay out,
+// a strict XML parser must accept the text, and reading it back and writing it again must give
+// the same bytes.
 #include "document/document.h"
 #include "document/documenthost.h"
 #include "document/documentwriter.h"
 #include "document/xmldocumentreader.h"
+#include "support/strictxml.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,14 +16,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     DocumentHost host;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    auto doc = XmlDocumentReader::readText(bytes, host, "untitled");
+    auto doc = XmlDocumentReader::readText(bytes, host, "untitled").document;
+    // Reading child by child and reading the whole tree give the same document.
+    auto whole = XmlDocumentReader::readText(bytes, host, "untitled", XmlDocumentReader::Parse::Whole).document;
+    if (!doc != !whole)
+        std::abort();
     if (!doc)
         return 0;
     const std::string first = DocumentWriter::documentText(*doc, host);
+    if (DocumentWriter::documentText(*whole, host) != first)
+        std::abort();
     if (first.empty())
         std::abort();
-    XmlDocumentReader::Failure failure;
-    auto again = XmlDocumentReader::readText(first, host, "untitled", &failure);
+    // Every document we write is well-formed to a strict XML parser, not only to our reader.
+    if (!testsupport::strictXmlProblem(first).empty())
+        std::abort();
+    auto again = XmlDocumentReader::readText(first, host, "untitled").document;
     if (!again)
         std::abort();
     if (DocumentWriter::documentText(*again, host) != first)

@@ -10,6 +10,7 @@
 #include "document/documentwriter.h"
 #include "document/librarymetadatasource.h"
 #include "document/macromantext.h"
+#include "document/xmltext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,29 +21,31 @@
 namespace {
 
 
-// Fields of a payload split at the layout's separator, numbered from 1 by field(n).
+// Fields of a payload split at the layout's separator, numbered from 1 by field(n). The fields
+// are counted before any is split out, and at most `limit` of them are: a payload of nothing
+// but separators costs no memory beyond its own.
 class Fields {
 public:
-    Fields(const std::string& text, char separator)
+    Fields(std::string_view text, char separator, size_t limit)
     {
         if (text.empty())
             return;
+        m_count = static_cast<size_t>(std::count(text.begin(), text.end(), separator)) + 1;
+        m_fields.reserve(std::min(m_count, limit));
         size_t start = 0;
-        for (;;) {
+        while (m_fields.size() < std::min(m_count, limit)) {
             const size_t at = text.find(separator, start);
-            if (at == std::string::npos) {
-                m_fields.push_back(text.substr(start));
-                break;
-            }
-            m_fields.push_back(text.substr(start, at - start));
+            m_fields.push_back(text.substr(start, at == std::string_view::npos ? at : at - start));
             start = at + 1;
         }
     }
-    size_t count() const { return m_fields.size(); }
-    const std::string& field(size_t n) const { return m_fields.at(n - 1); }
+    // How many fields the text holds, split out or not.
+    size_t count() const { return m_count; }
+    std::string field(size_t n) const { return std::string(m_fields.at(n - 1)); }
 
 private:
-    std::vector<std::string> m_fields;
+    size_t m_count = 0;
+    std::vector<std::string_view> m_fields;
 };
 
 std::string rounded3(double value)
@@ -78,7 +81,7 @@ struct Reader {
             corrupt = true;
             return;
         }
-        const Fields f(data, separator());
+        const Fields f(data, separator(), 6);
         if (f.count() != 6) {
             corrupt = true;
             return;
@@ -99,7 +102,7 @@ struct Reader {
             corrupt = true;
             return;
         }
-        const Fields f(data, separator());
+        const Fields f(data, separator(), sampleFieldCount());
         if (f.count() != sampleFieldCount()) {
             corrupt = true;
             return;
@@ -116,6 +119,10 @@ struct Reader {
                 loopStart = std::round(frames / 100.0 * docnum::val(f.field(27)));
                 loopEnd = std::round(frames / 100.0 * docnum::val(f.field(28)));
             }
+            // A file without metadata had its WAV header read for the frames: its rate is true
+            // too, where these layouts otherwise assume 44,100 Hz.
+            if (lib.status == LibraryMetadataSource::Status::NoMetadata && docnum::val(lib.rate) > 0)
+                rate = std::trunc(docnum::val(lib.rate));
         } else {
             if (lib.status == LibraryMetadataSource::Status::Found) {
                 loopStart = std::trunc(docnum::val(lib.loopStart));
@@ -167,7 +174,7 @@ struct Reader {
 
     void sortChunk(const std::string& data)
     {
-        const Fields f(data, separator());
+        const Fields f(data, separator(), 2);
         const int column = f.count() >= 1 ? docnum::toInt(f.field(1)) : -1;
         const int direction = f.count() >= 2 ? docnum::toInt(f.field(2)) : Document::kSortNone;
         doc.setSortState(column, direction);
@@ -207,9 +214,16 @@ ChunkedDocumentReader::Result ChunkedDocumentReader::parse(std::string_view byte
          at = bytes.find(kMarker, at + 1))
         markers.push_back(at);
     result.markerCount = static_cast<int>(markers.size());
-    if (markers.empty())
-        return result; // NotADocument
-    result.outcome = Outcome::Corrupt;
+    if (markers.empty()) {
+        result.result = DocumentReadResult::failure(DocumentReadStatus::NotADocument,
+                                                    "The file holds no sound-bank document.");
+        return result;
+    }
+    const auto corrupt = [&](const std::string& what, size_t offset) {
+        result.result = DocumentReadResult::failure(DocumentReadStatus::Corrupt, what,
+                                                    static_cast<int64_t>(offset));
+        return std::move(result);
+    };
 
     // The header follows the last marker; a marker that only stands in a text (a comment that
     // mentions it) has no header after it and is passed over.
@@ -226,11 +240,11 @@ ChunkedDocumentReader::Result ChunkedDocumentReader::parse(std::string_view byte
         }
     }
     if (!count)
-        return result;
+        return corrupt("The document has no valid header.", markers.back());
     // Every chunk takes at least its 8 header bytes: a count beyond that can't be true.
     const int64_t chunks = int64_t(*count) - 1;
     if (chunks > int64_t(in.remaining() / 8))
-        return result;
+        return corrupt("The document counts more chunks than it holds.", in.position());
 
     auto doc = std::make_unique<Document>();
     DocBuildSettings initial;
@@ -251,71 +265,80 @@ ChunkedDocumentReader::Result ChunkedDocumentReader::parse(std::string_view byte
         host.progressSetMaximum(static_cast<int>(chunks));
     }
     for (int64_t i = 1; i <= chunks; ++i) {
+        const size_t chunkAt = in.position();
         const auto tag = in.bytes(4);
         const auto length = in.int32BE();
         if (!tag || !length || *length < 0)
-            return result;
+            return corrupt("A chunk header is damaged.", chunkAt);
         const auto payload = in.bytes(static_cast<size_t>(*length));
         if (!payload)
-            return result;
+            return corrupt("A chunk runs past the end of the file.", chunkAt);
         if (progress) {
             host.progressSetValue(static_cast<int>(i));
             host.progressSetText("Reading " + fileName + ": " + macRomanToUtf8(*tag));
         }
-        // A NUL is no character of a text and no document format can keep it.
+        // Control characters are no characters of an XML text: NUL is dropped and the others
+        // become U+FFFD, so the document can always be saved in the XML format.
         std::string text = macRomanToUtf8(*payload);
-        text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
+        xmltext::clean(text);
         reader.chunk(*tag, text);
         if (reader.corrupt)
-            return result;
+            return corrupt("The chunk \"" + macRomanToUtf8(*tag) + "\" does not fit the document's layout.",
+                           chunkAt);
     }
     if (doc->instrumentCount())
         VNLogAction("SFDocWindow Method: CreateNewPreset");
     if (doc->recordCount())
         VNLogAction("SFDocWindow Method: AddSampleToInstrument");
+    doc->boundInstrumentLists();
     doc->setBuildSettings(reader.build);
     doc->sortSampleRows();
     result.converted = reader.converted;
-    result.outcome = Outcome::Read;
+    result.result = {};
     result.document = std::move(doc);
     return result;
 }
 
-std::unique_ptr<Document> ChunkedDocumentReader::read(const std::filesystem::path& file,
-                                                      Entry entry, DocumentHost& host,
-                                                      LibraryMetadataSource& library,
-                                                      const std::string& provisionalName)
+DocumentRead ChunkedDocumentReader::read(const std::filesystem::path& file, Entry entry,
+                                         DocumentHost& host, LibraryMetadataSource& library,
+                                         const std::string& provisionalName)
 {
     VNLogAction("App Method: OpenSoundBankDocument");
     const std::string name = file.filename().string();
+    DocumentRead read;
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec))
-        return nullptr;
-    const std::optional<std::string> bytes = readDocumentFile(file);
-    if (!bytes) {
+    if (!std::filesystem::exists(file, ec)) {
+        read.result = DocumentReadResult::failure(DocumentReadStatus::CannotOpen, "The file does not exist.");
+        return read;
+    }
+    std::string bytes;
+    read.result = readDocumentFile(file, bytes);
+    if (!read.result) {
         host.alert(DocumentHost::AlertIcon::Stop, "The file," + name + " could not be opened.", true);
-        return nullptr;
+        return read;
     }
 
     Result r;
     try {
-        r = parse(*bytes, name, entry, host, library, provisionalName);
-    } catch (const std::exception&) {
+        r = parse(bytes, name, entry, host, library, provisionalName);
+    } catch (const std::exception& e) {
         r = Result{};
-        r.outcome = Outcome::Corrupt;
+        r.result = DocumentReadResult::failure(DocumentReadStatus::Corrupt,
+                                               std::string("The document could not be read: ") + e.what());
     }
-    if (r.outcome != Outcome::Read) {
+    if (!r) {
         host.progressClose();
         host.alert(DocumentHost::AlertIcon::Stop,
-                   r.outcome == Outcome::NotADocument
+                   r.result.status == DocumentReadStatus::NotADocument
                        ? "The file," + name + " is not a valid Zelvarachord Sound bank document."
                        : std::string("This Zelvarachord document is corrupt and cannot be opened."),
                    true);
-        return nullptr;
+        read.result = std::move(r.result);
+        return read;
     }
 
     Document& doc = *r.document;
-    doc.chunkedOriginal = file;
+    doc.setChunkedOriginal(file);
     if (!r.converted)
         doc.setSaved(entry != Entry::OpenCommand, file);
 
@@ -337,9 +360,10 @@ std::unique_ptr<Document> ChunkedDocumentReader::read(const std::filesystem::pat
     if (entry != Entry::Launch)
         doc.setSaved(doc.alreadySaved(), file);
 
-    doc.timetobuild = doc.VerifyBuildState();
+    doc.updateBuildState();
     host.checkForExistingSampleFiles(doc);
     host.checkForUnusedSamples(doc);
     host.progressClose();
-    return std::move(r.document);
+    read.document = std::move(r.document);
+    return read;
 }

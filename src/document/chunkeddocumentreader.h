@@ -4,6 +4,8 @@
 // marker occurs. It reads into a new Document that nobody sees until the whole file has been
 // read; a damaged file gives no document and the user is told. Documents of layouts 1 and 2 are
 // rewritten at once in the XML format, the original file being kept beside the new one.
+#include "document/documentreadresult.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,20 +26,21 @@ public:
         Launch       // the document the system passed at launch: as GivenFile, no progress
     };
 
-    enum class Outcome { Read, NotADocument, Corrupt };
-
     struct Result {
-        std::unique_ptr<Document> document; // null unless outcome is Read
-        Outcome outcome = Outcome::NotADocument;
+        std::unique_ptr<Document> document; // null unless the result is Ok
+        // NotADocument without a marker, Corrupt (with the offset of the damage) for a damaged
+        // document.
+        DocumentReadResult result;
         int markerCount = 0;
         bool converted = false; // an unrecognised chunk marked the document converted
+        explicit operator bool() const { return static_cast<bool>(result); }
     };
 
     // Reads the file and, for layouts 1 and 2, rewrites it in the XML format (the conversion).
-    // Null, after an alert, when the file can't be read or holds no readable document.
-    static std::unique_ptr<Document> read(const std::filesystem::path& file, Entry entry,
-                                          DocumentHost& host, LibraryMetadataSource& library,
-                                          const std::string& provisionalName);
+    // No document, after an alert, when the file can't be read or holds no readable document;
+    // the result says why.
+    static DocumentRead read(const std::filesystem::path& file, Entry entry, DocumentHost& host,
+                             LibraryMetadataSource& library, const std::string& provisionalName);
 
     // Reads a file's bytes into a new Document, without alerts, conversion or the checks that
     // follow an open. `fileName` is used for the title and progress texts.

@@ -137,7 +137,7 @@ void Document::CreateNewPresetFull(const std::string& name, int32_t bank, int32_
     row.cells[InstrumentRow::Preset] = docnum::integer(preset);
     appendInstrument(std::move(row));
     if (adding == Adding::Single)
-        timetobuild = VerifyBuildState();
+        updateBuildState();
 }
 
 void Document::SortTheSamples(int instrumentIndex)
@@ -157,8 +157,8 @@ void Document::SortTheSamples(int instrumentIndex)
     guids.reserve(rows.size());
     names.reserve(rows.size());
     for (int r : rows) {
-        guids.push_back(m_rows[static_cast<size_t>(r)].guid());
-        names.push_back(m_rows[static_cast<size_t>(r)].name());
+        guids.emplace_back(m_rows[static_cast<size_t>(r)].guid());
+        names.emplace_back(m_rows[static_cast<size_t>(r)].name());
     }
     auto& row = m_instruments[static_cast<size_t>(instrumentIndex)];
     row.cells[InstrumentRow::Guids] = guidlist::join(guids);
@@ -169,21 +169,63 @@ void Document::SortTheSamples(int instrumentIndex)
     });
 }
 
-bool Document::VerifyBuildState()
+bool Document::VerifyBuildState() const
 {
     VNLogAction("SFDocWindow Method: VerifyBuildState");
-    numberOfInstrumentsInBank = 0;
     bool haveInstrument = false;
-    bool haveSample = false;
     for (const InstrumentRow& row : m_instruments) {
-        if (row.isInstrument()) {
-            ++numberOfInstrumentsInBank;
+        if (row.isInstrument())
             haveInstrument = true;
-        }
         if (haveInstrument && !row.guids().empty())
-            haveSample = true;
+            return true;
     }
-    return haveInstrument && haveSample;
+    return false;
+}
+
+int32_t Document::countInstruments() const
+{
+    return static_cast<int32_t>(std::count_if(m_instruments.begin(), m_instruments.end(),
+                                              [](const InstrumentRow& r) { return r.isInstrument(); }));
+}
+
+void Document::updateBuildState()
+{
+    m_timetobuild = VerifyBuildState();
+    m_numberOfInstrumentsInBank = countInstruments();
+}
+
+int Document::boundInstrumentLists()
+{
+    const size_t bound = m_records.size();
+    int cut = 0;
+    for (int i = 0; i < instrumentCount(); ++i) {
+        InstrumentRow& row = m_instruments[static_cast<size_t>(i)];
+        if (guidlist::count(row.guids()) <= bound)
+            continue;
+        std::string guids, names, guid;
+        bool first = true;
+        guidlist::Cursor guidFields(row.guids()), nameFields(row.files());
+        while (const auto g = guidFields.next()) {
+            const auto n = nameFields.next();
+            guid.assign(*g);
+            if (m_recordByGuid.count(guid) == 0)
+                continue;
+            if (!first) {
+                guids += ':';
+                names += ':';
+            }
+            first = false;
+            guids += guid;
+            if (n)
+                names += *n;
+        }
+        row.cells[InstrumentRow::Guids] = std::move(guids);
+        row.cells[InstrumentRow::Files] = std::move(names);
+        m_displayedValid = false;
+        notify([&](DocumentObserver& o) { o.rowsChanged(DocumentList::Instruments, i, i); });
+        ++cut;
+    }
+    return cut;
 }
 
 // ---------------------------------------------------------------- displayed rows
@@ -282,7 +324,7 @@ SampleSettingsPtr Document::recordForGuid(const std::string& guid) const
 
 SampleSettingsPtr Document::recordForRow(int row) const
 {
-    return recordForGuid(sampleRow(row).guid());
+    return recordForGuid(std::string(sampleRow(row).guid()));
 }
 
 void Document::rebuildRecordIndex()
@@ -298,7 +340,7 @@ void Document::rebuildRowIndex()
     m_rowByGuid.clear();
     m_rowByGuid.reserve(m_rows.size());
     for (size_t i = 0; i < m_rows.size(); ++i)
-        m_rowByGuid.try_emplace(m_rows[i].guid(), static_cast<int>(i));
+        m_rowByGuid.try_emplace(std::string(m_rows[i].guid()), static_cast<int>(i));
 }
 
 void Document::recordGuidsChanged() { rebuildRecordIndex(); }
@@ -311,7 +353,8 @@ void Document::appendRecordAndRow(SampleSettingsPtr record, SampleRow row)
     notify([&](DocumentObserver& o) { o.rowsAboutToBeInserted(DocumentList::Samples, at, at); });
     m_recordByGuid[record->guid] = static_cast<int>(m_records.size());
     m_records.push_back(std::move(record));
-    m_rowByGuid.try_emplace(row.guid(), at);
+    m_rowByGuid.try_emplace(std::string(row.guid()), at);
+    row.compact();
     m_rows.push_back(std::move(row));
     notify([&](DocumentObserver& o) { o.rowsInserted(DocumentList::Samples, at, at); });
 }
@@ -432,7 +475,7 @@ void Document::AddSampleToDoc(const NewSample& v)
 void Document::removeSample(int row)
 {
     checkSampleRow(row);
-    const std::string guid = m_rows[static_cast<size_t>(row)].guid();
+    const std::string guid(m_rows[static_cast<size_t>(row)].guid());
     notify([&](DocumentObserver& o) { o.rowsAboutToBeRemoved(DocumentList::Samples, row, row); });
     m_rows.erase(m_rows.begin() + row);
     const int record = GetGUIDUndex(guid);
@@ -458,7 +501,7 @@ void Document::removeSamples(std::vector<int> rows)
     // Each removed row takes the last remaining record of its guid.
     std::unordered_map<std::string, int> pending;
     for (int r : rows)
-        ++pending[m_rows[static_cast<size_t>(r)].guid()];
+        ++pending[std::string(m_rows[static_cast<size_t>(r)].guid())];
     notify([](DocumentObserver& o) { o.rowsAboutToBeReset(DocumentList::Samples); });
     std::vector<bool> dropRow(m_rows.size(), false);
     for (int r : rows)
@@ -576,5 +619,29 @@ void Document::setSaved(bool alreadySaved, std::filesystem::path file)
 {
     m_alreadySaved = alreadySaved;
     m_file = std::move(file);
+    notifyState();
+}
+
+void Document::setDirtyPriorToEdit(bool dirty)
+{
+    if (m_dirtyPriorToEdit == dirty)
+        return;
+    m_dirtyPriorToEdit = dirty;
+    notifyState();
+}
+
+void Document::setAddedToRecentItemsMenu(bool added)
+{
+    if (m_addedToRecentItemsMenu == added)
+        return;
+    m_addedToRecentItemsMenu = added;
+    notifyState();
+}
+
+void Document::setChunkedOriginal(std::filesystem::path file)
+{
+    if (m_chunkedOriginal == file)
+        return;
+    m_chunkedOriginal = std::move(file);
     notifyState();
 }

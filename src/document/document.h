@@ -86,11 +86,23 @@ public:
     // Puts the guid and name lists of one instrument into the order of the sample list, drops
     // guids that have no sample row and takes the names from the sample rows.
     void SortTheSamples(int instrumentIndex);
-    // Counts instrument rows into numberOfInstrumentsInBank; true when some instrument holds at
-    // least one sample guid. The caller stores the answer in timetobuild.
-    bool VerifyBuildState();
+    // True when some instrument holds at least one sample guid. A query: it changes nothing.
+    bool VerifyBuildState() const;
+    // The number of instrument rows, counted now.
+    int32_t countInstruments() const;
+    // Stores what VerifyBuildState and countInstruments answer now into timetobuild and
+    // numberOfInstrumentsInBank. Both follow from the instrument rows, whose changes the
+    // observers hear already, so storing them tells nobody.
+    void updateBuildState();
     // Whether the window's New instrument command may start one more instrument.
-    bool canAddInstrument() const { return numberOfInstrumentsInBank < 129; }
+    bool canAddInstrument() const { return m_numberOfInstrumentsInBank < 129; }
+
+    // A reader calls this once the whole document is read, so that a list can't cost more than
+    // the document holds: an instrument whose guid list has more fields than the document has
+    // samples keeps only the fields that name one of them (a sample listed twice stays twice),
+    // with the names at the same places. Shorter lists are kept as they stand, guids of missing
+    // samples included. Returns how many lists were cut.
+    int boundInstrumentLists();
 
     // ---- the instrument list as displayed: instrument rows, each expanded one followed by one
     // child row per sample (cells: 0 the sample's name, 1 the instrument's name, 2 its guid).
@@ -150,17 +162,23 @@ public:
     void setTitle(std::string title);
     bool dirty() const { return m_dirty; }
     void setDirty(bool dirty);
-    bool dirtyPriorToEdit = false;
+    // The modified state remembered when an editor page opened.
+    bool dirtyPriorToEdit() const { return m_dirtyPriorToEdit; }
+    void setDirtyPriorToEdit(bool dirty);
     bool alreadySaved() const { return m_alreadySaved; }
     // The file the document was read from or last written to; empty for none.
     const std::filesystem::path& file() const { return m_file; }
     void setSaved(bool alreadySaved, std::filesystem::path file);
-    bool addedToRecentItemsMenu = false;
-    bool timetobuild = false;
-    int32_t numberOfInstrumentsInBank = 0;
+    // Whether the document's file has been put among the recent documents.
+    bool addedToRecentItemsMenu() const { return m_addedToRecentItemsMenu; }
+    void setAddedToRecentItemsMenu(bool added);
+    // What updateBuildState last stored: the document can be built, and its instrument count.
+    bool timetobuild() const { return m_timetobuild; }
+    int32_t numberOfInstrumentsInBank() const { return m_numberOfInstrumentsInBank; }
     // An older chunked document this document was read from, kept aside before anything is
     // written over it; empty when there is none.
-    std::filesystem::path chunkedOriginal;
+    const std::filesystem::path& chunkedOriginal() const { return m_chunkedOriginal; }
+    void setChunkedOriginal(std::filesystem::path file);
 
 private:
     void notifyState();
@@ -183,7 +201,12 @@ private:
     std::string m_title;
     bool m_dirty = false;
     bool m_alreadySaved = false;
+    bool m_dirtyPriorToEdit = false;
+    bool m_addedToRecentItemsMenu = false;
+    bool m_timetobuild = false;
+    int32_t m_numberOfInstrumentsInBank = 0;
     std::filesystem::path m_file;
+    std::filesystem::path m_chunkedOriginal;
     std::vector<DocumentObserver*> m_observers;
     // A displayed row and, for a child row, where its name and guid stand in the instrument's
     // lists, so that reading a child row's cells does not walk the lists again.

@@ -7,8 +7,10 @@
 
 namespace docnum {
 
-// The value of the leading decimal number of a text (sign, digits, point, exponent); 0 when the
-// text holds none.
+// The text without the XML white space (space, tab, CR, LF) around it.
+std::string_view trimmed(std::string_view text);
+// The value of the leading decimal number of a text (sign, digits, point, exponent), white space
+// before it skipped; 0 when the text holds none.
 double val(std::string_view text);
 // That value as a 32-bit integer, saturating.
 int32_t toInt(std::string_view text);

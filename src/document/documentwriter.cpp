@@ -1,11 +1,12 @@
 #include "document/documentwriter.h"
 
-#include "core/atomicfile.h"
 #include "core/exceptions.h"
 #include "core/vnglobals.h"
 #include "document/document.h"
 #include "document/documenthost.h"
 #include "document/documentnumbers.h"
+#include "document/documentsavefile.h"
+#include "document/xmltext.h"
 
 #include <algorithm>
 #include <string_view>
@@ -22,9 +23,16 @@ void appendCharRef(std::string& out, unsigned char c)
 
 // Character data as the document stores it. Besides "&" and "<", ">" and line ends are written
 // as references so that the layout step can never split or indent inside a value, and a value of
-// blanks alone starts with a reference so that a reader does not take it for layout.
+// blanks alone starts with a reference so that a reader does not take it for layout. A value that
+// holds what no XML text may hold is cleaned first, so no document we write is ever refused by
+// an XML parser.
 void appendEscaped(std::string& out, std::string_view value)
 {
+    std::string cleaned;
+    if (!xmltext::isClean(value)) {
+        xmltext::appendClean(cleaned, value);
+        value = cleaned;
+    }
     bool allBlank = !value.empty();
     for (char c : value)
         if (c != ' ' && c != '\t')
@@ -40,9 +48,7 @@ void appendEscaped(std::string& out, std::string_view value)
             out += "&lt;";
         } else if (c == '>') {
             out += "&gt;";
-        } else if (c == 0) {
-            // No XML text can hold NUL, not even as a reference.
-        } else if (c < 0x20 && c != '\t') {
+        } else if (c == '\n' || c == '\r') {
             appendCharRef(out, c);
         } else {
             out += ch;
@@ -309,11 +315,16 @@ std::string DocumentWriter::documentText(const Document& doc, DocumentHost& host
 
 std::filesystem::path DocumentWriter::keptOriginalName(const std::filesystem::path& original)
 {
-    const std::string base = original.filename().string() + " (old format";
+    const std::string name = original.filename().string();
     std::error_code ec;
     for (int n = 1;; ++n) {
-        std::filesystem::path candidate =
-            original.parent_path() / (base + (n == 1 ? std::string() : " " + std::to_string(n)) + ")");
+        const std::string suffix = " (old format" + (n == 1 ? std::string() : " " + std::to_string(n)) + ")";
+        // The kept name must fit where a name may be 255 bytes long: a long name gives up its
+        // end, at a character boundary, to the suffix.
+        size_t keep = std::min(name.size(), kMaxNameBytes - suffix.size());
+        while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
+            --keep;
+        std::filesystem::path candidate = original.parent_path() / (name.substr(0, keep) + suffix);
         if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, ec)))
             return candidate;
     }
@@ -330,7 +341,15 @@ bool DocumentWriter::WriteSoundBankDocumentToFile(Document& doc, const std::file
             host.progressClose();
             return false;
         }
-        if (!doc.chunkedOriginal.empty() && sameFile(doc.chunkedOriginal, file)) {
+        // Where the save goes: through a link to its target; anything but a regular file (or
+        // none) is refused before anything is touched.
+        const DocumentSaveResult target = resolveSaveTarget(file);
+        if (!target) {
+            VNLogError("SFDocWindow.WriteSoundBankDocumentToFile", target.message, false);
+            host.progressClose();
+            return false;
+        }
+        if (!doc.chunkedOriginal().empty() && sameFile(doc.chunkedOriginal(), file)) {
             std::error_code ec;
             if (std::filesystem::is_regular_file(file, ec)) {
                 std::filesystem::copy_file(file, keptOriginalName(file),
@@ -343,21 +362,21 @@ bool DocumentWriter::WriteSoundBankDocumentToFile(Document& doc, const std::file
                 }
             }
         }
-        std::string error;
-        if (!writeFileAtomically(file, text, &error)) {
-            VNLogError("SFDocWindow.WriteSoundBankDocumentToFile", error, false);
+        const DocumentSaveResult saved = saveDocumentFile(file, text);
+        if (!saved) {
+            VNLogError("SFDocWindow.WriteSoundBankDocumentToFile", saved.message, false);
             host.progressClose();
             return false;
         }
-        if (!doc.chunkedOriginal.empty() && sameFile(doc.chunkedOriginal, file))
-            doc.chunkedOriginal.clear();
+        if (!doc.chunkedOriginal().empty() && sameFile(doc.chunkedOriginal(), file))
+            doc.setChunkedOriginal({});
         doc.setSaved(true, file);
         doc.setDirty(false);
-        doc.dirtyPriorToEdit = false;
+        doc.setDirtyPriorToEdit(false);
         host.progressClose();
-        if (!doc.addedToRecentItemsMenu) {
+        if (!doc.addedToRecentItemsMenu()) {
             host.addToRecentItemsMenu(file);
-            doc.addedToRecentItemsMenu = true;
+            doc.setAddedToRecentItemsMenu(true);
         }
         return true;
     } catch (const RuntimeException& e) {

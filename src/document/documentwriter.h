@@ -1,7 +1,8 @@
 #pragma once
 // The writer of the sound-bank document (XML, version "1.6"): the element tree, the value
 // forms, the line layout (one element per line, one tab per open element) and the atomic
-// replacement of the file.
+// replacement of the file (documentsavefile.h).
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -13,6 +14,8 @@ public:
     static constexpr const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
     static constexpr const char* kVersion = "1.6";
     static constexpr const char* kEol = "\n";
+    // The longest file name most file systems take, in bytes.
+    static constexpr size_t kMaxNameBytes = 255;
 
     // Writes the document to the file, replacing it as a whole; then marks the document saved
     // to that file and clean and enters the file among the recent documents. False when the
@@ -39,6 +42,7 @@ public:
     static std::string FormatLine(const std::string& line, std::string& indent);
 
     // The name beside the original under which an older chunked document is kept when it is
-    // first replaced: "<name> (old format)", then "<name> (old format 2)" and so on.
+    // first replaced: "<name> (old format)", then "<name> (old format 2)" and so on; a name too
+    // long for the suffix is shortened at a character boundary.
     static std::filesystem::path keptOriginalName(const std::filesystem::path& original);
 };

@@ -1,10 +1,10 @@
 #pragma once
 // One row of a document's sample list: 42 text cells, of which a handful are ever filled, so only
-// the filled ones are stored. Column 0 is the sample's library file name, 15 its guid.
+// the filled ones are stored, all in one string: per cell its column, its length and its text,
+// in column order. Column 0 is the sample's library file name, 15 its guid.
 #include <cstdint>
 #include <string>
-#include <utility>
-#include <vector>
+#include <string_view>
 
 class SampleRow {
 public:
@@ -12,15 +12,22 @@ public:
     enum Column { Name = 0, Low = 1, Base = 2, High = 3, Loop = 4, Pan = 5, Reverb = 6, Guid = 15,
                   LoopStartText = 26, LoopEndText = 27 };
 
-    // The text of a cell; empty for an unfilled one. Throws OutOfBoundsException outside 0..41.
-    const std::string& cell(int column) const;
-    void setCell(int column, std::string text);
+    // The text of a cell; empty for an unfilled one. Valid until the row changes. Throws
+    // OutOfBoundsException outside 0..41.
+    std::string_view cell(int column) const;
+    void setCell(int column, std::string_view text);
 
-    const std::string& name() const { return cell(Name); }
-    const std::string& guid() const { return cell(Guid); }
+    std::string_view name() const { return cell(Name); }
+    std::string_view guid() const { return cell(Guid); }
+
+    // Gives back the room that setting cells one by one left spare.
+    void compact() { m_cells.shrink_to_fit(); }
 
     bool operator==(const SampleRow& other) const { return m_cells == other.m_cells; }
 
 private:
-    std::vector<std::pair<uint8_t, std::string>> m_cells; // filled cells, by column
+    // Where a cell's entry starts (its column byte), or where it would be inserted.
+    size_t find(int column, bool& found) const;
+
+    std::string m_cells;
 };

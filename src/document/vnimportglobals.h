@@ -2,9 +2,17 @@
 // The tests that tell a SoundFont 2 bank from a DLS bank by the RIFF header of the file (its
 // content decides, not its name): "RIFF", a size that is not checked, and the form type. The
 // four-character codes compare without letter case.
+#include "document/documentreadresult.h"
+
 #include <filesystem>
+#include <string_view>
 
 namespace VNImportGlobals {
+
+// Ok for a regular file that begins with a RIFF header of that form ("sfbk", "DLS "); otherwise
+// why not: the file can't be read, is no regular file (never opened so as to wait on it), or is
+// of another kind (WrongKind, also for a file shorter than the header).
+DocumentReadResult testBankFile(const std::filesystem::path& file, std::string_view form);
 
 // True for a RIFF file of form "sfbk". An empty path (no file) gives false without touching the
 // disk; a file that can't be opened or is shorter than twelve bytes gives false.

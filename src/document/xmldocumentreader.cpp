@@ -6,9 +6,13 @@
 #include "document/documentfile.h"
 #include "document/documenthost.h"
 #include "document/documentnumbers.h"
+#include "document/documentwriter.h"
+#include "document/xmltoplevel.h"
+#include "document/xmltext.h"
 
 #include <pugixml.hpp>
 
+#include <optional>
 #include <unordered_map>
 
 namespace {
@@ -138,14 +142,26 @@ bool lookup(const std::unordered_map<std::string, E>& names, const char* name, s
     return true;
 }
 
-// The text of an element: the value of its first child node when that is character data. An
-// element without one supplies nothing.
-const char* elementText(const pugi::xml_node& element)
+// The text of an element: the value of its first child node when that is character data,
+// cleaned of what no document text may hold (into `scratch` when it needs cleaning). An element
+// without one supplies nothing.
+const char* elementText(const pugi::xml_node& element, std::string& scratch)
 {
     const pugi::xml_node first = element.first_child();
-    if (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata)
-        return first.value();
-    return nullptr;
+    if (first.type() != pugi::node_pcdata && first.type() != pugi::node_cdata)
+        return nullptr;
+    const char* raw = first.value();
+    if (xmltext::isClean(raw))
+        return raw;
+    scratch.clear();
+    xmltext::appendClean(scratch, raw);
+    return scratch.c_str();
+}
+
+// A number's text without the white space a pretty-printed or hand-edited file puts around it.
+std::string numberText(const char* text)
+{
+    return std::string(docnum::trimmed(text));
 }
 
 // What one read keeps from element to element.
@@ -157,6 +173,7 @@ struct ReadState {
     // sample element to the next.
     Document::OpenDocSample sample;
     std::string buffer;
+    std::string scratch;
 };
 
 void readInstrument(const pugi::xml_node& element, Document& doc, ReadState& st)
@@ -167,17 +184,18 @@ void readInstrument(const pugi::xml_node& element, Document& doc, ReadState& st)
         Inst which;
         if (!lookup(instNames(), child.name(), st.buffer, which))
             continue;
-        const char* text = elementText(child);
+        const char* text = elementText(child, st.scratch);
         switch (which) {
-        // A name element that is present but empty gives the empty name.
+        // An element that is present but empty gives the empty text; only an absent name,
+        // type, bank or preset passes on from the instrument before.
         case Inst::Name: st.name = text ? text : ""; break;
-        case Inst::Type: if (text) st.type = text; break;
+        case Inst::Type: st.type = text ? text : ""; break;
         case Inst::Guids: if (text) st.guids = text; break;
         case Inst::Files: if (text) st.files = text; break;
         case Inst::Setting4: setting4 = text ? text : ""; break;
         case Inst::Expanded: expanded = text && docnum::val(text) != 0; break;
-        case Inst::Bank: if (text) st.bank = text; break;
-        case Inst::Preset: if (text) st.preset = text; break;
+        case Inst::Bank: st.bank = text ? numberText(text) : ""; break;
+        case Inst::Preset: st.preset = text ? numberText(text) : ""; break;
         }
     }
     doc.CreateNewPresetFull(st.name, docnum::toInt(st.bank), docnum::toInt(st.preset), st.guids,
@@ -210,7 +228,7 @@ void readSample(const pugi::xml_node& element, Document& doc, ReadState& st)
 
     // The values beyond the 27 start from a new record's defaults in every sample element.
     static const SampleSettings defaults;
-    const char* loop = nullptr;
+    std::optional<std::string> loop;
     double extra[static_cast<int>(Smp::Count)] = {};
     bool have[static_cast<int>(Smp::Count)] = {};
 
@@ -218,12 +236,21 @@ void readSample(const pugi::xml_node& element, Document& doc, ReadState& st)
         Smp which;
         if (!lookup(sampleNames(), child.name(), st.buffer, which))
             continue;
-        const char* text = elementText(child);
-        if (!text)
+        const char* raw = elementText(child, st.scratch);
+        if (!raw)
             continue;
+        if (which == Smp::Guid) {
+            v.guid = raw;
+            continue;
+        }
+        if (which == Smp::SampleName) {
+            v.sampleName = raw;
+            continue;
+        }
+        const std::string text = numberText(raw);
         switch (which) {
-        case Smp::Guid: v.guid = text; break;
-        case Smp::SampleName: v.sampleName = text; break;
+        case Smp::Guid:
+        case Smp::SampleName: break;
         case Smp::SampleRate: v.sampleRate = docnum::toInt(text); break;
         case Smp::NumSampleFrames: v.numSampleFrames = docnum::toInt(text); break;
         case Smp::KbdBottom: v.kbdLow = text; break;
@@ -260,7 +287,7 @@ void readSample(const pugi::xml_node& element, Document& doc, ReadState& st)
     if (loop) {
         // The loop mode wins over the on/off flag, which can't tell mode 3 from no loop.
         Document::OpenDocSample withMode = v;
-        withMode.loop = loop;
+        withMode.loop = *loop;
         doc.AddSampleToInstrumentFromOpenDoc(withMode, Document::Adding::Bulk);
     } else {
         doc.AddSampleToInstrumentFromOpenDoc(v, Document::Adding::Bulk);
@@ -288,118 +315,187 @@ void readSample(const pugi::xml_node& element, Document& doc, ReadState& st)
 
 }
 
-std::unique_ptr<Document> XmlDocumentReader::readText(std::string_view text, DocumentHost& host,
-                                                      const std::string& provisionalName,
-                                                      Failure* failure)
+DocumentRead XmlDocumentReader::readText(std::string_view text, DocumentHost& host,
+                                         const std::string& provisionalName, Parse parse)
 {
     std::string copy(text);
-    return readText(std::move(copy), host, provisionalName, failure);
+    return readText(std::move(copy), host, provisionalName, parse);
 }
 
-std::unique_ptr<Document> XmlDocumentReader::readText(std::string&& text, DocumentHost& host,
-                                                      const std::string& provisionalName,
-                                                      Failure* failure)
+namespace {
+
+// What one read collects from the root's children, whichever way they were parsed.
+class TopLevelReader {
+public:
+    TopLevelReader(const std::string& provisionalName) : m_doc(std::make_unique<Document>())
+    {
+        m_build.docBuildFontBankName = provisionalName;
+    }
+
+    void child(const pugi::xml_node& child)
+    {
+        Top which;
+        if (!lookup(topNames(), child.name(), m_buffer, which))
+            return;
+        const char* value = elementText(child, m_state.scratch);
+        // A document-level text that is present but empty is the empty text.
+        const std::string t = value ? value : "";
+        DocBuildSettings& b = m_build;
+        switch (which) {
+        case Top::Version: break;
+        case Top::Title: b.docBuildFontBankName = t; break;
+        case Top::Engineer: b.docBankEngineer = t; break;
+        case Top::Comment: b.docBuildComments = t; break;
+        case Top::TargetFormat: b.docBuildTargetFormat = t; break;
+        case Top::DLSPopupMenu: b.docBuildDLSPopupMenu = t; break;
+        case Top::FileExtension: b.docBuildFileextensioncheckbox = t; break;
+        case Top::CheckBox2: b.docBuildCheckBox2 = t; break;
+        case Top::PopupMenu1: b.docBuildPopupMenu1 = t; break;
+        case Top::DismissCheckBox: b.docBuildDismissCheckBox = t; break;
+        case Top::SampleSort: if (value) m_sortColumn = docnum::toInt(t); break;
+        case Top::SampleSortDirection: if (value) m_sortDirection = docnum::toInt(t); break;
+        case Top::Instrument: readInstrument(child, *m_doc, m_state); break;
+        case Top::Sample: readSample(child, *m_doc, m_state); break;
+        }
+    }
+
+    std::unique_ptr<Document> finish()
+    {
+        Document& doc = *m_doc;
+        if (doc.instrumentCount())
+            VNLogAction("SFDocWindow Method: CreateNewPreset");
+        if (doc.recordCount())
+            VNLogAction("SFDocWindow Method: AddSampleToInstrument");
+        doc.boundInstrumentLists();
+        doc.setBuildSettings(m_build);
+        doc.setSortState(m_sortColumn, m_sortColumn < 0 ? Document::kSortNone : m_sortDirection);
+        doc.sortSampleRows();
+        return std::move(m_doc);
+    }
+
+private:
+    std::unique_ptr<Document> m_doc;
+    DocBuildSettings m_build;
+    int m_sortColumn = -1;
+    int m_sortDirection = Document::kSortNone;
+    ReadState m_state;
+    std::string m_buffer;
+};
+
+void progressForChild(DocumentHost& host, const char* name, int index)
 {
-    if (failure)
-        *failure = Failure::None;
+    host.progressSetText(std::string("Reading ") + name + "\u2026");
+    host.progressSetValue(index);
+}
+
+// Reads the children of a document of the plain form one at a time, so that only one child's
+// tree exists beside the text. Null when a child is not well-formed: the whole text is then
+// parsed again, which says where.
+std::unique_ptr<Document> readByChildren(std::string_view text, const XmlTopLevel& top,
+                                         DocumentHost& host, const std::string& provisionalName)
+{
+    TopLevelReader reader(provisionalName);
+    host.progressShow();
+    host.progressSetMaximum(static_cast<int>(top.children.size()) - 1);
+    pugi::xml_document xml;
+    int i = 0;
+    for (const XmlTopLevel::Span& span : top.children) {
+        if (!xml.load_buffer(text.data() + span.offset, span.length, pugi::parse_default,
+                             pugi::encoding_utf8))
+            return nullptr;
+        const pugi::xml_node child = xml.document_element();
+        if (!child || child.next_sibling())
+            return nullptr;
+        progressForChild(host, child.name(), i++);
+        reader.child(child);
+    }
+    return reader.finish();
+}
+
+}
+
+DocumentRead XmlDocumentReader::readText(std::string&& text, DocumentHost& host,
+                                         const std::string& provisionalName, Parse parse)
+{
+    DocumentRead read;
+    if (parse == Parse::ByChildren) {
+        const std::optional<XmlTopLevel> top = splitTopLevel(text, DocumentWriter::kDeclaration);
+        if (top && lower(std::string(top->rootName).c_str()) == "soundbank") {
+            read.document = readByChildren(text, *top, host, provisionalName);
+            if (read.document)
+                return read;
+        }
+    }
+
     pugi::xml_document xml;
     // Blank text between elements is layout and gives no nodes. The parse works in the text's
     // own buffer, which outlives the tree.
     const pugi::xml_parse_result parsed =
         xml.load_buffer_inplace(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
     if (!parsed) {
-        if (failure)
-            *failure = Failure::NotWellFormed;
-        return nullptr;
+        read.result = DocumentReadResult::failure(
+            DocumentReadStatus::NotWellFormed,
+            std::string("The document is not well-formed XML: ") + parsed.description() + ".",
+            static_cast<int64_t>(parsed.offset));
+        return read;
     }
     const pugi::xml_node root = xml.document_element();
-    std::string buffer = lower(root.name());
-    if (buffer != "soundbank") {
-        if (failure)
-            *failure = Failure::WrongRoot;
-        return nullptr;
+    if (lower(root.name()) != "soundbank") {
+        read.result = DocumentReadResult::failure(DocumentReadStatus::WrongRoot,
+                                                  "The root element is not \"soundbank\".");
+        return read;
     }
-
-    auto doc = std::make_unique<Document>();
-    DocBuildSettings build;
-    build.docBuildFontBankName = provisionalName;
-    int sortColumn = -1;
-    int sortDirection = Document::kSortNone;
-    ReadState st;
-
+    TopLevelReader reader(provisionalName);
     int n = 0;
     for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling())
         ++n;
     host.progressShow();
     host.progressSetMaximum(n - 1);
     int i = 0;
-    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling(), ++i) {
-        host.progressSetText(std::string("Reading ") + child.name() + "\u2026");
-        host.progressSetValue(i);
-        Top which;
-        if (!lookup(topNames(), child.name(), buffer, which))
-            continue;
-        const char* value = elementText(child);
-        // A document-level text that is present but empty is the empty text.
-        const std::string t = value ? value : "";
-        switch (which) {
-        case Top::Version: break;
-        case Top::Title: build.docBuildFontBankName = t; break;
-        case Top::Engineer: build.docBankEngineer = t; break;
-        case Top::Comment: build.docBuildComments = t; break;
-        case Top::TargetFormat: build.docBuildTargetFormat = t; break;
-        case Top::DLSPopupMenu: build.docBuildDLSPopupMenu = t; break;
-        case Top::FileExtension: build.docBuildFileextensioncheckbox = t; break;
-        case Top::CheckBox2: build.docBuildCheckBox2 = t; break;
-        case Top::PopupMenu1: build.docBuildPopupMenu1 = t; break;
-        case Top::DismissCheckBox: build.docBuildDismissCheckBox = t; break;
-        case Top::SampleSort: if (value) sortColumn = docnum::toInt(t); break;
-        case Top::SampleSortDirection: if (value) sortDirection = docnum::toInt(t); break;
-        case Top::Instrument: readInstrument(child, *doc, st); break;
-        case Top::Sample: readSample(child, *doc, st); break;
-        }
+    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
+        progressForChild(host, child.name(), i++);
+        reader.child(child);
     }
-    if (doc->instrumentCount())
-        VNLogAction("SFDocWindow Method: CreateNewPreset");
-    if (doc->recordCount())
-        VNLogAction("SFDocWindow Method: AddSampleToInstrument");
-    doc->setBuildSettings(build);
-    doc->setSortState(sortColumn, sortColumn < 0 ? Document::kSortNone : sortDirection);
-    doc->sortSampleRows();
-    return doc;
+    read.document = reader.finish();
+    return read;
 }
 
-std::unique_ptr<Document> XmlDocumentReader::OpenSoundBankDocumentQVStyle(
-    const std::filesystem::path& file, DocumentHost& host, const std::string& provisionalName)
+DocumentRead XmlDocumentReader::OpenSoundBankDocumentQVStyle(const std::filesystem::path& file,
+                                                           DocumentHost& host,
+                                                           const std::string& provisionalName)
 {
     VNLogAction("App Method: OpenSoundBankDocument");
     const std::string name = file.filename().string();
-    std::optional<std::string> text = readDocumentFile(file);
-    if (!text) {
+    std::string text;
+    DocumentRead read;
+    read.result = readDocumentFile(file, text);
+    if (!read.result) {
         host.alert(DocumentHost::AlertIcon::Stop, "The file," + name + " could not be opened.", true);
-        return nullptr;
+        return read;
     }
 
-    std::unique_ptr<Document> doc;
     try {
-        doc = readText(std::move(*text), host, provisionalName);
-    } catch (const std::exception&) {
-        doc.reset();
+        read = readText(std::move(text), host, provisionalName);
+    } catch (const std::exception& e) {
+        read.document.reset();
+        read.result = DocumentReadResult::failure(DocumentReadStatus::NotADocument,
+                                                  std::string("The document could not be read: ") + e.what());
     }
-    if (!doc) {
+    if (!read) {
         host.progressClose();
         host.alert(DocumentHost::AlertIcon::Stop,
                    "The file," + name + " is not a valid Zelvarachord Sound bank document.", true);
-        return nullptr;
+        return read;
     }
-    doc->setTitle(name);
-    doc->setSaved(true, file);
-    doc->setDirty(false);
+    Document& doc = *read.document;
+    doc.setTitle(name);
+    doc.setSaved(true, file);
+    doc.setDirty(false);
     host.handleRecentMenuItems(file);
-    doc->addedToRecentItemsMenu = true;
-    doc->timetobuild = doc->VerifyBuildState();
-    host.checkForExistingSampleFiles(*doc);
-    host.checkForUnusedSamples(*doc);
+    doc.setAddedToRecentItemsMenu(true);
+    doc.updateBuildState();
+    host.checkForExistingSampleFiles(doc);
+    host.checkForUnusedSamples(doc);
     host.progressClose();
-    return doc;
+    return read;
 }

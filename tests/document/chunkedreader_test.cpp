@@ -7,6 +7,7 @@
 #include "document/xmldocumentreader.h"
 #include "documentfiles.h"
 #include "recordinghost.h"
+#include "support/strictxml.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@
 
 namespace fs = std::filesystem;
 using Entry = ChunkedDocumentReader::Entry;
-using Outcome = ChunkedDocumentReader::Outcome;
+using Status = DocumentReadStatus;
 
 namespace {
 
@@ -100,7 +101,7 @@ TEST(ChunkedDocumentReader, LayoutOneSettingsInstrumentsAndLoopPercentages)
             chunk("inst", instPayload(1, "C", "Other", "", "")),
             chunk("smpl", samplePayload(1, {{5, "1"}, {6, "-30"}, {7, "35"}, {27, "25"}, {28, "75"}}))});
     auto r = parse(bytes, lib, host);
-    ASSERT_EQ(r.outcome, Outcome::Read);
+    ASSERT_EQ(r.result.status, Status::Ok);
     const Document& doc = *r.document;
     EXPECT_EQ(r.markerCount, 1);
     const DocBuildSettings& b = doc.buildSettings();
@@ -156,7 +157,7 @@ TEST(ChunkedDocumentReader, EnvelopeValuesAreLimitedAndConverted)
         RecordingHost host;
         auto r = parse(chunkedFile(1, {chunk("smpl", samplePayload(1, {{9, c.attack}, {11, c.sustain}}))}),
                        lib, host);
-        ASSERT_EQ(r.outcome, Outcome::Read);
+        ASSERT_EQ(r.result.status, Status::Ok);
         const SampleSettings& s = *r.document->SamplesSettings()[0];
         EXPECT_EQ(s.envVolumeAttack, c.wantAttack) << c.attack;
         EXPECT_EQ(s.envVolumeAttackLast, c.wantAttackLast) << c.attack;
@@ -175,12 +176,64 @@ TEST(ChunkedDocumentReader, LayoutThreeTakesLoopsAndRateFromTheLibrary)
     auto r = parse(chunkedFile(3, {chunk("inst", instPayload(3, "", "Grand", "GUID-P", "Piano.wav")),
                                    chunk("smpl", samplePayload(3, {{27, "50"}, {29, "5000"}}))}),
                    lib, host);
-    ASSERT_EQ(r.outcome, Outcome::Read);
+    ASSERT_EQ(r.result.status, Status::Ok);
     const SampleSettings& s = *r.document->SamplesSettings()[0];
     EXPECT_EQ(s.numSampleFrames, 5000);
     EXPECT_EQ(s.loopStart, 100);
     EXPECT_EQ(s.loopEnd, 900);
     EXPECT_EQ(s.sampleRate, 22050);
+}
+
+// Layouts 1 and 2 give loop points as percentages of the file's frames, rounded to the nearest
+// frame; a file without metadata, whose WAV header was read for the frames, gives its rate too.
+TEST(ChunkedDocumentReader, LayoutsOneAndTwoRoundLoopsAndTakeTheHeaderRate)
+{
+    for (int layout : {1, 2}) {
+        TableLibrary lib;
+        LibraryMetadataSource::Info header;
+        header.status = LibraryMetadataSource::Status::NoMetadata;
+        header.frames = "999";
+        header.rate = "22050";
+        lib.files["Piano.wav"] = header;
+        RecordingHost host;
+        auto r = parse(chunkedFile(layout, {chunk("smpl", samplePayload(layout, {{27, "25"}, {28, "75"}}))}),
+                       lib, host);
+        ASSERT_EQ(r.result.status, Status::Ok) << layout;
+        const SampleSettings& s = *r.document->SamplesSettings()[0];
+        EXPECT_EQ(s.numSampleFrames, 999) << layout;
+        EXPECT_EQ(s.loopStart, 250) << layout; // 249.75
+        EXPECT_EQ(s.loopEnd, 749) << layout;   // 749.25
+        EXPECT_EQ(s.sampleRate, 22050) << layout;
+    }
+}
+
+// A control byte in an older document's texts can't reach the XML format: the converted
+// document is well-formed to a strict parser.
+TEST(ChunkedDocumentReader, ControlBytesConvertIntoWellFormedXml)
+{
+    TableLibrary lib = pianoLibrary();
+    RecordingHost host;
+    auto r = parse(chunkedFile(1, {chunk("bank", "My\x01 Bank\x1F"), chunk("cmnt", std::string("a\0b\x0B", 4)),
+                                   chunk("inst", instPayload(1, "", "Grand\x02", "GUID-P", "Piano.wav"))}),
+                   lib, host);
+    ASSERT_EQ(r.result.status, Status::Ok);
+    EXPECT_EQ(r.document->buildSettings().docBuildFontBankName, "My\xEF\xBF\xBD Bank\xEF\xBF\xBD");
+    EXPECT_EQ(r.document->buildSettings().docBuildComments, "ab\xEF\xBF\xBD");
+    const std::string xml = DocumentWriter::documentText(*r.document, host);
+    EXPECT_EQ(testsupport::strictXmlProblem(xml), "");
+}
+
+// Field counts are checked before a payload is split: a payload of separators alone is damage,
+// found without a field of it being made; the offset names the chunk.
+TEST(ChunkedDocumentReader, APayloadOfSeparatorsIsCorrupt)
+{
+    TableLibrary lib = pianoLibrary();
+    RecordingHost host;
+    const std::string bytes = chunkedFile(1, {chunk("bank", "B"), chunk("smpl", std::string(4 << 20, ','))});
+    auto r = parse(bytes, lib, host);
+    EXPECT_EQ(r.result.status, Status::Corrupt);
+    EXPECT_FALSE(r.document);
+    EXPECT_EQ(r.result.offset, static_cast<int64_t>(bytes.find("smpl")));
 }
 
 TEST(ChunkedDocumentReader, SamplesWithoutLibraryFileAreKeptAsMissing)
@@ -196,14 +249,14 @@ TEST(ChunkedDocumentReader, SamplesWithoutLibraryFileAreKeptAsMissing)
                                             chunk("smpl", samplePayload(layout, {{1, ""}, {16, "G3"}})),
                                             chunk("smpl", samplePayload(layout, {{1, std::string(2, '\0')}, {16, "G4"}}))}),
                        lib, host);
-        ASSERT_EQ(r.outcome, Outcome::Read) << layout;
+        ASSERT_EQ(r.result.status, Status::Ok) << layout;
         ASSERT_EQ(r.document->recordCount(), 4) << layout;
         // A sample without a name (NUL bytes are no name) gets the XML format's name for it, so
         // the converted document reads back as it was written.
         EXPECT_EQ(r.document->SamplesSettings()[2]->sampleName, "Sound");
         EXPECT_EQ(r.document->SamplesSettings()[3]->sampleName, "Sound");
         const std::string xml = DocumentWriter::documentText(*r.document, host);
-        auto back = XmlDocumentReader::readText(xml, host, "untitled");
+        auto back = XmlDocumentReader::readText(xml, host, "untitled").document;
         ASSERT_TRUE(back);
         EXPECT_EQ(DocumentWriter::documentText(*back, host), xml) << layout;
         const SampleSettings& s = *r.document->SamplesSettings()[0];
@@ -223,7 +276,7 @@ TEST(ChunkedDocumentReader, InstrumentNumberingPassesToBank128)
     TableLibrary lib;
     RecordingHost host;
     auto r = parse(chunkedFile(1, chunks), lib, host);
-    ASSERT_EQ(r.outcome, Outcome::Read);
+    ASSERT_EQ(r.result.status, Status::Ok);
     const Document& doc = *r.document;
     EXPECT_EQ(doc.cell(127, InstrumentRow::Bank), "0");
     EXPECT_EQ(doc.cell(127, InstrumentRow::Preset), "127");
@@ -240,7 +293,7 @@ TEST(ChunkedDocumentReader, MarkerInACommentMakesLayoutTwo)
     auto r = parse(chunkedFile(1, {chunk("cmnt", "see bdocccnt"),
                                    chunk("inst", instPayload(2, "E", "Tabbed", "GUID-P", "Piano.wav"))}),
                    lib, host);
-    ASSERT_EQ(r.outcome, Outcome::Read);
+    ASSERT_EQ(r.result.status, Status::Ok);
     EXPECT_EQ(r.markerCount, 2);
     EXPECT_EQ(r.document->cell(0, 0), "Tabbed");
 }
@@ -251,7 +304,7 @@ TEST(ChunkedDocumentReader, UnrecognisedAndSortChunksMarkTheDocumentConverted)
     RecordingHost host;
     auto r = parse(chunkedFile(1, {chunk("zzzz", ""), chunk("slst", "3,-1"), chunk("bank", "B")}), lib,
                    host);
-    ASSERT_EQ(r.outcome, Outcome::Read);
+    ASSERT_EQ(r.result.status, Status::Ok);
     EXPECT_TRUE(r.converted);
     EXPECT_EQ(r.document->title(), "Old Bank [converted] [converted]");
     EXPECT_TRUE(r.document->dirty());
@@ -261,7 +314,7 @@ TEST(ChunkedDocumentReader, UnrecognisedAndSortChunksMarkTheDocumentConverted)
 
     RecordingHost host2;
     auto fresh = parse(chunkedFile(1, {}), lib, host2, Entry::OpenCommand);
-    ASSERT_EQ(fresh.outcome, Outcome::Read);
+    ASSERT_EQ(fresh.result.status, Status::Ok);
     EXPECT_EQ(fresh.document->title(), "Old Bank [NEW]");
     EXPECT_TRUE(fresh.document->dirty());
     RecordingHost host3;
@@ -280,24 +333,24 @@ TEST(ChunkedDocumentReader, DamagedFilesGiveNoDocument)
     struct Case {
         const char* what;
         std::string bytes;
-        Outcome outcome;
+        Status outcome;
     };
     const Case cases[] = {
-        {"no marker", "just some bytes", Outcome::NotADocument},
-        {"cut in the header", good.substr(0, 14), Outcome::Corrupt},
-        {"version 0", "bdocccnt" + be32(1) + "vrsn" + be32(0), Outcome::Corrupt},
-        {"no version tag", "bdocccnt" + be32(1) + "vers" + be32(1), Outcome::Corrupt},
-        {"negative length", negative, Outcome::Corrupt},
-        {"length past the end", tooLong, Outcome::Corrupt},
-        {"count past the end", manyChunks, Outcome::Corrupt},
-        {"four markers", chunkedFile(4, {chunk("inst", instPayload(2, "", "I", "", ""))}), Outcome::Corrupt},
-        {"five instrument fields", chunkedFile(1, {chunk("inst", "a,b,c,d,e")}), Outcome::Corrupt},
-        {"short sample", chunkedFile(1, {chunk("smpl", "Piano.wav,1,2")}), Outcome::Corrupt},
+        {"no marker", "just some bytes", Status::NotADocument},
+        {"cut in the header", good.substr(0, 14), Status::Corrupt},
+        {"version 0", "bdocccnt" + be32(1) + "vrsn" + be32(0), Status::Corrupt},
+        {"no version tag", "bdocccnt" + be32(1) + "vers" + be32(1), Status::Corrupt},
+        {"negative length", negative, Status::Corrupt},
+        {"length past the end", tooLong, Status::Corrupt},
+        {"count past the end", manyChunks, Status::Corrupt},
+        {"four markers", chunkedFile(4, {chunk("inst", instPayload(2, "", "I", "", ""))}), Status::Corrupt},
+        {"five instrument fields", chunkedFile(1, {chunk("inst", "a,b,c,d,e")}), Status::Corrupt},
+        {"short sample", chunkedFile(1, {chunk("smpl", "Piano.wav,1,2")}), Status::Corrupt},
     };
     for (const Case& c : cases) {
         RecordingHost host;
         auto r = parse(c.bytes, lib, host);
-        EXPECT_EQ(r.outcome, c.outcome) << c.what;
+        EXPECT_EQ(r.result.status, c.outcome) << c.what;
         EXPECT_FALSE(r.document) << c.what;
     }
 }
@@ -310,7 +363,7 @@ TEST(ChunkedDocumentReader, OpeningADamagedFileTellsTheUserAndLeavesItAlone)
     { std::ofstream(file, std::ios::binary) << bytes; }
     TableLibrary lib;
     RecordingHost host;
-    EXPECT_FALSE(DocumentOpener::OpenSoundBankDocument(file, Entry::GivenFile, host, lib, "untitled"));
+    EXPECT_FALSE(DocumentOpener::OpenSoundBankDocument(file, Entry::GivenFile, host, lib, "untitled").document);
     ASSERT_EQ(host.alerts.size(), 1u);
     EXPECT_EQ(host.alerts[0].message, "This Zelvarachord document is corrupt and cannot be opened.");
     EXPECT_EQ(host.alerts[0].icon, DocumentHost::AlertIcon::Stop);
@@ -320,7 +373,7 @@ TEST(ChunkedDocumentReader, OpeningADamagedFileTellsTheUserAndLeavesItAlone)
     const fs::path other = dir / "Not one";
     { std::ofstream(other, std::ios::binary) << "plain text"; }
     RecordingHost host2;
-    EXPECT_FALSE(DocumentOpener::OpenSoundBankDocument(other, Entry::GivenFile, host2, lib, "untitled"));
+    EXPECT_FALSE(DocumentOpener::OpenSoundBankDocument(other, Entry::GivenFile, host2, lib, "untitled").document);
     ASSERT_EQ(host2.alerts.size(), 1u);
     EXPECT_EQ(host2.alerts[0].message, "The file,Not one is not a valid Zelvarachord Sound bank document.");
 }
@@ -335,7 +388,7 @@ TEST(ChunkedDocumentReader, ConversionRewritesAsXmlAndKeepsTheOriginal)
     { std::ofstream(file, std::ios::binary) << bytes; }
     TableLibrary lib = pianoLibrary();
     RecordingHost host;
-    auto doc = DocumentOpener::OpenSoundBankDocument(file, Entry::GivenFile, host, lib, "untitled");
+    auto doc = DocumentOpener::OpenSoundBankDocument(file, Entry::GivenFile, host, lib, "untitled").document;
     ASSERT_TRUE(doc);
     ASSERT_EQ(host.alerts.size(), 1u);
     EXPECT_EQ(host.alerts[0].icon, DocumentHost::AlertIcon::Note);
@@ -350,11 +403,11 @@ TEST(ChunkedDocumentReader, ConversionRewritesAsXmlAndKeepsTheOriginal)
     EXPECT_FALSE(doc->dirty());
     EXPECT_EQ(doc->file(), file);
     EXPECT_EQ(doc->buildSettings().docBuildFontBankName, "Caf\u00e9");
-    EXPECT_TRUE(doc->timetobuild);
+    EXPECT_TRUE(doc->timetobuild());
     EXPECT_EQ(host.existingChecks, 1);
 
     RecordingHost host2;
-    auto again = XmlDocumentReader::OpenSoundBankDocumentQVStyle(file, host2, "untitled");
+    auto again = XmlDocumentReader::OpenSoundBankDocumentQVStyle(file, host2, "untitled").document;
     ASSERT_TRUE(again);
     EXPECT_EQ(again->SamplesSettings()[0]->loopStart, 100);
     EXPECT_EQ(again->SamplesSettings()[0]->loopEnd, 900);
@@ -370,7 +423,7 @@ TEST(ChunkedDocumentReader, ConvertedDocumentCannotBeRewrittenInPlace)
     { std::ofstream(file, std::ios::binary) << bytes; }
     TableLibrary lib;
     RecordingHost host;
-    auto doc = DocumentOpener::OpenSoundBankDocument(file, Entry::GivenFile, host, lib, "untitled");
+    auto doc = DocumentOpener::OpenSoundBankDocument(file, Entry::GivenFile, host, lib, "untitled").document;
     ASSERT_TRUE(doc);
     ASSERT_EQ(host.alerts.size(), 1u);
     EXPECT_EQ(host.alerts[0].icon, DocumentHost::AlertIcon::Caution);

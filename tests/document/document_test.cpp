@@ -232,20 +232,55 @@ TEST(DocumentBuildState, CountsInstrumentsAndNeedsOneWithSamples)
 {
     Document doc;
     EXPECT_FALSE(doc.VerifyBuildState());
-    EXPECT_EQ(doc.numberOfInstrumentsInBank, 0);
+    EXPECT_EQ(doc.numberOfInstrumentsInBank(), 0);
     EXPECT_TRUE(doc.canAddInstrument());
     doc.CreateNewPresetFull("Empty", 0, 0, "", "");
-    EXPECT_FALSE(doc.timetobuild);
+    EXPECT_FALSE(doc.timetobuild());
     doc.CreateNewPresetFull("Full", 0, 1, "G", "n");
-    EXPECT_TRUE(doc.timetobuild);
+    EXPECT_TRUE(doc.timetobuild());
     doc.setInstrumentExpanded(1, true); // child rows are no instruments
     EXPECT_TRUE(doc.VerifyBuildState());
-    EXPECT_EQ(doc.numberOfInstrumentsInBank, 2);
+    EXPECT_EQ(doc.numberOfInstrumentsInBank(), 2);
     for (int i = 2; i < 128; ++i)
         doc.CreateNewPresetFull("I", 0, 0, "", "");
     EXPECT_TRUE(doc.canAddInstrument());
     doc.CreateNewPresetFull("I", 0, 0, "", "");
     EXPECT_FALSE(doc.canAddInstrument());
+}
+
+// Asking whether the document can be built changes nothing; storing the answer is a step of its
+// own. Each flag's setter tells the observers, once per real change.
+TEST(DocumentBuildState, QueryChangesNothingAndStateChangesNotify)
+{
+    struct StateCounter : DocumentObserver {
+        int changes = 0;
+        void documentStateChanged() override { ++changes; }
+    } counter;
+    Document doc;
+    InstrumentRow row;
+    row.cells[InstrumentRow::Kind] = "i";
+    row.cells[InstrumentRow::Guids] = "G";
+    doc.appendInstrument(row);
+    doc.addObserver(&counter);
+    EXPECT_TRUE(doc.VerifyBuildState());
+    EXPECT_EQ(doc.countInstruments(), 1);
+    EXPECT_FALSE(doc.timetobuild());
+    EXPECT_EQ(doc.numberOfInstrumentsInBank(), 0);
+    EXPECT_EQ(counter.changes, 0);
+    doc.updateBuildState();
+    EXPECT_TRUE(doc.timetobuild());
+    EXPECT_EQ(doc.numberOfInstrumentsInBank(), 1);
+
+    doc.setDirtyPriorToEdit(true);
+    doc.setDirtyPriorToEdit(true);
+    doc.setAddedToRecentItemsMenu(true);
+    doc.setChunkedOriginal("old doc");
+    doc.setChunkedOriginal("old doc");
+    EXPECT_EQ(counter.changes, 3);
+    EXPECT_TRUE(doc.dirtyPriorToEdit());
+    EXPECT_TRUE(doc.addedToRecentItemsMenu());
+    EXPECT_EQ(doc.chunkedOriginal(), "old doc");
+    doc.removeObserver(&counter);
 }
 
 TEST(DocumentDisplayedRows, ExpandedInstrumentsShowTheirSamples)

@@ -1,11 +1,14 @@
 // The document writer: the exact layout, the value forms, and the file replaced whole or not at
 // all.
 #include "document/document.h"
+#include "document/documentsavefile.h"
 #include "document/documentwriter.h"
 #include "documentfiles.h"
 #include "recordinghost.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
@@ -208,14 +211,14 @@ TEST(DocumentWriter, SavedStateRecentItemsOnceAndIdenticalRewrites)
 {
     Document doc;
     doc.setDirty(true);
-    doc.dirtyPriorToEdit = true;
+    doc.setDirtyPriorToEdit(true);
     const fs::path file = freshDocumentsDir("writer-twice") / "Bank";
     RecordingHost host;
     ASSERT_TRUE(DocumentWriter::WriteSoundBankDocumentToFile(doc, file, host));
     EXPECT_TRUE(doc.alreadySaved());
     EXPECT_EQ(doc.file(), file);
     EXPECT_FALSE(doc.dirty());
-    EXPECT_FALSE(doc.dirtyPriorToEdit);
+    EXPECT_FALSE(doc.dirtyPriorToEdit());
     const std::string first = readFile(file);
     ASSERT_TRUE(DocumentWriter::ReSaveSoundBankDocument(doc, host));
     EXPECT_EQ(readFile(file), first);
@@ -255,14 +258,125 @@ TEST(DocumentWriter, AnOlderChunkedOriginalIsKeptBesideOnce)
     { std::ofstream(file, std::ios::binary) << "old bytes bdocccnt"; }
     { std::ofstream(dir / "Old Bank (old format)", std::ios::binary) << "someone else's"; }
     Document doc;
-    doc.chunkedOriginal = file;
+    doc.setChunkedOriginal(file);
     RecordingHost host;
     ASSERT_TRUE(DocumentWriter::WriteSoundBankDocumentToFile(doc, file, host));
     EXPECT_EQ(readFile(dir / "Old Bank (old format 2)"), "old bytes bdocccnt");
     EXPECT_EQ(readFile(dir / "Old Bank (old format)"), "someone else's");
-    EXPECT_TRUE(doc.chunkedOriginal.empty());
+    EXPECT_TRUE(doc.chunkedOriginal().empty());
     ASSERT_TRUE(DocumentWriter::WriteSoundBankDocumentToFile(doc, file, host));
     EXPECT_FALSE(fs::exists(dir / "Old Bank (old format 3)"));
+}
+
+// Saving over a link writes the link's target, which keeps its permissions; the link stays a
+// link. A link that leads to no file yet creates its target.
+TEST(DocumentSaveFile, ALinkIsFollowedToItsTarget)
+{
+    const fs::path dir = freshDocumentsDir("save-links");
+    fs::create_directory(dir / "real");
+    const fs::path real = dir / "real" / "Bank";
+    { std::ofstream(real) << "old"; }
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("real/Bank", dir / "Link");
+    fs::create_symlink(dir / "Link", dir / "Link to link");
+    fs::create_symlink("real/New", dir / "Dangling");
+
+    Document doc;
+    RecordingHost host;
+    ASSERT_TRUE(DocumentWriter::WriteSoundBankDocumentToFile(doc, dir / "Link to link", host));
+    EXPECT_TRUE(fs::is_symlink(dir / "Link to link"));
+    EXPECT_TRUE(fs::is_symlink(dir / "Link"));
+    EXPECT_EQ(readFile(real), DocumentWriter::documentText(doc, host));
+    EXPECT_EQ(fs::status(real).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    ASSERT_TRUE(DocumentWriter::WriteSoundBankDocumentToFile(doc, dir / "Dangling", host));
+    EXPECT_TRUE(fs::is_symlink(dir / "Dangling"));
+    EXPECT_TRUE(fs::is_regular_file(dir / "real" / "New"));
+
+    fs::create_symlink("Loop B", dir / "Loop A");
+    fs::create_symlink("Loop A", dir / "Loop B");
+    EXPECT_EQ(resolveSaveTarget(dir / "Loop A").status, DocumentSaveResult::Status::TooManyLinks);
+}
+
+// A FIFO, a folder or a link to one is no document: saving there is refused and leaves it be.
+TEST(DocumentSaveFile, ATargetThatIsNoRegularFileIsRefused)
+{
+    const fs::path dir = freshDocumentsDir("save-special");
+    ASSERT_EQ(::mkfifo((dir / "Pipe").c_str(), 0600), 0);
+    fs::create_directory(dir / "Folder");
+    fs::create_symlink("Pipe", dir / "Link to pipe");
+    for (const char* name : {"Pipe", "Folder", "Link to pipe"}) {
+        Document doc;
+        doc.setDirty(true);
+        RecordingHost host;
+        EXPECT_FALSE(DocumentWriter::WriteSoundBankDocumentToFile(doc, dir / name, host)) << name;
+        EXPECT_TRUE(doc.dirty()) << name;
+        const DocumentSaveResult r = saveDocumentFile(dir / name, "x");
+        EXPECT_EQ(r.status, DocumentSaveResult::Status::NotRegularFile) << name;
+        EXPECT_NE(r.message.find("not a regular file"), std::string::npos) << r.message;
+    }
+    EXPECT_TRUE(fs::is_fifo(dir / "Pipe"));
+    EXPECT_TRUE(fs::is_symlink(dir / "Link to pipe"));
+    EXPECT_TRUE(fs::is_empty(dir / "Folder"));
+}
+
+// An interrupted save's hidden temporary file is removed by the next save of that document;
+// another document's, a link and a look-alike name stay. A save leaves no file of its own.
+TEST(DocumentSaveFile, StaleTemporariesOfTheDocumentAreRemoved)
+{
+    const fs::path dir = freshDocumentsDir("save-stale");
+    const char* mine[] = {".Doc.0123456789ab.tmp", ".Doc.fedcba987654.tmp"};
+    const char* others[] = {".Other.0123456789ab.tmp", ".Doc.0123456789AB.tmp", ".Doc.012345.tmp",
+                            "Doc.0123456789ab.tmp"};
+    for (const char* n : mine)
+        std::ofstream(dir / n) << "left by a killed save";
+    for (const char* n : others)
+        std::ofstream(dir / n) << "not ours to remove";
+    fs::create_symlink(dir / others[0], dir / ".Doc.aaaaaaaaaaaa.tmp");
+
+    ASSERT_TRUE(saveDocumentFile(dir / "Doc", "content"));
+    for (const char* n : mine)
+        EXPECT_FALSE(fs::exists(dir / n)) << n;
+    for (const char* n : others)
+        EXPECT_TRUE(fs::exists(dir / n)) << n;
+    EXPECT_TRUE(fs::is_symlink(dir / ".Doc.aaaaaaaaaaaa.tmp"));
+    EXPECT_EQ(readFile(dir / "Doc"), "content");
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir))
+        ++entries;
+    EXPECT_EQ(entries, 1u + std::size(others) + 1u);
+}
+
+// An older document with a long name keeps its original under a name that fits 255 bytes, cut
+// at a character boundary, so the conversion can go ahead.
+TEST(DocumentWriter, ALongOriginalNameIsShortenedToKeepIt)
+{
+    const fs::path dir = freshDocumentsDir("writer-long-name");
+    std::string name = "B";
+    while (name.size() < 250)
+        name += "\xC3\xA9"; // "é", two bytes
+    const fs::path file = dir / name;
+    { std::ofstream(file, std::ios::binary) << "old bytes bdocccnt"; }
+    Document doc;
+    doc.setChunkedOriginal(file);
+    RecordingHost host;
+    ASSERT_TRUE(DocumentWriter::WriteSoundBankDocumentToFile(doc, file, host));
+    const fs::path kept = DocumentWriter::keptOriginalName(file);
+    ASSERT_NE(kept, file);
+    fs::path found;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path() != file)
+            found = e.path();
+    const std::string keptName = found.filename().string();
+    EXPECT_LE(keptName.size(), 255u);
+    EXPECT_GE(keptName.size(), 254u);
+    EXPECT_EQ(keptName.substr(keptName.size() - 13), " (old format)");
+    EXPECT_EQ(keptName.substr(0, keptName.size() - 13), name.substr(0, keptName.size() - 13));
+    EXPECT_EQ(readFile(found), "old bytes bdocccnt");
+    const std::string again = DocumentWriter::keptOriginalName(file).filename().string();
+    EXPECT_LE(again.size(), 255u);
+    EXPECT_EQ(again.substr(again.size() - 15), " (old format 2)");
 }
 
 }

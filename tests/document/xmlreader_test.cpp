@@ -1,13 +1,18 @@
 // The XML document reader: open then save gives back the same bytes, the carry-over rules for
 // documents that lack elements, names without letter case, and files that are no document.
 #include "document/document.h"
+#include "document/documentfile.h"
 #include "document/documentopener.h"
 #include "document/documentwriter.h"
+#include "document/vnimportglobals.h"
 #include "document/xmldocumentreader.h"
 #include "documentfiles.h"
 #include "recordinghost.h"
+#include "support/strictxml.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
@@ -20,7 +25,7 @@ std::unique_ptr<Document> read(const std::string& body, RecordingHost& host)
 {
     const std::string text = std::string(DocumentWriter::kDeclaration) + "<soundbank>" + body +
                              "</soundbank>";
-    return XmlDocumentReader::readText(text, host, "untitled 3");
+    return XmlDocumentReader::readText(text, host, "untitled 3").document;
 }
 
 // A document that uses every element with values away from the defaults.
@@ -94,7 +99,7 @@ TEST(XmlDocumentReader, OpenThenSaveGivesTheSameBytes)
     const fs::path first = dir / "Rich";
     ASSERT_TRUE(DocumentWriter::WriteSoundBankDocumentToFile(*doc, first, host));
 
-    auto reopened = XmlDocumentReader::OpenSoundBankDocumentQVStyle(first, host, "untitled");
+    auto reopened = XmlDocumentReader::OpenSoundBankDocumentQVStyle(first, host, "untitled").document;
     ASSERT_TRUE(reopened);
     EXPECT_EQ(reopened->file(), first);
     const fs::path second = dir / "Rich again";
@@ -118,24 +123,30 @@ TEST(XmlDocumentReader, OpenThenSaveGivesTheSameBytes)
     EXPECT_EQ(reopened->title(), "Rich");
     EXPECT_TRUE(reopened->alreadySaved());
     EXPECT_FALSE(reopened->dirty());
-    EXPECT_TRUE(reopened->timetobuild);
+    EXPECT_TRUE(reopened->timetobuild());
     EXPECT_EQ(host.recentHandled, (std::vector<fs::path>{first}));
     EXPECT_EQ(host.existingChecks, 1);
     EXPECT_EQ(host.unusedChecks, 1);
 }
 
 // Texts that an XML file or the layout could bend: each goes into every text the document
-// stores and must come back as it was, and the second save must equal the first.
+// stores and must come back as it was (or, for what no XML text may hold, cleaned: U+FFFD in
+// place of each forbidden character or stray byte), the file must be well-formed to a strict
+// XML parser, and the second save must equal the first.
 TEST(XmlDocumentReader, AwkwardTextsComeBackUnchanged)
 {
-    const std::string texts[] = {
-        "Tom & Jerry's \"Best\" <Pads>",
-        "\xC3\x9C" "n\xC3\xAF" "c\xC3\xB8" "d\xC3\xA9 \xE2\x80\x94 \xE9\x9F\xB3\xE8\x89\xB2 \xF0\x9F\x8E\xB9",
-        "\tleading tab", "trailing tab\t", "in\tbetween", "\t", "\t \t", " padded ",
-        "]]>", "ends in >", "&amp; &#10; &lt;", "line\nbreak", "\r", "\r\n", "\x01\x1F\x7F",
-        "<a></a>", "><", "\xFF\xFE not UTF-8",
+    const std::string fffd = "\xEF\xBF\xBD";
+    const std::pair<std::string, std::string> texts[] = {
+        {"Tom & Jerry's \"Best\" <Pads>", {}},
+        {"\xC3\x9C" "n\xC3\xAF" "c\xC3\xB8" "d\xC3\xA9 \xE2\x80\x94 \xE9\x9F\xB3\xE8\x89\xB2 \xF0\x9F\x8E\xB9", {}},
+        {"\tleading tab", {}}, {"trailing tab\t", {}}, {"in\tbetween", {}}, {"\t", {}}, {"\t \t", {}},
+        {" padded ", {}}, {"]]>", {}}, {"ends in >", {}}, {"&amp; &#10; &lt;", {}}, {"line\nbreak", {}},
+        {"\r", {}}, {"\r\n", {}}, {"<a></a>", {}}, {"><", {}},
+        {"\x01\x1F\x7F", fffd + fffd + "\x7F"},
+        {"\xFF\xFE not UTF-8", fffd + fffd + " not UTF-8"},
     };
-    for (const std::string& t : texts) {
+    for (const auto& [t, cleanedText] : texts) {
+        const std::string expected = cleanedText.empty() ? t : cleanedText;
         Document doc;
         DocBuildSettings b;
         b.docBuildFontBankName = t;
@@ -153,14 +164,54 @@ TEST(XmlDocumentReader, AwkwardTextsComeBackUnchanged)
         RecordingHost host;
         const std::string first = DocumentWriter::documentText(doc, host);
         ASSERT_FALSE(first.empty());
-        auto back = XmlDocumentReader::readText(first, host, "untitled");
+        EXPECT_EQ(testsupport::strictXmlProblem(first), "") << t;
+        auto back = XmlDocumentReader::readText(first, host, "untitled").document;
         ASSERT_TRUE(back) << t;
-        EXPECT_EQ(back->buildSettings(), doc.buildSettings()) << t;
-        EXPECT_EQ(back->SamplesSettings().at(0)->sampleName, t);
-        EXPECT_EQ(back->SamplesSettings().at(0)->guid, t);
-        for (int c = 0; c < InstrumentRow::kCells; ++c)
-            EXPECT_EQ(back->cell(0, c), doc.cell(0, c)) << t << " cell " << c;
+        EXPECT_EQ(back->buildSettings().docBuildFontBankName, expected);
+        EXPECT_EQ(back->buildSettings().docBuildComments, expected + "\n" + expected);
+        EXPECT_EQ(back->buildSettings().docBuildPopupMenu1, expected);
+        if (cleanedText.empty())
+            EXPECT_EQ(back->buildSettings(), doc.buildSettings()) << t;
+        EXPECT_EQ(back->SamplesSettings().at(0)->sampleName, expected);
+        EXPECT_EQ(back->SamplesSettings().at(0)->guid, expected);
+        EXPECT_EQ(back->cell(0, InstrumentRow::Name), expected);
+        EXPECT_EQ(back->cell(0, InstrumentRow::Guids), expected + ":" + expected);
+        if (cleanedText.empty())
+            for (int c = 0; c < InstrumentRow::kCells; ++c)
+                EXPECT_EQ(back->cell(0, c), doc.cell(0, c)) << t << " cell " << c;
         EXPECT_EQ(DocumentWriter::documentText(*back, host), first) << t;
+    }
+}
+
+// What no XML text may hold, arriving in a document file (raw or as a reference), is cleaned as
+// it is read: the document then holds, and writes, only what a strict parser takes.
+TEST(XmlDocumentReader, ForbiddenCharactersAreCleanedWhereTheyEnter)
+{
+    const std::string fffd = "\xEF\xBF\xBD";
+    const struct {
+        const char* what;
+        std::string stored, read;
+    } cases[] = {
+        {"control references", "a&#1;b&#11;c&#31;d", "a" + fffd + "b" + fffd + "c" + fffd + "d"},
+        {"raw control byte", "a\x02z", "a" + fffd + "z"},
+        {"stray and cut bytes", "\x80x\xE2\x82", fffd + "x" + fffd + fffd},
+        {"encoded surrogate", "\xED\xA0\x80!", fffd + fffd + fffd + "!"},
+        {"U+FFFE and U+FFFF", "\xEF\xBF\xBE\xEF\xBF\xBF", fffd + fffd},
+        {"overlong slash", "\xC0\xAF", fffd + fffd},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", fffd + fffd + fffd + fffd},
+        {"kept: tab, line ends, DEL, astral", "\t&#10;&#13;\x7F\xF0\x9F\x8E\xB9", "\t\n\r\x7F\xF0\x9F\x8E\xB9"},
+    };
+    for (const auto& c : cases) {
+        RecordingHost host;
+        auto doc = read("<soundbankComment>" + c.stored + "</soundbankComment>"
+                        "<instrument><name>" + c.stored + "</name><guids>G</guids></instrument>"
+                        "<sample><guid>G</guid><sampleName>" + c.stored + "</sampleName></sample>",
+                        host);
+        ASSERT_TRUE(doc) << c.what;
+        EXPECT_EQ(doc->buildSettings().docBuildComments, c.read) << c.what;
+        EXPECT_EQ(doc->cell(0, InstrumentRow::Name), c.read) << c.what;
+        EXPECT_EQ(doc->SamplesSettings().at(0)->sampleName, c.read) << c.what;
+        EXPECT_EQ(testsupport::strictXmlProblem(DocumentWriter::documentText(*doc, host)), "") << c.what;
     }
 }
 
@@ -229,6 +280,118 @@ TEST(XmlDocumentReader, InstrumentsCarryNameAndNumbersButNotTheirSamples)
     EXPECT_EQ(doc->cell(1, InstrumentRow::Guids), "");
     EXPECT_EQ(doc->cell(1, InstrumentRow::Files), "");
     EXPECT_FALSE(doc->instrument(1).expanded);
+}
+
+// Present but empty, an instrument's name, type, bank and preset are empty (0 for the numbers):
+// only absent ones pass on from the instrument before.
+TEST(XmlDocumentReader, PresentButEmptyInstrumentTextsDoNotCarryOver)
+{
+    RecordingHost host;
+    auto doc = read("<instrument><name>Pads</name><type>i</type><bank>1</bank><preset>5</preset>"
+                    "</instrument><instrument><name></name><type></type><bank></bank><preset/>"
+                    "</instrument>",
+                    host);
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(doc->instrumentCount(), 2);
+    EXPECT_EQ(doc->cell(1, InstrumentRow::Name), "");
+    EXPECT_EQ(doc->cell(1, InstrumentRow::Kind), "i");
+    EXPECT_EQ(doc->cell(1, InstrumentRow::Bank), "0");
+    EXPECT_EQ(doc->cell(1, InstrumentRow::Preset), "0");
+}
+
+// A guid list with more fields than the document has samples keeps only the fields that name
+// one of them, with their names; a list within that bound stays as it is, guids of no sample
+// included.
+TEST(XmlDocumentReader, GuidListsAreBoundedByTheDocumentsSamples)
+{
+    RecordingHost host;
+    auto doc = read("<instrument><name>Huge</name><guids>" + std::string(100000, ':') + "B:x:A:B</guids>"
+                    "<files>" + std::string(100000, ':') + "b:xx:a:b2</files><expanded>1</expanded></instrument>"
+                    "<instrument><name>Kept</name><guids>gone:A</guids><files>g:a</files></instrument>"
+                    "<sample><guid>A</guid></sample><sample><guid>B</guid></sample>",
+                    host);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->cell(0, InstrumentRow::Guids), "B:A:B");
+    EXPECT_EQ(doc->cell(0, InstrumentRow::Files), "b:a:b2");
+    EXPECT_EQ(doc->displayedRowCount(), 5);
+    EXPECT_EQ(doc->cell(1, InstrumentRow::Guids), "gone:A");
+    EXPECT_EQ(doc->cell(1, InstrumentRow::Files), "g:a");
+}
+
+// A pretty-printed or hand-edited file puts line ends around numbers; they read as the numbers.
+TEST(XmlDocumentReader, WhiteSpaceAroundNumbersIsSkipped)
+{
+    RecordingHost host;
+    auto doc = read("<sampleSort>\n2\n</sampleSort><sampleSortDirection>\r\n-1\r\n</sampleSortDirection>"
+                    "<instrument><name>I</name><bank>\n\t128\n</bank><preset> 7\n</preset></instrument>"
+                    "<sample><sampleRate>\n48000\n</sampleRate><numSampleFrames>\r\n1234\r\n</numSampleFrames>"
+                    "<kbdBottom>\n\t40\n\t</kbdBottom><loop>\n3\n</loop><pan>\n-20\n</pan>"
+                    "<envVolumeAttack>\n-1200.5\n</envVolumeAttack><envVibLFODelay>\n0.25\n</envVibLFODelay>"
+                    "</sample>",
+                    host);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->sortColumn(), 2);
+    EXPECT_EQ(doc->sortDirection(), -1);
+    EXPECT_EQ(doc->cell(0, InstrumentRow::Bank), "128");
+    EXPECT_EQ(doc->cell(0, InstrumentRow::Preset), "7");
+    const SampleSettings& s = *doc->SamplesSettings().at(0);
+    EXPECT_EQ(s.sampleRate, 48000);
+    EXPECT_EQ(s.numSampleFrames, 1234);
+    EXPECT_EQ(s.keyboardLow, 40);
+    EXPECT_EQ(s.loopEnabled, 3);
+    EXPECT_EQ(s.outputPan, -20);
+    EXPECT_EQ(s.envVolumeAttack, -1200.5);
+    EXPECT_EQ(s.envVibLFODelay, 0.25);
+    EXPECT_EQ(doc->sampleRow(0).cell(SampleRow::Low), "40");
+}
+
+// A text that is no document says why, and where for XML that is not well-formed.
+TEST(XmlDocumentReader, TheResultSaysWhyAndWhere)
+{
+    RecordingHost host;
+    const std::string decl = DocumentWriter::kDeclaration;
+    const std::string bad = decl + "<soundbank><a></b></soundbank>";
+    const DocumentRead notWellFormed = XmlDocumentReader::readText(bad, host, "u");
+    EXPECT_FALSE(notWellFormed);
+    EXPECT_FALSE(notWellFormed.document);
+    EXPECT_EQ(notWellFormed.result.status, DocumentReadStatus::NotWellFormed);
+    EXPECT_EQ(notWellFormed.result.offset, static_cast<int64_t>(bad.find("</b>") + 2));
+    EXPECT_FALSE(notWellFormed.result.message.empty());
+
+    const DocumentRead wrongRoot = XmlDocumentReader::readText(decl + "<bank/>", host, "u");
+    EXPECT_EQ(wrongRoot.result.status, DocumentReadStatus::WrongRoot);
+    EXPECT_EQ(wrongRoot.result.offset, DocumentReadResult::kNoOffset);
+
+    const DocumentRead good = XmlDocumentReader::readText(decl + "<soundbank/>", host, "u");
+    EXPECT_TRUE(good);
+    EXPECT_TRUE(good.document);
+}
+
+// A FIFO (or any item that is no regular file) named like a document is refused at once: no
+// reader opens it in a way that waits for a writer.
+TEST(DocumentFiles, ANonRegularFileIsRefusedWithoutWaiting)
+{
+    const fs::path dir = freshDocumentsDir("read-fifo");
+    const fs::path fifo = dir / "Pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string bytes;
+    EXPECT_EQ(readDocumentFile(fifo, bytes).status, DocumentReadStatus::NotRegularFile);
+    EXPECT_EQ(readDocumentFile(dir, bytes).status, DocumentReadStatus::NotRegularFile);
+    EXPECT_EQ(DocumentOpener::sniffXmlDocument(fifo).status, DocumentReadStatus::NotRegularFile);
+    EXPECT_FALSE(DocumentOpener::isXmlDocument(fifo));
+    EXPECT_EQ(VNImportGlobals::testBankFile(fifo, "sfbk").status, DocumentReadStatus::NotRegularFile);
+    EXPECT_FALSE(VNImportGlobals::BSFIGValidSoundFont(fifo));
+    EXPECT_FALSE(VNImportGlobals::BSFIGValidDLS(fifo));
+
+    RecordingHost host;
+    TableLibrary library;
+    const DocumentRead opened = DocumentOpener::OpenSoundBankDocument(
+        fifo, ChunkedDocumentReader::Entry::GivenFile, host, library, "untitled");
+    EXPECT_EQ(opened.result.status, DocumentReadStatus::NotRegularFile);
+    ASSERT_EQ(host.alerts.size(), 1u);
+    EXPECT_EQ(host.alerts[0].message, "The file,Pipe could not be opened.");
+    EXPECT_EQ(XmlDocumentReader::OpenSoundBankDocumentQVStyle(fifo, host, "u").result.status,
+              DocumentReadStatus::NotRegularFile);
 }
 
 TEST(XmlDocumentReader, NamesIgnoreCaseAndDocumentLevelRules)
@@ -301,7 +464,7 @@ TEST(DocumentOpener, DeclarationDecidesTheReader)
     ASSERT_TRUE(DocumentWriter::WriteSoundBankDocumentToFile(empty, dir / "Doc", host));
     TableLibrary library;
     auto doc = DocumentOpener::OpenSoundBankDocument(dir / "Doc", ChunkedDocumentReader::Entry::OpenCommand,
-                                                     host, library, "untitled");
+                                                     host, library, "untitled").document;
     ASSERT_TRUE(doc);
     EXPECT_EQ(doc->title(), "Doc");
     EXPECT_FALSE(DocumentOpener::OpenSoundBankDocument(dir / "nothing here",

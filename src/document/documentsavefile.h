@@ -1,0 +1,38 @@
+#pragma once
+// Replacing a document file as a whole or not at all, where the user means it to go.
+//
+// A document saved over a symbolic link is written to the link's target (resolved once, then
+// replaced there atomically), so the link stays and the user's edits land in the real document.
+// A target that is neither a regular file nor absent (a folder, FIFO, device or socket) is
+// refused. The new content is written into an unnamed temporary file in the target's folder
+// where the file system has them, which an interrupted save can't leave behind; it gets a hidden
+// name (".<name>.<12 hex digits>.tmp") only for the moment of the rename. Any hidden temporary
+// file of the same document that an earlier, interrupted save left is removed first.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+struct DocumentSaveResult {
+    enum class Status {
+        Ok,
+        NotRegularFile, // the target is a folder, FIFO, device or socket
+        TooManyLinks,   // the links lead on and on, or in a circle
+        WriteFailed     // the folder or the disk refused
+    };
+    Status status = Status::Ok;
+    std::filesystem::path target; // the file that was (or would have been) replaced
+    std::string message;
+
+    explicit operator bool() const { return status == Status::Ok; }
+};
+
+// Where a save to `file` goes: the file itself, or the end of its chain of links. Fails with
+// NotRegularFile or TooManyLinks as saving would.
+DocumentSaveResult resolveSaveTarget(const std::filesystem::path& file);
+
+// Writes `bytes` as the whole new content of the document at `file` (resolved as above), keeping
+// an existing file's permissions. On failure the old file is untouched.
+DocumentSaveResult saveDocumentFile(const std::filesystem::path& file, std::string_view bytes);
+
+// Whether `name` is a hidden temporary name of the document named `documentName`.
+bool isTemporaryNameOf(std::string_view name, std::string_view documentName);
