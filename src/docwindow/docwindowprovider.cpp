@@ -38,12 +38,15 @@ DocumentWindow* DocWindowProvider::openDocument(App& app, const std::filesystem:
                                              : (app.docOpenedFromFinder ? ChunkedDocumentReader::Entry::Launch
                                                                         : ChunkedDocumentReader::Entry::GivenFile);
     LibraryMetadata library;
-    std::unique_ptr<Document> read = DocumentOpener::OpenSoundBankDocument(
-        file, entry, *window, library, DocWindowState::firstTitle(app.newDocCount));
-    if (!read)
+    DocumentRead read = DocumentOpener::OpenSoundBankDocument(file, entry, *window, library,
+                                                              DocWindowState::firstTitle(app.newDocCount));
+    if (!read || !read.document) {
+        if (!read.result.message.empty())
+            VNLogAction("SFDocWindow: not opened: " + read.result.message);
         return nullptr;
+    }
     SFDocWindow* opened = window.release();
-    opened->adoptDocument(std::move(read));
+    opened->adoptDocument(std::move(read.document));
     opened->open();
     // A document saved sorted is sorted again once its window is up.
     if (opened->document().sortColumn() >= 0)

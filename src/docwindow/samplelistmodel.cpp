@@ -40,9 +40,9 @@ QVariant SampleListModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return QString::fromStdString(row.cell(index.column()));
+        return QString::fromUtf8(row.cell(index.column()).data(), qsizetype(row.cell(index.column()).size()));
     case GuidRole:
-        return QString::fromStdString(row.guid());
+        return QString::fromUtf8(row.guid().data(), qsizetype(row.guid().size()));
     case Qt::TextAlignmentRole:
         if (index.column() >= 1 && index.column() <= 14)
             return int(Qt::AlignCenter);
@@ -81,7 +81,10 @@ QMimeData* SampleListModel::mimeData(const QModelIndexList& indexes) const
             rows.insert(index.row());
     QStringList guids;
     for (int row : rows)
-        guids << QString::fromStdString(m_document.sampleRow(row).guid());
+        {
+        const std::string_view guid = m_document.sampleRow(row).guid();
+        guids << QString::fromUtf8(guid.data(), qsizetype(guid.size()));
+    }
     return listdrag::sampleRowsDrag(guids);
 }
 

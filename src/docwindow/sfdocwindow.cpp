@@ -574,7 +574,7 @@ void SFDocWindow::Event_Open()
     state.applyOpenValues();
     editor.open(state.sampleEditorModLFOPitch);
     m_document->setDirty(false);
-    m_document->dirtyPriorToEdit = false;
+    m_document->setDirtyPriorToEdit(false);
     if (m_document->title().empty())
         m_document->setTitle(DocWindowState::firstTitle(app ? app->newDocCount : 0));
     if (m_document->buildSettings().docBuildFontBankName.empty()) {
