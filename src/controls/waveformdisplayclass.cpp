@@ -152,7 +152,8 @@ void waveformDisplayClass::CreateTheWaveform(const std::filesystem::path& file)
 
 void waveformDisplayClass::startDrawing(const std::filesystem::path& file)
 {
-    auto* drawing = new waveFormDrawingClass;
+    // A child of the display: closing the display stops the rendering and waits for it.
+    auto* drawing = new waveFormDrawingClass(this);
     drawing->drawWaveOnFinish = drawWaveOnFinish;
     drawing->savePicture = savePicture;
     drawing->DrawLoadingprogess = drawLoadingProgress;
@@ -195,7 +196,14 @@ void waveformDisplayClass::startDrawing(const std::filesystem::path& file)
                         window->repaint();
                 }
             });
+    m_drawing = drawing;
     drawing->start();
+}
+
+void waveformDisplayClass::waitForDrawing()
+{
+    if (m_drawing)
+        m_drawing->wait();
 }
 
 void waveformDisplayClass::LoadWaveformData(const std::filesystem::path& file)

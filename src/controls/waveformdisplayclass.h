@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class waveFormDrawingClass;
+
 class waveformDisplayClass : public QWidget, public WaveformMarkerModel {
     Q_OBJECT
 public:
@@ -43,6 +45,9 @@ public:
     void ResizePic();
     void CreateTheWaveform(const std::filesystem::path& file);
     void LoadWaveformData(const std::filesystem::path& file);
+    // Waits until the rendering CreateTheWaveform began has ended (its Finished may still be
+    // queued).
+    void waitForDrawing();
 
     // The loop band last made (for inspection).
     const Picture& loopBand() const { return theSelPic; }
@@ -67,7 +72,7 @@ private:
     void drawScreen(bool withBar);
     // A drawing thread for file, rendering into a new waveformPic.
     void startDrawing(const std::filesystem::path& file);
-
     Picture theSelPic;
+    QPointer<waveFormDrawingClass> m_drawing;
     bool m_pressed = false;
 };

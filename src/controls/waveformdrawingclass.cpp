@@ -7,31 +7,6 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QProgressBar>
-#include <QThread>
-#include <mutex>
-#include <set>
-
-namespace {
-
-std::mutex& registryMutex()
-{
-    static std::mutex m;
-    return m;
-}
-
-std::set<waveFormDrawingClass*>& running()
-{
-    static std::set<waveFormDrawingClass*> r;
-    return r;
-}
-
-std::set<QThread*>& threads()
-{
-    static std::set<QThread*> t;
-    return t;
-}
-
-}
 
 waveFormDrawingClass::waveFormDrawingClass(QObject* parent)
     : QObject(parent)
@@ -39,47 +14,31 @@ waveFormDrawingClass::waveFormDrawingClass(QObject* parent)
     qRegisterMetaType<std::vector<int32_t>>("std::vector<int32_t>");
 }
 
-waveFormDrawingClass::~waveFormDrawingClass() = default;
+waveFormDrawingClass::~waveFormDrawingClass()
+{
+    // The worker emits this object's signals: stop it before any part of the object goes.
+    m_runner.requestStop();
+    m_runner.wait();
+}
 
 void waveFormDrawingClass::start()
 {
-    static std::once_flag quitHook;
-    std::call_once(quitHook, [] {
-        if (auto* app = QCoreApplication::instance())
-            QObject::connect(app, &QCoreApplication::aboutToQuit, [] { waitForAll(); });
-    });
-    QThread* thread = QThread::create([this] { Event_Run(); });
-    {
-        std::lock_guard lock(registryMutex());
-        running().insert(this);
-        threads().insert(thread);
-    }
-    connect(thread, &QThread::finished, this, [this, thread] {
-        {
-            std::lock_guard lock(registryMutex());
-            running().erase(this);
-            threads().erase(thread);
-        }
-        thread->deleteLater();
-        deleteLater();
-    });
-    thread->start();
+    if (auto* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] {
+            m_runner.requestStop();
+            m_runner.wait();
+        });
+    // Queued to this object's thread, so it goes once the worker has said all it has to say.
+    connect(this, &waveFormDrawingClass::Finished, this, &QObject::deleteLater, Qt::QueuedConnection);
+    m_runner.start([this](WorkerContext& context) { Event_Run(context); },
+                   [this](const WorkerRunner::Outcome& outcome) {
+                       // A rendering stopped by a throw still reports that nothing was drawn.
+                       if (outcome.kind != WorkerRunner::Outcome::Kind::Completed)
+                           emit Finished(false, QImage(), {}, 0.0);
+                   });
 }
 
-void waveFormDrawingClass::waitForAll()
-{
-    std::vector<QThread*> all;
-    {
-        std::lock_guard lock(registryMutex());
-        for (waveFormDrawingClass* drawing : running())
-            drawing->m_cancel = true;
-        all.assign(threads().begin(), threads().end());
-    }
-    for (QThread* t : all)
-        t->wait();
-}
-
-void waveFormDrawingClass::Event_Run()
+void waveFormDrawingClass::Event_Run(const WorkerContext& context)
 {
     VNLogAction("waveformDrawingClass Event: Run");
     VNLogAction("waveformDrawingClass Method: GenerateWaveformOverview");
@@ -95,7 +54,7 @@ void waveFormDrawingClass::Event_Run()
                 emit Progress(pct);
             }
         },
-        &m_cancel);
+        &context.stopFlag());
     if (m_result.ok && savePicture) {
         VNLogAction("waveformDrawingClass Method: SaveWaveform");
         storeOverview(theFile, m_result.picture);

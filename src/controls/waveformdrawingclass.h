@@ -1,16 +1,16 @@
 #pragma once
 // Renders the waveform overview of one library WAV file and keeps it with the file as resource
-// 15128 "Waveform Overview" (PNG bytes) in the file's sidecar. Used two ways: started as a
-// worker thread by the waveform display (the picture reaches the display by a queued signal),
+// 15128 "Waveform Overview" (PNG bytes) in the file's sidecar. Used two ways: started on a worker
+// (WorkerRunner) by the waveform display (the picture reaches the display by a queued signal),
 // or run at once after an import through PreCreate, with a progress sheet's bar. One object
-// serves one rendering.
+// serves one rendering. Deleting it, or quitting, stops a rendering still running and waits for it.
 #include "controls/overviewrenderer.h"
 #include "controls/picture.h"
+#include "core/workerrunner.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
-#include <atomic>
 #include <filesystem>
 #include <vector>
 
@@ -41,7 +41,9 @@ public:
     // arrive as Finished on the thread that called start.
     void start();
     // Renders, then saves when asked, then reports Finished: the body of the worker thread.
-    void Event_Run();
+    void Event_Run(const WorkerContext& context);
+    // Waits until a started rendering has ended.
+    void wait() { m_runner.wait(); }
 
     // Renders theFile into thePic at once, on the caller's thread, with progress to the display.
     bool GenerateWaveformOverview();
@@ -57,8 +59,6 @@ public:
     static Picture cachedOverview(const std::filesystem::path& file);
     // Stores a picture as a file's cached overview.
     static bool storeOverview(const std::filesystem::path& file, const QImage& picture);
-    // Waits until every started rendering has ended (called at quit).
-    static void waitForAll();
 
 signals:
     // The worker's progress, one report per whole percent reached.
@@ -68,5 +68,6 @@ signals:
 
 private:
     OverviewRenderer::Result m_result;
-    std::atomic<bool> m_cancel{false};
+    // Last, so the worker is gone before anything it uses.
+    WorkerRunner m_runner;
 };

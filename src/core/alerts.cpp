@@ -20,7 +20,7 @@ bool sameText(std::string_view a, std::string_view b)
 
 std::int32_t VNAlert(std::string_view kind, std::string_view message, std::string_view alternateCaption,
                      std::string_view cancelCaption, std::string_view actionCaption, std::string_view letter,
-                     bool beep, bool /*flag*/, void* parent)
+                     bool beep, bool /*flag*/, platform::WindowHandle parent)
 {
     if (beep)
         platform::alertPresenter()->beep();
@@ -29,7 +29,7 @@ std::int32_t VNAlert(std::string_view kind, std::string_view message, std::strin
 
 std::int32_t DisplayAlert(std::string_view kind, std::string_view message, std::string_view alternateCaption,
                           std::string_view cancelCaption, std::string_view actionCaption,
-                          std::string_view /*letter*/, void* parent)
+                          std::string_view /*letter*/, platform::WindowHandle parent)
 {
     VNLogAction("VNGlobals: DisplayAlert");
     platform::AlertRequest request;
@@ -55,7 +55,7 @@ std::int32_t DisplayAlert(std::string_view kind, std::string_view message, std::
     return -1;
 }
 
-void WarningBox(std::string_view text, void* parent)
+void WarningBox(std::string_view text, platform::WindowHandle parent)
 {
     platform::alertPresenter()->showWarning(std::string(text), parent);
 }

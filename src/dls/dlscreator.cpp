@@ -9,7 +9,7 @@
 #include "core/numbertext.h"
 #include "core/riffwriter.h"
 #include "core/sampledatacopier.h"
-#include "dls/dlsbuildfailure.h"
+#include "core/buildfailure.h"
 #include "dls/dlsthreadmulti.h"
 
 #include <cstdio>
@@ -150,7 +150,7 @@ void DLSCreator::SetOriginalPitch(int32_t pitch)
 }
 
 void DLSCreator::SetLevel(int32_t value) { level = value; }
-void DLSCreator::SetParent(void* window) { parent = window; }
+void DLSCreator::SetParent(platform::WindowHandle window) { parent = window; }
 
 void DLSCreator::SetPresetArray(const std::string& name)
 {
@@ -260,37 +260,37 @@ void DLSCreator::checkBuildParameters() const
 {
     const int32_t instruments = upper(PresetNameArray);
     if (upper(PresetSampleCountArray) != instruments || upper(bank) != instruments || upper(preset) != instruments)
-        throw DLSBuildFailure::failed("The instrument lists of the build do not match.");
+        throw BuildFailure(BuildFailure::Kind::Plan, "The instrument lists of the build do not match.");
     int64_t regions = 0;
     for (int32_t i = 1; i <= instruments; ++i) {
         if (PresetSampleCountArray[i] < 0)
-            throw DLSBuildFailure::failed("An instrument has a negative number of samples.");
+            throw BuildFailure(BuildFailure::Kind::Plan, "An instrument has a negative number of samples.");
         regions += PresetSampleCountArray[i];
     }
     if (regions != upper(PresetInstIndexArray))
-        throw DLSBuildFailure::failed("The regions of the build do not match its instruments.");
+        throw BuildFailure(BuildFailure::Kind::Plan, "The regions of the build do not match its instruments.");
 
     const int32_t samples = upper(currentSamplesSettings);
     if (upper(blibFileArray) != samples)
-        throw DLSBuildFailure::failed("Not every sample of the build has a library file.");
+        throw BuildFailure(BuildFailure::Kind::Plan, "Not every sample of the build has a library file.");
     for (const auto* array : {&sampleLoop, &sampleAttackVolume, &sampleDecayVolEnv, &sampleReleaseVolEnv,
                               &sampleDelay, &sampleHold, &sampleLoopEnd})
         if (upper(*array) != samples)
-            throw DLSBuildFailure::failed("The sample lists of the build do not match.");
+            throw BuildFailure(BuildFailure::Kind::Plan, "The sample lists of the build do not match.");
     if (upper(sampleLoopStart) != samples)
-        throw DLSBuildFailure::failed("The sample lists of the build do not match.");
+        throw BuildFailure(BuildFailure::Kind::Plan, "The sample lists of the build do not match.");
     for (int32_t s = 1; s <= samples; ++s)
         if (!currentSamplesSettings[s])
-            throw DLSBuildFailure::failed("A sample of the build has no settings.");
+            throw BuildFailure(BuildFailure::Kind::Plan, "A sample of the build has no settings.");
     for (int32_t k = 1; k <= upper(PresetInstIndexArray); ++k)
         if (PresetInstIndexArray[k] < 0 || PresetInstIndexArray[k] >= samples)
-            throw DLSBuildFailure::failed("A region of the build names a sample that is not in the document.");
+            throw BuildFailure(BuildFailure::Kind::Plan, "A region of the build names a sample that is not in the document.");
 }
 
 void DLSCreator::checkCanceled() const
 {
     if (dlsmulti && dlsmulti->isCanceled())
-        throw DLSBuildFailure::canceled();
+        throw BuildFailure::cancelled();
 }
 
 void DLSCreator::reportProgress(int32_t value, const std::string& message)
@@ -304,7 +304,7 @@ RiffWriter& DLSCreator::out()
     if (!sf2binout || !sf2binout->isOpen())
         throw NilObjectException("DLS bank stream");
     if (!sf2binout->ok())
-        throw DLSBuildFailure::failed("The DLS file could not be written.");
+        throw BuildFailure(BuildFailure::Kind::Output, "The DLS file could not be written.");
     return *sf2binout;
 }
 
@@ -320,7 +320,7 @@ void DLSCreator::ChunkCreateRIFF()
     // FileEnd commits it, so a failed build never leaves a partial bank or spoils an old one.
     sf2binout = std::make_unique<RiffWriter>();
     if (!sf2binout->openReplacing(dlsfileoutput))
-        throw DLSBuildFailure::failed("No file can be written in the chosen folder.");
+        throw BuildFailure(BuildFailure::Kind::Output, "No file can be written in the chosen folder.");
     RiffWriter& w = *sf2binout;
     w.beginList("RIFF", "DLS ");
     pRIFFLengthposition = 4;
@@ -375,7 +375,7 @@ void DLSCreator::FileEnd()
     const bool written = w.commit();
     sf2binout.reset();
     if (!written)
-        throw DLSBuildFailure::failed("The DLS file could not be written.");
+        throw BuildFailure(BuildFailure::Kind::Output, "The DLS file could not be written.");
 }
 
 void DLSCreator::CreateDLS()
@@ -436,7 +436,7 @@ void DLSCreator::ChunkCreateLINS()
     }
     w.endChunk();
     if (!w.ok())
-        throw DLSBuildFailure::failed("The DLS file could not be written.");
+        throw BuildFailure(BuildFailure::Kind::Output, "The DLS file could not be written.");
 }
 
 void DLSCreator::writeRegion(RiffWriter& w, int32_t i, int32_t k)
@@ -616,21 +616,21 @@ void DLSCreator::planWavePool()
         const auto file = libraryFile(ss->sampleName);
         std::error_code ec;
         if (!file || !std::filesystem::is_regular_file(*file, ec))
-            throw DLSBuildFailure::failed(SampleDataCopier::problemSentence(ss->sampleName, SampleDataCopier::Status::Missing));
+            throw BuildFailure(BuildFailure::Kind::LibraryFile, SampleDataCopier::problemSentence(ss->sampleName, SampleDataCopier::Status::Missing));
         wave.file = *file;
 
         wave.probe = SampleDataCopier::probe(wave.file, AudioFileClass::Alert::Silent);
         if (!wave.probe.ok())
-            throw DLSBuildFailure::failed(SampleDataCopier::problemSentence(wave.file, wave.probe.status));
+            throw BuildFailure(BuildFailure::Kind::LibraryFile, SampleDataCopier::problemSentence(wave.file, wave.probe.status));
         if (wave.probe.channels != 1 || wave.probe.bitsPerSample != 16)
-            throw DLSBuildFailure::failed("The file " + Quote() + ss->sampleName + EndQuote() +
+            throw BuildFailure(BuildFailure::Kind::LibraryFile, "The file " + Quote() + ss->sampleName + EndQuote() +
                                           " does not hold 16-bit mono sound, the only kind this bank can carry.");
         // A wave without one whole sample point is no wave to strict readers.
         if (wave.probe.dataBytes < 2)
-            throw DLSBuildFailure::failed(
+            throw BuildFailure(BuildFailure::Kind::LibraryFile, 
                 SampleDataCopier::problemSentence(wave.file, SampleDataCopier::Status::NoSound));
         if (wave.probe.dataBytes > std::numeric_limits<int32_t>::max())
-            throw DLSBuildFailure::failed("The samples are too large for one DLS file.");
+            throw BuildFailure(BuildFailure::Kind::Plan, "The samples are too large for one DLS file.");
         wave.rate = wave.probe.sampleRate;
         wave.dataSize = uint32_t(wave.probe.dataBytes);
         thisSampleRate = wave.rate;
@@ -644,7 +644,7 @@ void DLSCreator::planWavePool()
                                + 8 + wave.dataSize + (wave.dataSize & 1) // data
                                + 12 + textChunkBytes(wave.name);   // LIST INFO with INAM
         if (bytes > std::numeric_limits<int32_t>::max() || total + bytes > std::numeric_limits<int32_t>::max())
-            throw DLSBuildFailure::failed("The samples are too large for one DLS file.");
+            throw BuildFailure(BuildFailure::Kind::Plan, "The samples are too large for one DLS file.");
         wave.listBytes = uint32_t(bytes);
         total += bytes;
         m_waves.push_back(std::move(wave));
@@ -658,7 +658,7 @@ void DLSCreator::copySampleData(const WavePlan& wave, RiffWriter& w)
         return;
     SampleDataCopier copier;
     if (copier.open(wave.file, wave.probe) != SampleDataCopier::Status::Ok)
-        throw DLSBuildFailure::failed(SampleDataCopier::problemSentence(wave.file, copier.status()));
+        throw BuildFailure(BuildFailure::Kind::LibraryFile, SampleDataCopier::problemSentence(wave.file, copier.status()));
     // Progress counts 2048-byte blocks, one report for every thousand of them.
     constexpr uint64_t kReportBytes = 2048 * 1000;
     const std::atomic<bool>* cancel = dlsmulti ? &dlsmulti->canceledFlag() : nullptr;
@@ -666,9 +666,9 @@ void DLSCreator::copySampleData(const WavePlan& wave, RiffWriter& w)
         const uint64_t before = copier.copied();
         copier.copyTo(w, kReportBytes, cancel);
         if (copier.status() == SampleDataCopier::Status::Canceled)
-            throw DLSBuildFailure::canceled();
+            throw BuildFailure::cancelled();
         if (copier.status() != SampleDataCopier::Status::Ok || copier.copied() == before)
-            throw DLSBuildFailure::failed(SampleDataCopier::problemSentence(wave.file, copier.status()));
+            throw BuildFailure(BuildFailure::Kind::LibraryFile, SampleDataCopier::problemSentence(wave.file, copier.status()));
         const uint64_t thousands = copier.copied() / kReportBytes;
         if (thousands > before / kReportBytes)
             reportProgress(int32_t(thousands * 1000 - 1), "Writing sample # " + std::to_string(thousands * 1000));
@@ -691,7 +691,7 @@ void DLSCreator::ChunkCreateWVPL()
         const WavePlan& wave = m_waves[size_t(i - 1)];
         const uint64_t listStart = w.position();
         if (listStart - base != cue)
-            throw DLSBuildFailure::failed("The DLS wave pool came out of step with its pool table.");
+            throw BuildFailure(BuildFailure::Kind::Plan, "The DLS wave pool came out of step with its pool table.");
         dlsSampleStartArray.push_back(int32_t(cue));
         thisSampleRate = wave.rate;
 
@@ -738,7 +738,7 @@ void DLSCreator::ChunkCreateWVPL()
         w.endChunk();
         w.endChunk();
         if (!w.ok())
-            throw DLSBuildFailure::failed("The DLS file could not be written.");
+            throw BuildFailure(BuildFailure::Kind::Output, "The DLS file could not be written.");
         cue += wave.listBytes;
     }
     w.endChunk();

@@ -8,8 +8,10 @@
 //
 // The document window fills a creator on the GUI thread; CreateADLSFileWithThread then copies
 // the sample records, and from then on only the writer thread touches the creator.
+#include "core/bankbuildstart.h"
 #include "core/sampledatacopier.h"
 #include "core/samplesettings.h"
+#include "platform/windowhandle.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -90,7 +92,7 @@ public:
     DLSThreadMulti* dlsmulti = nullptr;
 
     std::string wSoundEngineer, wSoundComment;
-    void* parent = nullptr; // the document window being built; never read here
+    platform::WindowHandle parent; // the document window being built; never read here
 
     // --- setters ---
     void SetSoundFontBankName(const std::string& name);
@@ -100,7 +102,7 @@ public:
     void SetInstrumentName(const std::string& name);
     void SetOriginalPitch(int32_t pitch);
     void SetLevel(int32_t value);
-    void SetParent(void* window);
+    void SetParent(platform::WindowHandle window);
 
     void SetPresetArray(const std::string& name);
     void SetPresetSampleCountArray(int32_t count);
@@ -141,7 +143,7 @@ public:
                                                              std::shared_ptr<BankBuildObserver> observer);
     // How the last CreateADLSFileWithThread ended, for the Build window when it returns null: a
     // cancelled dialog re-enables all its controls, a file in use only its Close button.
-    enum class StartOutcome { Started, DialogCancelled, FileInUse };
+    using StartOutcome = BankBuildStart::Outcome;
     StartOutcome startOutcome = StartOutcome::DialogCancelled;
     // True when the build start made sf2file itself (it did not exist before).
     bool createdTarget = false;
@@ -149,7 +151,7 @@ public:
     // --- chunk writers, in file order. Each does nothing while dlsfileoutput is empty. They
     // write to one stream (sf2binout) that ChunkCreateRIFF opens on a temporary file beside
     // dlsfileoutput and FileEnd commits in its place; a failure (unusable library file, write
-    // error, cancel) throws DLSBuildFailure, and dropping the stream discards the temporary file.
+    // error, cancel) throws BuildFailure, and dropping the stream discards the temporary file.
     void ChunkCreateRIFF();
     void ChunkCreateLINS();
     void ChunkCreatePTBL();
@@ -176,9 +178,9 @@ public:
     static constexpr const char* kSoftwareName = "Zelvarachord 1.8";
 
     // Checks what the writers rely on (parallel arrays, region samples inside the sample
-    // arrays, one library file per sample); throws DLSBuildFailure naming the first breach.
+    // arrays, one library file per sample); throws BuildFailure naming the first breach.
     void checkBuildParameters() const;
-    // Called by the writers at every step: throws DLSBuildFailure when the build was cancelled.
+    // Called by the writers at every step: throws BuildFailure when the build was cancelled.
     void checkCanceled() const;
 
 private:

@@ -3,6 +3,8 @@
 // suggests the name, and the dialog itself.
 #include <cstdint>
 
+#include "platform/windowhandle.h"
+
 namespace platform {
 class FileChooser;
 }
@@ -14,5 +16,5 @@ public:
     int32_t destinationIndex = 0;
     // The Build window's "Append File Extension" choice.
     bool appendFileExtension = true;
-    void* parentWindow = nullptr; // a QWidget* in the Qt layer
+    platform::WindowHandle parentWindow;
 };

@@ -4,7 +4,7 @@
 #include "core/exceptions.h"
 #include "core/riffwriter.h"
 #include "core/vnglobals.h"
-#include "dls/dlsbuildfailure.h"
+#include "core/buildfailure.h"
 #include "dls/dlscreator.h"
 
 namespace {
@@ -75,7 +75,7 @@ void DLSThreadMulti::UpdateProgress(int32_t value, const std::string& message)
     if (m_observer)
         m_observer->buildProgress(value, message);
     if (m_canceled)
-        throw DLSBuildFailure::canceled();
+        throw BuildFailure::cancelled();
 }
 
 int32_t DLSThreadMulti::DoTheWaveShuffle(const std::filesystem::path& file)
@@ -104,7 +104,7 @@ void DLSThreadMulti::Event_Run()
             throw NilObjectException("DLSThreadMulti.dls");
         std::error_code ec;
         if (dls->sf2file.empty() || !std::filesystem::exists(dls->sf2file, ec))
-            throw DLSBuildFailure::failed("The chosen file no longer exists.");
+            throw BuildFailure(BuildFailure::Kind::Output, "The chosen file no longer exists.");
         dls->checkBuildParameters();
         dls->dlsmulti = this;
         dls->dlsfileoutput = dls->sf2file;
@@ -124,8 +124,8 @@ void DLSThreadMulti::Event_Run()
         }
         if (m_observer)
             m_observer->buildProgress(100, message);
-    } catch (const DLSBuildFailure& failure) {
-        if (failure.kind() == DLSBuildFailure::Kind::Canceled) {
+    } catch (const BuildFailure& failure) {
+        if (failure.isCancel()) {
             outcome = Outcome::Canceled;
             message = failure.what();
         } else {

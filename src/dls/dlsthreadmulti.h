@@ -41,7 +41,7 @@ public:
     // The Cancel Build button: asks the running writers to stop. They stop at their next step,
     // remove the partial file and report Canceled. Safe from any thread, any number of times.
     void Cancel();
-    // Stores the progress; stops the build (by throwing DLSBuildFailure) when cancel was asked.
+    // Stores the progress; stops the build (by throwing BuildFailure) when cancel was asked.
     void UpdateProgress(int32_t value, const std::string& message);
     // Probes a library file: 0 when it is missing, -1 when it is no PCM WAVE file, otherwise the
     // position where its data chunk must begin (rate, channels and bits stored here).

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/windowhandle.h"
+
 namespace platform {
 
 enum class AlertIcon { Stop, Note, Caution };
@@ -21,7 +23,7 @@ struct AlertRequest {
     std::string cancelCaption;    // empty: no cancel button (otherwise answers Escape)
     std::string alternateCaption; // empty: no alternate button
     bool alternateMnemonic = false; // underline the alternate caption's first letter as its key
-    void* parent = nullptr;       // a QWidget* in the Qt layer; null for application-modal
+    WindowHandle parent;          // none: application-modal
 };
 
 class AlertPresenter {
@@ -29,7 +31,7 @@ public:
     virtual ~AlertPresenter() = default;
     virtual AlertAnswer showAlert(const AlertRequest& request) = 0;
     // A message box with the platform's single acknowledging button.
-    virtual void showWarning(const std::string& text, void* parent = nullptr) = 0;
+    virtual void showWarning(const std::string& text, WindowHandle parent = {}) = 0;
     virtual void beep() = 0;
 };
 
@@ -37,7 +39,7 @@ public:
 class NullAlertPresenter final : public AlertPresenter {
 public:
     AlertAnswer showAlert(const AlertRequest&) override { return AlertAnswer::None; }
-    void showWarning(const std::string&, void*) override {}
+    void showWarning(const std::string&, WindowHandle) override {}
     void beep() override {}
 };
 
@@ -60,7 +62,7 @@ public:
         m_script.pop_front();
         return a;
     }
-    void showWarning(const std::string& text, void*) override
+    void showWarning(const std::string& text, WindowHandle) override
     {
         std::lock_guard lock(m_mutex);
         m_events.push_back({"warning", {}, text});

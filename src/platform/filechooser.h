@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/windowhandle.h"
+
 namespace platform {
 
 struct SaveFileRequest {
@@ -15,7 +17,7 @@ struct SaveFileRequest {
     std::string suggestedName;
     // Where the dialog opens; empty leaves the choice to the platform.
     std::filesystem::path initialFolder;
-    void* parent = nullptr; // a QWidget* in the Qt layer
+    WindowHandle parent;
 };
 
 class FileChooser {

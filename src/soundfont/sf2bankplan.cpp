@@ -4,19 +4,20 @@
 
 #include "core/numbertext.h"
 #include "core/samplesettings.h"
-#include "soundfont/sf2writefailure.h"
+#include "core/alerts.h"
+#include "core/buildfailure.h"
 
-SF2BankPlan::Generator SF2BankPlan::range(uint16_t oper, int32_t low, int32_t high)
+SF2BankPlan::Generator SF2BankPlan::range(SF2Generator oper, int32_t low, int32_t high)
 {
     return {oper, uint16_t((uint32_t(low) & 0xFF) | (uint32_t(high) & 0xFF) << 8)};
 }
 
-SF2BankPlan::Generator SF2BankPlan::amount(uint16_t oper, int32_t value)
+SF2BankPlan::Generator SF2BankPlan::amount(SF2Generator oper, int32_t value)
 {
     return {oper, uint16_t(uint32_t(value) & 0xFFFF)};
 }
 
-SF2BankPlan::Generator SF2BankPlan::real(uint16_t oper, double value)
+SF2BankPlan::Generator SF2BankPlan::real(SF2Generator oper, double value)
 {
     return amount(oper, toInt32(value));
 }
@@ -68,9 +69,15 @@ uint64_t SF2BankPlan::sampleDataBytes() const
 
 uint64_t SF2BankPlan::articulationBytes() const
 {
+    // Every table holds its records and one terminal record; preset zones hold one generator each.
     const uint64_t p = presets.size(), i = instruments.size(), z = zoneCount(), g = generatorCount();
-    return 12 + 8 + 38 * (p + 1) + 8 + 4 * (p + 1) + 8 + 10 + 8 + 4 * (p + 1) + 8 + 22 * (i + 1) + 8 +
-           4 * (z + 1) + 8 + 10 + 8 + 4 * (g + 1) + 8 + 46 * (samples.size() + 1);
+    constexpr uint64_t kListHead = 12; // "LIST", size, "pdta"
+    constexpr uint64_t kChunkHead = 8; // id, size
+    constexpr uint64_t kTables = 9;    // phdr pbag pmod pgen inst ibag imod igen shdr
+    return kListHead + kTables * kChunkHead + SF2PresetHeader::kSize * (p + 1) + SF2Bag::kSize * (p + 1) +
+           SF2Modulator::kSize + SF2GeneratorRecord::kSize * (p + 1) + SF2InstrumentHeader::kSize * (i + 1) +
+           SF2Bag::kSize * (z + 1) + SF2Modulator::kSize + SF2GeneratorRecord::kSize * (g + 1) +
+           SF2SampleHeader::kSize * (samples.size() + 1);
 }
 
 std::string SF2BankPlan::limitProblem(uint64_t headBytes) const
@@ -101,30 +108,33 @@ std::string SF2BankPlan::limitProblem(uint64_t headBytes) const
 std::vector<SF2BankPlan::Generator> SF2BankPlan::zoneGenerators(const SampleSettings& s, int32_t sampleId,
                                                                 ZoneLayout layout)
 {
+    using G = SF2Generator;
     std::vector<Generator> g;
     g.reserve(19);
-    g.push_back(range(43, s.keyboardLow, s.keyboardHigh));
-    g.push_back(range(44, s.velocityRangeBottom, s.velocityRangeTop));
+    g.push_back(range(G::KeyRange, s.keyboardLow, s.keyboardHigh));
+    g.push_back(range(G::VelRange, s.velocityRangeBottom, s.velocityRangeTop));
     if (layout == ZoneLayout::Build)
-        g.push_back(amount(47, 127));
-    g.push_back(amount(58, s.keyboardBase));
-    g.push_back(amount(17, s.outputPan));
-    g.push_back(amount(16, s.outputReverb));
-    g.push_back(amount(57, s.exclusive));
-    g.push_back(amount(54, s.loopEnabled));
-    g.push_back(real(33, s.envVolumeDelay));
-    g.push_back(real(34, s.envVolumeAttack));
-    g.push_back(real(35, s.envVolumeHold));
-    g.push_back(real(36, s.envVolumeDecay));
-    g.push_back(real(37, s.envVolumeSustain));
-    g.push_back(real(38, s.envVolumeRelease));
-    g.push_back(real(21, s.envVibLFODelay));
-    g.push_back(real(22, s.envVibLFOFrequency));
-    g.push_back(real(5, s.envVibLFOPitchRange));
-    g.push_back(real(13, s.envVibLFOVolume));
+        g.push_back(amount(G::Velocity, 127));
+    g.push_back(amount(G::OverridingRootKey, s.keyboardBase));
+    g.push_back(amount(G::Pan, s.outputPan));
+    g.push_back(amount(G::ReverbEffectsSend, s.outputReverb));
+    g.push_back(amount(G::ExclusiveClass, s.exclusive));
+    g.push_back(amount(G::SampleModes, s.loopEnabled));
+    g.push_back(real(G::DelayVolEnv, s.envVolumeDelay));
+    g.push_back(real(G::AttackVolEnv, s.envVolumeAttack));
+    g.push_back(real(G::HoldVolEnv, s.envVolumeHold));
+    g.push_back(real(G::DecayVolEnv, s.envVolumeDecay));
+    g.push_back(real(G::SustainVolEnv, s.envVolumeSustain));
+    g.push_back(real(G::ReleaseVolEnv, s.envVolumeRelease));
+    // The settings' vibrato is carried by the bank's modulation LFO, which alone can reach
+    // both pitch and volume.
+    g.push_back(real(G::DelayModLfo, s.envVibLFODelay));
+    g.push_back(real(G::FreqModLfo, s.envVibLFOFrequency));
+    g.push_back(real(G::ModLfoToPitch, s.envVibLFOPitchRange));
+    g.push_back(real(G::ModLfoToVolume, s.envVibLFOVolume));
     if (layout == ZoneLayout::SampleEditorPreview)
-        g.push_back(amount(47, s.velocity));
-    g.push_back(amount(53, sampleId));
+        g.push_back(amount(G::Velocity, s.velocity));
+    g.push_back(amount(G::SampleId, sampleId));
     return g;
 }
 
@@ -132,9 +142,12 @@ void SF2BankPlan::addSample(const std::filesystem::path& file, const SampleDataC
                             const SampleSettings& settings)
 {
     if (!probe.ok())
-        throw SF2WriteFailure::libraryFile(file, probe.status);
+        throw BuildFailure::libraryFile(file, probe.status);
     if (probe.channels != 1 || probe.bitsPerSample != 16)
-        throw SF2WriteFailure::notMono16(file);
+        throw BuildFailure(BuildFailure::Kind::LibraryFile,
+                           "The file " + Quote() + file.filename().string() + EndQuote() +
+                               " does not hold 16-bit mono sound, the only kind a SoundFont 2 bank can carry.",
+                           file, SampleDataCopier::Status::BadFormat);
     Sample sample;
     sample.file = file;
     sample.name = std::move(name);
@@ -142,7 +155,7 @@ void SF2BankPlan::addSample(const std::filesystem::path& file, const SampleDataC
     sample.data.dataBytes &= ~uint64_t(1);
     // An empty sample is refused by synthesizers and strict readers alike.
     if (sample.data.dataBytes == 0)
-        throw SF2WriteFailure::libraryFile(file, SampleDataCopier::Status::NoSound);
+        throw BuildFailure::libraryFile(file, SampleDataCopier::Status::NoSound);
     sample.loopStart = settings.loopStart;
     sample.loopEnd = settings.loopEnd;
     sample.looped = settings.loopEnabled != 0;

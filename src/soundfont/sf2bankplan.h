@@ -12,21 +12,18 @@
 #include <vector>
 
 #include "core/sampledatacopier.h"
+#include "soundfont/sf2records.h"
 
 class SampleSettings;
 
 class SF2BankPlan {
 public:
     static constexpr size_t kNameBytes = 20;
-    // Zero sample points after each sample: the standard asks for at least 46.
+    // Zero bytes after each sample (54 sample points): the format asks for at least 46 points.
     static constexpr uint32_t kZeroBytesAfterSample = 108;
 
-    // One sfGenList record: the generator number and its 16-bit amount.
-    struct Generator {
-        uint16_t oper = 0;
-        uint16_t amount = 0;
-        bool operator==(const Generator&) const = default;
-    };
+    // One sfGenList record: the generator and its 16-bit amount.
+    using Generator = SF2GeneratorRecord;
     struct Preset {
         std::string name; // exactly kNameBytes
         uint16_t preset = 0;
@@ -55,14 +52,15 @@ public:
     std::vector<Sample> samples;
 
     // The generator list of one instrument zone, from the zone's sample settings, in the order
-    // each writer's layout gives it (keyRange first, velRange second, sampleID last):
+    // each writer's layout gives it (keyRange first, velRange second, sampleID last); the
+    // layouts differ only in where, and whether, the velocity generator stands:
     //  Build:               43 44 47(127) 58 17 16 57 54 33 34 35 36 37 38 21 22 5 13 53
     //  SampleEditorPreview: 43 44 58 17 16 57 54 33 34 35 36 37 38 21 22 5 13 47(velocity) 53
     //  InstrumentPreview:   43 44 58 17 16 57 54 33 34 35 36 37 38 21 22 5 13 53
     enum class ZoneLayout { Build, SampleEditorPreview, InstrumentPreview };
     static std::vector<Generator> zoneGenerators(const SampleSettings& settings, int32_t sampleId, ZoneLayout layout);
 
-    // Appends a library file whose probe succeeded. Throws SF2WriteFailure naming the file when
+    // Appends a library file whose probe succeeded. Throws BuildFailure naming the file when
     // the probe failed, the sound is not 16-bit mono or there is not one whole sample point. A
     // trailing odd byte (half a sample point) is left out, so every sample starts on a whole point.
     void addSample(const std::filesystem::path& file, const SampleDataCopier::Probe& probe, std::string name,
@@ -76,11 +74,11 @@ public:
     static std::pair<int32_t, int32_t> loopPoints(const Sample& sample, double start, double end);
 
     // A range amount: the low 8 bits of each value, low first.
-    static Generator range(uint16_t oper, int32_t low, int32_t high);
+    static Generator range(SF2Generator oper, int32_t low, int32_t high);
     // The low 16 bits of the value.
-    static Generator amount(uint16_t oper, int32_t value);
+    static Generator amount(SF2Generator oper, int32_t value);
     // A value held as a double: toInt32 (fraction cut off, saturated), then its low 16 bits.
-    static Generator real(uint16_t oper, double value);
+    static Generator real(SF2Generator oper, double value);
 
     // `text` cut to at most maxBytes without splitting a UTF-8 character.
     static std::string cutUtf8(std::string_view text, size_t maxBytes);

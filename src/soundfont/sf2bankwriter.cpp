@@ -3,14 +3,9 @@
 #include "core/numbertext.h"
 #include "core/riffwriter.h"
 #include "core/sampledatacopier.h"
-#include "soundfont/sf2writefailure.h"
+#include "core/buildfailure.h"
+#include "soundfont/sf2records.h"
 #include "soundfont/sf2writerevents.h"
-
-namespace {
-
-constexpr uint16_t kGenInstrument = 41;
-
-}
 
 SF2BankWriter::SF2BankWriter(RiffWriter& out, const SF2BankPlan& plan, SF2WriterEvents& events,
                              const std::atomic<bool>* cancel)
@@ -21,28 +16,20 @@ SF2BankWriter::SF2BankWriter(RiffWriter& out, const SF2BankPlan& plan, SF2Writer
 void SF2BankWriter::checkCancel() const
 {
     if (m_cancel && m_cancel->load(std::memory_order_relaxed))
-        throw SF2WriteFailure::canceled();
+        throw BuildFailure::cancelled();
 }
 
 void SF2BankWriter::checkOutput() const
 {
     if (!m_out.ok())
-        throw SF2WriteFailure(SF2WriteFailure::Kind::Output, "The bank could not be written. The disk may be full.");
-}
-
-void SF2BankWriter::writeName(const std::string& field)
-{
-    // Plans hold exactly 20-byte fields; anything else would shift every later record.
-    std::string name = field;
-    name.resize(SF2BankPlan::kNameBytes, '\0');
-    m_out.writeBytes(name.data(), name.size());
+        throw BuildFailure(BuildFailure::Kind::Output, "The bank could not be written. The disk may be full.");
 }
 
 uint64_t SF2BankWriter::copySample(int32_t number, const SF2BankPlan::Sample& sample)
 {
     SampleDataCopier copier;
     if (copier.open(sample.file, sample.data) != SampleDataCopier::Status::Ok)
-        throw SF2WriteFailure::libraryFile(sample.file, copier.status());
+        throw BuildFailure::libraryFile(sample.file, copier.status());
 
     const uint64_t total = sample.data.dataBytes;
     const uint64_t wholeBlocks = total / kProgressBlock;
@@ -51,7 +38,7 @@ uint64_t SF2BankWriter::copySample(int32_t number, const SF2BankPlan::Sample& sa
             return;
         const uint64_t want = mark - copier.copied();
         if (copier.copyTo(m_out, want, m_cancel) != want)
-            throw SF2WriteFailure::libraryFile(sample.file, copier.status());
+            throw BuildFailure::libraryFile(sample.file, copier.status());
     };
     for (uint64_t block = 1000; block <= wholeBlocks; block += 1000) {
         copyUpTo((block - 1) * kProgressBlock);
@@ -98,6 +85,7 @@ void SF2BankWriter::writeArticulation()
     using Step = SF2WriterEvents::HydraStep;
     const auto& presets = m_plan.presets;
     const auto& instruments = m_plan.instruments;
+    // Each preset has one zone (bag), holding one generator: the instrument of the same index.
     const uint16_t presetCount = uint16_t(presets.size());
 
     m_events.hydraStep(Step::Begin);
@@ -108,40 +96,27 @@ void SF2BankWriter::writeArticulation()
     m_events.hydraStep(Step::Phdr);
     for (size_t i = 0; i < presets.size(); ++i) {
         checkCancel();
-        writeName(presets[i].name);
-        m_out.writeU16(presets[i].preset);
-        m_out.writeU16(presets[i].bank);
-        m_out.writeU16(uint16_t(i));
-        m_out.writeZeros(12);
+        SF2PresetHeader{presets[i].name, presets[i].preset, presets[i].bank, uint16_t(i)}.write(m_out);
     }
-    writeName(std::string("EOP", 3));
-    m_out.writeU16(255);
-    m_out.writeU16(255);
-    m_out.writeU16(presetCount);
-    m_out.writeZeros(12);
+    SF2PresetHeader::terminal(presetCount).write(m_out);
     m_out.endChunk();
 
     m_out.beginChunk("pbag");
     m_events.hydraStep(Step::Pbag);
-    for (size_t i = 0; i <= presets.size(); ++i) {
-        m_out.writeU16(uint16_t(i));
-        m_out.writeU16(0);
-    }
+    for (size_t i = 0; i <= presets.size(); ++i) // the last one is the terminal bag
+        SF2Bag{uint16_t(i), 0}.write(m_out);
     m_out.endChunk();
 
     m_out.beginChunk("pmod");
     m_events.hydraStep(Step::Pmod);
-    for (uint16_t v : {0, 0, 0, 0, 1})
-        m_out.writeU16(v);
+    SF2Modulator::presetTerminal().write(m_out);
     m_out.endChunk();
 
     m_out.beginChunk("pgen");
     m_events.hydraStep(Step::Pgen);
-    for (size_t i = 0; i < presets.size(); ++i) {
-        m_out.writeU16(kGenInstrument);
-        m_out.writeU16(uint16_t(i));
-    }
-    m_out.writeU32(0);
+    for (size_t i = 0; i < presets.size(); ++i)
+        SF2GeneratorRecord{SF2Generator::Instrument, uint16_t(i)}.write(m_out);
+    SF2GeneratorRecord::terminal().write(m_out);
     m_out.endChunk();
     checkOutput();
 
@@ -149,12 +124,10 @@ void SF2BankWriter::writeArticulation()
     uint32_t bag = 0;
     for (const auto& inst : instruments) {
         checkCancel();
-        writeName(inst.name);
-        m_out.writeU16(uint16_t(bag));
+        SF2InstrumentHeader{inst.name, uint16_t(bag)}.write(m_out);
         bag += uint32_t(inst.zones.size());
     }
-    writeName(std::string("EOI", 3));
-    m_out.writeU16(uint16_t(bag));
+    SF2InstrumentHeader::terminal(uint16_t(bag)).write(m_out);
     m_out.endChunk();
 
     m_out.beginChunk("ibag");
@@ -162,18 +135,15 @@ void SF2BankWriter::writeArticulation()
     uint32_t gen = 0;
     for (const auto& inst : instruments)
         for (const auto& zone : inst.zones) {
-            m_out.writeU16(uint16_t(gen));
-            m_out.writeU16(0);
+            SF2Bag{uint16_t(gen), 0}.write(m_out);
             gen += uint32_t(zone.generators.size());
         }
-    m_out.writeU16(uint16_t(gen));
-    m_out.writeU16(0);
+    SF2Bag{uint16_t(gen), 0}.write(m_out); // terminal
     m_out.endChunk();
 
     m_out.beginChunk("imod");
     m_events.hydraStep(Step::Imod);
-    for (uint16_t v : {0, 0, 0, 3682, 0})
-        m_out.writeU16(v);
+    SF2Modulator::instrumentTerminal().write(m_out);
     m_out.endChunk();
     checkOutput();
 
@@ -185,13 +155,11 @@ void SF2BankWriter::writeArticulation()
         for (const auto& zone : inst.zones) {
             checkCancel();
             m_events.zoneBegun(++zoneNumber, zones, previousSample);
-            for (const auto& g : zone.generators) {
-                m_out.writeU16(g.oper);
-                m_out.writeU16(g.amount);
-            }
+            for (const auto& g : zone.generators)
+                g.write(m_out);
             previousSample = zone.sampleNumber;
         }
-    m_out.writeU32(0);
+    SF2GeneratorRecord::terminal().write(m_out);
     m_out.endChunk();
     checkOutput();
 
@@ -201,21 +169,19 @@ void SF2BankWriter::writeArticulation()
         const auto& sample = m_plan.samples[i];
         const Span span = i < m_spans.size() ? m_spans[i] : Span{};
         m_events.sampleHeaderBegun(int32_t(i + 1));
-        writeName(sample.name);
+        // Spans count bytes; sample headers count 16-bit points.
         const double start = double(span.start) / 2.0, end = double(span.end) / 2.0;
         const auto [loopStart, loopEnd] = SF2BankPlan::loopPoints(sample, start, end);
-        m_out.writeS32(toInt32(start));
-        m_out.writeS32(toInt32(end));
-        m_out.writeS32(loopStart);
-        m_out.writeS32(loopEnd);
-        m_out.writeS32(sample.data.sampleRate);
-        m_out.writeU8(60);
-        m_out.writeU8(0);
-        m_out.writeU16(0);
-        m_out.writeU16(1);
+        SF2SampleHeader header;
+        header.name = sample.name;
+        header.start = toInt32(start);
+        header.end = toInt32(end);
+        header.startLoop = loopStart;
+        header.endLoop = loopEnd;
+        header.sampleRate = int32_t(sample.data.sampleRate);
+        header.write(m_out);
     }
-    writeName(std::string("EOS", 3));
-    m_out.writeZeros(26);
+    SF2SampleHeader::terminal().write(m_out);
     m_out.endChunk();
 
     m_out.endChunk(); // LIST pdta

@@ -5,7 +5,7 @@
 // how they turn the progress points into progress calls.
 //
 // Sample data is streamed from each library file in large blocks; the offsets recorded count the
-// bytes actually copied. Anything that goes wrong throws SF2WriteFailure; the cancel flag is
+// bytes actually copied. Anything that goes wrong throws BuildFailure; the cancel flag is
 // tested between blocks and at every record loop. The writer leaves the output open.
 #include <atomic>
 #include <cstdint>
@@ -44,7 +44,6 @@ private:
     // Copies one sample's data; returns the bytes actually copied (all the plan promised, or it
     // throws).
     uint64_t copySample(int32_t number, const SF2BankPlan::Sample& sample);
-    void writeName(const std::string& field);
 
     RiffWriter& m_out;
     const SF2BankPlan& m_plan;

@@ -12,7 +12,7 @@
 #include "platform/services.h"
 #include "soundfont/sf2bankplan.h"
 #include "soundfont/sf2bankwriter.h"
-#include "soundfont/sf2writefailure.h"
+#include "core/buildfailure.h"
 #include "soundfont/soundfontthreadmulti.h"
 #include "soundfont/vnsfpreviewthread.h"
 
@@ -25,7 +25,7 @@ void log(std::string_view method)
     VNLogAction(std::string("SF2Creator Method: ") + std::string(method));
 }
 
-void showStop(const std::string& message, void* parent = nullptr)
+void showStop(const std::string& message, platform::WindowHandle parent = {})
 {
     VNAlert("Stop", message, "", "", "OK", "", true, true, parent);
 }
@@ -48,10 +48,15 @@ std::string SF2Creator::padInfoText(std::string_view text)
 
 uint64_t SF2Creator::headBytes() const
 {
-    uint64_t texts = 0;
+    constexpr uint64_t kRiffHead = 12;     // "RIFF", size, "sfbk"
+    constexpr uint64_t kListHead = 12;     // "LIST", size, "INFO"
+    constexpr uint64_t kChunkHead = 8;     // id, size
+    constexpr uint64_t kVersionBytes = 4;  // ifil: major, minor
+    constexpr uint64_t kTextChunks = 5;    // isng INAM IENG ICMT ISFT
+    uint64_t texts = kISFTBytes;
     for (const std::string* t : {&wSoundcard, &wSoundFontBankName, &wSoundEngineer, &wSoundComment})
         texts += padInfoText(*t).size();
-    return 12 + 8 + 74 + texts;
+    return kRiffHead + kListHead + kChunkHead + kVersionBytes + kTextChunks * kChunkHead + texts;
 }
 
 void SF2Creator::FileBegin(RiffWriter& out)
@@ -65,6 +70,7 @@ void SF2Creator::CreateChunkBeginInfo(RiffWriter& out)
 {
     log("CreateChunkBeginInfo");
     out.beginList("LIST", "INFO");
+    // The format version this writer follows: 2.01.
     out.writeFourCC("ifil");
     out.writeU32(4);
     out.writeU16(2);
@@ -78,8 +84,8 @@ void SF2Creator::CreateChunkBeginInfo(RiffWriter& out)
         out.writeBytes(texts[i]->data(), texts[i]->size());
         out.writeFourCC(kNextIds[i]);
     }
-    out.writeU32(18);
-    out.writeBytes(kISFT, 17);
+    out.writeU32(kISFTBytes);
+    out.writeBytes(kISFT, kISFTBytes - 1);
     out.writeU8(0);
     out.endChunk();
 }
@@ -112,7 +118,7 @@ void SF2Creator::writeBank(const SF2BankPlan& plan, SF2WriterEvents& events, con
 {
     try {
         if (!sf2binout)
-            throw SF2WriteFailure::output(sf2file);
+            throw BuildFailure::output(sf2file);
         RiffWriter& out = *sf2binout;
         SF2BankWriter writer(out, plan, events, cancel);
         writer.writeSampleData();
@@ -124,9 +130,9 @@ void SF2Creator::writeBank(const SF2BankPlan& plan, SF2WriterEvents& events, con
         writer.writeArticulation();
         FileEnd(out);
         if (cancel && cancel->load())
-            throw SF2WriteFailure::canceled();
+            throw BuildFailure::cancelled();
         if (!out.commit(durable))
-            throw SF2WriteFailure::output(sf2file);
+            throw BuildFailure::output(sf2file);
     } catch (...) {
         sf2binout.reset();
         throw;
@@ -146,7 +152,7 @@ SF2Creator::BuildStart SF2Creator::CreateASoundFont2FileWithThread(const BuildRe
     thread->targetb = request.observer;
     try {
         thread->plan = thread->planBuild();
-    } catch (const SF2WriteFailure& failure) {
+    } catch (const BuildFailure& failure) {
         start.outcome = BuildStart::Outcome::Refused;
         start.message = failure.what();
         showStop(start.message, request.parent);
@@ -193,13 +199,16 @@ void SF2Creator::CreateASoundFontPreview(const fs::path& file)
     preview.max = ubound(blibFileArray);
     preview.Init(false);
     // Laid out first, so a library file that is missing or not as expected leaves no bank.
-    if (!preview.preparePlan())
+    const auto planned = preview.preparePlan();
+    for (const std::string& alert : planned.alerts)
+        showStop(alert);
+    if (!planned)
         return;
     try {
         if (!beginBankFile(file))
-            throw SF2WriteFailure::output(file);
+            throw BuildFailure::output(file);
         preview.BuildSampleEditorPreview();
-    } catch (const SF2WriteFailure& failure) {
+    } catch (const BuildFailure& failure) {
         showStop(failure.what());
     }
 }
@@ -221,9 +230,9 @@ void SF2Creator::CreateASoundFontInstPreview(const fs::path& file)
         if (preview.plan.presets.empty())
             return; // an instrument without samples: no bank, nothing to say
         if (!beginBankFile(file))
-            throw SF2WriteFailure::output(file);
+            throw BuildFailure::output(file);
         preview.BuildInstPreview();
-    } catch (const SF2WriteFailure& failure) {
+    } catch (const BuildFailure& failure) {
         if (failure.status() == SampleDataCopier::Status::Unreadable)
             VNLogAction("BuildInstPreview binintemp = nil" + Delimiter());
         showStop(failure.what());

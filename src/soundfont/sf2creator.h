@@ -15,8 +15,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/bankbuildstart.h"
 #include "core/riffwriter.h"
 #include "core/samplesettings.h"
+#include "platform/windowhandle.h"
 
 namespace platform {
 class FileChooser;
@@ -35,19 +37,11 @@ public:
         bool appendFileExtension = false; // suggest "<bank name>.sf2" rather than the bare name
         platform::FileChooser* fileChooser = nullptr;
         std::shared_ptr<BankBuildObserver> observer;
-        void* parent = nullptr; // the Build window (a QWidget*), for the dialog and messages
+        platform::WindowHandle parent; // the Build window, for the dialog and messages
     };
-    struct BuildStart {
-        enum class Outcome {
-            Started,         // `thread` runs; the observer hears how it ends
-            DialogCancelled, // the user chose no file: re-enable the Build window
-            FileInUse,       // the file can't be created; the message was shown
-            Refused,         // the bank can't be built (message shown); re-enable the window
-        };
-        Outcome outcome = Outcome::Refused;
+    // How the start went; when Started, `thread` runs and the observer hears how it ends.
+    struct BuildStart : BankBuildStart {
         std::shared_ptr<SoundFontThreadMulti> thread;
-        std::filesystem::path file;
-        std::string message;
     };
 
     SF2Creator();
@@ -75,7 +69,7 @@ public:
     bool beginBankFile(const std::filesystem::path& file);
     // Writes everything after the head from `plan` through sf2binout, completes the RIFF size
     // and moves the bank into place; records each sample's offsets and rate in sampleStartArray,
-    // sampleEndArray and sampleSampleRate. Throws SF2WriteFailure; on any failure sf2binout is
+    // sampleEndArray and sampleSampleRate. Throws BuildFailure; on any failure sf2binout is
     // closed and the partial file removed before the exception leaves.
     // Preview banks (`durable` false) skip the flush to disk: they only live while the program runs.
     void writeBank(const SF2BankPlan& plan, SF2WriterEvents& events, const std::atomic<bool>* cancel,
@@ -159,5 +153,7 @@ public:
         exclusive{0}, sampleVelocity{0};
     std::vector<double> modEnvToPitch{0.0};
 
+    // The ISFT text, written with one NUL: 17 bytes padded with blanks so the chunk stays even.
     static constexpr const char* kISFT = "Zelvarachord     ";
+    static constexpr uint32_t kISFTBytes = 18;
 };

@@ -6,7 +6,7 @@
 #include "core/vnglobals.h"
 #include "soundfont/sf2creator.h"
 #include "soundfont/sf2previewtarget.h"
-#include "soundfont/sf2writefailure.h"
+#include "core/buildfailure.h"
 
 namespace fs = std::filesystem;
 
@@ -24,67 +24,51 @@ std::string shownName(const std::string& stored)
     return Quote() + (end == std::string::npos ? std::string() : stored.substr(0, end + 1)) + EndQuote();
 }
 
-SF2WriteFailure listsDisagree(const std::string& what)
+BuildFailure listsDisagree(const std::string& what)
 {
-    return SF2WriteFailure(SF2WriteFailure::Kind::Plan, "The bank cannot be built: " + what);
+    return BuildFailure::plan("The bank cannot be built: " + what);
 }
 
 }
 
 SoundFontThreadMulti::~SoundFontThreadMulti()
 {
-    canceled = true;
-    if (m_thread.joinable()) {
-        // The observer may drop the last reference from the worker itself.
-        if (m_thread.get_id() == std::this_thread::get_id())
-            m_thread.detach();
-        else
-            m_thread.join();
-    }
+    // The worker calls back into this object: it must be gone (or be this very thread, letting
+    // go from its observer) before the object's parts are.
+    m_runner.requestStop();
+    m_runner.wait();
 }
 
 void SoundFontThreadMulti::Run()
 {
-    if (m_thread.joinable())
-        return;
-    m_running = true;
-    m_thread = std::thread([this] { Event_Run(); });
+    if (auto observer = targetb)
+        m_runner.setProgressListener(
+            [observer](int32_t value, const std::string& message) { observer->buildProgress(value, message); });
+    m_runner.start([this](WorkerContext& context) { Event_Run(context); },
+                   [this](const WorkerRunner::Outcome& outcome) { finishRun(outcome); });
 }
 
-void SoundFontThreadMulti::wait()
-{
-    if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
-        m_thread.join();
-}
+void SoundFontThreadMulti::wait() { m_runner.wait(); }
 
 void SoundFontThreadMulti::Init(bool playPreview)
 {
     log("Init");
-    canceled = false;
+    m_runner.reset();
     currentvalue = 0;
     PlayPreview = playPreview;
 }
 
-std::string SoundFontThreadMulti::currentmsg() const
-{
-    std::lock_guard lock(m_msgMutex);
-    return m_currentmsg;
-}
+std::string SoundFontThreadMulti::currentmsg() const { return m_runner.context().message(); }
 
 void SoundFontThreadMulti::UpdateProgress(int32_t value, const std::string& message)
 {
     log("UpdateProgress");
     currentvalue = value;
-    {
-        std::lock_guard lock(m_msgMutex);
-        m_currentmsg = message;
-    }
+    // The instrument preview runs on the asking thread, with no observer and nothing to cancel.
     if (PreviewInstOnly)
-        return;
-    if (targetb)
-        targetb->buildProgress(value, message);
-    if (canceled.load())
-        throw SF2WriteFailure::canceled();
+        m_runner.context().finalReport(value, message);
+    else
+        m_runner.context().report(value, message);
 }
 
 void SoundFontThreadMulti::report(int32_t value, const std::string& message)
@@ -105,7 +89,7 @@ void SoundFontThreadMulti::ShutDown()
     log("ShutDown");
     if (!PreviewInstOnly) {
         // The worker sees this at its next step, removes its partial file and reports Canceled.
-        canceled = true;
+        m_runner.requestStop();
         return;
     }
     if (sf2)
@@ -148,7 +132,7 @@ SF2BankPlan SoundFontThreadMulti::planBuild()
         throw NilObjectException("sf2");
     const SF2Creator& c = *sf2;
     if (!c.missingLibraryFiles.empty())
-        throw SF2WriteFailure::libraryFile(fs::path(c.missingLibraryFiles.front()), SampleDataCopier::Status::Missing);
+        throw BuildFailure::libraryFile(fs::path(c.missingLibraryFiles.front()), SampleDataCopier::Status::Missing);
 
     SF2BankPlan plan;
     const int32_t n = SF2Creator::ubound(c.PresetNameArray);
@@ -182,7 +166,7 @@ SF2BankPlan SoundFontThreadMulti::planBuild()
         plan.instruments.push_back(std::move(inst));
     }
     if (std::string problem = plan.limitProblem(c.headBytes()); !problem.empty())
-        throw SF2WriteFailure(SF2WriteFailure::Kind::Plan, problem);
+        throw BuildFailure::plan(problem);
     // A bank without a preset or a sample is refused by synthesizers: nothing to build.
     if (plan.presets.empty() || sampleCount < 1)
         throw listsDisagree("no instrument of the document has samples.");
@@ -195,7 +179,7 @@ SF2BankPlan SoundFontThreadMulti::planBuild()
         plan.addSample(file, probeLibraryFile(file), SF2BankPlan::nameField(file.filename().string(), ' '), *settings);
     }
     if (std::string problem = plan.limitProblem(c.headBytes()); !problem.empty())
-        throw SF2WriteFailure(SF2WriteFailure::Kind::Plan, problem);
+        throw BuildFailure::plan(problem);
     return plan;
 }
 
@@ -209,7 +193,7 @@ SF2BankPlan SoundFontThreadMulti::planInstPreview()
     if (n < 1)
         return plan; // an instrument without samples: no bank
     if (!c.missingLibraryFiles.empty())
-        throw SF2WriteFailure::libraryFile(fs::path(c.missingLibraryFiles.front()), SampleDataCopier::Status::Missing);
+        throw BuildFailure::libraryFile(fs::path(c.missingLibraryFiles.front()), SampleDataCopier::Status::Missing);
     const int32_t sampleCount = SF2Creator::ubound(c.blibFileArray);
     if (SF2Creator::ubound(c.PresetInstcountArray) < n)
         throw OutOfBoundsException("PresetInstcountArray");
@@ -231,7 +215,7 @@ SF2BankPlan SoundFontThreadMulti::planInstPreview()
         plan.instruments.push_back(std::move(inst));
     }
     if (std::string problem = plan.limitProblem(c.headBytes()); !problem.empty())
-        throw SF2WriteFailure(SF2WriteFailure::Kind::Plan, problem);
+        throw BuildFailure::plan(problem);
     for (int32_t i = 1; i <= sampleCount; ++i) {
         const fs::path& file = c.blibFileArray[size_t(i)];
         const SampleSettingsPtr settings = settingsOf(i);
@@ -239,7 +223,7 @@ SF2BankPlan SoundFontThreadMulti::planInstPreview()
                        *settings);
     }
     if (std::string problem = plan.limitProblem(c.headBytes()); !problem.empty())
-        throw SF2WriteFailure(SF2WriteFailure::Kind::Plan, problem);
+        throw BuildFailure::plan(problem);
     return plan;
 }
 
@@ -247,43 +231,43 @@ void SoundFontThreadMulti::writeBank()
 {
     if (!sf2)
         throw NilObjectException("sf2");
-    sf2->writeBank(plan, *this, PreviewInstOnly ? nullptr : &canceled, !PreviewInstOnly);
+    sf2->writeBank(plan, *this, PreviewInstOnly ? nullptr : &m_runner.context().stopFlag(), !PreviewInstOnly);
 }
 
-void SoundFontThreadMulti::Event_Run()
+void SoundFontThreadMulti::Event_Run(WorkerContext& context)
 {
     VNLogAction("SoundFontThreadMulti Event: Run");
     killme = true;
+    writeBank();
+    // The bank is in place: the last report no longer looks at the cancel flag.
+    currentvalue = 100;
+    context.finalReport(100, "Complete!");
+    killme = false;
+}
+
+void SoundFontThreadMulti::finishRun(const WorkerRunner::Outcome& result)
+{
+    using Kind = WorkerRunner::Outcome::Kind;
     auto outcome = BankBuildObserver::Outcome::Completed;
     std::string message;
-    try {
-        writeBank();
-        // The bank is in place: the last report no longer looks at the cancel flag.
-        currentvalue = 100;
-        {
-            std::lock_guard lock(m_msgMutex);
-            m_currentmsg = "Complete!";
-        }
-        if (targetb)
-            targetb->buildProgress(100, "Complete!");
-        killme = false;
-    } catch (const SF2WriteFailure& failure) {
-        outcome = failure.kind() == SF2WriteFailure::Kind::Canceled ? BankBuildObserver::Outcome::Canceled
-                                                                     : BankBuildObserver::Outcome::Failed;
-        if (outcome == BankBuildObserver::Outcome::Failed)
+    if (result.kind == Kind::Cancelled) {
+        outcome = BankBuildObserver::Outcome::Canceled;
+    } else if (result.kind == Kind::Failed) {
+        outcome = BankBuildObserver::Outcome::Failed;
+        try {
+            if (result.error)
+                std::rethrow_exception(result.error);
+            message = result.message;
+        } catch (const BuildFailure& failure) {
             message = failure.what();
-    } catch (const RuntimeException& e) {
-        VNLogAction(std::string("SoundFontThreadMulti Event: Run ") + e.name());
-        outcome = BankBuildObserver::Outcome::Failed;
-        message = std::string("The bank could not be built because of an internal error (") + e.name() + ").";
-    } catch (const std::exception& e) {
-        VNLogError("SoundFontThreadMulti.Event_Run", e.what(), false, &e);
-        outcome = BankBuildObserver::Outcome::Failed;
-        message = std::string("The bank could not be built: ") + e.what();
-    } catch (...) {
-        VNLogError("SoundFontThreadMulti.Event_Run", "unknown failure", false);
-        outcome = BankBuildObserver::Outcome::Failed;
-        message = "The bank could not be built because of an internal error.";
+        } catch (const RuntimeException& e) {
+            VNLogAction(std::string("SoundFontThreadMulti Event: Run ") + e.name());
+            message = std::string("The bank could not be built because of an internal error (") + e.name() + ").";
+        } catch (const std::exception& e) {
+            message = std::string("The bank could not be built: ") + e.what();
+        } catch (...) {
+            message = "The bank could not be built because of an internal error.";
+        }
     }
     fs::path bank;
     if (sf2) {
@@ -293,9 +277,8 @@ void SoundFontThreadMulti::Event_Run()
     }
     if (outcome == BankBuildObserver::Outcome::Failed)
         VNLogAction("SoundFontThreadMulti Event: Run failed: " + message);
-    auto observer = targetb;
-    m_running = false;
-    if (observer)
+    // The observer may let go of this object: nothing here is touched after the call.
+    if (auto observer = targetb)
         observer->buildFinished(outcome, message, bank);
 }
 

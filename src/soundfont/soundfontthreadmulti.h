@@ -1,12 +1,12 @@
 #pragma once
 // The SoundFont 2 build writer, and the instrument preview writer.
 //
-// A build runs on a worker thread of its own (Run): it writes the sample data and the
-// articulation list from a plan made on the GUI thread, completes the RIFF size, moves the
+// A build runs on a worker of its own (Run, through WorkerRunner): it writes the sample data and
+// the articulation list from a plan made on the GUI thread, completes the RIFF size, moves the
 // finished bank into place and tells the Build window once, through its observer. A cancel
-// (ShutDown from the GUI thread) sets an atomic flag that the worker tests at every step; the
-// worker then removes its own partial file and reports Canceled. A failure inside the worker is
-// reported the same way (Failed, with a message) and never leaves the thread.
+// (ShutDown from the GUI thread) sets the runner's stop flag, which the worker tests at every
+// step; the worker then removes its own partial file and reports Canceled. A failure inside the
+// worker is reported the same way (Failed, with a message) and never leaves the thread.
 //
 // The instrument preview (BuildInstPreview) runs on the caller's thread and hands the bank to the
 // requesting window's instrument player.
@@ -14,11 +14,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 
 #include "core/samplesettings.h"
+#include "core/workerrunner.h"
 #include "soundfont/sf2bankplan.h"
 #include "core/bankbuildobserver.h"
 #include "soundfont/sf2writerevents.h"
@@ -38,7 +37,7 @@ public:
     void Run();
     // Waits until the worker has finished (the observer has heard the outcome).
     void wait();
-    bool isRunning() const { return m_running.load(); }
+    bool isRunning() const { return m_runner.isRunning(); }
 
     void Init(bool playPreview);
     // Build: asks the worker to stop (any thread); it removes its partial file and reports
@@ -54,7 +53,7 @@ public:
     void TESTBED() {}
 
     // The layouts of the two banks this object writes, from its creator. Both throw
-    // SF2WriteFailure (with a message naming the file or the limit) for a bank that can't be
+    // BuildFailure (with a message naming the file or the limit) for a bank that can't be
     // written; OutOfBoundsException / NilObjectException for lists that don't agree.
     SF2BankPlan planBuild();
     SF2BankPlan planInstPreview();
@@ -63,7 +62,6 @@ public:
 
     std::shared_ptr<SF2Creator> sf2;
     int32_t max = 0;
-    std::atomic<bool> canceled{false};
     std::atomic<bool> killme{false};
     std::atomic<int32_t> currentvalue{0};
     int32_t thisSampleRate = 0;
@@ -83,14 +81,14 @@ protected:
     void zoneBegun(int32_t zone, int32_t zones, int32_t previousSample) override;
 
 private:
-    void Event_Run();
+    void Event_Run(WorkerContext& context);
+    // The worker's last act: closes the output and tells the observer how the run ended.
+    void finishRun(const WorkerRunner::Outcome& outcome);
     // Writes everything after the head, completes the RIFF size and puts the bank in place.
     void writeBank();
     SampleSettingsPtr settingsOf(int32_t sampleNumber) const;
     SampleDataCopier::Probe probeLibraryFile(const std::filesystem::path& file);
 
-    std::thread m_thread;
-    std::atomic<bool> m_running{false};
-    mutable std::mutex m_msgMutex;
-    std::string m_currentmsg;
+    // Last, so the worker is stopped and gone before any other member is.
+    WorkerRunner m_runner;
 };

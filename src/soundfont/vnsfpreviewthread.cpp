@@ -5,7 +5,7 @@
 #include "core/vnglobals.h"
 #include "soundfont/sf2creator.h"
 #include "soundfont/sf2previewtarget.h"
-#include "soundfont/sf2writefailure.h"
+#include "core/buildfailure.h"
 
 namespace fs = std::filesystem;
 
@@ -14,11 +14,6 @@ namespace {
 void log(std::string_view method)
 {
     VNLogAction(std::string("VNSFPreviewThread Method: ") + std::string(method));
-}
-
-void showStop(const std::string& message)
-{
-    VNAlert("Stop", message, "", "", "OK", "", true, true);
 }
 
 }
@@ -37,7 +32,7 @@ void VNSFPreviewThread::UpdateProgress(int32_t value, const std::string& message
     currentvalue = value;
     currentmsg = message;
     if (canceled)
-        throw SF2WriteFailure::canceled();
+        throw BuildFailure::cancelled();
 }
 
 void VNSFPreviewThread::hydraStep(HydraStep step)
@@ -46,40 +41,46 @@ void VNSFPreviewThread::hydraStep(HydraStep step)
         SF2WriterEvents::hydraStep(step);
 }
 
-SampleDataCopier::Probe VNSFPreviewThread::probeLibraryFile(const fs::path& file)
+SampleDataCopier::Probe VNSFPreviewThread::probeLibraryFile(const fs::path& file, std::vector<std::string>* alerts)
 {
     log("DoTheWaveShuffle");
-    SampleDataCopier::Probe probe = SampleDataCopier::probe(file, AudioFileClass::Alert::Show);
+    SampleDataCopier::Probe probe = SampleDataCopier::probe(file, AudioFileClass::Alert::Silent);
     if (probe.headerPosition >= 0) {
         wavNumOfChannels = probe.channels;
         thisSampleRate = probe.sampleRate;
         wavBitsPerSample = probe.bitsPerSample;
-    } else if (probe.status != SampleDataCopier::Status::Missing) {
-        showStop("An error has occurred while parsing the format chunk of " + Quote() + file.filename().string() +
-                 ".'");
+    } else if (probe.status != SampleDataCopier::Status::Missing && alerts) {
+        if (probe.formatFailure == AudioFileClass::Failure::NotPCM)
+            alerts->emplace_back(AudioFileClass::kNotPCMMessage);
+        alerts->push_back("An error has occurred while parsing the format chunk of " + Quote() +
+                          file.filename().string() + ".'");
     }
     return probe;
 }
 
 int32_t VNSFPreviewThread::DoTheWaveShuffle(const fs::path& file)
 {
-    const auto probe = probeLibraryFile(file);
+    const auto probe = probeLibraryFile(file, nullptr);
     return probe.headerPosition >= 0 ? int32_t(probe.headerPosition) : -1;
 }
 
-bool VNSFPreviewThread::preparePlan()
+VNSFPreviewThread::PlanResult VNSFPreviewThread::preparePlan()
 {
     if (!sf2)
         throw NilObjectException("sf2");
     const SF2Creator& c = *sf2;
-    auto couldNotFind = [](const std::string& name) {
-        showStop("The file " + Quote() + name + EndQuote() + " could not be found.");
-        return false;
+    PlanResult result;
+    auto refuse = [&](std::string alert) {
+        result.alerts.push_back(std::move(alert));
+        return result;
+    };
+    auto couldNotFind = [&](const std::string& name) {
+        return refuse("The file " + Quote() + name + EndQuote() + " could not be found.");
     };
     if (!c.missingLibraryFiles.empty())
         return couldNotFind(c.missingLibraryFiles.front());
     if (SF2Creator::ubound(c.blibFileArray) < 1)
-        return false;
+        return result;
     if (!currentSampleSettings)
         throw NilObjectException("currentSampleSettings");
     const SampleSettings& settings = *currentSampleSettings;
@@ -95,25 +96,23 @@ bool VNSFPreviewThread::preparePlan()
 
     // The bank describes the first library file only, as its one zone does.
     const fs::path& file = c.blibFileArray[1];
-    const SampleDataCopier::Probe probe = probeLibraryFile(file);
+    const SampleDataCopier::Probe probe = probeLibraryFile(file, &result.alerts);
     using S = SampleDataCopier::Status;
     if (probe.status == S::Missing)
         return couldNotFind(file.filename().string());
     if (probe.headerPosition < 0)
-        return false; // DoTheWaveShuffle's alert was shown
-    if (probe.status == S::NoDataChunk) {
-        showStop("This file is not formatted as expected and may be corrupt");
-        return false;
-    }
+        return result; // with the probe's alerts
+    if (probe.status == S::NoDataChunk)
+        return refuse("This file is not formatted as expected and may be corrupt");
     try {
         plan.addSample(file, probe, SF2BankPlan::nameField("1" + file.filename().string(), ' '), settings);
         if (std::string problem = plan.limitProblem(c.headBytes()); !problem.empty())
-            throw SF2WriteFailure(SF2WriteFailure::Kind::Plan, problem);
-    } catch (const SF2WriteFailure& failure) {
-        showStop(failure.what());
-        return false;
+            throw BuildFailure::plan(problem);
+    } catch (const BuildFailure& failure) {
+        return refuse(failure.what());
     }
-    return true;
+    result.ok = true;
+    return result;
 }
 
 void VNSFPreviewThread::BuildSampleEditorPreview()

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/samplesettings.h"
 #include "soundfont/sf2bankplan.h"
@@ -20,18 +21,24 @@ public:
     // Closes the bank stream and hands the bank to the requesting window's sample player.
     void ShutDown();
     void UpdateProgress(int32_t value, const std::string& message);
-    // The position of the library file's data chunk header (36 for a canonical file); -1, after
-    // the alert "An error has occurred while parsing the format chunk of ...", when its format
-    // chunk can't be read.
+    // The position of the library file's data chunk header (36 for a canonical file); -1 when its
+    // format chunk can't be read. Shows nothing.
     int32_t DoTheWaveShuffle(const std::filesystem::path& file);
     // Writes the bank after its head (the creator's output) and hands it over.
     void BuildSampleEditorPreview();
     void JUNK() {}
 
-    // Lays the bank out from the creator. False, after the writer's alert when there is one,
-    // when no bank is to be written: the library file is missing or not as expected, or the
-    // creator holds no library file at all. Throws NilObjectException without settings.
-    bool preparePlan();
+    // How laying the bank out went: ok, or no bank is to be written, with the Stop alerts (in
+    // order) the one asking is to show. No alert and not ok: the creator holds no library file
+    // at all, which has nothing to say.
+    struct PlanResult {
+        bool ok = false;
+        std::vector<std::string> alerts;
+        explicit operator bool() const { return ok; }
+    };
+    // Lays the bank out from the creator; not ok when the library file is missing or not as
+    // expected. Throws NilObjectException without settings.
+    PlanResult preparePlan();
 
     std::shared_ptr<SF2Creator> sf2;
     int32_t max = 0;
@@ -60,5 +67,6 @@ protected:
     void zoneBegun(int32_t, int32_t, int32_t) override {}
 
 private:
-    SampleDataCopier::Probe probeLibraryFile(const std::filesystem::path& file);
+    // The probe, and the alerts a probe that failed calls for.
+    SampleDataCopier::Probe probeLibraryFile(const std::filesystem::path& file, std::vector<std::string>* alerts);
 };

@@ -1,7 +1,7 @@
 // The DLS Level 1 verification sheet, and the hand-over of a DLS build's reports to the GUI
 // thread.
 #include "bankbuild/dls1verificationwindow.h"
-#include "bankbuild/dlsbuildrelay.h"
+#include "bankbuild/bankbuildrelay.h"
 #include "platform/services.h"
 
 #include <QApplication>
@@ -131,7 +131,7 @@ public:
         requests.push_back(request);
         return platform::AlertAnswer::Default;
     }
-    void showWarning(const std::string&, void*) override { threads.push_back(QThread::currentThread()); }
+    void showWarning(const std::string&, platform::WindowHandle) override { threads.push_back(QThread::currentThread()); }
     void beep() override {}
     std::vector<QThread*> threads;
     std::vector<platform::AlertRequest> requests;
@@ -139,16 +139,16 @@ public:
 
 }
 
-TEST(DLSBuildRelay, ReportsReachTheGuiThreadAndFailuresAlertThere)
+TEST(BankBuildRelay, ReportsReachTheGuiThreadAndFailuresAlertThere)
 {
     auto presenter = std::make_shared<ThreadRecordingPresenter>();
     platform::Services services;
     services.alertPresenter = presenter;
     platform::ScopedServices scoped(services);
 
-    DLSBuildRelay relay;
-    QSignalSpy progress(&relay, &DLSBuildRelay::progress);
-    QSignalSpy finished(&relay, &DLSBuildRelay::finished);
+    BankBuildRelay relay;
+    QSignalSpy progress(&relay, &BankBuildRelay::progress);
+    QSignalSpy finished(&relay, &BankBuildRelay::finished);
     auto observer = relay.observer();
     std::thread worker([observer] {
         observer->buildProgress(999, "Writing sample # 1000");
@@ -172,7 +172,7 @@ TEST(DLSBuildRelay, ReportsReachTheGuiThreadAndFailuresAlertThere)
     ASSERT_TRUE(finished.wait(2000));
     EXPECT_EQ(presenter->requests.size(), 1u);
     {
-        DLSBuildRelay gone;
+        BankBuildRelay gone;
         observer = gone.observer();
     }
     observer->buildFinished(BankBuildObserver::Outcome::Failed, "late", "/y.dls");

@@ -193,7 +193,7 @@ TEST(WaveformCache, FailedDrawingCachesNothing)
     display.savePicture = true;
     display.drawWaveOnFinish = true;
     display.CreateTheWaveform(file);
-    waveFormDrawingClass::waitForAll();
+    display.waitForDrawing();
     QTest::qWait(50);
     EXPECT_EQ(display.loaded, 0);
     EXPECT_FALSE(platform::ResourceStore::open(file).has_value());

@@ -114,14 +114,14 @@ TEST(SF2CreatorText, NameFieldsCutPadAndEndInNul)
 
 TEST(SF2CreatorGenerators, AmountsKeepTheirLowBitsAndDoublesLoseTheirFraction)
 {
-    EXPECT_EQ(SF2BankPlan::amount(17, -500).amount, 0xFE0C);
-    EXPECT_EQ(SF2BankPlan::amount(57, 65536 + 3).amount, 3);
-    EXPECT_EQ(SF2BankPlan::range(43, 60, 72).amount, 0x483C);
-    EXPECT_EQ(SF2BankPlan::range(43, 256 + 1, 127).amount, 0x7F01);
-    EXPECT_EQ(SF2BankPlan::real(33, -12000).amount, 0xD120);
-    EXPECT_EQ(SF2BankPlan::real(22, -16000).amount, 0xC180);
-    EXPECT_EQ(SF2BankPlan::real(34, 1200.9).amount, 1200);
-    EXPECT_EQ(SF2BankPlan::real(34, -1200.9).amount, uint16_t(-1200));
+    EXPECT_EQ(SF2BankPlan::amount(SF2Generator::Pan, -500).amount, 0xFE0C);
+    EXPECT_EQ(SF2BankPlan::amount(SF2Generator::ExclusiveClass, 65536 + 3).amount, 3);
+    EXPECT_EQ(SF2BankPlan::range(SF2Generator::KeyRange, 60, 72).amount, 0x483C);
+    EXPECT_EQ(SF2BankPlan::range(SF2Generator::KeyRange, 256 + 1, 127).amount, 0x7F01);
+    EXPECT_EQ(SF2BankPlan::real(SF2Generator::DelayVolEnv, -12000).amount, 0xD120);
+    EXPECT_EQ(SF2BankPlan::real(SF2Generator::FreqModLfo, -16000).amount, 0xC180);
+    EXPECT_EQ(SF2BankPlan::real(SF2Generator::AttackVolEnv, 1200.9).amount, 1200);
+    EXPECT_EQ(SF2BankPlan::real(SF2Generator::AttackVolEnv, -1200.9).amount, uint16_t(-1200));
 }
 
 TEST_F(SF2CreatorTest, ArraysStartWithOnePlaceholderAndSettersAppend)

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "platform/qt/guithread.h"
+#include "platform/qt/qtwindowhandle.h"
 
 namespace platformqt {
 
@@ -16,14 +17,9 @@ QString caption(const std::string& text)
     return QString::fromStdString(text).replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
-QWidget* parentWidget(void* parent)
-{
-    return static_cast<QWidget*>(parent);
-}
-
 platform::AlertAnswer show(const platform::AlertRequest& r)
 {
-    QWidget* parent = parentWidget(r.parent);
+    QWidget* parent = widgetOf(r.parent);
     QMessageBox box(parent);
     box.setIcon(r.icon == platform::AlertIcon::Stop   ? QMessageBox::Critical
                 : r.icon == platform::AlertIcon::Note ? QMessageBox::Information
@@ -65,10 +61,10 @@ platform::AlertAnswer QtAlertPresenter::showAlert(const platform::AlertRequest& 
     return answer;
 }
 
-void QtAlertPresenter::showWarning(const std::string& text, void* parent)
+void QtAlertPresenter::showWarning(const std::string& text, platform::WindowHandle parent)
 {
     runOnGuiThread([&] {
-        QMessageBox box(parentWidget(parent));
+        QMessageBox box(widgetOf(parent));
         box.setIcon(QMessageBox::Warning);
         box.setText(QString::fromStdString(text));
         box.setStandardButtons(QMessageBox::Ok);

@@ -8,7 +8,7 @@ namespace platformqt {
 class QtAlertPresenter final : public platform::AlertPresenter {
 public:
     platform::AlertAnswer showAlert(const platform::AlertRequest& request) override;
-    void showWarning(const std::string& text, void* parent) override;
+    void showWarning(const std::string& text, platform::WindowHandle parent) override;
     void beep() override;
 };
 

@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QWidget>
 
+#include "platform/qt/qtwindowhandle.h"
+
 namespace platformqt {
 
 std::optional<std::filesystem::path> QtFileChooser::chooseSaveFile(const platform::SaveFileRequest& request)
@@ -12,7 +14,7 @@ std::optional<std::filesystem::path> QtFileChooser::chooseSaveFile(const platfor
     const QString start = request.initialFolder.empty()
                               ? name
                               : QDir(QString::fromStdString(request.initialFolder.string())).filePath(name);
-    QFileDialog dialog(static_cast<QWidget*>(request.parent), QString::fromStdString(request.title), start);
+    QFileDialog dialog(widgetOf(request.parent), QString::fromStdString(request.title), start);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (request.parent)

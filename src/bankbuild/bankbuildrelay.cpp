@@ -1,15 +1,16 @@
-#include "bankbuild/dlsbuildrelay.h"
+#include "bankbuild/bankbuildrelay.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
 
 #include "core/alerts.h"
+#include "platform/qt/qtwindowhandle.h"
 
 namespace {
 
 class RelayObserver final : public BankBuildObserver {
 public:
-    explicit RelayObserver(DLSBuildRelay* relay) : m_relay(relay) {}
+    explicit RelayObserver(BankBuildRelay* relay) : m_relay(relay) {}
 
     void buildProgress(int32_t value, const std::string& message) override
     {
@@ -37,21 +38,21 @@ private:
             QMetaObject::invokeMethod(app, std::move(call), Qt::QueuedConnection);
     }
 
-    QPointer<DLSBuildRelay> m_relay;
+    QPointer<BankBuildRelay> m_relay;
 };
 
 }
 
-DLSBuildRelay::DLSBuildRelay(QWidget* window, QObject* parent) : QObject(parent), m_window(window) {}
+BankBuildRelay::BankBuildRelay(QWidget* window, QObject* parent) : QObject(parent), m_window(window) {}
 
-std::shared_ptr<BankBuildObserver> DLSBuildRelay::observer()
+std::shared_ptr<BankBuildObserver> BankBuildRelay::observer()
 {
     return std::make_shared<RelayObserver>(this);
 }
 
-void DLSBuildRelay::deliverFinished(BankBuildObserver::Outcome outcome, const QString& message, const QString& bank)
+void BankBuildRelay::deliverFinished(BankBuildObserver::Outcome outcome, const QString& message, const QString& bank)
 {
     if (outcome == BankBuildObserver::Outcome::Failed)
-        VNAlert("Stop", message.toStdString(), "", "", "OK", "", true, false, m_window.data());
+        VNAlert("Stop", message.toStdString(), "", "", "OK", "", true, false, platformqt::windowHandle(m_window.data()));
     emit finished(int(outcome), message, bank);
 }

@@ -1,8 +1,8 @@
 #pragma once
-// Carries a DLS build's reports from its writer thread to the GUI thread. Give observer() to
-// DLSCreator::CreateADLSFileWithThread; progress() and finished() are then emitted on the GUI
-// thread. A failed build's Stop alert ("The DLS file could not be created." and why) is shown
-// here, on the GUI thread, before finished() is emitted; the writer itself never shows one.
+// Carries a bank build's reports (SoundFont 2 or DLS) from its writer thread to the GUI thread.
+// Give observer() to the build's start routine; progress() and finished() are then emitted on the
+// GUI thread. A failed build's Stop alert (its message says why) is shown here, on the GUI
+// thread, before finished() is emitted; the writer itself never shows one.
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -12,11 +12,11 @@
 
 #include "core/bankbuildobserver.h"
 
-class DLSBuildRelay : public QObject {
+class BankBuildRelay : public QObject {
     Q_OBJECT
 public:
     // `window` (the Build window) is the parent of the failure alert; may be null.
-    explicit DLSBuildRelay(QWidget* window = nullptr, QObject* parent = nullptr);
+    explicit BankBuildRelay(QWidget* window = nullptr, QObject* parent = nullptr);
 
     // Safe to outlive the relay: reports that arrive after it is gone are dropped.
     std::shared_ptr<BankBuildObserver> observer();
