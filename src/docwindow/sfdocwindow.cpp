@@ -9,6 +9,7 @@
 #include "controls/windowmanager.h"
 #include "core/alerts.h"
 #include "core/libraryfolder.h"
+#include "platform/qt/qtwindowhandle.h"
 #include "docwindow/bindmacros.h"
 #include "docwindow/doclistbox.h"
 #include "docwindow/edgelocks.h"
@@ -770,7 +771,8 @@ void SFDocWindow::progressClose()
 void SFDocWindow::alert(AlertIcon icon, const std::string& message, bool beep)
 {
     const char* kind = icon == AlertIcon::Stop ? "Stop" : icon == AlertIcon::Note ? "Note" : "Caution";
-    VNAlert(kind, message, "", "", "OK", "", beep, false, isVisible() ? static_cast<QWidget*>(this) : nullptr);
+    VNAlert(kind, message, "", "", "OK", "", beep, false,
+            isVisible() ? platformqt::windowHandle(this) : platform::WindowHandle());
 }
 
 void SFDocWindow::addToRecentItemsMenu(const std::filesystem::path& file)
