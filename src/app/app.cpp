@@ -11,6 +11,7 @@
 #include "core/alerts.h"
 #include "core/exceptions.h"
 #include "core/folders.h"
+#include "core/previewfiles.h"
 #include "core/vnglobals.h"
 #include "platform/midiinput.h"
 #include "platform/services.h"
@@ -18,33 +19,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScreen>
-#include <QStorageInfo>
-#include <QVersionNumber>
 
 #include <typeinfo>
-
-extern "C" {
-#include <libavformat/avformat.h>
-}
 
 namespace fs = std::filesystem;
 
 namespace {
 
 App* g_app = nullptr;
-
-std::optional<fs::path> canonicalFile(const fs::path& file)
-{
-    std::error_code ec;
-    fs::path canon = fs::canonical(file, ec);
-    if (ec)
-        return std::nullopt;
-    return canon;
-}
 
 fs::path weaklyCanonical(const fs::path& file)
 {
@@ -65,32 +50,6 @@ ScreenMetrics screenMetrics()
     return m;
 }
 
-std::optional<VersionTriple> qtRuntimeVersion()
-{
-    const QVersionNumber v = QVersionNumber::fromString(QString::fromLatin1(qVersion()));
-    if (v.isNull())
-        return std::nullopt;
-    return VersionTriple{v.majorVersion(), v.minorVersion(), v.microVersion()};
-}
-
-std::optional<VersionTriple> ffmpegRuntimeVersion()
-{
-    const unsigned v = avformat_version();
-    return VersionTriple{int(v >> 16), int((v >> 8) & 0xff), int(v & 0xff)};
-}
-
-std::vector<MountedVolume> systemVolumes()
-{
-    std::vector<MountedVolume> volumes;
-    for (const QStorageInfo& info : QStorageInfo::mountedVolumes()) {
-        QString name = info.name();
-        if (name.isEmpty())
-            name = QFileInfo(info.rootPath()).fileName();
-        volumes.push_back({name.toStdString(), fs::path(info.rootPath().toStdString())});
-    }
-    return volumes;
-}
-
 std::optional<fs::path> chooseDocumentWithDialog()
 {
     QStringList patterns;
@@ -105,7 +64,10 @@ std::optional<fs::path> chooseDocumentWithDialog()
 
 } // namespace
 
-App::App(Environment environment, QObject* parent) : QObject(parent), m_env(std::move(environment))
+App::App(Environment environment, QObject* parent)
+    : QObject(parent),
+      m_env(std::move(environment)),
+      m_checks({m_env.mountedVolumes, m_env.executable, m_env.systemVersion, m_env.movieToolkitVersion})
 {
     g_app = this;
     if (!m_env.prefsFile)
@@ -118,12 +80,6 @@ App::App(Environment environment, QObject* parent) : QObject(parent), m_env(std:
         m_env.midiLog = [](const std::string& line) { qInfo().noquote() << QString::fromStdString(line); };
     if (!m_env.helpLauncher)
         m_env.helpLauncher = std::make_shared<HelpViewer::SystemLauncher>();
-    if (!m_env.mountedVolumes)
-        m_env.mountedVolumes = systemVolumes;
-    if (!m_env.systemVersion)
-        m_env.systemVersion = qtRuntimeVersion;
-    if (!m_env.movieToolkitVersion)
-        m_env.movieToolkitVersion = ffmpegRuntimeVersion;
     if (!m_env.chooseDocument)
         m_env.chooseDocument = chooseDocumentWithDialog;
     if (!m_env.quitEventLoop)
@@ -239,7 +195,7 @@ void App::queueLaunchDocuments(const std::vector<fs::path>& files)
 void App::Open()
 {
     VNLogAction("App Event: Open");
-    thePrefs = std::make_unique<VNPrefsClass>(m_env.prefsFile(), recentItems, m_env.theme.get(),
+    thePrefs = std::make_unique<VNPrefsClass>(m_env.prefsFile(), m_recent, m_env.theme.get(),
                                               m_env.screen ? *m_env.screen : screenMetrics());
     if (!CheckInstallationLocation())
         return;
@@ -325,43 +281,6 @@ void App::EnableMenuItems()
     }
 }
 
-bool App::isOwnPreviewFile(const fs::path& file)
-{
-    std::string name = file.filename().string();
-    // A preview bank's sidecar: ".<bank name>.rsrc".
-    const std::string sidecarSuffix = ".rsrc";
-    if (name.size() > 1 + sidecarSuffix.size() && name[0] == '.'
-        && name.compare(name.size() - sidecarSuffix.size(), sidecarSuffix.size(), sidecarSuffix) == 0)
-        name = name.substr(1, name.size() - 1 - sidecarSuffix.size());
-    const std::string ext = ".sf2";
-    if (name.size() <= ext.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0)
-        return false;
-    const std::string stem = name.substr(0, name.size() - ext.size());
-    if (stem.empty() || !std::isdigit(static_cast<unsigned char>(stem[0])))
-        return false;
-    for (char c : stem)
-        if (!std::isdigit(static_cast<unsigned char>(c)) && c != '-' && c != '_')
-            return false;
-    return true;
-}
-
-void App::removePreviewFolder(const fs::path& folder)
-{
-    std::error_code ec;
-    const fs::file_status status = fs::symlink_status(folder, ec);
-    if (ec || !fs::is_directory(status))
-        return; // missing, or a link: nothing of ours to delete
-    std::vector<fs::path> items;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        items.push_back(it->path());
-    for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        std::error_code itemEc;
-        if (fs::is_regular_file(fs::symlink_status(*it, itemEc)) && isOwnPreviewFile(*it))
-            fs::remove(*it, itemEc);
-    }
-    fs::remove(folder, ec); // only when nothing else is left in it
-}
-
 void App::Close()
 {
     if (m_closed)
@@ -382,29 +301,10 @@ void App::Close()
 // ---------------------------------------------------------------------------------------------
 // Start-up checks
 
-std::string App::auditMessage(std::optional<VersionTriple> system, std::optional<VersionTriple> movie)
-{
-    if (!system || !movie)
-        return {};
-    std::string systemMessage, movieMessage;
-    if (*system < kMinimumSystem)
-        systemMessage = "Zelvarachord requires Qt 6.4 or higher.";
-    if (*movie < kMinimumMovieToolkit)
-        movieMessage = "Zelvarachord requires FFmpeg 5.0 (libavformat 59) or higher.";
-    if (!systemMessage.empty() && !movieMessage.empty()) {
-        const std::string product = "Zelvarachord";
-        movieMessage.replace(movieMessage.find(product), product.size(), "and");
-        return systemMessage + " " + movieMessage;
-    }
-    return systemMessage.empty() ? movieMessage : systemMessage;
-}
-
 bool App::VNAuditSystemRequirements()
 {
     VNLogAction("App Method: VNAuditSystemRequirements");
-    const auto system = m_env.systemVersion();
-    const auto movie = system ? m_env.movieToolkitVersion() : std::nullopt;
-    const std::string text = auditMessage(system, movie);
+    const std::string text = m_checks.systemAuditMessage();
     if (text.empty())
         return true;
     VNAlert("Stop", text, "", "", "OK", "", true, false);
@@ -412,33 +312,9 @@ bool App::VNAuditSystemRequirements()
     return false;
 }
 
-std::optional<MountedVolume> App::DiskImage() const
-{
-    std::optional<MountedVolume> candidate;
-    for (const MountedVolume& v : m_env.mountedVolumes())
-        if (v.name.find("Zelvarachord") != std::string::npos)
-            candidate = v;
-    return candidate;
-}
-
 bool App::CheckInstallationLocation()
 {
-    const auto volume = DiskImage();
-    std::error_code ec;
-    if (!volume || !fs::exists(volume->root, ec))
-        return true;
-    const fs::path root = weaklyCanonical(volume->root);
-    fs::path item = m_env.executable ? *m_env.executable
-                                     : fs::path(QCoreApplication::applicationFilePath().toStdString());
-    bool onImage = false;
-    while (!item.empty()) {
-        if (fs::exists(item, ec) && weaklyCanonical(item) == root)
-            onImage = true;
-        if (item == item.parent_path())
-            break;
-        item = item.parent_path();
-    }
-    if (!onImage)
+    if (!m_checks.runsFromDiskImage())
         return true;
     WarningBox("It is not advisable to run Zelvarachord from its original disk image.\n\n"
                "Please install Zelvarachord in the Applications folder.\n\n"
@@ -451,9 +327,7 @@ fs::path App::resourcesFolder() const
 {
     if (m_env.resourcesFolder)
         return *m_env.resourcesFolder;
-    const fs::path exe = m_env.executable ? *m_env.executable
-                                          : fs::path(QCoreApplication::applicationFilePath().toStdString());
-    return exe.parent_path().parent_path() / "share" / "zelvarachord";
+    return m_checks.executable().parent_path().parent_path() / "share" / "zelvarachord";
 }
 
 void App::LoadIcons()
@@ -514,7 +388,7 @@ bool App::quitApplication()
 
 void App::showShellWindowIfIdle()
 {
-    if (m_quitting || m_closed || !m_openDone || !docWindows.isEmpty() || !qApp)
+    if (m_quitting || m_closed || !m_openDone || !m_windows.empty() || !qApp)
         return;
     if (!m_shell)
         m_shell = std::make_unique<ShellWindow>(*m_menu, [this] { return quitApplication(); });
@@ -609,18 +483,12 @@ bool App::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::WindowActivate:
         if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
-            noteActivated(static_cast<QWidget*>(watched));
+            m_windows.noteActivated(static_cast<QWidget*>(watched));
         break;
     default:
         break;
     }
     return QObject::eventFilter(watched, event);
-}
-
-void App::noteActivated(QWidget* window)
-{
-    m_stacking.removeIf([window](const QPointer<QWidget>& w) { return w.isNull() || w == window; });
-    m_stacking.prepend(window);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -630,83 +498,45 @@ void App::AddWindow(DocumentWindow* window)
 {
     if (!window)
         return;
-    docWindows.append(window);
+    m_windows.add(window);
     if (m_shell && m_shell->isVisible())
         m_shell->hide();
 }
 
 void App::RemoveWindow(DocumentWindow* window)
 {
-    for (qsizetype i = docWindows.size() - 1; i >= 0; --i)
-        if (docWindows[i] == window)
-            docWindows.removeAt(i);
+    m_windows.remove(window);
     if (FrontmostDocumentWindow == window)
         FrontmostDocumentWindow = nullptr;
     showShellWindowIfIdle();
 }
 
-int32_t App::SFDocWindowCount() const { return static_cast<int32_t>(docWindows.size()); }
+int32_t App::SFDocWindowCount() const { return m_windows.count(); }
 
-DocumentWindow* App::SFDocWindow(int32_t index) const
-{
-    if (index < 0 || index >= docWindows.size())
-        return nullptr;
-    return docWindows[index];
-}
+DocumentWindow* App::SFDocWindow(int32_t index) const { return m_windows.at(index); }
 
-QList<QWidget*> App::documentWindowsFrontToBack() const
-{
-    QList<QWidget*> ordered;
-    for (const QPointer<QWidget>& w : m_stacking)
-        if (!w.isNull())
-            if (auto* doc = dynamic_cast<DocumentWindow*>(w.data()); doc && docWindows.contains(doc))
-                ordered << w.data();
-    // Windows never activated yet: the newest counts as the frontmost of them.
-    for (qsizetype i = docWindows.size() - 1; i >= 0; --i) {
-        QWidget* w = docWindows[i]->widget();
-        if (w && !ordered.contains(w))
-            ordered << w;
-    }
-    return ordered;
-}
+QList<QWidget*> App::documentWindowsFrontToBack() const { return m_windows.frontToBack(); }
 
 bool App::DocumentIsAlreadyOpened(const std::optional<fs::path>& file)
 {
-    if (!file)
-        return true;
-    const auto wanted = canonicalFile(*file);
     std::error_code ec;
-    if (!wanted || !fs::is_regular_file(*wanted, ec))
+    if (!file || !fs::is_regular_file(*file, ec))
         return true;
-    const QList<QWidget*> windows = documentWindowsFrontToBack();
-    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
-        auto* doc = dynamic_cast<DocumentWindow*>(*it);
-        if (!doc)
-            continue;
-        const fs::path saved = doc->alreadySavedFolderItem();
-        if (saved.empty())
-            continue;
-        if (canonicalFile(saved) == wanted) {
-            QWidget* w = *it;
-            if (w->isMinimized())
-                w->showNormal();
-            w->show();
-            w->raise();
-            w->activateWindow();
-            return true;
-        }
-    }
-    return false;
+    DocumentWindow* doc = m_windows.showing(*file);
+    if (!doc)
+        return false;
+    QWidget* w = doc->widget();
+    if (w->isMinimized())
+        w->showNormal();
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return true;
 }
 
-int32_t App::NumberOfOpenRecentItems() const { return static_cast<int32_t>(recentItems.size()); }
+int32_t App::NumberOfOpenRecentItems() const { return static_cast<int32_t>(m_recent->size()); }
 
-std::optional<fs::path> App::GetOpenRecentFile(int32_t index) const
-{
-    if (index < 0 || index >= NumberOfOpenRecentItems())
-        return std::nullopt;
-    return recentItems[static_cast<size_t>(index)];
-}
+std::optional<fs::path> App::GetOpenRecentFile(int32_t index) const { return m_recent->at(index); }
 
 void App::ConstructOpenRecents()
 {
@@ -735,7 +565,7 @@ void App::ConstructOpenRecents()
         clear->setObjectName("ClearRecentMenuItem");
         connect(clear, &QAction::triggered, this, [this] {
             guarded([this] {
-                recentItems.clear();
+                m_recent->clear();
                 ConstructOpenRecents();
             });
         });
@@ -748,11 +578,7 @@ void App::HandleRecentMenuItems(const std::optional<fs::path>& file, DocumentWin
 {
     if (!file)
         return;
-    const fs::path entry = weaklyCanonical(*file);
-    std::erase(recentItems, entry);
-    recentItems.push_back(entry);
-    while (recentItems.size() > static_cast<size_t>(VNPrefsClass::kMaxRecentItems))
-        recentItems.erase(recentItems.begin());
+    m_recent->record(weaklyCanonical(*file));
     ConstructOpenRecents();
     if (window)
         window->addedToRecentItemsMenu = true;

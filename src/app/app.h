@@ -6,7 +6,10 @@
 #include "app/documentprovider.h"
 #include "app/helpviewer.h"
 #include "app/midisetup.h"
+#include "app/recentdocuments.h"
+#include "app/startupchecks.h"
 #include "app/vnprefsclass.h"
+#include "app/windowstack.h"
 #include "core/instrumentsettings.h"
 
 #include <QHash>
@@ -33,18 +36,6 @@ class ThemeColorSource;
 namespace platform {
 class MidiInput;
 }
-
-// A version as major, minor, patch.
-struct VersionTriple {
-    int major = 0, minor = 0, patch = 0;
-    friend auto operator<=>(const VersionTriple&, const VersionTriple&) = default;
-};
-
-// A mounted volume: its name and where it is mounted.
-struct MountedVolume {
-    std::string name;
-    std::filesystem::path root;
-};
 
 class App : public QObject {
     Q_OBJECT
@@ -92,9 +83,11 @@ public:
     int32_t currentPreset = 0;
     int32_t currentBank = 0;
     std::vector<InstrumentSettings> instrumentsToCopy;
-    QList<DocumentWindow*> docWindows;
     std::unique_ptr<platform::MidiInput> myMIDI;
-    std::vector<std::filesystem::path> recentItems;
+    // The open document windows, oldest first (AddWindow and RemoveWindow change them).
+    const QList<DocumentWindow*>& docWindows() const { return m_windows.documentWindows(); }
+    // The recent documents, oldest first (HandleRecentMenuItems and Clear Menu change them).
+    const std::vector<std::filesystem::path>& recentItems() const { return m_recent->items(); }
     // The row pictures of the document's lists.
     QPixmap unusedsample, usedsample, usedsampleselected;
 
@@ -164,12 +157,8 @@ public:
     // --- start-up and quit -------------------------------------------------------------------
     void OPENApp();
     bool VNAuditSystemRequirements();
-    // The audit's alert text for these versions; empty when both are accepted.
-    static std::string auditMessage(std::optional<VersionTriple> system, std::optional<VersionTriple> movie);
-    static constexpr VersionTriple kMinimumSystem{6, 4, 0};
-    static constexpr VersionTriple kMinimumMovieToolkit{59, 0, 0};
     bool CheckInstallationLocation();
-    std::optional<MountedVolume> DiskImage() const;
+    std::optional<MountedVolume> DiskImage() const { return m_checks.DiskImage(); }
     void LoadIcons();
     void AuditLibrary();
     void VNSetupLibraryRemoveMenuItem() {}
@@ -183,11 +172,6 @@ public:
     bool quitApplication();
     bool hasQuit() const { return m_closed; }
 
-    // The preview files this program writes: "<seconds>.sf2" and their sidecars.
-    static bool isOwnPreviewFile(const std::filesystem::path& file);
-    // Deletes this program's preview files, then the folder when it is left empty.
-    static void removePreviewFolder(const std::filesystem::path& folder);
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -198,9 +182,11 @@ private:
     void prepareFoldersAndIcons();
     void quitNow();
     void showShellWindowIfIdle();
-    void noteActivated(QWidget* window);
 
     Environment m_env;
+    StartupChecks m_checks;
+    std::shared_ptr<RecentDocuments> m_recent = std::make_shared<RecentDocuments>();
+    WindowStack m_windows;
     std::unique_ptr<Menu> m_menu;
     std::shared_ptr<DocumentProvider> m_provider;
     QHash<QString, std::function<void()>> m_handlers;
@@ -208,6 +194,5 @@ private:
     bool m_openDone = false;
     bool m_closed = false;
     bool m_quitting = false;
-    QList<QPointer<QWidget>> m_stacking; // top-level windows, most recently active first
     std::unique_ptr<ShellWindow> m_shell;
 };

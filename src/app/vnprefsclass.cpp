@@ -122,9 +122,12 @@ std::string recentKey(int index) { return "recentItem" + std::to_string(index) +
 } // namespace
 
 VNPrefsClass::VNPrefsClass(std::filesystem::path prefsFile,
-                           std::vector<std::filesystem::path>& recentItems,
+                           std::shared_ptr<RecentDocuments> recent,
                            const ThemeColorSource* theme, ScreenMetrics screen)
-    : m_prefsFile(std::move(prefsFile)), m_recentItems(recentItems), m_theme(theme), m_screen(screen)
+    : m_prefsFile(std::move(prefsFile)),
+      m_recent(recent ? std::move(recent) : std::make_shared<RecentDocuments>()),
+      m_theme(theme),
+      m_screen(screen)
 {
     VNLogAction("VNPrefsClass Method: VNPrefsClass");
     if (!ReadPrefs())
@@ -134,7 +137,7 @@ VNPrefsClass::VNPrefsClass(std::filesystem::path prefsFile,
 bool VNPrefsClass::ReadPrefs()
 {
     VNLogAction("VNPrefsClass Method: ReadPrefs");
-    m_recentItems.clear();
+    m_recent->clear();
     if (m_prefsFile.empty())
         return false;
     std::error_code ec;
@@ -199,8 +202,7 @@ void VNPrefsClass::readFromText(const std::string& fileText)
         const std::filesystem::path file = std::filesystem::canonical(value, ec);
         if (ec || !std::filesystem::is_regular_file(file, ec))
             continue;
-        if (std::find(m_recentItems.begin(), m_recentItems.end(), file) == m_recentItems.end())
-            m_recentItems.push_back(file);
+        m_recent->append(file);
     }
 }
 
@@ -234,9 +236,10 @@ std::string VNPrefsClass::fileText() const
     putColor(out, "WhiteKeySelectionColor", whiteKeySelColor);
     putBool(out, "KeyboardOctaveNumberingOn:", keyOctaveNumbersOn);
     putInt(out, "octaveLabel:", octaveLabel);
-    const int count = std::min<int>(static_cast<int>(m_recentItems.size()), kMaxRecentItems);
+    const std::vector<std::filesystem::path>& recent = m_recent->items();
+    const int count = std::min<int>(static_cast<int>(recent.size()), kMaxRecentItems);
     for (int i = 0; i < count; ++i)
-        putLine(out, recentKey(i).c_str(), m_recentItems[static_cast<size_t>(i)].string());
+        putLine(out, recentKey(i).c_str(), recent[static_cast<size_t>(i)].string());
     return out;
 }
 

@@ -2,12 +2,13 @@
 // The application's preferences record and its file: key colours, octave labelling, default
 // engineer, start-up action, window places and flags, plus the theme colour lookups. GUI-free:
 // the appearance colours come through a ThemeColorSource, the screen through ScreenMetrics.
+#include "app/recentdocuments.h"
 #include "app/vncolor.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
-#include <vector>
 
 class ThemeColorSource;
 
@@ -23,10 +24,11 @@ public:
     // File name inside the per-user preferences folder.
     static constexpr const char* kFileName = "Zelvarachord 1.6 Preferences";
 
-    // Reads prefsFile, or takes the defaults when it gives nothing. recentItems is the
-    // application's recent-documents list, refilled by reading and written by SavePrefs.
-    // An empty prefsFile stands for "no preferences folder". theme may be null (no appearance).
-    VNPrefsClass(std::filesystem::path prefsFile, std::vector<std::filesystem::path>& recentItems,
+    // Reads prefsFile, or takes the defaults when it gives nothing. recent is the recent-documents
+    // list the record shares with the application: refilled by reading, written by SavePrefs
+    // (null: the record keeps a list of its own). An empty prefsFile stands for "no preferences
+    // folder". theme may be null (no appearance).
+    VNPrefsClass(std::filesystem::path prefsFile, std::shared_ptr<RecentDocuments> recent,
                  const ThemeColorSource* theme, ScreenMetrics screen);
 
     bool ReadPrefs();
@@ -46,8 +48,9 @@ public:
     // Sets the record and the recent list from a file's text (ReadPrefs' step after reading).
     void readFromText(const std::string& text);
     const std::filesystem::path& prefsFile() const { return m_prefsFile; }
+    RecentDocuments& recentDocuments() const { return *m_recent; }
 
-    static constexpr int kMaxRecentItems = 10;
+    static constexpr int kMaxRecentItems = static_cast<int>(RecentDocuments::kMaxItems);
     static constexpr int kVariationCount = 21;
 
     bool saveDocWinPosition = false;
@@ -81,7 +84,7 @@ public:
 
 private:
     std::filesystem::path m_prefsFile;
-    std::vector<std::filesystem::path>& m_recentItems;
+    std::shared_ptr<RecentDocuments> m_recent;
     const ThemeColorSource* m_theme;
     ScreenMetrics m_screen;
 };

@@ -33,16 +33,16 @@ protected:
 
     testsupport::TempDir dir;
     fs::path file = dir / "Zelvarachord 1.6 Preferences";
-    std::vector<fs::path> recent;
+    std::shared_ptr<RecentDocuments> recent = std::make_shared<RecentDocuments>();
     FixedTheme theme;
 };
 
 TEST_F(PrefsTest, NoFileGivesDefaultsAndEmptyRecentList)
 {
-    recent.push_back("/stale");
+    recent->record("/stale");
     VNPrefsClass p = make();
     EXPECT_FALSE(p.prefsFileExists);
-    EXPECT_TRUE(recent.empty());
+    EXPECT_TRUE(recent->empty());
     EXPECT_EQ(p.docStartupAction, 1);
     EXPECT_EQ(p.defaultEngineer, "Not specified");
     EXPECT_EQ(p.themeName, "Default");
@@ -78,7 +78,8 @@ TEST_F(PrefsTest, SavedFileHasEveryKeyInOrder)
     writeFile(dir / "a.zl", "x");
     writeFile(dir / "b.zl", "x");
     VNPrefsClass p = make();
-    recent = {fs::canonical(dir / "a.zl"), fs::canonical(dir / "b.zl")};
+    recent->record(fs::canonical(dir / "a.zl"));
+    recent->record(fs::canonical(dir / "b.zl"));
     p.defaultEngineer = "Ana";
     ASSERT_TRUE(p.SavePrefs());
     const std::string expected = "AppearanceColors:False\n"
@@ -98,7 +99,7 @@ TEST_F(PrefsTest, SavedFileHasEveryKeyInOrder)
                                  "WhiteKeySelectionColorRed:187\nWhiteKeySelectionColorGreen:187\n"
                                  "WhiteKeySelectionColorBlue:255\n"
                                  "KeyboardOctaveNumberingOn:True\noctaveLabel:2\n"
-                                 "recentItem0:" + recent[0].string() + "\nrecentItem1:" + recent[1].string() + "\n";
+                                 "recentItem0:" + recent->items()[0].string() + "\nrecentItem1:" + recent->items()[1].string() + "\n";
     EXPECT_EQ(readFile(file), expected);
 }
 
@@ -106,7 +107,7 @@ TEST_F(PrefsTest, WriteThenReadGivesTheSameRecord)
 {
     writeFile(dir / "doc one", "x");
     VNPrefsClass p = make();
-    recent = {fs::canonical(dir / "doc one")};
+    recent->record(fs::canonical(dir / "doc one"));
     p.saveDocWinPosition = true;
     p.docWinLeft = -40;
     p.docWinTop = 77;
@@ -123,12 +124,12 @@ TEST_F(PrefsTest, WriteThenReadGivesTheSameRecord)
     p.audioInputDevice = "Built-in";
     p.octaveLabel = 1;
     ASSERT_TRUE(p.SavePrefs());
-    const std::vector<fs::path> savedRecent = recent;
+    const std::vector<fs::path> savedRecent = recent->items();
 
     VNPrefsClass q = make();
     EXPECT_TRUE(q.prefsFileExists);
     EXPECT_EQ(q.fileText(), p.fileText());
-    EXPECT_EQ(recent, savedRecent);
+    EXPECT_EQ(recent->items(), savedRecent);
     EXPECT_EQ(q.defaultEngineer, "Zoë Ångström");
     EXPECT_EQ(q.docWinLeft, -40);
     EXPECT_EQ(q.octaveLabel, 1);
@@ -212,10 +213,10 @@ TEST_F(PrefsTest, RecentItemsDropMissingFilesAndSaveWithoutGaps)
     text += "recentItem9:" + (dir / "d").string() + "\n";
     writeFile(file, text);
     VNPrefsClass p = make();
-    ASSERT_EQ(recent.size(), 3u);
-    EXPECT_EQ(recent[0].filename(), "a");
-    EXPECT_EQ(recent[1].filename(), "c");
-    EXPECT_EQ(recent[2].filename(), "d");
+    ASSERT_EQ(recent->size(), 3u);
+    EXPECT_EQ(recent->items()[0].filename(), "a");
+    EXPECT_EQ(recent->items()[1].filename(), "c");
+    EXPECT_EQ(recent->items()[2].filename(), "d");
     ASSERT_TRUE(p.SavePrefs());
     const std::string saved = readFile(file);
     EXPECT_NE(saved.find("recentItem1:" + fs::canonical(dir / "c").string() + "\n"), std::string::npos);
@@ -227,7 +228,7 @@ TEST_F(PrefsTest, OnlyTheFirstTenRecentItemsAreSaved)
 {
     VNPrefsClass p = make();
     for (int i = 0; i < 12; ++i)
-        recent.push_back(dir / ("doc" + std::to_string(i)));
+        recent->append(dir / ("doc" + std::to_string(i)));
     const std::string text = p.fileText();
     EXPECT_NE(text.find("recentItem9:" + (dir / "doc9").string() + "\n"), std::string::npos);
     EXPECT_EQ(text.find("doc10"), std::string::npos);
@@ -246,15 +247,13 @@ TEST_F(PrefsTest, AFailedSaveReportsFalseAndKeepsTheOldFile)
         EXPECT_EQ(readFile(file), "ThemeName:Gold\n");
     }
 
-    std::vector<fs::path> none;
-    VNPrefsClass noFolder({}, none, nullptr, {});
+    VNPrefsClass noFolder({}, nullptr, nullptr, {});
     EXPECT_FALSE(noFolder.SavePrefs());
 }
 
 TEST(ThemeColours, VariationTable)
 {
-    std::vector<fs::path> recent;
-    VNPrefsClass p({}, recent, nullptr, {});
+    VNPrefsClass p({}, nullptr, nullptr, {});
     EXPECT_EQ(p.GetThemeName({119, 119, 119}), "Silver");
     EXPECT_EQ(p.GetThemeName({0, 0, 0}), "Black and White");
     EXPECT_EQ(p.GetThemeName({0, 153, 204}), "Turquoise");
@@ -278,8 +277,7 @@ TEST(ThemeColours, BrushComponentsAreScaledFromSixteenBits)
     palette.setColor(QPalette::Active, QPalette::Link, QColor(10, 20, 30));
     palette.setColor(QPalette::Active, QPalette::Base, QColor(255, 255, 255));
     PaletteThemeColors theme(palette);
-    std::vector<fs::path> recent;
-    VNPrefsClass p({}, recent, &theme, {});
+    VNPrefsClass p({}, nullptr, &theme, {});
     EXPECT_EQ(p.GetThemeColor(19), (VNColor{255, 0, 128}));
     EXPECT_EQ(p.GetThemeColor(23), (VNColor{10, 20, 30}));
     EXPECT_EQ(p.GetThemeColor(5), (VNColor{0, 0, 0}));

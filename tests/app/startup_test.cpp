@@ -183,13 +183,13 @@ TEST_F(StartupTest, OnlyTheLastImageLikeVolumeCountsAndOnlyWhenWeRunFromIt)
 TEST_F(StartupTest, AuditTexts)
 {
     const VersionTriple ok{6, 4, 0}, oldQt{6, 3, 9}, okAv{59, 0, 0}, oldAv{58, 76, 100};
-    EXPECT_EQ(App::auditMessage(ok, okAv), "");
-    EXPECT_EQ(App::auditMessage(VersionTriple{7, 0, 0}, VersionTriple{61, 1, 100}), "");
-    EXPECT_EQ(App::auditMessage(oldQt, okAv), "Zelvarachord requires Qt 6.4 or higher.");
-    EXPECT_EQ(App::auditMessage(ok, oldAv), "Zelvarachord requires FFmpeg 5.0 (libavformat 59) or higher.");
-    EXPECT_EQ(App::auditMessage(oldQt, oldAv),
+    EXPECT_EQ(StartupChecks::auditMessage(ok, okAv), "");
+    EXPECT_EQ(StartupChecks::auditMessage(VersionTriple{7, 0, 0}, VersionTriple{61, 1, 100}), "");
+    EXPECT_EQ(StartupChecks::auditMessage(oldQt, okAv), "Zelvarachord requires Qt 6.4 or higher.");
+    EXPECT_EQ(StartupChecks::auditMessage(ok, oldAv), "Zelvarachord requires FFmpeg 5.0 (libavformat 59) or higher.");
+    EXPECT_EQ(StartupChecks::auditMessage(oldQt, oldAv),
               "Zelvarachord requires Qt 6.4 or higher. and requires FFmpeg 5.0 (libavformat 59) or higher.");
-    EXPECT_EQ(App::auditMessage(std::nullopt, oldAv), "");
+    EXPECT_EQ(StartupChecks::auditMessage(std::nullopt, oldAv), "");
 }
 
 TEST_F(StartupTest, AFailedAuditShowsTheStopAlertAndQuitsBeforeTheLog)
@@ -254,8 +254,8 @@ TEST_F(StartupTest, QuitRemovesTheEmptiedPreviewFolder)
 TEST_F(StartupTest, ANewObjectStartsEmptyAndFollowsActivation)
 {
     auto app = makeApp();
-    EXPECT_TRUE(app->docWindows.isEmpty());
-    EXPECT_TRUE(app->recentItems.empty());
+    EXPECT_TRUE(app->docWindows().isEmpty());
+    EXPECT_TRUE(app->recentItems().empty());
     EXPECT_TRUE(app->instrumentsToCopy.empty());
     for (bool flag : {app->AppendFileExtension, app->docOpenedFromFinder, app->justLaunched, app->oktoremove,
                       app->isPrefsWindowOpen, app->appIsActive, app->isSplashScreenShowing, app->isInvalidFileFormat})
@@ -271,17 +271,6 @@ TEST_F(StartupTest, ANewObjectStartsEmptyAndFollowsActivation)
     ASSERT_GE(texts.size(), 2u);
     EXPECT_EQ(texts[texts.size() - 2], "App Event: Activate");
     EXPECT_EQ(texts.back(), "App Event: Deactivate");
-}
-
-TEST(PreviewFiles, WhichNamesAreOurs)
-{
-    const std::pair<const char*, bool> cases[] = {
-        {"1797500703.sf2", true},   {".1797500703.sf2.rsrc", true}, {"12_3.sf2", true},
-        {"1797500703.dls", false},  {"song.sf2", false},            {".sf2", false},
-        {"notes.txt", false},       {".song.sf2.rsrc", false},      {"-1.sf2", false},
-    };
-    for (const auto& [name, ours] : cases)
-        EXPECT_EQ(App::isOwnPreviewFile(name), ours) << name;
 }
 
 }
