@@ -40,7 +40,8 @@ protected:
     }
     ~Provider() override
     {
-        for (DocumentWindow* w : app->docWindows)
+        const QList<DocumentWindow*> open = app->docWindows();
+        for (DocumentWindow* w : open)
             delete w->widget();
     }
 
