@@ -1,4 +1,5 @@
 // The preferences file is text a user may edit by hand: any bytes must read into a record.
+#include "app/recentdocuments.h"
 #include "app/vnprefsclass.h"
 
 #include <cstddef>

@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/filetypes.h"
 #include "app/singleinstance.h"
+#include "docwindow/docwindowprovider.h"
 #include "librarywindows/librarywindowservices.h"
 #include "platform/qt/qtservices.h"
 #include "platform/qt/quitsignals.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv)
     App::Environment environment;
     environment.webSite = ZL_WEB_SITE;
     App app(environment);
+    app.setDocumentProvider(std::make_shared<DocWindowProvider>());
     std::vector<std::filesystem::path> launchDocuments;
     for (const QString& d : documents)
         launchDocuments.emplace_back(d.toStdString());

@@ -1,0 +1,35 @@
+#include "docwindow/docwindowcollaborators.h"
+
+namespace {
+
+template <class T, class Maker>
+std::unique_ptr<T> makeOne(const Maker& maker, SFDocWindow& window)
+{
+    if (maker)
+        if (auto made = maker(window))
+            return made;
+    return std::make_unique<T>();
+}
+
+} // namespace
+
+DocWindowCollaborators::Makers& DocWindowCollaborators::makers()
+{
+    static Makers installed;
+    return installed;
+}
+
+DocWindowCollaborators DocWindowCollaborators::make(SFDocWindow& window)
+{
+    const Makers& m = makers();
+    DocWindowCollaborators c;
+    c.shell = makeOne<ShellHandlers>(m.shell, window);
+    c.build = makeOne<BuildHandlers>(m.build, window);
+    c.audition = makeOne<AuditionHandlers>(m.audition, window);
+    c.sampleEditor = makeOne<SampleEditorHandlers>(m.sampleEditor, window);
+    c.instruments = makeOne<InstrumentsHandlers>(m.instruments, window);
+    c.samples = makeOne<SampleListHandlers>(m.samples, window);
+    c.library = makeOne<LibraryHandlers>(m.library, window);
+    c.import = makeOne<ImportHandlers>(m.import, window);
+    return c;
+}

@@ -1,0 +1,9 @@
+#include "docwindow/paintcanvas.h"
+
+#include <QPainter>
+
+void PaintCanvas::paintEvent(QPaintEvent*)
+{
+    QPainter g(this);
+    emit Paint(g);
+}

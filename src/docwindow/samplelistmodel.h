@@ -1,0 +1,45 @@
+#pragma once
+// The sample list as an item model: one row per sample row of the document, in display order,
+// with all 42 cells as columns (the view shows the first four) and the headings of the list.
+#include "docwindow/documentobserverscope.h"
+
+#include <QAbstractTableModel>
+#include <QIcon>
+
+class SampleListModel : public QAbstractTableModel, private DocumentObserver {
+    Q_OBJECT
+public:
+    static constexpr int GuidRole = Qt::UserRole + 1;
+
+    explicit SampleListModel(Document& document, QObject* parent = nullptr);
+
+    // The 31 headings; columns 31 to 41 have none.
+    static const QStringList& headings();
+
+    void setLibraryFolder(std::filesystem::path folder) { m_library = std::move(folder); }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                         const QModelIndex& parent) const override;
+    Qt::DropActions supportedDropActions() const override;
+    Qt::DropActions supportedDragActions() const override;
+
+private:
+    void rowsAboutToBeInserted(DocumentList list, int first, int last) override;
+    void rowsInserted(DocumentList list, int first, int last) override;
+    void rowsAboutToBeRemoved(DocumentList list, int first, int last) override;
+    void rowsRemoved(DocumentList list, int first, int last) override;
+    void rowsAboutToBeReset(DocumentList list) override;
+    void rowsReset(DocumentList list) override;
+    void rowsChanged(DocumentList list, int first, int last) override;
+
+    Document& m_document;
+    std::filesystem::path m_library;
+    DocumentObserverScope m_scope;
+};

@@ -1,0 +1,48 @@
+#include "pagetestsupport.h"
+
+#include "support/testpaths.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QTest>
+
+namespace pagetest {
+
+QString textOf(const QWidget* w)
+{
+    if (auto* l = qobject_cast<const QLabel*>(w))
+        return l->text();
+    if (auto* b = qobject_cast<const QAbstractButton*>(w))
+        return b->text();
+    if (auto* g = qobject_cast<const QGroupBox*>(w))
+        return g->title();
+    if (auto* e = qobject_cast<const QLineEdit*>(w))
+        return e->text();
+    return {};
+}
+
+QRect windowRect(const QWidget* w, const QWidget* page)
+{
+    return QRect(w->mapTo(page, QPoint(0, 0)), w->size());
+}
+
+void saveScreen(QWidget& page, const std::string& name)
+{
+    if (!page.isVisible()) {
+        page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    }
+    const auto path = testsupport::artifactDir("screens") / (name + ".png");
+    const QString file = QString::fromStdString(path.string());
+    ASSERT_TRUE(page.grab().toImage().save(file, "PNG")) << name;
+    const QImage back(file);
+    ASSERT_EQ(back.size(), page.size()) << name;
+}
+
+}
