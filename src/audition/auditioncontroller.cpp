@@ -70,10 +70,7 @@ std::string previewNumber()
 AuditionController::AuditionController(SFDocWindow& window, Environment environment)
     : w(window), m_env(std::move(environment))
 {
-    if (w.sampleEditorPage)
-        samplePage().TheKeyboard->installEventFilter(this);
-    if (w.instrumentEditorPage)
-        instrumentPage().TheInstKeyboard->installEventFilter(this);
+    // Made before the window's controls: the keyboards are watched from their Open events on.
 }
 
 AuditionController::~AuditionController() { windowClosing(); }

@@ -203,6 +203,7 @@ void AuditionController::TheKeyboard_Open()
 {
     VNLogAction(kSampleKeyboard + "Open");
     KeyboardCanvas& k = *samplePage().TheKeyboard;
+    k.installEventFilter(this);
     k.readonly = false;
     k.displayCKeys = false;
     k.displayFont = "System";
@@ -214,6 +215,7 @@ void AuditionController::TheInstKeyboard_Open()
 {
     VNLogAction(kInstKeyboard + "Open");
     KeyboardCanvas& k = *instrumentPage().TheInstKeyboard;
+    k.installEventFilter(this);
     k.readonly = true;
     k.displayCKeys = false;
     k.displayFont = "System";

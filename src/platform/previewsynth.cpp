@@ -135,6 +135,22 @@ void PreviewSynth::allSoundsOff(int channel)
         fluid_synth_all_sounds_off(d->synth, channel);
 }
 
+std::vector<PreviewSynth::Voice> PreviewSynth::voices(int channel) const
+{
+    std::vector<Voice> list;
+    if (!d->synth)
+        return list;
+    std::vector<fluid_voice_t*> all(256, nullptr);
+    fluid_synth_get_voicelist(d->synth, all.data(), int(all.size()), -1);
+    for (fluid_voice_t* v : all) {
+        if (!v)
+            break;
+        if (fluid_voice_get_channel(v) == channel && fluid_voice_is_on(v))
+            list.push_back({fluid_voice_get_key(v), fluid_voice_get_velocity(v)});
+    }
+    return list;
+}
+
 void PreviewSynth::render(float* left, float* right, int frames)
 {
     if (d->synth && !d->driver)

@@ -58,6 +58,13 @@ public:
     void noteOn(int channel, int key, int velocity);
     void allSoundsOff(int channel);
 
+    // The notes sounding on a channel now: key and velocity of each voice not yet released.
+    struct Voice {
+        int key = 0;
+        int velocity = 0;
+    };
+    std::vector<Voice> voices(int channel) const;
+
     // Renders frames of stereo sound (an engine without an output only).
     void render(float* left, float* right, int frames);
 
