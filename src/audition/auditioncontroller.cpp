@@ -67,14 +67,6 @@ std::string previewNumber()
 
 }
 
-AuditionController::AuditionController(SFDocWindow& window, Environment environment)
-    : w(window), m_env(std::move(environment))
-{
-    // Made before the window's controls: the keyboards are watched from their Open events on.
-}
-
-AuditionController::~AuditionController() { windowClosing(); }
-
 void AuditionController::install(Environment environment)
 {
     DocWindowCollaborators::makers().audition = [environment](SFDocWindow& window) {

@@ -45,6 +45,15 @@ private:
     AuditionController& c;
 };
 
+// The controller is made and ends here, where its relay types are complete.
+AuditionController::AuditionController(SFDocWindow& window, Environment environment)
+    : w(window), m_env(std::move(environment))
+{
+    // Made before the window's controls: the keyboards are watched from their Open events on.
+}
+
+AuditionController::~AuditionController() { windowClosing(); }
+
 std::unique_ptr<AuditionController::Relay> AuditionController::startRelay(MidiRelay::Target& target)
 {
     auto relay = std::make_unique<Relay>(mailbox(), target);

@@ -14,6 +14,8 @@
 
 #include <QCheckBox>
 #include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
 
@@ -39,8 +41,10 @@ protected:
     }
     ~WindowAudition() override { DocWindowCollaborators::makers().audition = nullptr; }
 
-    // A document of the given library files, every one a sample for keys 48..84 rooted at 60.
-    std::unique_ptr<SFDocWindow> makeWindow(const std::vector<std::string>& files)
+    // A document of the given library files, each a sample rooted at 60 for keys 48..84 unless
+    // given its own low and high key.
+    std::unique_ptr<SFDocWindow> makeWindow(const std::vector<std::string>& files,
+                                            const std::vector<std::pair<int, int>>& ranges = {})
     {
         auto doc = std::make_unique<Document>();
         std::string guids;
@@ -48,8 +52,8 @@ protected:
             Document::NewSample s;
             s.guid = "GUID-" + std::to_string(i);
             s.sampleName = files[i];
-            s.lowKey = "48";
-            s.highKey = "84";
+            s.lowKey = std::to_string(i < ranges.size() ? ranges[i].first : 48);
+            s.highKey = std::to_string(i < ranges.size() ? ranges[i].second : 84);
             s.baseKey = "60";
             s.numSampleFrames = 44100;
             doc->AddSampleToDoc(s);
@@ -211,21 +215,25 @@ TEST_F(WindowAudition, TheInstrumentPreviewPlaysTheInstrumentsSamplesThatResolve
     addWav("low.wav", 44100, 441.0);
     addWav("high.wav", 44100, 882.0);
     // The middle sample's library file is gone: its row is left out, not shifted onto another.
-    auto w = makeWindow({"low.wav", "gone.wav", "high.wav"});
+    auto w = makeWindow({"low.wav", "gone.wav", "high.wav"}, {{48, 60}, {48, 84}, {61, 84}});
     selectRow(w->InstrumentsLBox, 0);
     w->instrumentEditorPage->TheInstKeyboard->previewMode = true;
     audition(*w).DoInstPreview();
     QTRY_VERIFY(audition(*w).theInstPlayer() && audition(*w).theInstPlayer()->loaded());
     EXPECT_TRUE(alerts->alerts().empty());
-    EXPECT_EQ(audition(*w).theInstPlayer()->InstrumentName(0), "Strings");
+    EXPECT_EQ(audition(*w).theInstPlayer()->InstrumentName(0), "Strings            ");
 
+    // Each zone plays its own sample over its own keys, rooted at 60.
     CANotePlayer* player = audition(*w).theInstPlayer();
-    player->PlayNote(1, 60, 127);
-    render(synth, 0.05);
-    const double hz = render(synth, 0.3).frequency(synth.sampleRate());
-    // Both zones sound together: the mixture's period is that of the lower sine.
-    EXPECT_NEAR(hz, 441.0, 5.0);
-    EXPECT_EQ(voices(player).size(), 2u);
+    for (const auto& [key, hz] : {std::pair{60, 441.0}, {72, 1764.0}, {55, 330.4}}) {
+        player->PlayNote(1, key, 127);
+        render(synth, 0.05);
+        EXPECT_EQ(voices(player).size(), 1u) << key;
+        EXPECT_NEAR(render(synth, 0.3).frequency(synth.sampleRate()), hz, hz * 0.01) << key;
+        player->PlayNote(1, key, 0);
+        player->Dispose();
+        render(synth, 0.05);
+    }
 }
 
 TEST_F(WindowAudition, AnInstrumentWhoseSamplesAllLackTheirFilesIsAFailedLoad)
@@ -289,6 +297,7 @@ TEST_F(WindowAudition, ClosingTheWindowStopsItsRelaysAndSilencesItsPlayers)
     const int channel = a.thePlayer()->channel();
 
     w->close();
+    render(synth, 0.005);
     EXPECT_FALSE(a.sampleRelayRunning());
     EXPECT_FALSE(a.instrumentRelayRunning());
     EXPECT_EQ(a.thePlayer(), nullptr);
