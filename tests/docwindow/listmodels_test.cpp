@@ -1,6 +1,7 @@
 // The three item models over a document: consistent with the item-model protocol through every
 // kind of change (checked by Qt's own model tester), showing the cells as designed, and taking
 // only the drags they are meant to.
+#include "docwindow/dragautoscroll.h"
 #include "docwindow/instrumentlistmodel.h"
 #include "docwindow/librarylistmodel.h"
 #include "docwindow/listdrag.h"
@@ -192,6 +193,28 @@ TEST(ListDrops, TakeOnlyTheirOwnDragsAndAudioFiles)
         EXPECT_EQ(samples.canDropMimeData(data.get(), Qt::CopyAction, -1, -1, {}), c.samples) << c.what;
         EXPECT_EQ(files.canDropMimeData(data.get(), Qt::CopyAction, -1, -1, {}), c.library) << c.what;
     }
+}
+
+}
+
+namespace {
+
+TEST(DragAutoScroll, BandsFollowTheListsViewport)
+{
+    const struct {
+        QSize viewport;
+        QPoint pointer;
+        int step;
+    } cases[] = {
+        {{250, 560}, {100, 5}, -1},   {{250, 560}, {100, 29}, -1}, {{250, 560}, {100, 30}, 0},
+        {{250, 560}, {100, 300}, 0},  {{250, 560}, {100, 530}, 1}, {{250, 560}, {100, 559}, 1},
+        {{250, 560}, {-1, 5}, 0},     {{250, 560}, {250, 5}, 0},   {{250, 560}, {100, 560}, 0},
+        {{250, 900}, {100, 880}, 1},  // a taller list scrolls at its own bottom
+        {{250, 40}, {100, 10}, -1},   {{250, 40}, {100, 25}, 1},  // a short list splits in two
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dragautoscroll::step(c.viewport, c.pointer), c.step)
+            << c.viewport.height() << " " << c.pointer.x() << "," << c.pointer.y();
 }
 
 }

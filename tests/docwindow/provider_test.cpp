@@ -17,6 +17,7 @@
 #include "support/testpaths.h"
 
 #include <QAbstractItemModel>
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,8 @@ protected:
         const QList<DocumentWindow*> open = app->docWindows();
         for (DocumentWindow* w : open)
             delete w->widget();
+        // Windows closed during the test delete themselves once the event loop gets to it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     platform::Services services()
