@@ -68,6 +68,9 @@ int PreviewSynth::openChannel()
 void PreviewSynth::closeChannel(int channel)
 {
     allSoundsOff(channel);
+    // The channel lets go of its preset, so an unloaded bank is not kept alive by it.
+    if (d->synth && channel >= 0)
+        fluid_synth_unset_program(d->synth, channel);
     std::lock_guard lock(m_mutex);
     if (channel >= 0 && size_t(channel) < m_taken.size())
         m_taken[size_t(channel)] = false;
