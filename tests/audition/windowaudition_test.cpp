@@ -19,6 +19,9 @@
 #include <QScrollBar>
 #include <QTest>
 
+// Waits for a condition while events run; a test fails when it does not come true in time.
+#define WAIT_TRUE(condition) ASSERT_TRUE(QTest::qWaitFor([&] { return bool(condition); }, 5000)) << #condition
+
 namespace auditiontest {
 namespace {
 
@@ -89,7 +92,7 @@ protected:
         p.SegmentedView1->setValue(1, true);
         p.TheKeyboard->previewMode = true;
         audition(w).DoPreview();
-        QTRY_VERIFY(audition(w).thePlayer() && audition(w).thePlayer()->loaded());
+        WAIT_TRUE(audition(w).thePlayer() && audition(w).thePlayer()->loaded());
     }
     std::vector<platform::PreviewSynth::Voice> voices(const CANotePlayer* player)
     {
@@ -163,7 +166,7 @@ TEST_F(WindowAudition, ACommandPressSelectsTheKeyAndThePreviewFollowsTheNewRange
     EXPECT_TRUE(p.SegmentedView1->Value(1));
     EXPECT_TRUE(p.TheKeyboard->previewMode);
     EXPECT_FALSE(w->document().dirty());
-    QTRY_VERIFY(audition(*w).thePlayer() && audition(*w).thePlayer()->loaded());
+    WAIT_TRUE(audition(*w).thePlayer() && audition(*w).thePlayer()->loaded());
     EXPECT_EQ(w->state.currentSampleSettings->keyboardLow, 72);
 }
 
@@ -195,7 +198,7 @@ TEST_F(WindowAudition, ThePreviewFlagAndDimmedControlsComeBackWhenTheRebuildFail
         audition(*w).DoPreview();
         EXPECT_TRUE(w->state.isPlayerLoading);
         EXPECT_FALSE(w->sampleEditorPage->CheckBox1->isEnabled());
-        QTRY_VERIFY(!w->state.isPlayerLoading);
+        WAIT_TRUE(!w->state.isPlayerLoading);
         EXPECT_TRUE(w->sampleEditorPage->CheckBox1->isEnabled());
         EXPECT_TRUE(w->sampleEditorPage->ADSRField[4]->isEnabled());
     }
@@ -219,7 +222,7 @@ TEST_F(WindowAudition, TheInstrumentPreviewPlaysTheInstrumentsSamplesThatResolve
     selectRow(w->InstrumentsLBox, 0);
     w->instrumentEditorPage->TheInstKeyboard->previewMode = true;
     audition(*w).DoInstPreview();
-    QTRY_VERIFY(audition(*w).theInstPlayer() && audition(*w).theInstPlayer()->loaded());
+    WAIT_TRUE(audition(*w).theInstPlayer() && audition(*w).theInstPlayer()->loaded());
     EXPECT_TRUE(alerts->alerts().empty());
     EXPECT_EQ(audition(*w).theInstPlayer()->InstrumentName(0), "Strings            ");
 
@@ -242,7 +245,7 @@ TEST_F(WindowAudition, AnInstrumentWhoseSamplesAllLackTheirFilesIsAFailedLoad)
     selectRow(w->InstrumentsLBox, 0);
     w->instrumentEditorPage->TheInstKeyboard->previewMode = true;
     audition(*w).DoInstPreview();
-    QTRY_COMPARE(alerts->alerts().size(), size_t(1));
+    WAIT_TRUE((alerts->alerts().size()) == (size_t(1)));
     EXPECT_EQ(alerts->alerts()[0].message, "Register Synth err: -43");
     EXPECT_EQ(audition(*w).theInstPlayer(), nullptr);
     EXPECT_FALSE(w->instrumentEditorPage->TheInstKeyboard->previewMode);
@@ -257,24 +260,24 @@ TEST_F(WindowAudition, MidiNotesPlayOnTheSamplePlayerAndModifierKeysSetKeys)
     w->sampleEditorPage->SegmentedView1->setValue(3, true);
     a.SegmentedView1_Action(3);
     EXPECT_TRUE(a.sampleRelayRunning());
-    QTRY_VERIFY(a.thePlayer() && a.thePlayer()->loaded());
+    WAIT_TRUE(a.thePlayer() && a.thePlayer()->loaded());
 
     box.post(0x90, 60, 100);
-    QTRY_COMPARE(box.peek().status, -1);
+    WAIT_TRUE((box.peek().status) == (-1));
     ASSERT_EQ(voices(a.thePlayer()).size(), 1u);
     EXPECT_EQ(w->state.noteVelocity[60], 100);
     box.post(0x80, 60, 0);
-    QTRY_COMPARE(w->state.noteVelocity[60], 0);
+    WAIT_TRUE((w->state.noteVelocity[60]) == (0));
 
     held = Qt::MetaModifier; // Control on the keyboard sets the low key
     box.post(0x90, 50, 90);
-    QTRY_COMPARE(w->state.sampleEditorLowKey, 50);
+    WAIT_TRUE((w->state.sampleEditorLowKey) == (50));
     EXPECT_EQ(w->sampleEditorPage->SuperSlider1->value, 50);
     EXPECT_EQ(w->sampleEditorPage->TheKeyboard->loSelectedKey, 50);
     EXPECT_TRUE(w->document().dirty());
     EXPECT_EQ(box.peek().status, 0x90); // the note waits for the new preview
     held = Qt::NoModifier;
-    QTRY_COMPARE(box.peek().status, -1);
+    WAIT_TRUE((box.peek().status) == (-1));
     EXPECT_EQ(w->state.noteVelocity[50], 90);
 
     a.ToggleMIDI();
