@@ -176,7 +176,7 @@ TEST_F(Bindings, EachEventReachesItsNamedHandlerWithTheSendersIndex)
 
         Arguments args;
         QGenericArgument a[10];
-        QByteArray types[10]; // the arguments point into these until the call
+        QByteArray types[10]; // the arguments point at these names until the call
         for (int i = 0; i < b.signal.parameterCount(); ++i) {
             types[i] = b.signal.parameterTypeName(i);
             const void* value = args.forType(types[i]);
