@@ -13,6 +13,7 @@ class Document;
 class QAction;
 class QMenu;
 class QMimeData;
+class QObject;
 class QPainter;
 class SFDocWindow;
 
@@ -85,6 +86,17 @@ public:
     virtual void TheInstKeyboard_NoteUp(int /*key*/) {}
     virtual void TheInstKeyboard_NoteDown(int /*key*/) {}
     virtual bool TheInstKeyboard_MouseWheel(int /*x*/, int /*y*/, int /*dx*/, int /*dy*/) { return false; }
+    // The window's audition methods the other pages call.
+    virtual void DoPreview() {}
+    virtual void DoInstPreview() {}
+    // Drops the sample player and asks for a new sample preview; `control` names the asker.
+    virtual void ReloadThePlayer(QObject* /*control*/) {}
+    virtual void UnloadThePlayer() {}
+    virtual void ToggleMIDI() {}
+    virtual void DisplayKeyLabels() {}
+    virtual std::string DisplayKeyLabelText(int /*key*/) { return {}; }
+    // The window is closing: relays stop and the players fall silent before it goes.
+    virtual void windowClosing() {}
     // The preview banks the preview writers hand over.
     virtual void UnloadTheInstPlayer() {}
     virtual void LoadThePlayer(const std::string& /*bank*/, const std::string& /*instrument*/,

@@ -860,6 +860,7 @@ void SFDocWindow::changeEvent(QEvent* event)
 void SFDocWindow::closeEvent(QCloseEvent* event)
 {
     PreviewPlayer->stop();
+    handlers.audition->windowClosing();
     if (m_registeredWithApp && m_env.app) {
         if (m_env.app->FrontmostDocumentWindow == this)
             m_env.app->FrontmostDocumentWindow = nullptr;
