@@ -25,6 +25,7 @@
 #include <vector>
 
 class App;
+class Menu;
 class DocListBox;
 class DrawerButton;
 class EdgeLocks;
@@ -196,6 +197,7 @@ public:
     QWidget* widget() override { return this; }
     std::filesystem::path alreadySavedFolderItem() const override { return m_document->file(); }
     bool runMenuHandler(const QString& itemName) override;
+    void enableMenuItems(Menu& bar) override;
 
     // ---- DocumentHost
     void progressShow() override;
@@ -223,6 +225,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
