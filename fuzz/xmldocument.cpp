@@ -23,6 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     if (!doc)
         return 0;
+    // A sample without a guid is given a new one on each read; the two reads share theirs.
+    if (doc->recordCount() != whole->recordCount())
+        std::abort();
+    for (int i = 0; i < doc->recordCount(); ++i)
+        whole->SamplesSettings()[static_cast<size_t>(i)]->guid = doc->SamplesSettings()[static_cast<size_t>(i)]->guid;
+    whole->recordGuidsChanged();
     const std::string first = DocumentWriter::documentText(*doc, host);
     if (DocumentWriter::documentText(*whole, host) != first)
         std::abort();

@@ -5,7 +5,10 @@
 
 namespace fs = std::filesystem;
 
-LibraryFolder::LibraryFolder(fs::path folder) : m_folder(std::move(folder)) {}
+LibraryFolder::LibraryFolder(fs::path folder)
+    : m_folder(std::move(folder)), m_normalFolder((m_folder / "x").lexically_normal().parent_path())
+{
+}
 
 bool LibraryFolder::isSafeName(std::string_view name)
 {
@@ -60,7 +63,7 @@ std::optional<fs::path> LibraryFolder::child(std::string_view name) const
         return std::nullopt;
     fs::path joined = m_folder / fs::path(std::string(name));
     // A single safe component can't climb out, but say so where it matters.
-    if (joined.lexically_normal().parent_path() != (m_folder / "x").lexically_normal().parent_path())
+    if (joined.lexically_normal().parent_path() != m_normalFolder)
         return std::nullopt;
     return joined;
 }

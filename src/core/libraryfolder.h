@@ -32,4 +32,5 @@ public:
 
 private:
     std::filesystem::path m_folder;
+    std::filesystem::path m_normalFolder; // the folder as a child's normal form names its parent
 };

@@ -10,7 +10,9 @@
 #include <random>
 
 namespace {
-constexpr size_t kBufferSize = 1 << 20;
+// Collects the many small records of a bank into few writes. Blocks at least this large (sample
+// data) go to the file directly, so a larger buffer only costs fresh pages on every bank.
+constexpr size_t kBufferSize = 1 << 18;
 }
 
 RiffWriter::~RiffWriter()
@@ -180,7 +182,7 @@ void RiffWriter::writeZeros(size_t count)
 void RiffWriter::beginChunk(std::string_view id)
 {
     writeFourCC(id);
-    m_open.push_back(m_position);
+    m_open.push_back({m_position, -1});
     writeU32(0);
 }
 
@@ -190,9 +192,22 @@ void RiffWriter::beginList(std::string_view listId, std::string_view type)
     writeFourCC(type);
 }
 
+void RiffWriter::beginChunk(std::string_view id, uint32_t size)
+{
+    writeFourCC(id);
+    m_open.push_back({m_position, int64_t(size)});
+    writeU32(size);
+}
+
+void RiffWriter::beginList(std::string_view listId, std::string_view type, uint32_t size)
+{
+    beginChunk(listId, size);
+    writeFourCC(type);
+}
+
 uint64_t RiffWriter::chunkDataSize() const
 {
-    return m_open.empty() ? 0 : m_position - (m_open.back() + 4);
+    return m_open.empty() ? 0 : m_position - (m_open.back().sizeAt + 4);
 }
 
 void RiffWriter::endChunk()
@@ -201,15 +216,21 @@ void RiffWriter::endChunk()
         m_ok = false;
         return;
     }
-    const uint64_t sizeAt = m_open.back();
-    const uint64_t size = m_position - (sizeAt + 4);
+    const OpenChunk chunk = m_open.back();
+    const uint64_t size = m_position - (chunk.sizeAt + 4);
     m_open.pop_back();
     if (size > std::numeric_limits<uint32_t>::max()) {
         m_ok = false;
         return;
     }
-    if (!patchU32(sizeAt, uint32_t(size)))
+    if (chunk.declared >= 0) {
+        if (uint64_t(chunk.declared) != size) {
+            m_ok = false;
+            return;
+        }
+    } else if (!patchU32(chunk.sizeAt, uint32_t(size))) {
         return;
+    }
     if (size & 1)
         writeU8(0);
 }

@@ -35,7 +35,13 @@ public:
     // "RIFF"/"LIST" chunks: the id, a placeholder size, then the four-character form/list type.
     void beginList(std::string_view listId, std::string_view type);
     void beginChunk(std::string_view id);
-    // Patches the innermost open chunk's size and pads it to an even length.
+    // The same with the size known in advance (for a list it counts the type and the contents):
+    // it is written at once and never patched, and endChunk() checks that exactly that many
+    // bytes were written (a mismatch makes the writer fail).
+    void beginList(std::string_view listId, std::string_view type, uint32_t size);
+    void beginChunk(std::string_view id, uint32_t size);
+    // Ends the innermost open chunk: patches its size (or checks the declared one) and pads it
+    // to an even length.
     void endChunk();
     // A whole chunk at once.
     void writeChunk(std::string_view id, const void* data, uint32_t size);
@@ -65,5 +71,9 @@ private:
     std::vector<char> m_buffer;
     bool m_ok = false;
     uint64_t m_position = 0;
-    std::vector<uint64_t> m_open; // file offsets of the open chunks' size fields
+    struct OpenChunk {
+        uint64_t sizeAt;   // file offset of the size field
+        int64_t declared;  // the size written up front, or -1 when it is patched at the end
+    };
+    std::vector<OpenChunk> m_open;
 };

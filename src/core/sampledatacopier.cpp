@@ -1,86 +1,155 @@
 #include "core/sampledatacopier.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
-#include <system_error>
 
 #include "core/alerts.h"
 #include "core/riffreader.h"
 #include "core/riffwriter.h"
+#include "core/vnglobals.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-bool isDataId(const char id[4])
+using Failure = AudioFileClass::Failure;
+
+uint16_t le16(const unsigned char* b) { return uint16_t(b[0] | b[1] << 8); }
+uint32_t le32(const unsigned char* b) { return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24; }
+
+bool isId(const unsigned char* b, std::string_view id)
 {
-    return sameFourCC(std::string_view(id, 4), "data");
+    return sameFourCC(std::string_view(reinterpret_cast<const char*>(b), 4), id);
 }
 
-int32_t readS32(const unsigned char b[4])
+// Reads up to `size` bytes at `at`; the bytes read.
+size_t readAt(int fd, uint64_t at, void* into, size_t size)
 {
-    return int32_t(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, static_cast<char*>(into) + done, size - done, off_t(at + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += size_t(n);
+    }
+    return done;
 }
 
-// Reads the 8-byte data chunk header at `at`. False when the file is shorter.
-bool readHeader(std::FILE* f, int64_t at, char id[4], int32_t& size)
+constexpr uint16_t kFormatPCM = 1;
+constexpr uint16_t kFormatExtensible = 0xFFFE;
+// The extensible format chunk: the 16 basic fields, cbSize, valid bits, channel mask and the
+// 16-byte sub-format GUID, whose first two bytes are the plain format code.
+constexpr uint32_t kExtensibleFormatBytes = 40;
+constexpr unsigned char kPCMSubFormatTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                                 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
+// "RIFF", size, "WAVE", "fmt ", size: the format fields begin here.
+constexpr uint64_t kFormatFields = 20;
+
+// Parses the head of a WAV file (RIFF header, format chunk first) from `head`.
+Failure parseFormat(const unsigned char* head, size_t have, SampleDataCopier::Probe& p)
 {
-    unsigned char raw[8];
-    if (at < 0 || fseeko(f, off_t(at), SEEK_SET) != 0 || std::fread(raw, 1, 8, f) != 8)
-        return false;
-    std::memcpy(id, raw, 4);
-    size = readS32(raw + 4);
-    return true;
+    if (have < 4 || !isId(head, "RIFF"))
+        return Failure::NotRiff;
+    if (have < 12 || !isId(head + 8, "WAVE"))
+        return Failure::NotWave;
+    if (have < 16 || !isId(head + 12, "fmt "))
+        return Failure::FormatNotFirst;
+    if (have < 22)
+        return Failure::Truncated;
+    const uint32_t formatBytes = le32(head + 16);
+    const uint16_t code = le16(head + 20);
+    if (code == kFormatExtensible) {
+        // Only the PCM sub-format is PCM.
+        if (formatBytes < kExtensibleFormatBytes || have < kFormatFields + kExtensibleFormatBytes ||
+            le16(head + 36) < 22 || le16(head + 44) != kFormatPCM ||
+            std::memcmp(head + 46, kPCMSubFormatTail, sizeof kPCMSubFormatTail) != 0)
+            return Failure::NotPCM;
+        // The data chunk follows the format chunk, whatever its length.
+        p.headerPosition = int64_t(kFormatFields + formatBytes + (formatBytes & 1));
+    } else if (code == kFormatPCM) {
+        if (have < 36 || formatBytes < 16)
+            return Failure::Truncated;
+        // The data chunk header must follow the 16 basic fields, whatever the chunk declares.
+        p.headerPosition = 36;
+    } else {
+        return Failure::NotPCM;
+    }
+    p.channels = le16(head + 22);
+    p.sampleRate = int32_t(le32(head + 24));
+    p.bitsPerSample = le16(head + 34);
+    return Failure::None;
+}
+
+void logSizeTakenFromFile(const fs::path& file, const SampleDataCopier::Probe& p)
+{
+    const std::string declared =
+        p.declaredSize == 0xFFFFFFFFu ? "an unknown length" : std::to_string(p.declaredSize) + " bytes";
+    VNLogError("SampleDataCopier.probe",
+               "The data chunk of " + file.filename().string() + " declares " + declared + " but the file holds " +
+                   std::to_string(p.availableBytes) + "; the sample runs to the end of the file.",
+               false);
 }
 
 }
 
-SampleDataCopier::Probe SampleDataCopier::probe(const fs::path& file, AudioFileClass::Alert alert)
+SampleDataCopier::Probe SampleDataCopier::probe(const fs::path& file)
 {
     Probe p;
-    std::error_code ec;
-    if (file.empty() || !fs::is_regular_file(file, ec)) {
-        p.status = Status::Missing;
+    if (file.empty())
+        return p;
+    // Non-blocking, so a FIFO in the library never stalls the probe; only regular files count.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        p.formatFailure = (errno == ENOENT || errno == ENOTDIR) ? Failure::Missing : Failure::Unreadable;
+        p.status = p.formatFailure == Failure::Missing ? Status::Missing : Status::Unreadable;
         return p;
     }
-    AudioFileClass reader;
-    if (!reader.WAVParseFormatChunk(file, alert)) {
-        p.formatFailure = reader.failure();
-        p.status = reader.failure() == AudioFileClass::Failure::Missing      ? Status::Missing
-                   : reader.failure() == AudioFileClass::Failure::Unreadable ? Status::Unreadable
-                                                                             : Status::BadFormat;
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        p.formatFailure = Failure::Missing;
         return p;
     }
-    p.sampleRate = reader.wavSamplesPerSecond;
-    p.channels = reader.wavNumOfChannels;
-    p.bitsPerSample = reader.wavBitsPerSample;
-    p.headerPosition = reader.wavLastPosition;
-
-    std::FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) {
-        p.status = Status::Unreadable;
+    // One read holds the head of any library file: the format chunk and the data chunk header.
+    unsigned char head[128];
+    const size_t have = readAt(fd, 0, head, sizeof head);
+    p.formatFailure = parseFormat(head, have, p);
+    if (p.formatFailure != Failure::None) {
+        ::close(fd);
+        p.headerPosition = -1;
+        p.status = Status::BadFormat;
         return p;
     }
-    char id[4];
-    int32_t size = 0;
-    const bool haveHeader = readHeader(f, p.headerPosition, id, size);
-    off_t end = -1;
-    if (haveHeader && fseeko(f, 0, SEEK_END) == 0)
-        end = ftello(f);
-    std::fclose(f);
-    if (!haveHeader || !isDataId(id)) {
+    unsigned char header[8];
+    const uint64_t at = uint64_t(p.headerPosition);
+    size_t got = 0;
+    if (at + 8 <= have) {
+        std::memcpy(header, head + at, 8);
+        got = 8;
+    } else {
+        got = readAt(fd, at, header, 8);
+    }
+    ::close(fd);
+    if (got != 8 || !isId(header, "data")) {
         p.status = Status::NoDataChunk;
         return p;
     }
-    if (end < 0) {
-        p.status = Status::Unreadable;
-        return p;
-    }
-    p.declaredSize = size;
-    const uint64_t dataStart = uint64_t(p.headerPosition) + 8;
-    p.availableBytes = uint64_t(end) > dataStart ? uint64_t(end) - dataStart : 0;
-    p.dataBytes = size > 0 ? std::min<uint64_t>(uint64_t(size), p.availableBytes) : 0;
+    p.declaredSize = le32(header + 4);
+    const uint64_t dataStart = at + 8;
+    const uint64_t end = uint64_t(st.st_size);
+    p.availableBytes = end > dataStart ? end - dataStart : 0;
+    p.dataBytes = std::min<uint64_t>(p.declaredSize, p.availableBytes);
     p.status = Status::Ok;
+    if (p.sizeTakenFromFile())
+        logSizeTakenFromFile(file, p);
     return p;
 }
 
@@ -94,31 +163,31 @@ SampleDataCopier::Status SampleDataCopier::open(const fs::path& file, const Prob
     close();
     m_copied = 0;
     m_total = 0;
-    std::error_code ec;
-    if (file.empty() || !fs::exists(file, ec))
+    if (file.empty())
         return m_status = Status::Missing;
-    m_file = std::fopen(file.c_str(), "rb");
-    if (!m_file)
-        return m_status = Status::Unreadable;
-    char id[4];
-    int32_t size = 0;
-    if (!readHeader(m_file, probe.headerPosition, id, size) || !isDataId(id)) {
+    m_fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (m_fd < 0)
+        return m_status = (errno == ENOENT || errno == ENOTDIR) ? Status::Missing : Status::Unreadable;
+    unsigned char header[8];
+    if (probe.headerPosition < 0 || readAt(m_fd, uint64_t(probe.headerPosition), header, 8) != 8 ||
+        !isId(header, "data")) {
         close();
         return m_status = Status::NoDataChunk;
     }
-    if (size != probe.declaredSize) {
+    if (le32(header + 4) != probe.declaredSize) {
         close();
         return m_status = Status::Changed;
     }
     if (!m_buffer)
         m_buffer.reset(new char[kBlockSize]);
+    m_offset = uint64_t(probe.headerPosition) + 8;
     m_total = probe.dataBytes;
     return m_status = Status::Ok;
 }
 
 uint64_t SampleDataCopier::copyTo(RiffWriter& out, uint64_t count, const std::atomic<bool>* cancel)
 {
-    if (m_status != Status::Ok || !m_file)
+    if (m_status != Status::Ok || m_fd < 0)
         return 0;
     count = std::min(count, remaining());
     uint64_t done = 0;
@@ -128,7 +197,7 @@ uint64_t SampleDataCopier::copyTo(RiffWriter& out, uint64_t count, const std::at
             break;
         }
         const size_t want = size_t(std::min<uint64_t>(kBlockSize, count - done));
-        const size_t got = std::fread(m_buffer.get(), 1, want, m_file);
+        const size_t got = readAt(m_fd, m_offset, m_buffer.get(), want);
         if (got > 0) {
             out.writeBytes(m_buffer.get(), got);
             if (!out.ok()) {
@@ -137,6 +206,7 @@ uint64_t SampleDataCopier::copyTo(RiffWriter& out, uint64_t count, const std::at
             }
             done += got;
             m_copied += got;
+            m_offset += got;
         }
         if (got < want) {
             m_status = Status::ReadError;
@@ -148,9 +218,9 @@ uint64_t SampleDataCopier::copyTo(RiffWriter& out, uint64_t count, const std::at
 
 void SampleDataCopier::close()
 {
-    if (m_file) {
-        std::fclose(m_file);
-        m_file = nullptr;
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
     }
 }
 

@@ -2,8 +2,14 @@
 // Streams the sample data of a library WAV file into a bank being written.
 //
 // The bank writers expect a library file to hold a PCM "fmt " chunk as its first chunk and the
-// "data" chunk directly after the 16 basic format fields (the data chunk header at
-// AudioFileClass::wavLastPosition, offset 36 in a canonical file); the data is copied unchanged.
+// "data" chunk directly after the 16 basic format fields (the data chunk header at offset 36, as
+// AudioFileClass::wavLastPosition gives it); the data is copied unchanged. PCM in the extensible
+// format ("fmt " code 0xFFFE with the PCM sub-format) is the same sound in a longer format chunk:
+// its data chunk follows that chunk.
+//
+// A data chunk that declares more bytes than the file holds (or 0xFFFFFFFF, which streaming
+// writers leave when they never learn the length) is taken to the end of the file, and the
+// session log says so.
 //
 // Use in two steps:
 //  1. probe() on the thread that plans the bank: parses the format chunk and reads the data
@@ -14,7 +20,6 @@
 //     blocks, counting the bytes actually copied. Memory use does not depend on the file's size.
 #include <atomic>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -48,27 +53,31 @@ public:
         int32_t sampleRate = 0;
         int32_t channels = 0;
         int32_t bitsPerSample = 0;
-        // Where the data chunk's identifier stands (AudioFileClass::wavLastPosition); -1 when the
-        // format chunk could not be read.
+        // Where the data chunk's identifier stands (36 for plain PCM); -1 when the format chunk
+        // could not be read.
         int64_t headerPosition = -1;
-        // The data size as the header declares it, read as a signed 32-bit number.
-        int32_t declaredSize = 0;
+        // The data size as the header declares it.
+        uint32_t declaredSize = 0;
         // What the file really holds after the header (0 when nothing).
         uint64_t availableBytes = 0;
-        // The bytes copy will move: the declared size when above 0, cut to what the file holds.
+        // The bytes copy will move: the declared size, or what the file holds when it declares
+        // more (or 0xFFFFFFFF, "length unknown").
         uint64_t dataBytes = 0;
+        // The file holds other than its data chunk declares (the data run to the file's end).
+        bool sizeTakenFromFile() const { return ok() && dataBytes != declaredSize; }
 
         bool ok() const { return status == Status::Ok; }
+        // The format chunk was read: the rate, channels and sample size are known.
+        bool formatRead() const { return headerPosition >= 0; }
     };
 
     // The sentence that tells the user why the library file `file` stopped a bank (any status but
     // Ok and Canceled), naming the file.
     static std::string problemSentence(const std::filesystem::path& file, Status status);
 
-    // Parses the format chunk (alerting for a non-PCM file unless told to stay silent) and reads
-    // the data chunk header that must follow it. Never throws for a bad file.
-    static Probe probe(const std::filesystem::path& file,
-                       AudioFileClass::Alert alert = AudioFileClass::Alert::Silent);
+    // Parses the format chunk and reads the data chunk header that must follow it. Shows nothing
+    // and never throws for a bad file: the status (and formatFailure) say what is wrong with it.
+    static Probe probe(const std::filesystem::path& file);
 
     SampleDataCopier() = default;
     ~SampleDataCopier();
@@ -90,7 +99,8 @@ public:
     uint64_t remaining() const { return m_total - m_copied; }
 
 private:
-    std::FILE* m_file = nullptr;
+    int m_fd = -1;
+    uint64_t m_offset = 0; // where the next data byte is read
     std::unique_ptr<char[]> m_buffer;
     Status m_status = Status::Missing;
     uint64_t m_total = 0;

@@ -7,6 +7,7 @@
 #include "core/exceptions.h"
 #include "core/vnglobals.h"
 #include "core/bankbuildobserver.h"
+#include "core/buildfailure.h"
 #include "dls/dlssaverequest.h"
 #include "dls/dlsthreadmulti.h"
 #include "platform/filechooser.h"
@@ -19,6 +20,17 @@ std::shared_ptr<DLSThreadMulti> DLSCreator::CreateADLSFileWithThread(const DLSSa
     VNLogAction("DLSCreator Method: CreateADLSFileWithThread");
     if (!request.chooser)
         throw NilObjectException("file chooser");
+
+    startMessage.clear();
+    // Laid out first: a library file that is missing or not as expected refuses the bank before
+    // anything is asked or created, and the writer thread then only writes.
+    try {
+        PlanBuild();
+    } catch (const BuildFailure& failure) {
+        startOutcome = StartOutcome::Refused;
+        startMessage = std::string("The DLS file could not be created. ") + failure.what();
+        return nullptr;
+    }
 
     platform::SaveFileRequest dialog;
     dialog.title = "Build DLS";
@@ -36,7 +48,8 @@ std::shared_ptr<DLSThreadMulti> DLSCreator::CreateADLSFileWithThread(const DLSSa
     createdTarget = !std::filesystem::exists(*chosen, ec);
     std::FILE* claim = std::fopen(chosen->c_str(), "ab");
     if (!claim) {
-        WarningBox("Error: The file '" + chosen->filename().string() + "' appears to be in use.", request.parentWindow);
+        startMessage = "Error: The file '" + chosen->filename().string() + "' appears to be in use.";
+        WarningBox(startMessage, request.parentWindow);
         startOutcome = StartOutcome::FileInUse;
         return nullptr;
     }

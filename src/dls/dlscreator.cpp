@@ -1,14 +1,14 @@
 #include "dls/dlscreator.h"
 
 #include "core/alerts.h"
-#include "core/audiofileclass.h"
 #include "core/checkedaccess.h"
-#include "core/libraryfolder.h"
 #include "core/exceptions.h"
-#include "core/vnglobals.h"
+#include "core/libraryfolder.h"
 #include "core/numbertext.h"
 #include "core/riffwriter.h"
 #include "core/sampledatacopier.h"
+#include "core/vnglobals.h"
+#include "dls/dlsbankwriter.h"
 #include "core/buildfailure.h"
 #include "dls/dlsthreadmulti.h"
 
@@ -17,32 +17,7 @@
 
 namespace {
 
-// Connection sources, destinations and transforms of the DLS Level 1 and Level 2 articulations.
-enum : uint16_t {
-    kSrcNone = 0,
-    kSrcKeyOnVelocity = 2,
-    kSrcVibrato = 9,
-    kDstNone = 0,
-    kDstAttenuation = 1,
-    kDstPitch = 3,
-    kDstPan = 4,
-    kDstReverb = 129,
-    kDstVibFrequency = 276,
-    kDstVibStartDelay = 277,
-    kDstEG1Attack = 518,
-    kDstEG1Decay = 519,
-    kDstEG1Release = 521,
-    kDstEG1Sustain = 522,
-    kDstEG1Delay = 523,
-    kDstEG1Hold = 524,
-    kTrnNone = 0,
-};
-
-// Level 2 transforms are bit fields: output transform in bits 0-3, source transform in bits
-// 10-13, source invert in bit 15. The velocity curve of Level 1's "concave" (full velocity
-// attenuates nothing) is, in Level 2 terms, a concave source transform applied to the inverted
-// velocity.
-constexpr uint16_t kTrnLevel2ConcaveInvertedSource = (1u << 10) | (1u << 15);
+using namespace dls;
 
 constexpr double kNoTime = -12000;
 
@@ -69,30 +44,9 @@ int32_t timeScale(double tested, double value)
     return tested == kNoTime ? std::numeric_limits<int32_t>::min() : scaled(value);
 }
 
-void connection(RiffWriter& w, uint16_t source, uint16_t destination, uint16_t transform, int32_t scale)
+Connection connection(uint16_t source, uint16_t destination, uint16_t transform, int32_t scale)
 {
-    w.writeU16(source);
-    w.writeU16(0);
-    w.writeU16(destination);
-    w.writeU16(transform);
-    w.writeS32(scale);
-}
-
-// A text chunk as every INFO text is written: the bytes, then a terminating NUL unless the text
-// already ends with one; an odd size gets its pad byte from the writer.
-void textChunk(RiffWriter& w, std::string_view id, const std::string& text)
-{
-    w.beginChunk(id);
-    w.writeBytes(text.data(), text.size());
-    if (text.empty() || text.back() != '\0')
-        w.writeU8(0);
-    w.endChunk();
-}
-
-uint32_t textChunkBytes(const std::string& text)
-{
-    uint32_t size = uint32_t(text.size()) + ((text.empty() || text.back() != '\0') ? 1 : 0);
-    return 8 + size + (size & 1);
+    return {source, kSrcNone, destination, transform, scale};
 }
 
 std::string waveName(int32_t number, const std::string& fileName)
@@ -100,6 +54,12 @@ std::string waveName(int32_t number, const std::string& fileName)
     char digits[16];
     std::snprintf(digits, sizeof digits, "%04d", number);
     return digits + fileName;
+}
+
+// A loop as a wave sample chunk holds it: a start and a length in frames.
+WaveLoop loopOf(int32_t start, int32_t end)
+{
+    return {WaveLoop::kForward, uint32_t(start), uint32_t(int64_t(end) - start)};
 }
 
 }
@@ -260,31 +220,31 @@ void DLSCreator::checkBuildParameters() const
 {
     const int32_t instruments = upper(PresetNameArray);
     if (upper(PresetSampleCountArray) != instruments || upper(bank) != instruments || upper(preset) != instruments)
-        throw BuildFailure(BuildFailure::Kind::Plan, "The instrument lists of the build do not match.");
+        throw BuildFailure::plan("The instrument lists of the build do not match.");
     int64_t regions = 0;
     for (int32_t i = 1; i <= instruments; ++i) {
         if (PresetSampleCountArray[i] < 0)
-            throw BuildFailure(BuildFailure::Kind::Plan, "An instrument has a negative number of samples.");
+            throw BuildFailure::plan("An instrument has a negative number of samples.");
         regions += PresetSampleCountArray[i];
     }
     if (regions != upper(PresetInstIndexArray))
-        throw BuildFailure(BuildFailure::Kind::Plan, "The regions of the build do not match its instruments.");
+        throw BuildFailure::plan("The regions of the build do not match its instruments.");
 
     const int32_t samples = upper(currentSamplesSettings);
     if (upper(blibFileArray) != samples)
-        throw BuildFailure(BuildFailure::Kind::Plan, "Not every sample of the build has a library file.");
+        throw BuildFailure::plan("Not every sample of the build has a library file.");
     for (const auto* array : {&sampleLoop, &sampleAttackVolume, &sampleDecayVolEnv, &sampleReleaseVolEnv,
                               &sampleDelay, &sampleHold, &sampleLoopEnd})
         if (upper(*array) != samples)
-            throw BuildFailure(BuildFailure::Kind::Plan, "The sample lists of the build do not match.");
+            throw BuildFailure::plan("The sample lists of the build do not match.");
     if (upper(sampleLoopStart) != samples)
-        throw BuildFailure(BuildFailure::Kind::Plan, "The sample lists of the build do not match.");
+        throw BuildFailure::plan("The sample lists of the build do not match.");
     for (int32_t s = 1; s <= samples; ++s)
         if (!currentSamplesSettings[s])
-            throw BuildFailure(BuildFailure::Kind::Plan, "A sample of the build has no settings.");
+            throw BuildFailure::plan("A sample of the build has no settings.");
     for (int32_t k = 1; k <= upper(PresetInstIndexArray); ++k)
         if (PresetInstIndexArray[k] < 0 || PresetInstIndexArray[k] >= samples)
-            throw BuildFailure(BuildFailure::Kind::Plan, "A region of the build names a sample that is not in the document.");
+            throw BuildFailure::plan("A region of the build names a sample that is not in the document.");
 }
 
 void DLSCreator::checkCanceled() const
@@ -299,13 +259,126 @@ void DLSCreator::reportProgress(int32_t value, const std::string& message)
         dlsmulti->UpdateProgress(value, message);
 }
 
-RiffWriter& DLSCreator::out()
+DLSBankWriter& DLSCreator::writer()
 {
-    if (!sf2binout || !sf2binout->isOpen())
+    if (!m_writer || !sf2binout || !sf2binout->isOpen())
         throw NilObjectException("DLS bank stream");
     if (!sf2binout->ok())
         throw BuildFailure(BuildFailure::Kind::Output, "The DLS file could not be written.");
-    return *sf2binout;
+    return *m_writer;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The plan
+
+const SampleSettings& DLSCreator::regionSettings(int32_t k, int32_t* sample) const
+{
+    const int32_t s = at(PresetInstIndexArray, k) + 1;
+    const SampleSettingsPtr& r = at(currentSamplesSettings, s);
+    if (!r)
+        throw NilObjectException("currentSamplesSettings");
+    if (sample)
+        *sample = s;
+    return *r;
+}
+
+SampleDataCopier::Probe DLSCreator::DoTheWaveShuffle(const std::filesystem::path& file)
+{
+    SampleDataCopier::Probe probe = SampleDataCopier::probe(file);
+    if (probe.formatRead()) {
+        wavNumOfChannels = probe.channels;
+        thisSampleRate = probe.sampleRate;
+    }
+    return probe;
+}
+
+DLSBankPlan::Wave DLSCreator::planWave(int32_t i)
+{
+    DLSBankPlan::Wave wave;
+    wave.file = at(blibFileArray, i);
+    wave.data = DoTheWaveShuffle(wave.file);
+    if (!wave.data.ok())
+        throw BuildFailure::libraryFile(wave.file, wave.data.status);
+    if (wave.data.channels != 1 || wave.data.bitsPerSample != 16)
+        throw BuildFailure(BuildFailure::Kind::LibraryFile,
+                              "The file " + Quote() + wave.file.filename().string() + EndQuote() +
+                                  " does not hold 16-bit mono sound, the only kind this bank can carry.");
+    // A wave without one whole sample point is no wave to strict readers.
+    if (wave.data.dataBytes < 2)
+        throw BuildFailure::libraryFile(wave.file, SampleDataCopier::Status::NoSound);
+    if (wave.data.dataBytes > uint64_t(std::numeric_limits<int32_t>::max()))
+        throw BuildFailure::plan("The samples are too large for one DLS file.");
+    numChannels = wave.data.channels;
+    wave.format.samplesPerSec = uint32_t(wave.data.sampleRate);
+    wave.waveSample.options = WaveSample::kWaveOptions;
+    if (at(sampleLoop, i) != 0)
+        wave.waveSample.loop = loopOf(toInt32(at(sampleLoopStart, i)), at(sampleLoopEnd, i));
+    wave.name.text = waveName(i, wave.file.filename().string());
+    return wave;
+}
+
+DLSBankPlan::Region DLSCreator::planRegion(int32_t i, int32_t k) const
+{
+    int32_t s = 0;
+    const SampleSettings& ss = regionSettings(k, &s);
+    DLSBankPlan::Region region;
+    region.sample = s - 1;
+    region.header.lowKey = uint16_t(ss.keyboardLow);
+    region.header.highKey = uint16_t(ss.keyboardHigh);
+    // Level 1 has no velocity ranges: every region answers every velocity.
+    region.header.lowVelocity = level == 2 ? uint16_t(ss.velocityRangeBottom) : 0;
+    region.header.highVelocity = level == 2 ? uint16_t(ss.velocityRangeTop) : 127;
+    region.header.keyGroup = uint16_t(ss.exclusive);
+    region.waveSample.unityNote = uint16_t(ss.keyboardBase);
+    region.waveSample.options = WaveSample::kRegionOptions;
+    if (at(sampleLoop, s) != 0)
+        region.waveSample.loop = loopOf(toInt32(ss.loopStart), toInt32(ss.loopEnd));
+    region.link.tableIndex = uint32_t(s - 1);
+    if (level == 2)
+        region.articulation = level2Articulation(k);
+    else if (at(bank, i) >= 128)
+        region.articulation = level1DrumArticulation(k);
+    return region;
+}
+
+void DLSCreator::PlanBuild()
+{
+    VNLogAction("DLSCreator Method: PlanBuild");
+    m_plan.reset();
+    checkBuildParameters();
+    DLSBankPlan plan;
+    plan.level = level;
+    plan.bankName.text = wSoundFontBankName;
+
+    const int32_t samples = upper(currentSamplesSettings);
+    plan.waves.reserve(size_t(samples));
+    for (int32_t i = 1; i <= samples; ++i)
+        plan.waves.push_back(planWave(i));
+
+    int32_t k = 1;
+    for (int32_t i = 1; i <= upper(PresetNameArray); ++i) {
+        const int32_t regions = at(PresetSampleCountArray, i);
+        const int32_t bankNumber = at(bank, i);
+        const int32_t presetNumber = at(preset, i);
+        DLSBankPlan::Instrument inst;
+        inst.header.regions = uint32_t(regions);
+        // Drum banks 128 and up: the drum bit, with the banks above 128 in the MSB byte.
+        inst.header.bank = bankNumber < 128 ? uint32_t(bankNumber)
+                                            : InstrumentHeader::kDrumBank + (uint32_t(bankNumber - 128) << 8);
+        inst.header.program = presetNumber <= 127 ? uint32_t(presetNumber) : 127u;
+        const int32_t firstRegion = k;
+        for (int32_t j = 1; j <= regions; ++j, ++k)
+            inst.regions.push_back(planRegion(i, k));
+        // A melodic Level 1 instrument takes its one articulation from its first region's
+        // sample; one without regions has nothing to describe.
+        if (level == 1 && bankNumber < 128 && regions > 0)
+            inst.articulation = level1MelodicArticulation(firstRegion);
+        inst.name.text = at(PresetNameArray, i);
+        plan.instruments.push_back(std::move(inst));
+    }
+    if (std::string problem = plan.limitProblem(); !problem.empty())
+        throw BuildFailure::plan(problem);
+    m_plan = std::move(plan);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -316,18 +389,33 @@ void DLSCreator::ChunkCreateRIFF()
     VNLogAction("DLSCreator Method: ChunkCreateRIFF");
     if (dlsfileoutput.empty())
         return;
+    if (!m_plan)
+        throw BuildFailure::plan("The bank was not laid out before it was written.");
     // The bank goes to a temporary file beside the target and takes its place only when
     // FileEnd commits it, so a failed build never leaves a partial bank or spoils an old one.
+    m_writer.reset();
     sf2binout = std::make_unique<RiffWriter>();
     if (!sf2binout->openReplacing(dlsfileoutput))
         throw BuildFailure(BuildFailure::Kind::Output, "No file can be written in the chosen folder.");
-    RiffWriter& w = *sf2binout;
-    w.beginList("RIFF", "DLS ");
+    m_writer = std::make_unique<DLSBankWriter>(
+        *sf2binout, *m_plan, [this](int32_t value, const std::string& message) { reportProgress(value, message); },
+        dlsmulti ? &dlsmulti->canceledFlag() : nullptr);
+    m_writer->writeHead();
     pRIFFLengthposition = 4;
-    pINSTCount = upper(PresetNameArray);
-    w.beginChunk("colh");
-    w.writeU32(uint32_t(pINSTCount));
-    w.endChunk();
+    pINSTCount = int32_t(m_plan->instruments.size());
+}
+
+void DLSCreator::ChunkCreateLINS()
+{
+    VNLogAction("DLSCreator Method: ChunkCreateLINS");
+    if (dlsfileoutput.empty())
+        return;
+    DLSBankWriter& w = writer();
+    w.writeInstruments();
+    for (const auto& loop : w.regionLoops) {
+        sampleLoopOffsetStart.push_back(int32_t(loop.position));
+        whichindices.push_back(loop.sample);
+    }
 }
 
 void DLSCreator::ChunkCreatePTBL()
@@ -335,21 +423,24 @@ void DLSCreator::ChunkCreatePTBL()
     VNLogAction("DLSCreator Method: ChunkCreatePTBL");
     if (dlsfileoutput.empty())
         return;
-    planWavePool();
-    RiffWriter& w = out();
-    const int32_t n = upper(blibFileArray);
-    w.beginChunk("ptbl");
-    w.writeU32(8);
-    w.writeU32(uint32_t(n));
-    sampleDLSOffsetStart = int32_t(w.position());
-    // The wave lists' sizes are known from the library files' headers, so the cues are written
-    // directly; the pool writer checks that every wave lands where its cue says.
-    uint64_t cue = 0;
-    for (int32_t i = 1; i <= n; ++i) {
-        w.writeU32(uint32_t(cue));
-        cue += m_waves[size_t(i - 1)].listBytes;
-    }
-    w.endChunk();
+    DLSBankWriter& w = writer();
+    // The first cue follows the chunk header and the table's own header.
+    sampleDLSOffsetStart = int32_t(sf2binout->position() + kChunkHeaderBytes + PoolTable::kHeaderBytes);
+    w.writePoolTable();
+}
+
+void DLSCreator::ChunkCreateWVPL()
+{
+    VNLogAction("DLSCreator Method: ChunkCreateWVPL");
+    if (dlsfileoutput.empty())
+        return;
+    DLSBankWriter& w = writer();
+    w.writeWavePool();
+    for (uint32_t cue : w.cues)
+        dlsSampleStartArray.push_back(int32_t(cue));
+    for (int64_t position : w.waveLoops)
+        sampleLoopOffsetStartB.push_back(int32_t(position));
+    absDataStart = int32_t(w.firstDataSize);
 }
 
 void DLSCreator::ChunkCreateINFO()
@@ -357,11 +448,7 @@ void DLSCreator::ChunkCreateINFO()
     VNLogAction("DLSCreator Method: ChunkCreateINFO");
     if (dlsfileoutput.empty())
         return;
-    RiffWriter& w = out();
-    w.beginList("LIST", "INFO");
-    textChunk(w, "INAM", wSoundFontBankName);
-    textChunk(w, "ISFT", kSoftwareName);
-    w.endChunk();
+    writer().writeInfo();
 }
 
 void DLSCreator::FileEnd()
@@ -369,10 +456,9 @@ void DLSCreator::FileEnd()
     VNLogAction("DLSCreator Method: FileEnd");
     if (dlsfileoutput.empty() || !sf2binout || !sf2binout->isOpen())
         return;
-    RiffWriter& w = *sf2binout;
-    if (w.depth() == 1)
-        w.endChunk();
-    const bool written = w.commit();
+    writer().writeEnd();
+    const bool written = sf2binout->commit();
+    m_writer.reset();
     sf2binout.reset();
     if (!written)
         throw BuildFailure(BuildFailure::Kind::Output, "The DLS file could not be written.");
@@ -381,6 +467,8 @@ void DLSCreator::FileEnd()
 void DLSCreator::CreateDLS()
 {
     VNLogAction("DLSCreator Method: CreateDLS");
+    if (!m_plan)
+        PlanBuild();
     ChunkCreateRIFF();
     ChunkCreateLINS();
     ChunkCreatePTBL();
@@ -388,118 +476,9 @@ void DLSCreator::CreateDLS()
 }
 
 // ---------------------------------------------------------------------------------------------
-// Instrument list
-
-void DLSCreator::ChunkCreateLINS()
-{
-    VNLogAction("DLSCreator Method: ChunkCreateLINS");
-    if (dlsfileoutput.empty())
-        return;
-    RiffWriter& w = out();
-    w.beginList("LIST", "lins");
-    int32_t k = 1;
-    for (int32_t i = 1; i <= upper(PresetNameArray); ++i) {
-        checkCanceled();
-        const int32_t regions = at(PresetSampleCountArray, i);
-        const int32_t bankNumber = at(bank, i);
-        const int32_t presetNumber = at(preset, i);
-        w.beginList("LIST", "ins ");
-        w.beginChunk("insh");
-        w.writeU32(uint32_t(regions));
-        w.writeU32(bankNumber < 128 ? uint32_t(bankNumber) : 0x80000000u + (uint32_t(bankNumber - 128) << 8));
-        w.writeU32(presetNumber <= 127 ? uint32_t(presetNumber) : 127u);
-        w.endChunk();
-
-        w.beginList("LIST", "lrgn");
-        const int32_t firstRegion = k;
-        for (int32_t j = 1; j <= regions; ++j) {
-            checkCanceled();
-            writeRegion(w, i, k);
-            ++k;
-        }
-        w.endChunk();
-
-        // A melodic Level 1 instrument takes its one articulation from its first region's
-        // sample; one without regions has nothing to describe.
-        if (level == 1 && bankNumber < 128 && regions > 0) {
-            w.beginList("LIST", "lart");
-            w.beginChunk("art1");
-            AddDLS1MelodicArticulations(w, firstRegion);
-            w.endChunk();
-            w.endChunk();
-        }
-
-        w.beginList("LIST", "INFO");
-        textChunk(w, "INAM", at(PresetNameArray, i));
-        w.endChunk();
-        w.endChunk();
-    }
-    w.endChunk();
-    if (!w.ok())
-        throw BuildFailure(BuildFailure::Kind::Output, "The DLS file could not be written.");
-}
-
-void DLSCreator::writeRegion(RiffWriter& w, int32_t i, int32_t k)
-{
-    const int32_t s = at(PresetInstIndexArray, k) + 1;
-    const SampleSettingsPtr& ss = at(currentSamplesSettings, s);
-    if (!ss)
-        throw NilObjectException("currentSamplesSettings");
-    const bool looped = at(sampleLoop, s) != 0;
-
-    w.beginList("LIST", level == 2 ? "rgn2" : "rgn ");
-    w.beginChunk("rgnh");
-    w.writeU16(uint16_t(ss->keyboardLow));
-    w.writeU16(uint16_t(ss->keyboardHigh));
-    w.writeU16(level == 2 ? uint16_t(ss->velocityRangeBottom) : 0);
-    w.writeU16(level == 2 ? uint16_t(ss->velocityRangeTop) : 127);
-    w.writeU16(0);
-    w.writeU16(uint16_t(ss->exclusive));
-    w.endChunk();
-
-    w.beginChunk("wsmp");
-    w.writeU32(20);
-    w.writeU16(uint16_t(ss->keyboardBase));
-    w.writeS16(0);
-    w.writeS32(0);
-    w.writeU32(3);
-    w.writeU32(looped ? 1 : 0);
-    if (looped) {
-        const int32_t start = toInt32(ss->loopStart);
-        w.writeU32(16);
-        w.writeU32(0);
-        sampleLoopOffsetStart.push_back(int32_t(w.position()));
-        whichindices.push_back(s);
-        w.writeU32(uint32_t(start));
-        w.writeU32(uint32_t(toInt32(ss->loopEnd) - start));
-    }
-    w.endChunk();
-
-    w.beginChunk("wlnk");
-    w.writeU16(0);
-    w.writeU16(0);
-    w.writeU32(0);
-    w.writeU32(uint32_t(s - 1));
-    w.endChunk();
-
-    const int32_t bankNumber = at(bank, i);
-    if (level == 2 || (level == 1 && bankNumber >= 128)) {
-        w.beginList("LIST", level == 2 ? "lar2" : "lart");
-        w.beginChunk(level == 2 ? "art2" : "art1");
-        if (level == 2)
-            AddDLS2Articulations(w, k);
-        else
-            AddDLS1DrumArticulations(w, k);
-        w.endChunk();
-        w.endChunk();
-    }
-    w.endChunk();
-}
-
-// ---------------------------------------------------------------------------------------------
 // Articulations
 
-int32_t DLSCreator::GetPan(int32_t pan)
+int32_t DLSCreator::GetPan(int32_t pan) const
 {
     VNLogAction("DLSCreator Method: GetPan");
     const int64_t a = pan < 0 ? -int64_t(pan) : int64_t(pan);
@@ -508,238 +487,63 @@ int32_t DLSCreator::GetPan(int32_t pan)
     return int32_t((a + 99) / 100);
 }
 
-namespace {
-struct RegionSample {
-    int32_t s;
-    const SampleSettings& r;
-};
-
-RegionSample regionSample(const DLSCreator& c, int32_t k)
+int32_t DLSCreator::panScale(int32_t pan) const
 {
-    const int32_t s = at(c.PresetInstIndexArray, k) + 1;
-    const SampleSettingsPtr& r = at(c.currentSamplesSettings, s);
-    if (!r)
-        throw NilObjectException("currentSamplesSettings");
-    return {s, *r};
+    const int32_t step = GetPan(pan);
+    const int32_t h = pan > 0 ? 100 * step : pan < 0 ? -100 * step : 0;
+    return h * 65536;
 }
 
+namespace {
 int32_t sustainScale(const SampleSettings& r) { return toInt32((1000.0 - r.envVolumeSustain) * 65536.0); }
 }
 
-void DLSCreator::AddDLS2Articulations(RiffWriter& w, int32_t k)
+ConnectionList DLSCreator::level2Articulation(int32_t k) const
 {
-    const auto [s, r] = regionSample(*this, k);
-    const int32_t panStep = GetPan(r.outputPan);
-    const int32_t h = r.outputPan > 0 ? 100 * panStep : r.outputPan < 0 ? -100 * panStep : 0;
-    w.writeU32(8);
-    w.writeU32(13);
-    connection(w, kSrcNone, kDstNone, kTrnNone, kArticulationMark);
-    connection(w, kSrcKeyOnVelocity, kDstAttenuation, kTrnLevel2ConcaveInvertedSource, -960 * 65536);
-    connection(w, kSrcNone, kDstPan, kTrnNone, h * 65536);
-    connection(w, kSrcNone, kDstVibFrequency, kTrnNone, scaled(r.envVibLFOFrequency));
-    connection(w, kSrcNone, kDstVibStartDelay, kTrnNone, scaled(r.envVibLFODelay));
-    connection(w, kSrcVibrato, kDstPitch, kTrnNone, scaled(r.envVibLFOPitchRangeDLS));
-    connection(w, kSrcNone, kDstEG1Delay, kTrnNone, timeScale(at(sampleDelay, s), r.envVolumeDelay));
-    connection(w, kSrcNone, kDstEG1Attack, kTrnNone,
-               timeScale(at(sampleAttackVolume, s), r.envVolumeAttack));
-    connection(w, kSrcNone, kDstEG1Hold, kTrnNone, timeScale(at(sampleHold, s), r.envVolumeHold));
-    connection(w, kSrcNone, kDstEG1Decay, kTrnNone,
-               timeScale(at(sampleDecayVolEnv, s), r.envVolumeDecay));
-    connection(w, kSrcNone, kDstEG1Sustain, kTrnNone, sustainScale(r));
-    connection(w, kSrcNone, kDstEG1Release, kTrnNone,
-               timeScale(at(sampleReleaseVolEnv, s), r.envVolumeRelease));
-    connection(w, kSrcNone, kDstReverb, kTrnNone, scaled(r.outputReverb));
+    int32_t s = 0;
+    const SampleSettings& r = regionSettings(k, &s);
+    return {{
+        connection(kSrcNone, kDstNone, kTrnNone, kArticulationMark),
+        connection(kSrcKeyOnVelocity, kDstAttenuation, kTrnLevel2ConcaveInvertedSource, -960 * 65536),
+        connection(kSrcNone, kDstPan, kTrnNone, panScale(r.outputPan)),
+        connection(kSrcNone, kDstVibFrequency, kTrnNone, scaled(r.envVibLFOFrequency)),
+        connection(kSrcNone, kDstVibStartDelay, kTrnNone, scaled(r.envVibLFODelay)),
+        connection(kSrcVibrato, kDstPitch, kTrnNone, scaled(r.envVibLFOPitchRangeDLS)),
+        connection(kSrcNone, kDstEG1Delay, kTrnNone, timeScale(at(sampleDelay, s), r.envVolumeDelay)),
+        connection(kSrcNone, kDstEG1Attack, kTrnNone, timeScale(at(sampleAttackVolume, s), r.envVolumeAttack)),
+        connection(kSrcNone, kDstEG1Hold, kTrnNone, timeScale(at(sampleHold, s), r.envVolumeHold)),
+        connection(kSrcNone, kDstEG1Decay, kTrnNone, timeScale(at(sampleDecayVolEnv, s), r.envVolumeDecay)),
+        connection(kSrcNone, kDstEG1Sustain, kTrnNone, sustainScale(r)),
+        connection(kSrcNone, kDstEG1Release, kTrnNone, timeScale(at(sampleReleaseVolEnv, s), r.envVolumeRelease)),
+        connection(kSrcNone, kDstReverb, kTrnNone, scaled(r.outputReverb)),
+    }};
 }
 
-void DLSCreator::AddDLS1DrumArticulations(RiffWriter& w, int32_t k)
+ConnectionList DLSCreator::level1DrumArticulation(int32_t k) const
 {
-    const auto [s, r] = regionSample(*this, k);
-    const int32_t panStep = GetPan(r.outputPan);
-    const int32_t h = r.outputPan > 0 ? 100 * panStep : r.outputPan < 0 ? -100 * panStep : 0;
-    w.writeU32(8);
-    w.writeU32(5);
-    connection(w, kSrcNone, kDstEG1Attack, kTrnNone,
-               timeScale(at(sampleAttackVolume, s), r.envVolumeAttack));
-    connection(w, kSrcNone, kDstEG1Decay, kTrnNone,
-               timeScale(at(sampleDecayVolEnv, s), r.envVolumeDecay));
-    connection(w, kSrcNone, kDstEG1Sustain, kTrnNone, sustainScale(r));
-    connection(w, kSrcNone, kDstEG1Release, kTrnNone,
-               timeScale(at(sampleReleaseVolEnv, s), r.envVolumeRelease));
-    connection(w, kSrcNone, kDstPan, kTrnNone, h * 65536);
+    int32_t s = 0;
+    const SampleSettings& r = regionSettings(k, &s);
+    return {{
+        connection(kSrcNone, kDstEG1Attack, kTrnNone, timeScale(at(sampleAttackVolume, s), r.envVolumeAttack)),
+        connection(kSrcNone, kDstEG1Decay, kTrnNone, timeScale(at(sampleDecayVolEnv, s), r.envVolumeDecay)),
+        connection(kSrcNone, kDstEG1Sustain, kTrnNone, sustainScale(r)),
+        connection(kSrcNone, kDstEG1Release, kTrnNone, timeScale(at(sampleReleaseVolEnv, s), r.envVolumeRelease)),
+        connection(kSrcNone, kDstPan, kTrnNone, panScale(r.outputPan)),
+    }};
 }
 
-void DLSCreator::AddDLS1MelodicArticulations(RiffWriter& w, int32_t k)
+ConnectionList DLSCreator::level1MelodicArticulation(int32_t k) const
 {
-    const auto [s, r] = regionSample(*this, k);
-    (void)s;
-    const int32_t panStep = GetPan(r.outputPan);
-    const int32_t h = r.outputPan > 0 ? 100 * panStep : r.outputPan < 0 ? -100 * panStep : 0;
-    w.writeU32(8);
-    w.writeU32(5);
-    connection(w, kSrcNone, kDstEG1Attack, kTrnNone, timeScale(r.envVolumeAttack, r.envVolumeAttack));
-    connection(w, kSrcNone, kDstEG1Decay, kTrnNone, timeScale(r.envVolumeDecay, r.envVolumeDecay));
-    connection(w, kSrcNone, kDstEG1Sustain, kTrnNone, sustainScale(r));
-    connection(w, kSrcNone, kDstEG1Release, kTrnNone, timeScale(r.envVolumeRelease, r.envVolumeRelease));
-    connection(w, kSrcNone, kDstPan, kTrnNone, h * 65536);
+    const SampleSettings& r = regionSettings(k, nullptr);
+    return {{
+        connection(kSrcNone, kDstEG1Attack, kTrnNone, timeScale(r.envVolumeAttack, r.envVolumeAttack)),
+        connection(kSrcNone, kDstEG1Decay, kTrnNone, timeScale(r.envVolumeDecay, r.envVolumeDecay)),
+        connection(kSrcNone, kDstEG1Sustain, kTrnNone, sustainScale(r)),
+        connection(kSrcNone, kDstEG1Release, kTrnNone, timeScale(r.envVolumeRelease, r.envVolumeRelease)),
+        connection(kSrcNone, kDstPan, kTrnNone, panScale(r.outputPan)),
+    }};
 }
 
-// ---------------------------------------------------------------------------------------------
-// Wave pool
-
-int32_t DLSCreator::DoTheWaveShuffle(const std::filesystem::path& file)
-{
-    std::error_code ec;
-    if (file.empty() || !std::filesystem::exists(file, ec))
-        return -1;
-    AudioFileClass reader;
-    if (!reader.WAVParseFormatChunk(file, AudioFileClass::Alert::Silent))
-        return -1;
-    wavNumOfChannels = reader.wavNumOfChannels;
-    thisSampleRate = reader.wavSamplesPerSecond;
-    return reader.wavLastPosition;
-}
-
-void DLSCreator::planWavePool()
-{
-    if (m_planned)
-        return;
-    const int32_t samples = upper(currentSamplesSettings);
-    m_waves.clear();
-    m_waves.reserve(size_t(samples));
-    uint64_t total = 0;
-    for (int32_t i = 1; i <= samples; ++i) {
-        checkCanceled();
-        const SampleSettingsPtr& ss = at(currentSamplesSettings, i);
-        if (!ss)
-            throw NilObjectException("currentSamplesSettings");
-        WavePlan wave;
-        const auto file = libraryFile(ss->sampleName);
-        std::error_code ec;
-        if (!file || !std::filesystem::is_regular_file(*file, ec))
-            throw BuildFailure(BuildFailure::Kind::LibraryFile, SampleDataCopier::problemSentence(ss->sampleName, SampleDataCopier::Status::Missing));
-        wave.file = *file;
-
-        wave.probe = SampleDataCopier::probe(wave.file, AudioFileClass::Alert::Silent);
-        if (!wave.probe.ok())
-            throw BuildFailure(BuildFailure::Kind::LibraryFile, SampleDataCopier::problemSentence(wave.file, wave.probe.status));
-        if (wave.probe.channels != 1 || wave.probe.bitsPerSample != 16)
-            throw BuildFailure(BuildFailure::Kind::LibraryFile, "The file " + Quote() + ss->sampleName + EndQuote() +
-                                          " does not hold 16-bit mono sound, the only kind this bank can carry.");
-        // A wave without one whole sample point is no wave to strict readers.
-        if (wave.probe.dataBytes < 2)
-            throw BuildFailure(BuildFailure::Kind::LibraryFile, 
-                SampleDataCopier::problemSentence(wave.file, SampleDataCopier::Status::NoSound));
-        if (wave.probe.dataBytes > std::numeric_limits<int32_t>::max())
-            throw BuildFailure(BuildFailure::Kind::Plan, "The samples are too large for one DLS file.");
-        wave.rate = wave.probe.sampleRate;
-        wave.dataSize = uint32_t(wave.probe.dataBytes);
-        thisSampleRate = wave.rate;
-        wavNumOfChannels = numChannels = wave.probe.channels;
-
-        wave.name = waveName(i, at(blibFileArray, i).filename().string());
-        const bool looped = at(sampleLoop, i) != 0;
-        const uint64_t bytes = 12                                  // LIST, size, "wave"
-                               + 8 + 18                            // fmt
-                               + 8 + (looped ? 36 : 20)            // wsmp
-                               + 8 + wave.dataSize + (wave.dataSize & 1) // data
-                               + 12 + textChunkBytes(wave.name);   // LIST INFO with INAM
-        if (bytes > std::numeric_limits<int32_t>::max() || total + bytes > std::numeric_limits<int32_t>::max())
-            throw BuildFailure(BuildFailure::Kind::Plan, "The samples are too large for one DLS file.");
-        wave.listBytes = uint32_t(bytes);
-        total += bytes;
-        m_waves.push_back(std::move(wave));
-    }
-    m_planned = true;
-}
-
-void DLSCreator::copySampleData(const WavePlan& wave, RiffWriter& w)
-{
-    if (wave.dataSize == 0)
-        return;
-    SampleDataCopier copier;
-    if (copier.open(wave.file, wave.probe) != SampleDataCopier::Status::Ok)
-        throw BuildFailure(BuildFailure::Kind::LibraryFile, SampleDataCopier::problemSentence(wave.file, copier.status()));
-    // Progress counts 2048-byte blocks, one report for every thousand of them.
-    constexpr uint64_t kReportBytes = 2048 * 1000;
-    const std::atomic<bool>* cancel = dlsmulti ? &dlsmulti->canceledFlag() : nullptr;
-    while (copier.remaining() > 0) {
-        const uint64_t before = copier.copied();
-        copier.copyTo(w, kReportBytes, cancel);
-        if (copier.status() == SampleDataCopier::Status::Canceled)
-            throw BuildFailure::cancelled();
-        if (copier.status() != SampleDataCopier::Status::Ok || copier.copied() == before)
-            throw BuildFailure(BuildFailure::Kind::LibraryFile, SampleDataCopier::problemSentence(wave.file, copier.status()));
-        const uint64_t thousands = copier.copied() / kReportBytes;
-        if (thousands > before / kReportBytes)
-            reportProgress(int32_t(thousands * 1000 - 1), "Writing sample # " + std::to_string(thousands * 1000));
-    }
-    copier.close();
-}
-
-void DLSCreator::ChunkCreateWVPL()
-{
-    VNLogAction("DLSCreator Method: ChunkCreateWVPL");
-    if (dlsfileoutput.empty())
-        return;
-    planWavePool();
-    RiffWriter& w = out();
-    w.beginList("LIST", "wvpl");
-    const uint64_t base = w.position();
-    uint64_t cue = 0;
-    for (int32_t i = 1; i <= int32_t(m_waves.size()); ++i) {
-        checkCanceled();
-        const WavePlan& wave = m_waves[size_t(i - 1)];
-        const uint64_t listStart = w.position();
-        if (listStart - base != cue)
-            throw BuildFailure(BuildFailure::Kind::Plan, "The DLS wave pool came out of step with its pool table.");
-        dlsSampleStartArray.push_back(int32_t(cue));
-        thisSampleRate = wave.rate;
-
-        w.beginList("LIST", "wave");
-        w.beginChunk("fmt ");
-        w.writeU16(1);
-        w.writeU16(1);
-        w.writeU32(uint32_t(wave.rate));
-        w.writeU32(uint32_t(wave.rate) * 2);
-        w.writeU16(2);
-        w.writeU16(16);
-        w.writeU16(0);
-        w.endChunk();
-
-        w.beginChunk("wsmp");
-        w.writeU32(20);
-        w.writeU16(60);
-        w.writeS16(0);
-        w.writeS32(0);
-        w.writeU32(2);
-        if (at(sampleLoop, i) != 0) {
-            const int32_t start = toInt32(at(sampleLoopStart, i));
-            w.writeU32(1);
-            w.writeU32(16);
-            w.writeU32(0);
-            sampleLoopOffsetStartB.push_back(int32_t(w.position()));
-            w.writeU32(uint32_t(start));
-            w.writeU32(uint32_t(at(sampleLoopEnd, i) - start));
-        } else {
-            w.writeU32(0);
-        }
-        w.endChunk();
-
-        w.beginChunk("data");
-        if (i == 1)
-            absDataStart = int32_t(w.position() - 4);
-        copySampleData(wave, w);
-        if (wave.dataSize > 0)
-            reportProgress(i, "Closing file...");
-        w.endChunk();
-
-        w.beginList("LIST", "INFO");
-        textChunk(w, "INAM", wave.name);
-        w.endChunk();
-        w.endChunk();
-        if (!w.ok())
-            throw BuildFailure(BuildFailure::Kind::Output, "The DLS file could not be written.");
-        cue += wave.listBytes;
-    }
-    w.endChunk();
-}
+void DLSCreator::AddDLS2Articulations(RiffWriter& out, int32_t k) { level2Articulation(k).writeBody(out); }
+void DLSCreator::AddDLS1DrumArticulations(RiffWriter& out, int32_t k) { level1DrumArticulation(k).writeBody(out); }
+void DLSCreator::AddDLS1MelodicArticulations(RiffWriter& out, int32_t k) { level1MelodicArticulation(k).writeBody(out); }

@@ -11,6 +11,7 @@
 #include "core/bankbuildstart.h"
 #include "core/sampledatacopier.h"
 #include "core/samplesettings.h"
+#include "dls/dlsbankplan.h"
 #include "platform/windowhandle.h"
 
 #include <cstdint>
@@ -22,6 +23,7 @@
 #include <vector>
 
 class RiffWriter;
+class DLSBankWriter;
 class DLSThreadMulti;
 class BankBuildObserver;
 class DLSSaveRequest;
@@ -135,23 +137,33 @@ public:
     void GetSampleIndex(int32_t, int32_t) {}
 
     // --- the build ---
-    // On the GUI thread: asks for the bank file in the chosen destination, claims it and starts
-    // the writer thread over copies of the sample records. Returns the running thread (the Build
-    // window keeps it to cancel and to show progress), or null when no build started: the dialog
-    // was cancelled, or the file cannot be created (the message box has then been shown).
+    // On the GUI thread: lays the bank out (PlanBuild) and refuses it when it can't be built;
+    // asks for the bank file in the chosen destination, claims it and starts the writer thread
+    // over copies of the sample records. Returns the running thread (the Build window keeps it to
+    // cancel and to show progress), or null when no build started (startOutcome says why).
     std::shared_ptr<DLSThreadMulti> CreateADLSFileWithThread(const DLSSaveRequest& request,
                                                              std::shared_ptr<BankBuildObserver> observer);
     // How the last CreateADLSFileWithThread ended, for the Build window when it returns null: a
-    // cancelled dialog re-enables all its controls, a file in use only its Close button.
+    // cancelled dialog or a refused bank re-enables all its controls, a file in use only its
+    // Close button. startMessage says why a bank was refused or its file was in use.
     using StartOutcome = BankBuildStart::Outcome;
     StartOutcome startOutcome = StartOutcome::DialogCancelled;
+    std::string startMessage;
     // True when the build start made sf2file itself (it did not exist before).
     bool createdTarget = false;
 
+    // On the asking thread, before any writer runs: checks that the lists agree, probes every
+    // library file and lays the whole bank out. Throws BuildFailure (Plan or LibraryFile)
+    // with a sentence naming what stops the bank; the writers then only write what it planned.
+    void PlanBuild();
+    bool planned() const { return m_plan.has_value(); }
+    const DLSBankPlan& plan() const { return *m_plan; }
+
     // --- chunk writers, in file order. Each does nothing while dlsfileoutput is empty. They
-    // write to one stream (sf2binout) that ChunkCreateRIFF opens on a temporary file beside
-    // dlsfileoutput and FileEnd commits in its place; a failure (unusable library file, write
-    // error, cancel) throws BuildFailure, and dropping the stream discards the temporary file.
+    // write the plan to one stream (sf2binout) that ChunkCreateRIFF opens on a temporary file
+    // beside dlsfileoutput and FileEnd commits in its place; a failure (library file changed,
+    // write error, cancel) throws BuildFailure, and dropping the stream discards the
+    // temporary file.
     void ChunkCreateRIFF();
     void ChunkCreateLINS();
     void ChunkCreatePTBL();
@@ -161,43 +173,41 @@ public:
     // The frame without the INFO list, on the calling thread; the build never uses it.
     void CreateDLS();
 
-    // --- articulation bodies (after the chunk's size field) ---
+    // --- articulations of region k (1-based over all instruments) ---
+    dls::ConnectionList level2Articulation(int32_t k) const;
+    dls::ConnectionList level1DrumArticulation(int32_t k) const;
+    dls::ConnectionList level1MelodicArticulation(int32_t k) const;
+    // The same written as a chunk body (after the chunk's size field).
     void AddDLS2Articulations(RiffWriter& out, int32_t k);
     void AddDLS1DrumArticulations(RiffWriter& out, int32_t k);
     void AddDLS1MelodicArticulations(RiffWriter& out, int32_t k);
-    int32_t GetPan(int32_t pan);
+    int32_t GetPan(int32_t pan) const;
 
-    // Probes a library file: rate and channels into thisSampleRate and wavNumOfChannels; returns
-    // where the data chunk's header must begin, or -1.
-    int32_t DoTheWaveShuffle(const std::filesystem::path& file);
+    // Probes a library file (rate and channels into thisSampleRate and wavNumOfChannels when
+    // its format chunk could be read).
+    SampleDataCopier::Probe DoTheWaveShuffle(const std::filesystem::path& file);
 
     // The value of the first connection of every "art2" body: it has no source and no
     // destination, so it only marks the bank as ours ("Zelv").
     static constexpr int32_t kArticulationMark = 0x766C655A;
     // ISFT text of every bank, written with its terminating NUL.
-    static constexpr const char* kSoftwareName = "Zelvarachord 1.8";
+    static constexpr const char* kSoftwareName = DLSBankPlan::kSoftwareName;
 
     // Checks what the writers rely on (parallel arrays, region samples inside the sample
     // arrays, one library file per sample); throws BuildFailure naming the first breach.
     void checkBuildParameters() const;
-    // Called by the writers at every step: throws BuildFailure when the build was cancelled.
+    // Throws BuildFailure when the build was cancelled.
     void checkCanceled() const;
 
 private:
-    struct WavePlan {
-        std::filesystem::path file;
-        std::string name; // INAM text without its NUL
-        int32_t rate = 44100;
-        SampleDataCopier::Probe probe;
-        uint32_t dataSize = 0;
-        uint32_t listBytes = 0; // the whole LIST "wave", header and pad included
-    };
-    void planWavePool();
+    const SampleSettings& regionSettings(int32_t k, int32_t* sample) const;
+    DLSBankPlan::Wave planWave(int32_t i);
+    DLSBankPlan::Region planRegion(int32_t i, int32_t k) const;
+    // The high word of a pan connection's scale: GetPan's step, signed, in steps of 100.
+    int32_t panScale(int32_t pan) const;
     void reportProgress(int32_t value, const std::string& message);
-    RiffWriter& out();
-    void writeRegion(RiffWriter& w, int32_t i, int32_t k);
-    void copySampleData(const WavePlan& wave, RiffWriter& w);
+    DLSBankWriter& writer();
 
-    std::vector<WavePlan> m_waves; // 0-based, one per sample
-    bool m_planned = false;
+    std::optional<DLSBankPlan> m_plan;
+    std::unique_ptr<DLSBankWriter> m_writer;
 };

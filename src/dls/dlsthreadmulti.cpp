@@ -1,6 +1,5 @@
 #include "dls/dlsthreadmulti.h"
 
-#include "core/audiofileclass.h"
 #include "core/exceptions.h"
 #include "core/riffwriter.h"
 #include "core/vnglobals.h"
@@ -78,19 +77,16 @@ void DLSThreadMulti::UpdateProgress(int32_t value, const std::string& message)
         throw BuildFailure::cancelled();
 }
 
-int32_t DLSThreadMulti::DoTheWaveShuffle(const std::filesystem::path& file)
+SampleDataCopier::Probe DLSThreadMulti::DoTheWaveShuffle(const std::filesystem::path& file)
 {
     VNLogAction("DLSThreadMulti Method: DoTheWaveShuffle");
-    std::error_code ec;
-    if (file.empty() || !std::filesystem::exists(file, ec))
-        return 0;
-    AudioFileClass reader;
-    if (!reader.WAVParseFormatChunk(file, AudioFileClass::Alert::Silent))
-        return -1;
-    wavNumOfChannels = reader.wavNumOfChannels;
-    thisSampleRate = reader.wavSamplesPerSecond;
-    wavBitsPerSample = reader.wavBitsPerSample;
-    return reader.wavLastPosition;
+    SampleDataCopier::Probe probe = SampleDataCopier::probe(file);
+    if (probe.formatRead()) {
+        wavNumOfChannels = probe.channels;
+        thisSampleRate = probe.sampleRate;
+        wavBitsPerSample = probe.bitsPerSample;
+    }
+    return probe;
 }
 
 void DLSThreadMulti::Event_Run()
@@ -105,7 +101,9 @@ void DLSThreadMulti::Event_Run()
         std::error_code ec;
         if (dls->sf2file.empty() || !std::filesystem::exists(dls->sf2file, ec))
             throw BuildFailure(BuildFailure::Kind::Output, "The chosen file no longer exists.");
-        dls->checkBuildParameters();
+        // Everything was resolved and probed on the asking thread; this thread only writes.
+        if (!dls->planned())
+            throw BuildFailure::plan("The bank was not laid out before it was written.");
         dls->dlsmulti = this;
         dls->dlsfileoutput = dls->sf2file;
         dls->ChunkCreateRIFF();
@@ -125,7 +123,7 @@ void DLSThreadMulti::Event_Run()
         if (m_observer)
             m_observer->buildProgress(100, message);
     } catch (const BuildFailure& failure) {
-        if (failure.isCancel()) {
+        if (failure.kind() == BuildFailure::Kind::Cancelled) {
             outcome = Outcome::Canceled;
             message = failure.what();
         } else {

@@ -6,6 +6,7 @@
 // any time; the outcome goes to the build's BankBuildObserver once, from this thread. A failure's
 // message begins with "The DLS file could not be created." and says why.
 #include "core/bankbuildobserver.h"
+#include "core/sampledatacopier.h"
 
 #include <atomic>
 #include <cstdint>
@@ -43,9 +44,9 @@ public:
     void Cancel();
     // Stores the progress; stops the build (by throwing BuildFailure) when cancel was asked.
     void UpdateProgress(int32_t value, const std::string& message);
-    // Probes a library file: 0 when it is missing, -1 when it is no PCM WAVE file, otherwise the
-    // position where its data chunk must begin (rate, channels and bits stored here).
-    int32_t DoTheWaveShuffle(const std::filesystem::path& file);
+    // Probes a library file (rate, channels and bits stored here when its format chunk could be
+    // read).
+    SampleDataCopier::Probe DoTheWaveShuffle(const std::filesystem::path& file);
     // Waits until the thread has ended (for tests and for quitting while a build runs).
     void wait();
 

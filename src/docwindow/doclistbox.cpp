@@ -175,7 +175,8 @@ void DocListBox::mousePressEvent(QMouseEvent* event)
     if (handled)
         return;
     QTreeView::mousePressEvent(event);
-    const QModelIndex index = indexAt(viewport()->mapFrom(this, p));
+    // Mouse events of a list arrive in its viewport's coordinates.
+    const QModelIndex index = indexAt(p);
     if (index.isValid()) {
         bool cellHandled = false;
         emit CellClick(displayedRow(index), index.column(), p.x(), p.y(), &cellHandled);

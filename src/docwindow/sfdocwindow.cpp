@@ -757,27 +757,35 @@ QLabel* SFDocWindow::KeyLabel(int index) const
 
 void SFDocWindow::progressShow()
 {
-    ProgressWindow::current()->show();
+    m_progress = ProgressWindow::current();
+    m_progress->show();
 }
 
+// The progress window is reached only while this window has it up, so a late call never makes
+// a new one appear.
 void SFDocWindow::progressSetMaximum(int maximum)
 {
-    ProgressWindow::current()->ProgressBar1->setMaximum(maximum);
+    if (m_progress)
+        m_progress->ProgressBar1->setMaximum(maximum);
 }
 
 void SFDocWindow::progressSetValue(int value)
 {
-    ProgressWindow::current()->ProgressBar1->setValue(value);
+    if (m_progress)
+        m_progress->ProgressBar1->setValue(value);
 }
 
 void SFDocWindow::progressSetText(const std::string& text)
 {
-    ProgressWindow::current()->StaticText1->setText(QString::fromStdString(text));
+    if (m_progress)
+        m_progress->StaticText1->setText(QString::fromStdString(text));
 }
 
 void SFDocWindow::progressClose()
 {
-    ProgressWindow::current()->close();
+    if (m_progress)
+        m_progress->close();
+    m_progress = nullptr;
 }
 
 void SFDocWindow::alert(AlertIcon icon, const std::string& message, bool beep)

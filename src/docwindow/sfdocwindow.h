@@ -36,6 +36,7 @@ class InstrumentListModel;
 class LibraryListModel;
 class ModeTimer;
 class PaintCanvas;
+class ProgressWindow;
 class QFrame;
 class QLabel;
 class QStackedWidget;
@@ -271,6 +272,7 @@ private:
     std::unique_ptr<EdgeLocks> m_listsLocks;
     std::vector<std::pair<QWidget*, QRect>> m_helpBarDesign;
     QWidget* m_content = nullptr;
+    QPointer<ProgressWindow> m_progress;
     bool m_opened = false;
     bool m_registeredWithApp = false;
     std::unique_ptr<DocumentObserverScope> m_stateScope;

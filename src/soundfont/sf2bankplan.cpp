@@ -5,6 +5,7 @@
 #include "core/numbertext.h"
 #include "core/samplesettings.h"
 #include "core/alerts.h"
+#include "core/banksamplecheck.h"
 #include "core/buildfailure.h"
 
 SF2BankPlan::Generator SF2BankPlan::range(SF2Generator oper, int32_t low, int32_t high)
@@ -156,18 +157,41 @@ void SF2BankPlan::addSample(const std::filesystem::path& file, const SampleDataC
     // An empty sample is refused by synthesizers and strict readers alike.
     if (sample.data.dataBytes == 0)
         throw BuildFailure::libraryFile(file, SampleDataCopier::Status::NoSound);
-    sample.loopStart = settings.loopStart;
-    sample.loopEnd = settings.loopEnd;
-    sample.looped = settings.loopEnabled != 0;
+    BankSampleCheck::Input input;
+    input.name = settings.sampleName.empty() ? file.filename().string() : settings.sampleName;
+    input.frames = sample.data.dataBytes / 2;
+    input.rate = probe.sampleRate;
+    input.looped = settings.loopEnabled != 0;
+    input.loopStart = settings.loopStart;
+    input.loopEnd = settings.loopEnd;
+    const BankSampleCheck::Result checked = BankSampleCheck::check(input);
+    if (checked.refused())
+        throw BuildFailure(BuildFailure::Kind::LibraryFile, checked.message, file);
+    if (checked.corrected())
+        loopCorrections.push_back(checked.message);
+    sample.looped = checked.looped;
+    sample.loopStart = checked.loopStart;
+    sample.loopEnd = checked.loopEnd;
     samples.push_back(std::move(sample));
 }
 
-std::pair<int32_t, int32_t> SF2BankPlan::loopPoints(const Sample& sample, double start, double end)
+void SF2BankPlan::unloopZonesOfUnloopedSamples()
 {
-    const int32_t first = toInt32(start), last = toInt32(end);
-    const int32_t loopStart = toInt32(sample.loopStart + start), loopEnd = toInt32(sample.loopEnd + start);
-    const bool inside = first <= loopStart && loopStart < loopEnd && loopEnd <= last;
-    if (sample.looped || inside || first >= last)
-        return {loopStart, loopEnd};
-    return {first, last};
+    for (auto& inst : instruments)
+        for (auto& zone : inst.zones) {
+            if (zone.sampleNumber < 1 || size_t(zone.sampleNumber) > samples.size() ||
+                samples[size_t(zone.sampleNumber - 1)].looped)
+                continue;
+            for (auto& g : zone.generators)
+                if (g.oper == SF2Generator::SampleModes)
+                    g.amount = 0;
+        }
+}
+
+std::string SF2BankPlan::completionMessage() const
+{
+    std::string message = "Complete!";
+    for (const auto& correction : loopCorrections)
+        message += " " + correction;
+    return message;
 }

@@ -41,15 +41,19 @@ public:
         std::filesystem::path file;
         std::string name; // exactly kNameBytes
         SampleDataCopier::Probe data;
-        double loopStart = 0; // sample points from the sample's first point
-        double loopEnd = 0;
-        bool looped = false; // its zones play the loop (the settings' loopEnabled is not 0)
+        // The loop as the bank carries it, in sample points from the sample's first point, kept
+        // inside the sample. `looped`: its zones play the loop.
+        bool looped = false;
+        uint32_t loopStart = 0;
+        uint32_t loopEnd = 0;
     };
 
     // Preset i has one zone whose only generator selects instrument i: the two lists pair up.
     std::vector<Preset> presets;
     std::vector<Instrument> instruments;
     std::vector<Sample> samples;
+    // One sentence for each sample whose loop was corrected to fit it (it names the sample).
+    std::vector<std::string> loopCorrections;
 
     // The generator list of one instrument zone, from the zone's sample settings, in the order
     // each writer's layout gives it (keyRange first, velRange second, sampleID last); the
@@ -60,18 +64,19 @@ public:
     enum class ZoneLayout { Build, SampleEditorPreview, InstrumentPreview };
     static std::vector<Generator> zoneGenerators(const SampleSettings& settings, int32_t sampleId, ZoneLayout layout);
 
-    // Appends a library file whose probe succeeded. Throws BuildFailure naming the file when
-    // the probe failed, the sound is not 16-bit mono or there is not one whole sample point. A
-    // trailing odd byte (half a sample point) is left out, so every sample starts on a whole point.
+    // Appends a library file whose probe succeeded, with its loop checked against its length.
+    // Throws BuildFailure naming the file when the probe failed, the sound is not 16-bit mono,
+    // there is not one whole sample point, or its rate or length is one that bank readers
+    // refuse. A trailing odd byte (half a sample point) is left out, so every sample starts on a
+    // whole point. A loop reaching outside the sample is clamped into it, and one left empty or
+    // reversed is dropped; both are recorded in loopCorrections.
     void addSample(const std::filesystem::path& file, const SampleDataCopier::Probe& probe, std::string name,
                    const SampleSettings& settings);
+    // After the samples are in: a zone whose sample's loop was dropped plays it unlooped.
+    void unloopZonesOfUnloopedSamples();
 
-    // The dwStartloop and dwEndloop of a sample whose data lie at [start, end) in sample points:
-    // its loop points counted from `start`. A sample that does not loop keeps them only when
-    // they lie inside it; otherwise (the 0 and 0 of a new sample, say) it carries the whole
-    // sample as its loop, since strict readers reject a loop outside the sample or of no length
-    // even where it is never played.
-    static std::pair<int32_t, int32_t> loopPoints(const Sample& sample, double start, double end);
+    // The build's last message: "Complete!", then the loop corrections when there were any.
+    std::string completionMessage() const;
 
     // A range amount: the low 8 bits of each value, low first.
     static Generator range(SF2Generator oper, int32_t low, int32_t high);

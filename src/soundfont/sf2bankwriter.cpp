@@ -170,14 +170,13 @@ void SF2BankWriter::writeArticulation()
         const Span span = i < m_spans.size() ? m_spans[i] : Span{};
         m_events.sampleHeaderBegun(int32_t(i + 1));
         // Spans count bytes; sample headers count 16-bit points.
-        const double start = double(span.start) / 2.0, end = double(span.end) / 2.0;
-        const auto [loopStart, loopEnd] = SF2BankPlan::loopPoints(sample, start, end);
+        const int32_t start = int32_t(span.start / 2);
         SF2SampleHeader header;
         header.name = sample.name;
-        header.start = toInt32(start);
-        header.end = toInt32(end);
-        header.startLoop = loopStart;
-        header.endLoop = loopEnd;
+        header.start = start;
+        header.end = int32_t(span.end / 2);
+        header.startLoop = start + int32_t(sample.loopStart);
+        header.endLoop = start + int32_t(sample.loopEnd);
         header.sampleRate = int32_t(sample.data.sampleRate);
         header.write(m_out);
     }

@@ -298,11 +298,13 @@ void SF2Creator::SetSampleSampleRate(int32_t value)
 void SF2Creator::SetBlibFileArray(const std::string& name)
 {
     log("SetBlibFileArray");
-    auto library = LibraryFolder::library();
-    if (!library)
+    // Resolved once per bank: resolving checks (and may create) every folder on the way.
+    if (!m_library)
+        m_library = LibraryFolder::library();
+    if (!m_library)
         throw NilObjectException("no library folder");
     std::error_code ec;
-    if (auto file = library->child(name); file && fs::is_regular_file(*file, ec))
+    if (auto file = m_library->child(name); file && fs::is_regular_file(*file, ec))
         blibFileArray.push_back(*file);
     else
         missingLibraryFiles.push_back(name);

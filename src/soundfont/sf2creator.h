@@ -11,11 +11,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/bankbuildstart.h"
+#include "core/libraryfolder.h"
 #include "core/riffwriter.h"
 #include "core/samplesettings.h"
 #include "platform/windowhandle.h"
@@ -156,4 +158,8 @@ public:
     // The ISFT text, written with one NUL: 17 bytes padded with blanks so the chunk stays even.
     static constexpr const char* kISFT = "Zelvarachord     ";
     static constexpr uint32_t kISFTBytes = 18;
+
+private:
+    // The sample library, as the first SetBlibFileArray found it.
+    std::optional<LibraryFolder> m_library;
 };

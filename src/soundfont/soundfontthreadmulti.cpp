@@ -101,7 +101,7 @@ void SoundFontThreadMulti::ShutDown()
 SampleDataCopier::Probe SoundFontThreadMulti::probeLibraryFile(const fs::path& file)
 {
     log("DoTheWaveShuffle");
-    SampleDataCopier::Probe probe = SampleDataCopier::probe(file, AudioFileClass::Alert::Silent);
+    SampleDataCopier::Probe probe = SampleDataCopier::probe(file);
     if (probe.headerPosition >= 0) {
         wavNumOfChannels = probe.channels;
         thisSampleRate = probe.sampleRate;
@@ -178,6 +178,7 @@ SF2BankPlan SoundFontThreadMulti::planBuild()
             throw listsDisagree("some samples have no settings.");
         plan.addSample(file, probeLibraryFile(file), SF2BankPlan::nameField(file.filename().string(), ' '), *settings);
     }
+    plan.unloopZonesOfUnloopedSamples();
     if (std::string problem = plan.limitProblem(c.headBytes()); !problem.empty())
         throw BuildFailure::plan(problem);
     return plan;
@@ -222,6 +223,7 @@ SF2BankPlan SoundFontThreadMulti::planInstPreview()
         plan.addSample(file, probeLibraryFile(file), SF2BankPlan::nameField(Str(i) + file.filename().string(), ' '),
                        *settings);
     }
+    plan.unloopZonesOfUnloopedSamples();
     if (std::string problem = plan.limitProblem(c.headBytes()); !problem.empty())
         throw BuildFailure::plan(problem);
     return plan;
@@ -239,9 +241,15 @@ void SoundFontThreadMulti::Event_Run(WorkerContext& context)
     VNLogAction("SoundFontThreadMulti Event: Run");
     killme = true;
     writeBank();
+    if (!plan.loopCorrections.empty()) {
+        std::string lines = "Loops corrected to fit their samples in " + sf2->sf2file.filename().string() + ":";
+        for (const auto& correction : plan.loopCorrections)
+            lines += Delimiter() + correction;
+        VNLogError("SoundFontThreadMulti.Event_Run", lines, false);
+    }
     // The bank is in place: the last report no longer looks at the cancel flag.
     currentvalue = 100;
-    context.finalReport(100, "Complete!");
+    context.finalReport(100, plan.completionMessage());
     killme = false;
 }
 
@@ -249,11 +257,13 @@ void SoundFontThreadMulti::finishRun(const WorkerRunner::Outcome& result)
 {
     using Kind = WorkerRunner::Outcome::Kind;
     auto outcome = BankBuildObserver::Outcome::Completed;
-    std::string message;
+    std::string message = plan.completionMessage();
     if (result.kind == Kind::Cancelled) {
+        message.clear();
         outcome = BankBuildObserver::Outcome::Canceled;
     } else if (result.kind == Kind::Failed) {
         outcome = BankBuildObserver::Outcome::Failed;
+        message.clear();
         try {
             if (result.error)
                 std::rethrow_exception(result.error);

@@ -44,7 +44,7 @@ void VNSFPreviewThread::hydraStep(HydraStep step)
 SampleDataCopier::Probe VNSFPreviewThread::probeLibraryFile(const fs::path& file, std::vector<std::string>* alerts)
 {
     log("DoTheWaveShuffle");
-    SampleDataCopier::Probe probe = SampleDataCopier::probe(file, AudioFileClass::Alert::Silent);
+    SampleDataCopier::Probe probe = SampleDataCopier::probe(file);
     if (probe.headerPosition >= 0) {
         wavNumOfChannels = probe.channels;
         thisSampleRate = probe.sampleRate;
@@ -106,6 +106,7 @@ VNSFPreviewThread::PlanResult VNSFPreviewThread::preparePlan()
         return refuse("This file is not formatted as expected and may be corrupt");
     try {
         plan.addSample(file, probe, SF2BankPlan::nameField("1" + file.filename().string(), ' '), settings);
+        plan.unloopZonesOfUnloopedSamples();
         if (std::string problem = plan.limitProblem(c.headBytes()); !problem.empty())
             throw BuildFailure::plan(problem);
     } catch (const BuildFailure& failure) {

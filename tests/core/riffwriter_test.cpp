@@ -56,3 +56,29 @@ TEST(RiffWriter, OpenFailsInMissingFolder)
     EXPECT_FALSE(w.open("/nonexistent-folder/x.riff"));
     EXPECT_FALSE(w.close());
 }
+
+TEST(RiffWriter, SizesDeclaredUpFrontAreWrittenAtOnceAndChecked)
+{
+    testsupport::TempDir dir;
+    RiffWriter w;
+    ASSERT_TRUE(w.open(dir / "k.riff"));
+    w.beginList("RIFF", "TEST", 4 + 12);
+    w.beginChunk("abcd", 3);
+    w.writeBytes("xyz", 3);
+    w.endChunk(); // its pad byte follows
+    w.endChunk();
+    ASSERT_TRUE(w.close());
+    EXPECT_EQ(readAll(dir / "k.riff"), std::string("RIFF") + std::string("\x10\0\0\0", 4) + "TEST" + "abcd" +
+                                           std::string("\x03\0\0\0", 4) + std::string("xyz\0", 4));
+
+    // A chunk that holds other than it declared fails the writer instead of lying in the file.
+    for (int written : {1, 3}) {
+        RiffWriter bad;
+        ASSERT_TRUE(bad.open(dir / "bad.riff"));
+        bad.beginChunk("abcd", 2);
+        bad.writeBytes("xyz", size_t(written));
+        bad.endChunk();
+        EXPECT_FALSE(bad.ok()) << written;
+        EXPECT_FALSE(bad.close());
+    }
+}

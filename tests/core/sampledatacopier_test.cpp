@@ -69,7 +69,11 @@ TEST_F(SampleDataCopierTest, ProbeStatusForEachKindOfFile)
         {"mixed-case id", list("RIFF", "WAVE", fmt + chunk("Data", "abcd")), S::Ok, 4},
         {"empty data", list("RIFF", "WAVE", fmt + chunk("data", "")), S::Ok, 0},
         {"data cut short", "RIFF" + le32(36 + 1000) + "WAVE" + fmt + "data" + le32(1000) + pattern(600), S::Ok, 600},
-        {"negative size", "RIFF" + le32(44) + "WAVE" + fmt + "data" + le32(0x80000000u) + "abcd", S::Ok, 0},
+        {"declares more than the file holds", "RIFF" + le32(44) + "WAVE" + fmt + "data" + le32(0x80000000u) + "abcd", S::Ok, 4},
+        {"length unknown", "RIFF" + le32(0xFFFFFFFFu) + "WAVE" + fmt + "data" + le32(0xFFFFFFFFu) + pattern(6000), S::Ok, 6000},
+        {"extensible PCM", list("RIFF", "WAVE", chunk("fmt ", extensibleFmtFields(1, 44100, 16)) + chunk("data", "abcdef")), S::Ok, 6},
+        {"extensible float", list("RIFF", "WAVE", chunk("fmt ", extensibleFmtFields(1, 44100, 32, 3)) + chunk("data", "abcd")), S::BadFormat, 0},
+        {"extensible, short format chunk", list("RIFF", "WAVE", chunk("fmt ", fmtFields(0xFFFE, 1, 44100, 16)) + chunk("data", "ab")), S::BadFormat, 0},
         {"another chunk first", list("RIFF", "WAVE", fmt + chunk("fact", "abcd") + chunk("data", "ab")), S::NoDataChunk, 0},
         {"18-byte format chunk", list("RIFF", "WAVE", fmt18 + chunk("data", "ab")), S::NoDataChunk, 0},
         {"header ends early", list("RIFF", "WAVE", fmt) + "dat", S::NoDataChunk, 0},
@@ -83,7 +87,28 @@ TEST_F(SampleDataCopierTest, ProbeStatusForEachKindOfFile)
         const auto p = SampleDataCopier::probe(file);
         EXPECT_EQ(p.status, c.status);
         EXPECT_EQ(p.dataBytes, c.dataBytes);
+        EXPECT_EQ(p.sizeTakenFromFile(), p.ok() && c.dataBytes != p.declaredSize);
     }
+}
+
+TEST_F(SampleDataCopierTest, ExtensiblePCMIsCopiedFromAfterItsLongerFormatChunk)
+{
+    const std::string data = pattern(3000);
+    const fs::path file =
+        wav("x.wav", list("RIFF", "WAVE", chunk("fmt ", extensibleFmtFields(1, 48000, 16)) + chunk("data", data)));
+    const auto p = SampleDataCopier::probe(file);
+    ASSERT_EQ(p.status, S::Ok);
+    EXPECT_EQ(p.headerPosition, 60);
+    EXPECT_EQ(p.sampleRate, 48000);
+    EXPECT_EQ(p.channels, 1);
+    EXPECT_EQ(p.bitsPerSample, 16);
+    RiffWriter out;
+    ASSERT_TRUE(out.open(dir / "out.bin"));
+    SampleDataCopier copier;
+    ASSERT_EQ(copier.open(file, p), S::Ok);
+    EXPECT_EQ(copier.copyTo(out, 1 << 20), data.size());
+    ASSERT_TRUE(out.close());
+    EXPECT_EQ(readAll(dir / "out.bin"), data);
 }
 
 TEST_F(SampleDataCopierTest, CopiesTheDataUnchangedAcrossBlocks)

@@ -4,6 +4,7 @@
 // thread (or on its own thread through the build start).
 #include "core/folders.h"
 #include "core/samplesettings.h"
+#include "core/buildfailure.h"
 #include "dls/dlscreator.h"
 #include "dls/dlsthreadmulti.h"
 #include "support/fluidoracle.h"
@@ -162,8 +163,29 @@ protected:
         return library / name;
     }
 
-    // Runs the writer thread's body on this thread into build/test-artifacts/dls/<name>.
+    // Lays the bank out as the build start does; the sentence that refuses it, or "" when it
+    // can be built.
+    static std::string refusal(DLSCreator& creator)
+    {
+        try {
+            creator.PlanBuild();
+            return {};
+        } catch (const BuildFailure& failure) {
+            return failure.what();
+        }
+    }
+
+    // Lays the bank out, then runs the writer thread's body on this thread into
+    // build/test-artifacts/dls/<name>.
     std::shared_ptr<RecordingObserver> build(const std::shared_ptr<DLSCreator>& creator, const std::string& name)
+    {
+        if (const std::string refused = refusal(*creator); !refused.empty())
+            ADD_FAILURE() << "refused: " << refused;
+        return run(creator, name);
+    }
+
+    // Runs the writer thread's body on this thread, over whatever the creator has planned.
+    std::shared_ptr<RecordingObserver> run(const std::shared_ptr<DLSCreator>& creator, const std::string& name)
     {
         const auto target = testsupport::artifactDir("dls") / name;
         std::filesystem::remove(target);

@@ -22,7 +22,7 @@ protected:
     }
 };
 
-TEST_F(DlsBuildRun, BadLibraryFilesFailTheBuildAndLeaveNoFile)
+TEST_F(DlsBuildRun, BadLibraryFilesRefuseTheBuildBeforeAnythingIsWritten)
 {
     struct Case {
         const char* what;
@@ -46,21 +46,27 @@ TEST_F(DlsBuildRun, BadLibraryFilesFailTheBuildAndLeaveNoFile)
         wav("good.wav");
         if (c.bad)
             wav("bad.wav", *c.bad);
-        auto result = build(makeCreator(2, "Bad", {{"I", 0, 0, {0, 1}}}, {{"good.wav", 0, 60}, {"bad.wav", 61, 127}}),
-                            "bad.dls");
-        EXPECT_EQ(result->outcome, Outcome::Failed);
-        EXPECT_EQ(result->message, std::string("The DLS file could not be created. ") + c.reason);
-        EXPECT_FALSE(std::filesystem::exists(result->bank)) << "the empty claim goes too";
-        EXPECT_TRUE(strays(result->bank).empty());
-        for (const auto& p : result->progress)
-            EXPECT_NE(p.second, "Complete!");
+        auto creator = makeCreator(2, "Bad", {{"I", 0, 0, {0, 1}}}, {{"good.wav", 0, 60}, {"bad.wav", 61, 127}});
+        EXPECT_EQ(refusal(*creator), c.reason);
+
+        // The build start refuses it before its dialog, so no file is claimed.
+        platform::FakeFileChooser chooser;
+        chooser.answers = {testsupport::artifactDir("dls") / "bad.dls"};
+        EXPECT_EQ(creator->CreateADLSFileWithThread({&chooser, 0, true, {}}, std::make_shared<RecordingObserver>()),
+                  nullptr);
+        EXPECT_EQ(creator->startOutcome, DLSCreator::StartOutcome::Refused);
+        EXPECT_EQ(creator->startMessage, std::string("The DLS file could not be created. ") + c.reason);
+        EXPECT_TRUE(chooser.requests.empty());
     }
 }
 
-TEST_F(DlsBuildRun, FailedBuildKeepsTheBankItWasToReplace)
+TEST_F(DlsBuildRun, FileGoneDuringTheBuildKeepsTheBankItWasToReplace)
 {
     wav("good.wav");
+    wav("gone.wav");
     auto creator = makeCreator(2, "Keep", {{"I", 0, 0, {0, 1}}}, {{"good.wav"}, {"gone.wav"}});
+    ASSERT_EQ(refusal(*creator), "");
+    std::filesystem::remove(library / "gone.wav");
     const auto target = testsupport::artifactDir("dls") / "keep.dls";
     {
         std::ofstream old(target, std::ios::binary | std::ios::trunc);
@@ -72,29 +78,32 @@ TEST_F(DlsBuildRun, FailedBuildKeepsTheBankItWasToReplace)
     auto thread = std::make_shared<DLSThreadMulti>(creator, observer);
     thread->Event_Run();
     EXPECT_EQ(observer->outcome, Outcome::Failed);
+    EXPECT_EQ(observer->message, "The DLS file could not be created. The file gone.wav could not be found.");
     EXPECT_EQ(readAll(target), "the old bank");
     EXPECT_TRUE(strays(target).empty());
 }
 
-TEST_F(DlsBuildRun, InconsistentParametersFailBeforeWriting)
+TEST_F(DlsBuildRun, InconsistentParametersAreRefusedAndNeverWritten)
 {
     wav("a.wav");
     auto outOfRange = makeCreator(2, "Bad", {{"I", 0, 0, {3}}}, {{"a.wav"}});
-    auto result = build(outOfRange, "params.dls");
+    EXPECT_NE(refusal(*outOfRange).find("names a sample that is not in the document"), std::string::npos);
+    // A writer started over a bank that was never laid out writes nothing.
+    auto result = run(outOfRange, "params.dls");
     EXPECT_EQ(result->outcome, Outcome::Failed);
-    EXPECT_NE(result->message.find("names a sample that is not in the document"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(result->bank));
 
     // A name the library refuses gives no file entry, so the sample lists no longer match.
     auto unsafe = makeCreator(2, "Bad", {{"I", 0, 0, {0}}}, {{"../a.wav"}});
     EXPECT_EQ(unsafe->blibFileArray.size(), 1u);
-    EXPECT_EQ(build(unsafe, "params.dls")->outcome, Outcome::Failed);
+    EXPECT_EQ(refusal(*unsafe), "Not every sample of the build has a library file.");
 }
 
 TEST_F(DlsBuildRun, CancelDuringTheCopyRemovesThePartialBank)
 {
     wav("long.wav", {.dataBytes = 6 * 1024 * 1024}); // three progress reports' worth
     auto creator = makeCreator(2, "Cancel", {{"I", 0, 0, {0}}}, {{"long.wav"}});
+    ASSERT_EQ(refusal(*creator), "");
     const auto target = testsupport::artifactDir("dls") / "cancel.dls";
     std::filesystem::remove(target);
     std::ofstream(target).close();
@@ -155,7 +164,7 @@ TEST_F(DlsBuildRun, BuildStartAsksForTheFileAndRunsOnItsOwnThread)
     auto creator = makeCreator(2, "My Bank", {{"I", 0, 0, {0}}}, {{"a.wav"}});
     const auto document = creator->currentSamplesSettings[1];
     auto observer = std::make_shared<RecordingObserver>();
-    DLSSaveRequest request{&chooser, 3, false};
+    DLSSaveRequest request{&chooser, 3, false, {}};
     EXPECT_EQ(creator->CreateADLSFileWithThread(request, observer), nullptr) << "dialog cancelled";
     EXPECT_EQ(creator->startOutcome, DLSCreator::StartOutcome::DialogCancelled);
     ASSERT_EQ(chooser.requests.size(), 1u);
@@ -191,7 +200,7 @@ TEST_F(DlsBuildRun, UncreatableFileShowsTheInUseMessage)
     platform::FakeFileChooser chooser;
     chooser.answers = {home.root() / "no such folder" / "x.dls"};
     auto creator = makeCreator(2, "X", {}, {});
-    EXPECT_EQ(creator->CreateADLSFileWithThread({&chooser, 0, true}, std::make_shared<RecordingObserver>()), nullptr);
+    EXPECT_EQ(creator->CreateADLSFileWithThread({&chooser, 0, true, {}}, std::make_shared<RecordingObserver>()), nullptr);
     EXPECT_EQ(creator->startOutcome, DLSCreator::StartOutcome::FileInUse) << "only the Close button comes back";
     ASSERT_EQ(alerts->events().size(), 1u);
     EXPECT_EQ(alerts->events()[0].text, "Error: The file 'x.dls' appears to be in use.");
@@ -221,12 +230,17 @@ TEST(DlsCreatorSetters, ValuesAsTheyAreStored)
 
 TEST_F(DlsBuildRun, WaveProbeOfTheThread)
 {
+    using S = SampleDataCopier::Status;
     DLSThreadMulti thread(nullptr, nullptr);
-    EXPECT_EQ(thread.DoTheWaveShuffle(library / "absent.wav"), 0);
-    EXPECT_EQ(thread.DoTheWaveShuffle(wav("probe.wav", {.rate = 48000})), 36);
+    EXPECT_EQ(thread.DoTheWaveShuffle(library / "absent.wav").status, S::Missing);
+    const auto probe = thread.DoTheWaveShuffle(wav("probe.wav", {.rate = 48000}));
+    EXPECT_EQ(probe.status, S::Ok);
+    EXPECT_EQ(probe.headerPosition, 36);
     EXPECT_EQ(thread.thisSampleRate, 48000);
     EXPECT_EQ(thread.wavNumOfChannels, 1);
     EXPECT_EQ(thread.wavBitsPerSample, 16);
     std::ofstream(library / "text.wav") << "not a wave file at all";
-    EXPECT_EQ(thread.DoTheWaveShuffle(library / "text.wav"), -1);
+    const auto text = thread.DoTheWaveShuffle(library / "text.wav");
+    EXPECT_EQ(text.status, S::BadFormat);
+    EXPECT_FALSE(text.formatRead());
 }

@@ -5,6 +5,7 @@
 #include "document/documentwriter.h"
 #include "documentfiles.h"
 #include "recordinghost.h"
+#include "support/strictxml.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,7 @@ TEST(DocumentWriter, NewEmptyDocumentExactly)
         "\t<sampleSortDirection>0</sampleSortDirection>\n"
         "</soundbank>\n";
     EXPECT_EQ(DocumentWriter::documentText(doc, host), expected);
+    EXPECT_EQ(testsupport::strictXmlProblem(expected), "");
     // No row: the progress window is used only from "Writing file..." on.
     EXPECT_EQ(host.progressTexts.front(), "Writing file...");
 

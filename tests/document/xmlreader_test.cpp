@@ -105,6 +105,7 @@ TEST(XmlDocumentReader, OpenThenSaveGivesTheSameBytes)
     const fs::path second = dir / "Rich again";
     ASSERT_TRUE(DocumentWriter::WriteSoundBankDocumentToFile(*reopened, second, host));
     EXPECT_EQ(readFile(first), readFile(second));
+    EXPECT_EQ(testsupport::strictXmlProblem(readFile(first)), "");
 
     // What the file carries is in the model, not only in the bytes.
     const SampleSettings& s = *reopened->SamplesSettings()[0];

@@ -3,6 +3,7 @@
 // which learns the sending member's index.
 #include "docwindowfixture.h"
 
+#include "docwindow/doclistbox.h"
 #include "docwindow/eventtap.h"
 
 #include <QAbstractItemView>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPainter>
+#include <QTest>
 
 #include <map>
 #include <set>
@@ -213,6 +215,53 @@ TEST_F(Bindings, ControlArraysHaveTheirMembersAndNoOthers)
     EXPECT_EQ(w->controls().find("Label"), nullptr);
     EXPECT_EQ(static_cast<QObject*>(w->KeyLabel(1)), w->controls().find("KeyLabel", 1));
     EXPECT_NE(w->KeyLabel(1), nullptr);
+}
+
+}
+}
+
+namespace docwindowtest {
+namespace {
+
+// A sample list subsystem that records what reaches it.
+class RecordingSampleList : public SampleListHandlers {
+public:
+    explicit RecordingSampleList(QStringList* log) : m_log(log) {}
+    bool SamplesLBox_CellClick(int row, int column, int, int) override
+    {
+        *m_log << QString("CellClick %1 %2").arg(row).arg(column);
+        return false;
+    }
+    void SamplesLBox_Change() override { *m_log << "Change"; }
+
+private:
+    QStringList* m_log;
+};
+
+TEST_F(Bindings, AnInstalledSubsystemGetsItsEventsFromTheControls)
+{
+    QStringList log;
+    DocWindowCollaborators::makers().samples = [&log](SFDocWindow&) {
+        return std::make_unique<RecordingSampleList>(&log);
+    };
+    auto doc = std::make_unique<Document>();
+    for (const char* guid : {"g1", "g2", "g3"}) {
+        Document::NewSample s;
+        s.guid = guid;
+        s.sampleName = std::string(guid) + ".wav";
+        s.baseKey = "60";
+        doc->AddSampleToDoc(s);
+    }
+    auto w = makeWindow(std::move(doc));
+    DocWindowCollaborators::makers().samples = nullptr;
+    w->open();
+    QCoreApplication::processEvents();
+    const QRect cell = w->SamplesLBox->visualRect(w->SamplesLBox->model()->index(1, 2));
+    ASSERT_FALSE(cell.isEmpty());
+    QTest::mouseClick(w->SamplesLBox->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_TRUE(log.contains("CellClick 1 2")) << log.join(", ").toStdString();
+    EXPECT_TRUE(log.contains("Change"));
+    EXPECT_EQ(w->SamplesLBox->selectedRows(), QList<int>{1});
 }
 
 }

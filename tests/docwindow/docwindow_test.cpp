@@ -5,6 +5,7 @@
 
 #include "controls/drawerbutton.h"
 #include "controls/gradientheader.h"
+#include "controls/progresswindow.h"
 #include "core/vnglobals.h"
 #include "docwindow/doclistbox.h"
 #include "docwindow/instrumentlistmodel.h"
@@ -13,7 +14,9 @@
 #include "docwindow/smartsplitter.h"
 #include "docwindow/toolbaritems.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QProgressBar>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -361,6 +364,40 @@ TEST_F(DocWindow, KeyLabelsAreFoundByIndex)
 {
     auto w = makeWindow();
     EXPECT_EQ(w->KeyLabel(7), nullptr);
+}
+
+}
+}
+
+namespace docwindowtest {
+namespace {
+
+int shownProgressWindows()
+{
+    int shown = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<ProgressWindow*>(w) && w->isVisible())
+            ++shown;
+    return shown;
+}
+
+TEST_F(DocWindow, TheProgressWindowShowsOnlyBetweenShowAndClose)
+{
+    auto w = makeWindow();
+    DocumentHost& host = *w;
+    host.progressSetValue(3);
+    host.progressClose();
+    EXPECT_EQ(shownProgressWindows(), 0);
+    host.progressShow();
+    host.progressSetMaximum(10);
+    host.progressSetValue(4);
+    host.progressSetText("Reading");
+    EXPECT_EQ(shownProgressWindows(), 1);
+    auto* progress = ProgressWindow::current();
+    EXPECT_EQ(progress->ProgressBar1->value(), 4);
+    EXPECT_EQ(progress->StaticText1->text(), "Reading");
+    host.progressClose();
+    EXPECT_EQ(shownProgressWindows(), 0);
 }
 
 }

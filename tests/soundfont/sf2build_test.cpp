@@ -5,6 +5,7 @@
 
 #include <future>
 
+#include "core/vnglobals.h"
 #include "sf2fixture.h"
 #include "soundfont/sf2writerevents.h"
 #include "soundfont/soundfontthreadmulti.h"
@@ -233,34 +234,114 @@ TEST_F(SF2BuildTest, EmptyPlanHasOnlyTerminalRecords)
     EXPECT_EQ(events.progress[1], (std::pair<int32_t, std::string>{1, "Closing Samples #"}));
 }
 
-// The loop fields of a sample header: the sample's loop points counted from its start, except
-// that a sample which does not loop never carries a loop that strict readers reject.
-TEST(SF2BankPlanLoops, LoopFieldsOfTheSampleHeader)
+// Loop points are never written outside their sample: a loop reaching past it is clamped, one
+// left empty or reversed is written unlooped (zone and header), and the build's last message and
+// the session log name the samples so corrected. An unlooped sample keeps its own points while
+// they lie inside it, up to a loop that ends on its last frame.
+TEST_F(SF2BuildTest, LoopsAreKeptInsideTheirSamples)
 {
+    VNSetupLogFile();
+    ASSERT_TRUE(VNGlobals::instance().logFile());
+    constexpr uint32_t kFrames = 4410;
     struct Case {
-        const char* what;
-        bool looped;
-        double loopStart, loopEnd, start, end;
-        int32_t wantStart, wantEnd;
+        const char* name;
+        int32_t mode;
+        double loopStart, loopEnd;
+        uint32_t wantStart, wantEnd;
+        uint16_t wantMode;
+        bool corrected;
     } cases[] = {
-        {"unlooped, new sample's 0 and 0", false, 0, 0, 1000, 3000, 1000, 3000},
-        {"unlooped, loop inside kept", false, 100, 900, 1000, 3000, 1100, 1900},
-        {"unlooped, loop of the whole sample kept", false, 0, 2000, 1000, 3000, 1000, 3000},
-        {"unlooped, end past the sample", false, 100, 2001, 1000, 3000, 1000, 3000},
-        {"unlooped, end before start", false, 900, 100, 1000, 3000, 1000, 3000},
-        {"unlooped, before the sample", false, -5, 10, 1000, 3000, 1000, 3000},
-        {"unlooped, empty sample keeps its points", false, 0, 0, 500, 500, 500, 500},
-        {"looped, written as set", true, 0, 0, 1000, 3000, 1000, 1000},
-        {"looped past the end, written as set", true, 100, 5000, 1000, 3000, 1100, 6000},
-        {"fractions are cut", false, 10.7, 20.2, 0.5, 100, 11, 20},
+        {"inside.wav", 1, 441, 2000, 441, 2000, 1, false},
+        {"pastend.wav", 1, 441, 99999, 441, kFrames, 1, true},
+        {"reversed.wav", 1, 4000, 441, 0, kFrames, 0, true},
+        {"zero.wav", 1, 0, 0, 0, kFrames, 0, true},
+        {"held.wav", 3, 10, 20, 10, 20, 3, false},
+        {"lastframe.wav", 0, 100, kFrames, 100, kFrames, 0, false},
+        {"unlooped-past.wav", 0, 100, kFrames + 1, 0, kFrames, 0, false},
     };
-    for (const auto& c : cases) {
-        SF2BankPlan::Sample sample;
-        sample.looped = c.looped;
-        sample.loopStart = c.loopStart;
-        sample.loopEnd = c.loopEnd;
-        EXPECT_EQ(SF2BankPlan::loopPoints(sample, c.start, c.end), std::make_pair(c.wantStart, c.wantEnd)) << c.what;
+    auto c = buildCreator("Loops");
+    std::vector<int> zones;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& tc = cases[i];
+        addWav(tc.name, kFrames);
+        auto s = settings(int(40 + 5 * i), int(44 + 5 * i), 60);
+        s->loopEnabled = tc.mode;
+        s->loopStart = tc.loopStart;
+        s->loopEnd = tc.loopEnd;
+        addSample(*c, tc.name, s);
+        zones.push_back(int(i));
     }
+    addInstrument(*c, "Loops", 0, 0, zones);
+    RecordingObserver observer;
+    auto start = build(*c, observer, "Loops.sf2");
+    ASSERT_EQ(observer.outcome, Outcome::Completed) << observer.message;
+
+    const auto f = testsupport::readSf2(output / "Loops.sf2");
+    const std::string shdr = f.data("shdr"), igen = f.data("igen");
+    constexpr size_t kGenerators = 19, kModeAt = 7; // the build layout: sampleModes is 8th
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& tc = cases[i];
+        SCOPED_TRACE(tc.name);
+        const uint32_t first = u32At(shdr, 46 * i + 20);
+        EXPECT_EQ(u32At(shdr, 46 * i + 24), first + kFrames);
+        EXPECT_EQ(u32At(shdr, 46 * i + 28), first + tc.wantStart);
+        EXPECT_EQ(u32At(shdr, 46 * i + 32), first + tc.wantEnd);
+        const size_t gen = 4 * (kGenerators * i + kModeAt);
+        ASSERT_EQ(u16At(igen, gen), 54u);
+        EXPECT_EQ(u16At(igen, gen + 2), tc.wantMode);
+        EXPECT_EQ(observer.message.find(tc.name) != std::string::npos, tc.corrected) << observer.message;
+    }
+    EXPECT_EQ(observer.message.rfind("Complete! ", 0), 0u) << observer.message;
+    EXPECT_EQ(observer.progress.back().second, observer.message);
+    const std::string log = testsupport::readFile(*VNGlobals::instance().logFile());
+    for (const char* name : {"pastend.wav", "reversed.wav", "zero.wav"})
+        EXPECT_NE(log.find(name), std::string::npos) << name << " is not in the session log";
+    expectReadersAccept(output / "Loops.sf2");
+}
+
+// The shortest sample and the extreme rates that are accepted load cleanly in both readers.
+// Library files that streaming and multichannel-aware writers make: 16-bit mono PCM in an
+// extensible format chunk, and a data chunk of unknown length (0xFFFFFFFF). Both carry their
+// sound into the bank unchanged.
+TEST_F(SF2BuildTest, ExtensibleAndUnknownLengthFilesCarryTheirSound)
+{
+    using namespace testsupport;
+    const std::string pcm = sinePcm(3000);
+    addRawWav("ext.wav", list("RIFF", "WAVE", chunk("fmt ", extensibleFmtFields(1, 44100, 16)) + chunk("data", pcm)));
+    addRawWav("stream.wav", "RIFF" + le32(0xFFFFFFFFu) + "WAVE" + chunk("fmt ", fmtFields(1, 1, 44100, 16)) + "data" +
+                                le32(0xFFFFFFFFu) + pcm);
+    auto c = buildCreator("Odd");
+    addSample(*c, "ext.wav", settings(40, 60));
+    addSample(*c, "stream.wav", settings(61, 80));
+    addInstrument(*c, "Odd", 0, 0, {0, 1});
+    RecordingObserver observer;
+    build(*c, observer, "Odd.sf2");
+    ASSERT_EQ(observer.outcome, Outcome::Completed) << observer.message;
+    const auto f = readSf2(output / "Odd.sf2");
+    const std::string zeros(SF2BankPlan::kZeroBytesAfterSample, '\0');
+    EXPECT_TRUE(f.data("smpl") == pcm + zeros + pcm + zeros) << "the bank carries both files' PCM as it is";
+    expectReadersAccept(output / "Odd.sf2");
+}
+
+TEST_F(SF2BuildTest, SamplesAtTheLimitsLoadCleanly)
+{
+    auto c = buildCreator("Limits");
+    addWav("seven.wav", 7);
+    addWav("slow.wav", 4410, 440, 100);
+    addWav("fast.wav", 4410, 440, 192000);
+    for (const char* name : {"seven.wav", "slow.wav", "fast.wav"}) {
+        auto s = settings(0, 127);
+        s->loopEnabled = 1;
+        s->loopStart = 1;
+        s->loopEnd = 6;
+        addSample(*c, name, s);
+    }
+    addInstrument(*c, "Limits", 0, 0, {0, 1, 2});
+    RecordingObserver observer;
+    build(*c, observer, "Limits.sf2");
+    ASSERT_EQ(observer.outcome, Outcome::Completed) << observer.message;
+    EXPECT_EQ(observer.message, "Complete!");
+    expectReadersAccept(output / "Limits.sf2");
 }
 
 TEST_F(SF2BuildTest, CancelStopsTheWorkerWhichRemovesItsOwnFile)
@@ -394,6 +475,20 @@ TEST_F(SF2BuildTest, BanksThatCannotBeWrittenAreRefusedUpFront)
              addSample(c, "one.wav", settings());
          },
          "The bank cannot be built: a zone of the instrument Lead uses a sample that the bank does not have."},
+        {"rate of 0",
+         [](Sf2Test& t, SF2Creator& c) {
+             t.addWav("norate.wav", 100, 440, 0);
+             addInstrument(c, "I", 0, 0, {0});
+             addSample(c, "norate.wav", settings());
+         },
+         "The sample norate.wav has a sample rate of 0 Hz; a sound bank can hold rates from 100 to 192000 Hz."},
+        {"too short for the readers",
+         [](Sf2Test& t, SF2Creator& c) {
+             t.addWav("short.wav", 2);
+             addInstrument(c, "I", 0, 0, {0});
+             addSample(c, "short.wav", settings());
+         },
+         "The sample short.wav is 2 frames long; a sound bank needs at least 7."},
         {"more zones than 16-bit generator indices allow",
          [](Sf2Test& t, SF2Creator& c) {
              t.addWav("one.wav", 100);

@@ -333,3 +333,47 @@ TEST_F(SF2PreviewTest, InstrumentPreviewWithoutInstrumentOrWithAMissingFile)
 
 }
 }
+
+namespace sf2test {
+namespace {
+
+// Both preview banks keep loops inside their samples as the build does: the sample editor's
+// loop past the end is clamped, and an instrument sample's reversed loop is played unlooped.
+TEST_F(SF2PreviewTest, PreviewLoopsAreKeptInsideTheirSamples)
+{
+    addWav("Long.wav", 1000);
+    auto s = settings(60, 72, 60);
+    s->loopEnabled = 1;
+    s->loopStart = 100;
+    s->loopEnd = 5000;
+    sampleEditorCreator("Long.wav", s)->CreateASoundFontPreview(output / "1.sf2");
+    const auto one = testsupport::readSf2(output / "1.sf2");
+    EXPECT_EQ(u32At(one.data("shdr"), 28), 100u);
+    EXPECT_EQ(u32At(one.data("shdr"), 32), 1000u);
+    expectReadersAccept(output / "1.sf2");
+
+    addWav("a.wav", 500);
+    auto c = instrumentCreator({"a.wav"});
+    c->currentSamplesSettings[1]->loopStart = 400;
+    c->currentSamplesSettings[1]->loopEnd = 50;
+    c->SetPresetArray(storedName("Lead"));
+    c->SetPresetInstCountArray(1);
+    c->SetPresetIndexArray(0);
+    c->CreateASoundFontInstPreview(output / "2.sf2");
+    const auto two = testsupport::readSf2(output / "2.sf2");
+    EXPECT_EQ(u32At(two.data("shdr"), 28), 0u);
+    EXPECT_EQ(u32At(two.data("shdr"), 32), 500u);
+    const std::string igen = two.data("igen");
+    bool sawModes = false;
+    for (size_t at = 0; at + 4 <= igen.size(); at += 4)
+        if (testsupport::u16At(igen, at) == 54) {
+            sawModes = true;
+            EXPECT_EQ(testsupport::u16At(igen, at + 2), 0u) << "the zone plays its sample unlooped";
+        }
+    EXPECT_TRUE(sawModes);
+    expectReadersAccept(output / "2.sf2");
+    EXPECT_TRUE(alerts->alerts().empty());
+}
+
+}
+}

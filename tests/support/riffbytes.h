@@ -47,6 +47,13 @@ inline std::string fmtFields(uint16_t code, uint16_t channels, uint32_t rate, ui
     const uint16_t align = uint16_t(channels * ((bits + 7) / 8));
     return le16(code) + le16(channels) + le32(rate) + le32(rate * align) + le16(align) + le16(bits);
 }
+// The 40 bytes of a WAVE_FORMAT_EXTENSIBLE format chunk whose sub-format GUID carries the
+// plain format code `subFormat` (1 for PCM, 3 for float).
+inline std::string extensibleFmtFields(uint16_t channels, uint32_t rate, uint16_t bits, uint16_t subFormat = 1)
+{
+    return fmtFields(0xFFFE, channels, rate, bits) + le16(22) + le16(bits) + le32(channels == 1 ? 4 : 3) +
+           le16(subFormat) + std::string("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
+}
 // A canonical WAV file: "fmt " (16 bytes) directly after "WAVE", then "data".
 inline std::string wavFile(uint16_t channels, uint32_t rate, uint16_t bits, std::string_view data)
 {
