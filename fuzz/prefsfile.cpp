@@ -3,16 +3,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static std::vector<std::filesystem::path> recent;
+    static const auto recent = std::make_shared<RecentDocuments>();
     static VNPrefsClass prefs({}, recent, nullptr, {});
-    recent.clear();
+    recent->clear();
     prefs.readFromText(std::string(reinterpret_cast<const char*>(data), size));
-    if (recent.size() > static_cast<size_t>(VNPrefsClass::kMaxRecentItems))
+    if (recent->size() > static_cast<size_t>(VNPrefsClass::kMaxRecentItems))
         __builtin_trap();
     if (prefs.baseKeyColor.r < 0 || prefs.baseKeyColor.r > 255)
         __builtin_trap();
