@@ -1,4 +1,5 @@
 // The preferences file is text a user may edit by hand: any bytes must read into a record.
+#include "app/recentdocuments.h"
 #include "app/vnprefsclass.h"
 
 #include <cstddef>
@@ -9,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const auto recent = std::make_shared<RecentDocuments>();
+    static auto recent = std::make_shared<RecentDocuments>();
     static VNPrefsClass prefs({}, recent, nullptr, {});
     recent->clear();
     prefs.readFromText(std::string(reinterpret_cast<const char*>(data), size));

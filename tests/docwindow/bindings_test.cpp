@@ -176,11 +176,12 @@ TEST_F(Bindings, EachEventReachesItsNamedHandlerWithTheSendersIndex)
 
         Arguments args;
         QGenericArgument a[10];
+        QByteArray types[10]; // the arguments point at these names until the call
         for (int i = 0; i < b.signal.parameterCount(); ++i) {
-            const QByteArray type = b.signal.parameterTypeName(i);
-            const void* value = args.forType(type);
-            ASSERT_TRUE(value) << what << " argument type " << type.toStdString();
-            a[i] = QGenericArgument(type.constData(), value);
+            types[i] = b.signal.parameterTypeName(i);
+            const void* value = args.forType(types[i]);
+            ASSERT_TRUE(value) << what << " argument type " << types[i].toStdString();
+            a[i] = QGenericArgument(types[i].constData(), value);
         }
         reached.clear();
         ASSERT_TRUE(b.signal.invoke(b.sender, Qt::DirectConnection, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7],
