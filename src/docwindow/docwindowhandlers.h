@@ -58,10 +58,6 @@ public:
     virtual void PreviewTimer_Action() {}
     virtual void PreviewInstTimer_Action() {}
     virtual void MIDITimer_Action() {}
-    // Discards the sample preview player and starts a new preview.
-    virtual void ReloadThePlayer() {}
-    // MIDI input for the sample editor's keyboard on or off.
-    virtual void ToggleMIDI() {}
     // The sample editor's keyboard, its scroll bar, audition velocity and mode selector.
     virtual void VolumeSlider_Open() {}
     virtual void VolumeSlider_ValueChanged() {}

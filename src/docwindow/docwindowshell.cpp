@@ -460,7 +460,7 @@ bool DocWindowShell::runCommand(const std::string& item)
             editor->SegmentedView1->setValue(1, true);
             editor->TheKeyboard->previewMode = true;
             editor->SegmentedView1->setEnabled(true);
-            h.audition->ReloadThePlayer();
+            h.audition->ReloadThePlayer(editor->SegmentedView1);
             result = true;
         } else if (item == "SampleSelectionMode") {
             VNLogAction("SFDocWindow Control: SegmentedView1.SelBBtn: Action");
@@ -471,7 +471,7 @@ bool DocWindowShell::runCommand(const std::string& item)
         } else if (item == "SampleMIDI") {
             editor->SegmentedView1->setValue(3, !editor->SegmentedView1->Value(3));
             editor->TheKeyboard->previewMode = true;
-            h.audition->ReloadThePlayer();
+            h.audition->ReloadThePlayer(editor->SegmentedView1);
             h.audition->ToggleMIDI();
             result = true;
         } else if (item == "LibraryShowHideLibrary") {
