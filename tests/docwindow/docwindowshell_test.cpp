@@ -114,7 +114,7 @@ TEST_F(Shell, TheMenuPassRunsThroughTheWindowsEnablingHook)
     w->enableMenuItems(bar);
     EXPECT_TRUE(bar.isItemEnabled("FileSaveDocument"));
     EXPECT_TRUE(w->isWindowModified());
-    EXPECT_EQ(bar.item("SampleAddSample")->text(), "Add Sample To Instrument");
+    EXPECT_EQ(bar.caption("SampleAddSample"), "Add Sample To Instrument");
 }
 
 struct RecordingImport : ImportHandlers {
