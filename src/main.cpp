@@ -3,10 +3,13 @@
 #include "app/app.h"
 #include "app/filetypes.h"
 #include "app/singleinstance.h"
+#include "audition/auditioncontroller.h"
+#include "core/vnglobals.h"
 #include "docwindow/docwindowprovider.h"
 #include "librarywindows/librarywindowservices.h"
 #include "platform/qt/qtservices.h"
 #include "platform/qt/quitsignals.h"
+#include "platform/previewsynth.h"
 #include "platform/services.h"
 
 #include <QApplication>
@@ -74,6 +77,18 @@ int main(int argc, char** argv)
     librarywindows::addLibraryWindows(services);
     services.appLifecycle = std::make_shared<QuitThroughApp>();
     platform::installServices(services);
+
+    // Every document window auditions through the one synthesizer, opened with the first preview.
+    AuditionController::Environment audition;
+    audition.synth = []() -> platform::PreviewSynth& {
+        static platform::PreviewSynth& synth = [] () -> platform::PreviewSynth& {
+            platform::PreviewSynth& s = platform::PreviewSynth::shared();
+            VNLogNote("Preview synthesizer audio driver: " + s.driverName());
+            return s;
+        }();
+        return synth;
+    };
+    AuditionController::install(audition);
 
     App::Environment environment;
     environment.webSite = ZL_WEB_SITE;

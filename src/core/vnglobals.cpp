@@ -72,6 +72,11 @@ void VNLogAction(std::string_view text)
     VNGlobals::instance().logAction(text);
 }
 
+void VNLogNote(std::string_view text)
+{
+    VNGlobals::instance().logNote(text);
+}
+
 void VNSetupLogFile()
 {
     VNGlobals::instance().setupLogFile();
@@ -129,6 +134,13 @@ VNGlobals& VNGlobals::instance()
         return g;
     }();
     return *globals;
+}
+
+void VNGlobals::logNote(std::string_view text)
+{
+    const std::string line = "Note: " + std::string(text) + " | " + momentText(platform::clock()->now()) + Delimiter();
+    std::lock_guard lock(m_mutex);
+    appendToLog(line);
 }
 
 void VNGlobals::logAction(std::string_view text)

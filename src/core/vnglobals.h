@@ -15,6 +15,9 @@
 
 // Records one action line: "Action: <text> | <short date>, <long time>".
 void VNLogAction(std::string_view text);
+// Writes one line, "Note: <text> | <short date>, <long time>", straight to the session log file
+// (facts of the run worth keeping, such as the audio driver in use).
+void VNLogNote(std::string_view text);
 // Empties the Logs folder, creates this run's log file and writes its opening block.
 void VNSetupLogFile();
 // Appends an error record (the action lines, then "Error: <text> | ..."). A fatal error shows the
@@ -58,6 +61,7 @@ public:
     static VNGlobals& instance();
 
     void logAction(std::string_view text);
+    void logNote(std::string_view text);
     void setupLogFile();
     void logError(std::string_view place, std::string_view text, bool fatal);
     void logNotice(std::string_view text);

@@ -1,5 +1,7 @@
 #include "docwindow/docwindowcollaborators.h"
 
+#include "docwindow/docwindowshell.h"
+
 namespace {
 
 template <class T, class Maker>
@@ -23,7 +25,8 @@ DocWindowCollaborators DocWindowCollaborators::make(SFDocWindow& window)
 {
     const Makers& m = makers();
     DocWindowCollaborators c;
-    c.shell = makeOne<ShellHandlers>(m.shell, window);
+    // The window's own shell unless a test installs another.
+    c.shell = m.shell ? makeOne<ShellHandlers>(m.shell, window) : std::make_unique<DocWindowShell>(window);
     c.build = makeOne<BuildHandlers>(m.build, window);
     c.audition = makeOne<AuditionHandlers>(m.audition, window);
     c.sampleEditor = makeOne<SampleEditorHandlers>(m.sampleEditor, window);
@@ -31,5 +34,7 @@ DocWindowCollaborators DocWindowCollaborators::make(SFDocWindow& window)
     c.samples = makeOne<SampleListHandlers>(m.samples, window);
     c.library = makeOne<LibraryHandlers>(m.library, window);
     c.import = makeOne<ImportHandlers>(m.import, window);
+    c.saving = makeOne<SavingHandlers>(m.saving, window);
+    c.reports = makeOne<ReportHandlers>(m.reports, window);
     return c;
 }

@@ -13,8 +13,10 @@ class Document;
 class QAction;
 class QMenu;
 class QMimeData;
+class QObject;
 class QPainter;
 class SFDocWindow;
+class Menu;
 
 // Window shell: page switching, headers, splitters, focus, update check, maximizing.
 class ShellHandlers {
@@ -28,6 +30,17 @@ public:
     virtual void focusTimer_Action() {}
     virtual void LoopStartFocusTimer_Action() {}
     virtual void ADSRFocusTimer_Action() {}
+    // The window's own events and its menu commands.
+    virtual void Event_Open() {}
+    virtual void Event_Activate() {}
+    // True keeps the window open.
+    virtual bool Event_CancelClose() { return false; }
+    virtual void Event_Close() {}
+    virtual void Event_Resized() {}
+    virtual bool Event_KeyDown(const QString& /*key*/) { return false; }
+    virtual void Event_EnableMenuItems(Menu& /*bar*/) {}
+    // False when the window binds no handler to the item.
+    virtual bool runMenuHandler(const QString& /*item*/) { return false; }
 };
 
 // Build front end.
@@ -35,6 +48,7 @@ class BuildHandlers {
 public:
     virtual ~BuildHandlers() = default;
     virtual void RebuildTimer_Action() {}
+    virtual bool _FileBuildSoundBank_Action() { return false; }
 };
 
 // Audition and MIDI input.
@@ -85,6 +99,17 @@ public:
     virtual void TheInstKeyboard_NoteUp(int /*key*/) {}
     virtual void TheInstKeyboard_NoteDown(int /*key*/) {}
     virtual bool TheInstKeyboard_MouseWheel(int /*x*/, int /*y*/, int /*dx*/, int /*dy*/) { return false; }
+    // The window's audition methods the other pages call.
+    virtual void DoPreview() {}
+    virtual void DoInstPreview() {}
+    // Drops the sample player and asks for a new sample preview; `control` names the asker.
+    virtual void ReloadThePlayer(QObject* /*control*/) {}
+    virtual void UnloadThePlayer() {}
+    virtual void ToggleMIDI() {}
+    virtual void DisplayKeyLabels() {}
+    virtual std::string DisplayKeyLabelText(int /*key*/) { return {}; }
+    // The window is closing: relays stop and the players fall silent before it goes.
+    virtual void windowClosing() {}
     // The preview banks the preview writers hand over.
     virtual void UnloadTheInstPlayer() {}
     virtual void LoadThePlayer(const std::string& /*bank*/, const std::string& /*instrument*/,
@@ -98,6 +123,7 @@ class SampleEditorHandlers {
 public:
     virtual ~SampleEditorHandlers() = default;
     virtual void ToolbarEditSample_Action() {}
+    virtual void EditSample() {}
     virtual void LoopUpdateTimer_Action() {}
     virtual void EnvelopeViewTimer_Action() {}
     // Keys, output, velocity range and exclusive class.
@@ -198,6 +224,11 @@ public:
     virtual void RemoveInstPBtnBevel_Action() {}
     virtual void RemoveSmplPBtnBevel_Action() {}
     virtual void AddToInstButtonBevel_Action() {}
+    virtual void AddInst() {}
+    virtual void SetupInstEditPanel() {}
+    virtual void AddToInst() {}
+    virtual bool _InstrumentRemoveInst_Action() { return false; }
+    virtual bool _InstrumentRemoveSample_Action() { return false; }
     // The instrument editor page.
     virtual void PreviewSampleListbox_Open() {}
     virtual void PreviewSampleListbox_MouseExit() {}
@@ -236,6 +267,10 @@ public:
     virtual bool SamplesLBox_SortColumn(int /*column*/) { return false; }
     virtual void SortTimer_Action() {}
     virtual void RemoveButton_Action() {}
+    virtual void RemoveSample() {}
+    virtual bool _EditKopy_Action() { return false; }
+    virtual bool _EditPaste_Action() { return false; }
+    virtual bool _EditSelectAll_Action() { return true; }
     // After a document was read: mark used and unused samples and instruments.
     virtual void CheckForUnusedSamples(Document& /*document*/) {}
 };
@@ -261,6 +296,13 @@ public:
     virtual void ImportButton_MouseUp() {}
     virtual void RemoveButton1_MouseUp() {}
     virtual void PreviewPlayer_Stop() {}
+    // Lists the library's files of a kind (1 audio files) after starting an audit.
+    virtual void PopulateSampleList(int /*kind*/) {}
+    virtual void ButtonPreview() {}
+    virtual void ButtonRemove() {}
+    virtual void ButtonAddSampleToSampleList() {}
+    virtual void ButtonAddSampleToSampleListAutomated() {}
+    virtual void ExportLibrarySamples() {}
 };
 
 // Audio import and conversion.
@@ -270,6 +312,24 @@ public:
     virtual void SamplesLBox_DropObject(const QMimeData*, int /*action*/) {}
     virtual void AddButton_Action() {}
     virtual void AddButton2_Action() {}
+    virtual void ImportSample(bool /*fromSampleMenu*/, bool /*automated*/) {}
     // After a document was read: find or remove samples whose library file is missing.
     virtual void CheckForExistingSampleFiles(Document& /*document*/) {}
+};
+
+// Document saving: Save, Save As and the save dialog of the close prompt.
+class SavingHandlers {
+public:
+    virtual ~SavingHandlers() = default;
+    virtual bool _FileSaveDocument_Action() { return false; }
+    virtual bool _FileSaveAs_Action() { return false; }
+    // The save dialog, then the write; true when a file was chosen and written.
+    virtual bool SaveSoundBankDocument() { return false; }
+};
+
+// Reports: the report options window with a format chosen (0 HTML, 1 tab, 2 comma, 3 plain).
+class ReportHandlers {
+public:
+    virtual ~ReportHandlers() = default;
+    virtual void showReportWindow(int /*format*/) {}
 };

@@ -33,7 +33,8 @@ EdgeLocks::Locks EdgeLocks::locksOf(const QWidget* c)
             flag(c, "LockBottom", false)};
 }
 
-EdgeLocks::EdgeLocks(QWidget* page) : m_page(page), m_designSize(page->size())
+EdgeLocks::EdgeLocks(QWidget* page, Mode mode)
+    : m_page(page), m_designSize(page->size()), m_mode(mode), m_lastSize(page->size())
 {
     std::vector<QWidget*> controls;
     for (QWidget* w : page->findChildren<QWidget*>()) {
@@ -68,12 +69,16 @@ QRect EdgeLocks::placed(const QRect& design, Locks locks, QSize designSize, QSiz
 
 void EdgeLocks::apply()
 {
+    const QSize from = m_lastSize;
+    m_lastSize = m_page->size();
     for (const Entry& e : m_entries) {
         if (!e.control)
             continue;
-        const QRect r = placed(e.design, e.locks, m_designSize, m_page->size());
         QWidget* parent = e.control->parentWidget();
         const QPoint origin = parent == m_page ? QPoint(0, 0) : parent->mapTo(m_page, QPoint(0, 0));
+        const QRect r = m_mode == Mode::DesignPlaces
+                            ? placed(e.design, e.locks, m_designSize, m_page->size())
+                            : placed(e.control->geometry().translated(origin), e.locks, from, m_page->size());
         e.control->setGeometry(r.translated(-origin));
     }
 }

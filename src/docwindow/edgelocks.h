@@ -12,8 +12,12 @@
 
 class EdgeLocks {
 public:
+    // DesignPlaces: every control is placed from its design place for the page's size.
+    // FromPresentPlaces: every control moves or stretches by the change of the page's size from
+    // where it stands now, so places given meanwhile (by a splitter bar) are kept.
+    enum class Mode { DesignPlaces, FromPresentPlaces };
     // Records every control of the page at its place for the page's present (design) size.
-    explicit EdgeLocks(QWidget* page);
+    explicit EdgeLocks(QWidget* page, Mode mode = Mode::DesignPlaces);
 
     // Places every control for the page's present size.
     void apply();
@@ -33,5 +37,7 @@ private:
     };
     QWidget* m_page;
     QSize m_designSize;
+    Mode m_mode;
+    QSize m_lastSize;
     std::vector<Entry> m_entries; // containers before what they contain
 };

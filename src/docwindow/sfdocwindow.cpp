@@ -28,6 +28,7 @@
 #include "ui_listspage.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -216,7 +217,8 @@ void SFDocWindow::createPages()
         entry.control->setProperty("LockRight", bool(entry.locks & kLockRight));
         entry.control->setProperty("LockBottom", bool(entry.locks & kLockBottom));
     }
-    m_listsLocks = std::make_unique<EdgeLocks>(listsPage);
+    // The splitter bars move the lists, so the lists page's locks follow the controls' present places.
+    m_listsLocks = std::make_unique<EdgeLocks>(listsPage, EdgeLocks::Mode::FromPresentPlaces);
     QWidget::setTabOrder(InstrumentsLBox, SamplesLBox);
     QWidget::setTabOrder(SamplesLBox, LibraryListbox);
 
@@ -598,6 +600,7 @@ void SFDocWindow::Event_Open()
         app->AddWindow(this);
         m_registeredWithApp = true;
     }
+    handlers.shell->Event_Open();
     show();
 }
 
@@ -615,7 +618,11 @@ void SFDocWindow::Canvas11_Open() { Canvas11->label = "Instruments"; Canvas11->u
 void SFDocWindow::Canvas111_Open() { Canvas111->label = "Samples"; Canvas111->update(); }
 void SFDocWindow::Canvas112_Open() { Canvas112->label = "Library"; Canvas112->update(); }
 void SFDocWindow::SmartSplitter1_Open() { SmartSplitter1->setHandleType(3); }
-void SFDocWindow::SmartSplitter2_Open() { SmartSplitter2->setHandleType(3); }
+void SFDocWindow::SmartSplitter2_Open()
+{
+    SmartSplitter2->setHandleType(3);
+    SmartSplitter2->attachNearbyControls();
+}
 
 void SFDocWindow::InstrumentsLBox_Open()
 {
@@ -730,9 +737,14 @@ void SFDocWindow::documentStateChanged()
         SetupTitleBar();
 }
 
-bool SFDocWindow::runMenuHandler(const QString&)
+bool SFDocWindow::runMenuHandler(const QString& itemName)
 {
-    return false;
+    return handlers.shell->runMenuHandler(itemName);
+}
+
+void SFDocWindow::enableMenuItems(Menu& bar)
+{
+    handlers.shell->Event_EnableMenuItems(bar);
 }
 
 QLabel* SFDocWindow::KeyLabel(int index) const
@@ -843,6 +855,8 @@ bool SFDocWindow::eventFilter(QObject* watched, QEvent* event)
             const EdgeLocks::Locks locks{true, false, true, true};
             for (const auto& [control, design] : m_helpBarDesign)
                 control->setGeometry(EdgeLocks::placed(design, locks, QSize(kWidth, kHeight), m_content->size()));
+            if (m_opened)
+                handlers.shell->Event_Resized();
         } else if (watched == listsPage && m_listsLocks) {
             m_listsLocks->apply();
         }
@@ -854,12 +868,28 @@ void SFDocWindow::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_env.app && m_registeredWithApp)
-        m_env.app->FrontmostDocumentWindow = this;
+        handlers.shell->Event_Activate();
+}
+
+void SFDocWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (m_opened && handlers.shell->Event_KeyDown(event->text()))
+        event->accept();
+    else
+        QMainWindow::keyPressEvent(event);
 }
 
 void SFDocWindow::closeEvent(QCloseEvent* event)
 {
+    if (m_opened && m_registeredWithApp) {
+        if (handlers.shell->Event_CancelClose()) {
+            event->ignore();
+            return;
+        }
+        handlers.shell->Event_Close();
+    }
     PreviewPlayer->stop();
+    handlers.audition->windowClosing();
     if (m_registeredWithApp && m_env.app) {
         if (m_env.app->FrontmostDocumentWindow == this)
             m_env.app->FrontmostDocumentWindow = nullptr;

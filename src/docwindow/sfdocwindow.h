@@ -25,6 +25,7 @@
 #include <vector>
 
 class App;
+class Menu;
 class DocListBox;
 class DrawerButton;
 class EdgeLocks;
@@ -197,6 +198,7 @@ public:
     QWidget* widget() override { return this; }
     std::filesystem::path alreadySavedFolderItem() const override { return m_document->file(); }
     bool runMenuHandler(const QString& itemName) override;
+    void enableMenuItems(Menu& bar) override;
 
     // ---- DocumentHost
     void progressShow() override;
@@ -224,6 +226,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

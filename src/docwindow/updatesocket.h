@@ -13,6 +13,8 @@ public:
 
     QString Address;
     int Port = 0;
+    // Lets plain HTTP through to 127.0.0.1 only, for a test's local server.
+    bool allowLoopbackHttp = false;
 
     // Asks for the page without waiting; the answer arrives as PageReceived or Error.
     void Get(const QUrl& url);

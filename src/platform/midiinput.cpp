@@ -36,6 +36,15 @@ MidiMessage MidiMailbox::take()
     return decode(m_word.fetch_and(~kFresh, std::memory_order_acq_rel));
 }
 
+bool MidiMailbox::consume(const MidiMessage& seen)
+{
+    if (seen.status < 0)
+        return false;
+    uint32_t expected = kFresh | uint32_t(seen.status & 0xff) | (uint32_t(seen.data1 & 0xff) << 8) |
+                        (uint32_t(seen.data2 & 0xff) << 16);
+    return m_word.compare_exchange_strong(expected, expected & ~kFresh, std::memory_order_acq_rel);
+}
+
 void MidiMailbox::reset()
 {
     m_armed.store(false);

@@ -30,6 +30,9 @@ public:
     MidiMessage peek() const;
     // The last message, marking it consumed; status -1 when there was none.
     MidiMessage take();
+    // Marks `seen` consumed only when it is still the message waiting: one that arrived since
+    // it was peeked stays. True when it was consumed here.
+    bool consume(const MidiMessage& seen);
     void reset();
 
 private:

@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStackedWidget>
+
+#include <map>
 #include <QTest>
 #include <QToolBar>
 
@@ -322,6 +324,12 @@ TEST_F(DocWindow, ControlsKeepTheirLockedEdgesWhenTheWindowGrows)
 {
     auto w = makeWindow();
     w->open();
+    // Opening lets the splitter bars settle, so the places are taken from the opened window.
+    QWidget* const controls[] = {w->InstrumentsLBox, w->SamplesLBox, w->LibraryListbox, w->Canvas112, w->Canvas11,
+                                 w->PreviewBBtn,     w->ImportButton, w->SmartSplitter1};
+    std::map<QWidget*, QRect> opened;
+    for (QWidget* c : controls)
+        opened[c] = c->geometry();
     const QSize before = w->TabPanel1->size();
     w->resize(w->width() + 200, w->height() + 100);
     QCoreApplication::processEvents();
@@ -329,18 +337,22 @@ TEST_F(DocWindow, ControlsKeepTheirLockedEdgesWhenTheWindowGrows)
     // How far the page is from its design size of 800 by 590.
     const int dw = w->TabPanel1->width() - 800;
     const int dh = w->TabPanel1->height() - 590;
+    // The bars' places grow by the resize itself.
+    const auto grown = [&](QWidget* c, int dx, int dy, int dwidth, int dheight) {
+        return opened[c].translated(dx, dy).adjusted(0, 0, dwidth ? 200 : 0, dheight ? 100 : 0);
+    };
     const struct {
         QWidget* control;
         QRect rect;
     } placed[] = {
-        {w->InstrumentsLBox, {0, 14, 250, 574 + dh}},       // left, top, bottom: taller
-        {w->SamplesLBox, {260, 14, 352, 574 + dh}},
-        {w->LibraryListbox, {624, 14, 176 + dw, 529 + dh}}, // all four: wider and taller
-        {w->Canvas112, {624, 0, 176 + dw, 16}},             // left, top, right: wider
-        {w->Canvas11, {0, 0, 250, 16}},                     // left, top: unchanged
-        {w->PreviewBBtn, {716 + dw, 548 + dh, 33, 25}},     // right, bottom: moved
+        {w->InstrumentsLBox, grown(w->InstrumentsLBox, 0, 0, 0, dh)}, // left, top, bottom: taller
+        {w->SamplesLBox, grown(w->SamplesLBox, 0, 0, 0, dh)},
+        {w->LibraryListbox, grown(w->LibraryListbox, 0, 0, dw, dh)}, // all four: wider and taller
+        {w->Canvas112, grown(w->Canvas112, 0, 0, dw, 0)},             // left, top, right: wider
+        {w->Canvas11, grown(w->Canvas11, 0, 0, 0, 0)},                // left, top: unchanged
+        {w->PreviewBBtn, {716 + dw, 548 + dh, 33, 25}},               // right, bottom: moved
         {w->ImportButton, {630 + dw, 548 + dh, 33, 25}},
-        {w->SmartSplitter1, {613, 0, 10, 590 + dh}},
+        {w->SmartSplitter1, grown(w->SmartSplitter1, 0, 0, 0, dh)},
     };
     for (const auto& p : placed)
         EXPECT_EQ(p.control->geometry(), p.rect) << p.control->objectName().toStdString();
