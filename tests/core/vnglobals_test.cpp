@@ -51,6 +51,16 @@ protected:
 
     fs::path logsFolder() { return *fiLogsFolder(); }
 
+    // The services as they are, but with the data folder's lock held by another instance.
+    static platform::ScopedServices withoutTheDataFolderLock()
+    {
+        auto lock = std::make_shared<platform::FakeDataFolderLock>();
+        lock->held = false;
+        platform::Services s = platform::currentServices();
+        s.dataFolderLock = lock;
+        return platform::ScopedServices(s);
+    }
+
     testsupport::ScopedXdgHome home;
     std::shared_ptr<platform::FakeClock> clock;
     std::shared_ptr<platform::FakeAlertPresenter> alerts;
@@ -120,11 +130,7 @@ TEST_F(VNGlobalsTest, LinkedLogsFolderIsNeitherEmptiedNorUsed)
 
 TEST_F(VNGlobalsTest, WithoutTheDataFolderLockOldLogsStay)
 {
-    auto lock = std::make_shared<platform::FakeDataFolderLock>();
-    lock->held = false;
-    platform::Services s = platform::currentServices();
-    s.dataFolderLock = lock;
-    platform::ScopedServices second(s);
+    platform::ScopedServices second = withoutTheDataFolderLock();
     fs::create_directories(logsFolder());
     std::ofstream(logsFolder() / "first instance's log") << "running";
     log.setupLogFile();
@@ -135,11 +141,7 @@ TEST_F(VNGlobalsTest, WithoutTheDataFolderLockOldLogsStay)
 // Two instances started within one second: the second never overwrites the first one's log.
 TEST_F(VNGlobalsTest, ALogOfTheSameNameIsNeverOverwritten)
 {
-    auto lock = std::make_shared<platform::FakeDataFolderLock>();
-    lock->held = false;
-    platform::Services s = platform::currentServices();
-    s.dataFolderLock = lock;
-    platform::ScopedServices second(s);
+    platform::ScopedServices second = withoutTheDataFolderLock();
     fs::create_directories(logsFolder());
     std::ofstream(logsFolder() / "12-17-26 9-05-03 AM") << "the first instance's log";
     log.setupLogFile();

@@ -32,6 +32,14 @@ QRect windowRect(const QWidget* w, const QWidget* page)
     return QRect(w->mapTo(page, QPoint(0, 0)), w->size());
 }
 
+int namedControls(const QWidget& page)
+{
+    int controls = 0;
+    for (const QWidget* w : page.findChildren<QWidget*>())
+        controls += !w->objectName().isEmpty() && !w->objectName().startsWith("qt_");
+    return controls;
+}
+
 void saveScreen(QWidget& page, const std::string& name)
 {
     if (!page.isVisible()) {

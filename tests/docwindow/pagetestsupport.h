@@ -16,6 +16,8 @@ namespace pagetest {
 
 QString textOf(const QWidget* w);
 QRect windowRect(const QWidget* w, const QWidget* page);
+// The page's named controls (Qt's own inner widgets not counted).
+int namedControls(const QWidget& page);
 // Saves the page's picture as build/test-artifacts/screens/<name>.png and reads it back.
 void saveScreen(QWidget& page, const std::string& name);
 

@@ -208,10 +208,7 @@ TEST(SampleEditorPage, ControlsAsDesigned)
     SampleEditorPage page;
     EXPECT_EQ(page.size(), QSize(800, 590));
     // Every control of the page and nothing else.
-    int controls = 0;
-    for (const QWidget* w : page.findChildren<QWidget*>())
-        controls += !w->objectName().isEmpty() && !w->objectName().startsWith("qt_");
-    EXPECT_EQ(controls, int(std::size(kControls)));
+    EXPECT_EQ(pagetest::namedControls(page), int(std::size(kControls)));
 
     for (const ControlRow& r : kControls) {
         const QWidget* w = page.findChild<QWidget*>(r.name);
