@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace docwindowtest {
 
@@ -52,6 +53,24 @@ protected:
         env.screenWidth = screenWidth;
         return std::make_unique<SFDocWindow>(document ? std::move(document) : std::make_unique<Document>(),
                                              std::move(env));
+    }
+
+    // A document titled `title` with `samples` samples ("Sample 0.wav" on key 48, the next a key
+    // higher, each guid "g<n>"), no instruments yet.
+    static std::unique_ptr<Document> documentWithSamples(const std::string& title, int samples)
+    {
+        auto doc = std::make_unique<Document>();
+        doc->setTitle(title);
+        for (int i = 0; i < samples; ++i) {
+            Document::NewSample s;
+            s.guid = "g" + std::to_string(i);
+            s.sampleName = "Sample " + std::to_string(i) + ".wav";
+            s.lowKey = "0";
+            s.baseKey = std::to_string(48 + i);
+            s.highKey = "127";
+            doc->AddSampleToDoc(s);
+        }
+        return doc;
     }
 
     testsupport::ScopedXdgHome home;

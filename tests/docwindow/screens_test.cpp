@@ -30,17 +30,7 @@ TEST_F(Screens, EachPageIsPictured)
 {
     for (const char* name : {"a.wav", "b.wav"})
         testsupport::writeFile(library / name, "x");
-    auto doc = std::make_unique<Document>();
-    doc->setTitle("Screens");
-    for (int i = 0; i < 3; ++i) {
-        Document::NewSample s;
-        s.guid = "g" + std::to_string(i);
-        s.sampleName = "Sample " + std::to_string(i) + ".wav";
-        s.lowKey = "0";
-        s.baseKey = std::to_string(48 + i);
-        s.highKey = "127";
-        doc->AddSampleToDoc(s);
-    }
+    auto doc = documentWithSamples("Screens", 3);
     doc->CreateNewPresetFull("Piano", 0, 0, "g0:g1", "Sample 0.wav:Sample 1.wav");
     doc->CreateNewPresetFull("Strings", 0, 1, "g2", "Sample 2.wav");
     auto w = makeWindow(std::move(doc));

@@ -29,17 +29,7 @@ void save(QWidget& w, const std::string& name)
 
 TEST_F(ShellScreens, OpenResizeAndDragASplitter)
 {
-    auto doc = std::make_unique<Document>();
-    doc->setTitle("Splitters");
-    for (int i = 0; i < 4; ++i) {
-        Document::NewSample s;
-        s.guid = "g" + std::to_string(i);
-        s.sampleName = "Sample " + std::to_string(i) + ".wav";
-        s.lowKey = "0";
-        s.baseKey = std::to_string(48 + i);
-        s.highKey = "127";
-        doc->AddSampleToDoc(s);
-    }
+    auto doc = documentWithSamples("Splitters", 4);
     doc->CreateNewPresetFull("Piano", 0, 0, "g0:g1", "Sample 0.wav:Sample 1.wav");
     auto w = makeWindow(std::move(doc));
     w->open();
