@@ -5,7 +5,7 @@
 #include "app/singleinstance.h"
 #include "audition/auditioncontroller.h"
 #include "core/vnglobals.h"
-#include "docwindow/docwindowprovider.h"
+#include "docfiles/docfiles.h"
 #include "librarywindows/librarywindowservices.h"
 #include "platform/qt/qtservices.h"
 #include "platform/qt/quitsignals.h"
@@ -93,7 +93,7 @@ int main(int argc, char** argv)
     App::Environment environment;
     environment.webSite = ZL_WEB_SITE;
     App app(environment);
-    app.setDocumentProvider(std::make_shared<DocWindowProvider>());
+    docfiles::install(app);
     std::vector<std::filesystem::path> launchDocuments;
     for (const QString& d : documents)
         launchDocuments.emplace_back(d.toStdString());

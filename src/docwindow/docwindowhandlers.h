@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 class Document;
@@ -124,6 +125,11 @@ public:
     virtual ~SampleEditorHandlers() = default;
     virtual void ToolbarEditSample_Action() {}
     virtual void EditSample() {}
+    // Save's commit question: writes the editor's values into the selected samples, or loads
+    // the selected sample's stored values into the editor again (which clears
+    // SampleParametersNotYetSet).
+    virtual void DismissSampleEditor() {}
+    virtual void SetTheAudioParameterControls() {}
     virtual void LoopUpdateTimer_Action() {}
     virtual void EnvelopeViewTimer_Action() {}
     // Keys, output, velocity range and exclusive class.
@@ -325,6 +331,9 @@ public:
     virtual bool _FileSaveAs_Action() { return false; }
     // The save dialog, then the write; true when a file was chosen and written.
     virtual bool SaveSoundBankDocument() { return false; }
+    // The write to the document's own file, for the close prompt: true when written; nothing
+    // when no saving layer is installed (the prompt then writes by itself).
+    virtual std::optional<bool> ReSaveSoundBankDocument() { return std::nullopt; }
 };
 
 // Reports: the report options window with a format chosen (0 HTML, 1 tab, 2 comma, 3 plain).
