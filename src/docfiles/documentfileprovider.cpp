@@ -6,6 +6,7 @@
 #include "docfiles/filejob.h"
 #include "docfiles/openeddocumenthost.h"
 #include "docfiles/progresshost.h"
+#include "docwindow/doclistbox.h"
 #include "docwindow/docwindowstate.h"
 #include "docwindow/modetimer.h"
 #include "docwindow/sfdocwindow.h"
@@ -62,5 +63,6 @@ DocumentWindow* DocumentFileProvider::openDocument(App& app, const std::filesyst
     // A document saved sorted is sorted again once its window is up.
     if (window->document().sortColumn() >= 0)
         window->SortTimer->setMode(1);
+    window->InstrumentsLBox->setFocus();
     return window;
 }

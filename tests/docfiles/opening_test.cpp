@@ -9,6 +9,8 @@
 #include "support/riffbytes.h"
 #include "support/strictxml.h"
 
+#include <QTimer>
+
 namespace {
 
 using namespace docfilestest;
@@ -153,6 +155,50 @@ TEST_F(Opening, UnusedSamplesAreListedAfterAnOpen)
     // Only a document that opened is a recent document.
     ASSERT_EQ(app->recentItems().size(), 1u);
     EXPECT_EQ(app->recentItems()[0], fs::canonical(file));
+}
+
+TEST_F(Opening, TheDialogTheRecentDocumentsAndASecondLaunchOpenTheSameDocument)
+{
+    addLibraryFile("a.wav");
+    const fs::path file = writeDocument("Ways", {"a.wav"}, "g0", "a.wav");
+    app->Open(); // a second launch hands over its documents once the start-up is done
+    const QList<DocumentWindow*> started = app->docWindows(); // the start-up action's new document
+    for (DocumentWindow* w : started)
+        w->widget()->close();
+    chosenDocument = std::nullopt;
+    app->OpenSoundBankDocument(); // the dialog cancelled
+    EXPECT_EQ(app->SFDocWindowCount(), 0);
+
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"dialog", [&] { chosenDocument = file; app->OpenSoundBankDocument(); }},
+        {"recent", [&] { app->OpenFile(*app->GetOpenRecentFile(app->NumberOfOpenRecentItems() - 1)); }},
+        {"hand-over", [&] { app->OpenDocument(file); }},
+    };
+    for (const auto& [way, open] : ways) {
+        open();
+        ASSERT_EQ(app->SFDocWindowCount(), 1) << way;
+        ASSERT_TRUE(front()) << way;
+        EXPECT_EQ(front()->document().file(), fs::canonical(file)) << way;
+        EXPECT_EQ(front()->document().instrumentCount(), 1) << way;
+        front()->close();
+        ASSERT_EQ(app->SFDocWindowCount(), 0) << way;
+    }
+    EXPECT_TRUE(alerts->alerts().empty());
+    EXPECT_EQ(app->recentItems(), std::vector<fs::path>{fs::canonical(file)});
+}
+
+TEST_F(Opening, TheProgramKeepsRunningWhileALargeDocumentIsRead)
+{
+    addLibraryFile("a.wav");
+    const fs::path file = writeDocument("Large", std::vector<std::string>(4000, "a.wav"), "g0", "a.wav");
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(1);
+    app->OpenSoundBankDocument(file);
+    ASSERT_TRUE(front());
+    EXPECT_EQ(front()->document().sampleRowCount(), 4000);
+    EXPECT_GT(ticks, 0);
 }
 
 TEST_F(Opening, AFileAlreadyOpenComesToTheFrontInsteadOfASecondWindow)

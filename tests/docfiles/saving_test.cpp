@@ -88,6 +88,7 @@ TEST_F(Saving, NewDocumentSavedClosedAndReopenedKeepsItsRowsRecordsAndBytes)
     EXPECT_FALSE(w->isWindowModified());
     EXPECT_EQ(doc.title(), "My Bank");
     EXPECT_EQ(w->windowTitle().toStdString(), "My Bank : Document Editor[*]");
+    EXPECT_EQ(w->windowFilePath().toStdString(), file.string()); // the proxy icon's file
     ASSERT_FALSE(app->recentItems().empty());
     EXPECT_EQ(app->recentItems().back(), fs::canonical(file));
     const std::string bytes = readFile(file);
