@@ -169,38 +169,46 @@ TEST_F(Saving, SaveWritesOnlyAModifiedDocumentAndAsksForAFileOnlyTheFirstTime)
 
 TEST_F(Saving, CommitQuestionOnTheInstrumentEditorPage)
 {
+    // Save on a document with a file writes there and answers false; without one it asks for a
+    // file and answers whether it saved.
     struct Case {
         Answer answer;
-        bool written;
+        bool hasFile, written, result;
         std::string savedName, rowName, fieldText;
     } cases[] = {
-        {Answer::Default, true, "Grand", "Grand", "Grand"},    // Commit
-        {Answer::Alternate, true, "Piano", "Piano", "Piano"}, // Don't Commit: the field shows the row again
-        {Answer::Cancel, false, "", "Piano", "Grand"},
+        {Answer::Default, false, true, true, "Grand", "Grand", "Grand"},    // Commit
+        {Answer::Alternate, false, true, true, "Piano", "Piano", "Piano"}, // Don't Commit: the field shows the row again
+        {Answer::Cancel, false, false, false, "", "Piano", "Grand"},
+        {Answer::Default, true, true, false, "Grand", "Grand", "Grand"},
+        {Answer::Alternate, true, true, false, "Piano", "Piano", "Piano"},
+        {Answer::Cancel, true, false, false, "", "Piano", "Grand"},
     };
     int n = 0;
     for (const Case& c : cases) {
-        SFDocWindow* w = newDocument();
         const fs::path file = dir / ("bank " + std::to_string(n++));
+        SFDocWindow* w = c.hasFile ? savedDocument(file) : newDocument();
         selectInstrument(w, 0);
         w->TabPanel1->setCurrentIndex(2);
         w->instrumentEditorPage->InstPreviewNameField->setText("Grand");
         const size_t asked = alerts->alerts().size();
         const std::string title = w->document().title();
         alerts->script({c.answer});
+        chooser->requests.clear();
         chooser->answers = {file};
-        EXPECT_EQ(w->handlers.saving->_FileSaveDocument_Action(), c.written) << n;
+        EXPECT_EQ(w->handlers.saving->_FileSaveDocument_Action(), c.result) << n;
+        EXPECT_EQ(chooser->requests.size(), !c.hasFile && c.answer != Answer::Cancel ? 1u : 0u) << n;
         ASSERT_EQ(alerts->alerts().size(), asked + 1) << n;
-        EXPECT_EQ(alerts->alerts().back().message,
-                  "Commit changes to the document " + title + " and save?");
+        EXPECT_EQ(alerts->alerts().back().message, "Commit changes to the document " + title + " and save?");
         EXPECT_EQ(alerts->alerts().back().defaultCaption, "Commit");
         EXPECT_EQ(alerts->alerts().back().alternateCaption, "Don't Commit");
-        EXPECT_EQ(fs::exists(file), c.written) << n;
+        const bool hasText = fs::exists(file) && readFile(file) != "old";
+        EXPECT_EQ(hasText, c.written) << n;
         if (c.written)
             EXPECT_NE(readFile(file).find("<name>" + c.savedName + "</name>"), std::string::npos) << n;
         EXPECT_EQ(w->document().cell(0, 0), c.rowName) << n;
         EXPECT_EQ(w->instrumentEditorPage->InstPreviewNameField->text().toStdString(), c.fieldText) << n;
         EXPECT_EQ(w->document().dirty(), !c.written) << n;
+        EXPECT_EQ(w->isWindowModified(), !c.written) << n;
     }
 
     // An unchanged name asks nothing.
