@@ -11,8 +11,9 @@ namespace {
 
 std::optional<std::filesystem::path> chooseBank()
 {
-    const QString file = QFileDialog::getOpenFileName(QApplication::activeWindow(), QObject::tr("Import Samples From Sound Bank"),
-                                                      QString(), QObject::tr("Sound banks (*.dls *.DLS *.sf2 *.SF2);;All files (*)"));
+    const QString file =
+        QFileDialog::getOpenFileName(QApplication::activeWindow(), QObject::tr("Import Samples From Sound Bank"),
+                                     QString(), QObject::tr("Sound banks (*.dls *.DLS *.sf2 *.SF2);;All files (*)"));
     if (file.isEmpty())
         return std::nullopt;
     return std::filesystem::path(file.toStdString());

@@ -6,12 +6,12 @@
 #include "docfiles/filejob.h"
 #include "docfiles/openeddocumenthost.h"
 #include "docfiles/progresshost.h"
+#include "document/documentopener.h"
+#include "document/librarymetadata.h"
 #include "docwindow/doclistbox.h"
 #include "docwindow/docwindowstate.h"
 #include "docwindow/modetimer.h"
 #include "docwindow/sfdocwindow.h"
-#include "document/documentopener.h"
-#include "document/librarymetadata.h"
 
 DocumentWindow* DocumentFileProvider::newDocument(App& app)
 {

@@ -7,10 +7,10 @@
 #include "docfiles/docfilesenvironment.h"
 #include "docfiles/filejob.h"
 #include "docfiles/progresshost.h"
+#include "document/documentwriter.h"
 #include "docwindow/doclistbox.h"
 #include "docwindow/instrumenteditorpage.h"
 #include "docwindow/sfdocwindow.h"
-#include "document/documentwriter.h"
 #include "platform/filechooser.h"
 #include "platform/qt/qtfilechooser.h"
 #include "platform/qt/qtwindowhandle.h"
@@ -243,7 +243,9 @@ bool DocumentSaver::WriteSoundBankDocumentToFile(const std::filesystem::path& fi
         const std::filesystem::path chunkedOriginal = doc.chunkedOriginal();
         DeferringHost deferred;
         const WorkerRunner::Outcome outcome = filejob::run(
-            [&](DocumentHost& host) { saved = DocumentWriter::writeSerialized(serialized, file, chunkedOriginal, host); },
+            [&](DocumentHost& host) {
+                saved = DocumentWriter::writeSerialized(serialized, file, chunkedOriginal, host);
+            },
             deferred, shown);
         if (outcome.kind != WorkerRunner::Outcome::Kind::Completed) {
             saved.status = DocumentSaveResult::Status::WriteFailed;

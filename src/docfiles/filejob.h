@@ -13,7 +13,6 @@ class DocumentHost;
 
 namespace filejob {
 
-WorkerRunner::Outcome run(const std::function<void(DocumentHost&)>& work, DeferringHost& deferred,
-                          DocumentHost& shown);
+WorkerRunner::Outcome run(const std::function<void(DocumentHost&)>& work, DeferringHost& deferred, DocumentHost& shown);
 
 }

@@ -103,8 +103,8 @@ protected:
     std::optional<fs::path> chosenSample;
     fs::path libraryFolder;
     // Each test's own folder of documents.
-    fs::path dir = testsupport::artifactDir("docfiles") /
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::path dir =
+        testsupport::artifactDir("docfiles") / ::testing::UnitTest::GetInstance()->current_test_info()->name();
 };
 
 }

@@ -116,9 +116,11 @@ TEST_F(Opening, MissingSamplesAreFoundOrRemovedAndTheFixIsSaved)
     ASSERT_TRUE(w);
     const auto asked = alertMessages();
     ASSERT_EQ(asked.size(), 3u);
-    EXPECT_EQ(asked[0], "This document contains a reference to the sample gone 1.wav, which is missing from the Library.");
+    EXPECT_EQ(asked[0],
+              "This document contains a reference to the sample gone 1.wav, which is missing from the Library.");
     EXPECT_EQ(asked[1], asked[0]);
-    EXPECT_EQ(asked[2], "This document contains a reference to the sample gone 2.wav, which is missing from the Library.");
+    EXPECT_EQ(asked[2],
+              "This document contains a reference to the sample gone 2.wav, which is missing from the Library.");
     EXPECT_EQ(alerts->alerts()[0].explanation,
               "Would you like to remove the reference to the file or try to find it on your computer?");
 
@@ -170,7 +172,11 @@ TEST_F(Opening, TheDialogTheRecentDocumentsAndASecondLaunchOpenTheSameDocument)
     EXPECT_EQ(app->SFDocWindowCount(), 0);
 
     const std::pair<const char*, std::function<void()>> ways[] = {
-        {"dialog", [&] { chosenDocument = file; app->OpenSoundBankDocument(); }},
+        {"dialog",
+         [&] {
+             chosenDocument = file;
+             app->OpenSoundBankDocument();
+         }},
         {"recent", [&] { app->OpenFile(*app->GetOpenRecentFile(app->NumberOfOpenRecentItems() - 1)); }},
         {"hand-over", [&] { app->OpenDocument(file); }},
     };

@@ -2,9 +2,9 @@
 // window, end to end: the files they leave, what the user is asked and the state afterwards.
 #include "docfilesfixture.h"
 
+#include "document/document.h"
 #include "docwindow/doclistbox.h"
 #include "docwindow/instrumenteditorpage.h"
-#include "document/document.h"
 #include "support/strictxml.h"
 
 #include <QItemSelectionModel>
@@ -59,8 +59,8 @@ protected:
     void selectInstrument(SFDocWindow* w, int row)
     {
         const QModelIndex index = w->InstrumentsLBox->model()->index(row, 0);
-        w->InstrumentsLBox->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect |
-                                                                QItemSelectionModel::Rows);
+        w->InstrumentsLBox->selectionModel()->select(index,
+                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
 };
 
@@ -176,8 +176,9 @@ TEST_F(Saving, CommitQuestionOnTheInstrumentEditorPage)
         bool hasFile, written, result;
         std::string savedName, rowName, fieldText;
     } cases[] = {
-        {Answer::Default, false, true, true, "Grand", "Grand", "Grand"},    // Commit
-        {Answer::Alternate, false, true, true, "Piano", "Piano", "Piano"}, // Don't Commit: the field shows the row again
+        {Answer::Default, false, true, true, "Grand", "Grand", "Grand"}, // Commit
+        {Answer::Alternate, false, true, true, "Piano", "Piano",
+         "Piano"}, // Don't Commit: the field shows the row again
         {Answer::Cancel, false, false, false, "", "Piano", "Grand"},
         {Answer::Default, true, true, false, "Grand", "Grand", "Grand"},
         {Answer::Alternate, true, true, false, "Piano", "Piano", "Piano"},
@@ -271,7 +272,8 @@ TEST_F(Saving, AFailedWriteIsToldWithTheFileAndTheReasonAndChangesNothing)
     ASSERT_EQ(alerts->alerts().size(), 1u);
     const platform::AlertRequest told = alerts->alerts()[0];
     EXPECT_EQ(told.icon, platform::AlertIcon::Stop);
-    EXPECT_NE(told.message.find("could not be saved to \"" + folder.string() + "\""), std::string::npos) << told.message;
+    EXPECT_NE(told.message.find("could not be saved to \"" + folder.string() + "\""), std::string::npos)
+        << told.message;
     EXPECT_GT(told.message.size(), told.message.find(folder.string()) + folder.string().size() + 3) << "no reason";
     EXPECT_TRUE(w->document().dirty());
     EXPECT_FALSE(w->document().alreadySaved());
