@@ -156,12 +156,12 @@ void BuildWindow::createControls()
                 OutputRadioButton_Action(i);
         });
     }
-    OutputRadioButton[0]->setChecked(true);
     DLSPopupMenu = place(new QComboBox(this), 311, 104, 201, 20);
     DLSPopupMenu->setObjectName("DLSPopupMenu");
     DLSPopupMenu->setFont(bold);
     DLSPopupMenu->addItems({"DLS Level 2", "DLS Level 1"});
     DLSPopupMenu->setEnabled(false);
+    OutputRadioButton[0]->setChecked(true);
     fileextensioncheckbox = check("fileextensioncheckbox", "Append File Extension", 312, 137, 170, 20);
     CheckBox2 = check("CheckBox2", "Set File Creator", 312, 166, 170, 20);
 

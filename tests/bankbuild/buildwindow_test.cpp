@@ -57,6 +57,8 @@ std::vector<Preset> fluidPresets(const fs::path& bank)
     return out;
 }
 
+std::string padded(const std::string& name) { return name + std::string(19 - name.size(), ' '); }
+
 class BuildWindowTest : public docwindowtest::DocWindowFixture {
 protected:
     BuildWindowTest() : services(platform::Services{.alertPresenter = alerts})
@@ -150,14 +152,19 @@ protected:
         return names;
     }
 
+    // FluidSynth tries its SoundFont loader on a DLS bank first, and warns about the channels
+    // whose bank and program the bank has no preset for: neither is about the bank.
     static void expectReadersAccept(const fs::path& bank)
     {
-        const auto fluid = testsupport::loadWithFluid(bank);
-        EXPECT_TRUE(fluid.loaded) << bank;
-        EXPECT_TRUE(fluid.messages.empty()) << bank << ": " << (fluid.messages.empty() ? "" : fluid.messages[0]);
         const auto parsed = testsupport::parseWithInstpatch(bank);
         EXPECT_TRUE(parsed.parsed) << bank;
-        EXPECT_TRUE(parsed.messages.empty()) << bank << ": " << (parsed.messages.empty() ? "" : parsed.messages[0]);
+        for (const auto& m : parsed.messages)
+            ADD_FAILURE() << bank << ": libinstpatch: " << m;
+        const auto fluid = testsupport::loadWithFluid(bank);
+        EXPECT_TRUE(fluid.loaded) << bank;
+        for (const auto& m : fluid.messages)
+            if (m != "error: Not a SoundFont file" && m.find("No preset found on channel") == std::string::npos)
+                ADD_FAILURE() << bank << ": fluidsynth: " << m;
     }
 
     static void expectSounds(const fs::path& bank, int bankNumber, int preset, int key)
@@ -243,7 +250,8 @@ TEST_F(BuildWindowTest, SoundFontBankHoldsThePresetsZonesAndSound)
     const fs::path bank = output / "Keys.sf2";
     ASSERT_TRUE(fs::exists(bank));
     expectReadersAccept(bank);
-    EXPECT_EQ(fluidPresets(bank), (std::vector<Preset>{{0, 5, "Keys"}, {128, 0, "Kit"}}));
+    // Names as the bank carries them: padded with blanks to 19 bytes.
+    EXPECT_EQ(fluidPresets(bank), (std::vector<Preset>{{0, 5, padded("Keys")}, {128, 0, padded("Kit")}}));
 
     struct Zone {
         int key, velocity;
@@ -294,7 +302,7 @@ TEST_F(BuildWindowTest, DLSBanksOfBothLevelsHoldTheInstrumentsRegionsAndSound)
         ASSERT_TRUE(read.loaded) << read.error;
         ASSERT_EQ(read.instruments.size(), 2u);
         const auto& keys = read.instruments[0];
-        EXPECT_EQ(keys.name, "Keys");
+        EXPECT_EQ(keys.name, padded("Keys"));
         EXPECT_EQ(keys.bank, 0);
         EXPECT_EQ(keys.program, 5);
         EXPECT_FALSE(keys.percussion);
@@ -314,7 +322,7 @@ TEST_F(BuildWindowTest, DLSBanksOfBothLevelsHoldTheInstrumentsRegionsAndSound)
         EXPECT_EQ(lowLoop.loopStart, 1000u);
         EXPECT_EQ(lowLoop.loopEnd, 11000u);
         const auto& kit = read.instruments[1];
-        EXPECT_EQ(kit.name, "Kit");
+        EXPECT_EQ(kit.name, padded("Kit"));
         EXPECT_TRUE(kit.percussion);
         EXPECT_EQ(kit.program, 0);
         ASSERT_EQ(kit.regions.size(), 1u);

@@ -167,8 +167,18 @@ TEST_F(TransferTest, SoundFontSampleSettersTakeTheRowsCells)
 
 TEST_F(TransferTest, DLSSampleSettersTakeTheRecordsValues)
 {
-    auto r = addTestSample(doc, {"a", "a.wav", 36, 48, 59});
+    // A record as made new, with the values the transfer reads set.
+    auto r = std::make_shared<SampleSettings>();
+    r->guid = "a";
+    r->sampleName = "a.wav";
+    SampleRow row;
+    row.setCell(SampleRow::Name, "a.wav");
+    row.setCell(SampleRow::Guid, "a");
+    doc.appendSample(r, row);
     instrument("One", "a");
+    r->keyboardLow = 36;
+    r->keyboardBase = 48;
+    r->keyboardHigh = 59;
     r->loopEnabled = 0;
     r->loopStart = 10.75;
     r->loopEnd = 300;
