@@ -208,6 +208,9 @@ TEST_F(BuildWindowTest, ANewDocumentOpensTheWindowWithItsDesignValues)
     EXPECT_FALSE(open->CancelButton->isEnabled());
     EXPECT_EQ(open->FontBankField->selectedText(), open->FontBankField->text());
     EXPECT_EQ(open->FontBankField->maxLength(), 19);
+    EXPECT_EQ(open->EngineerField->maxLength(), 19);
+    open->CommentsField->setPlainText(QString(300, QLatin1Char('c')));
+    EXPECT_EQ(open->CommentsField->toPlainText().size(), 255);
 
     // The DLS button enables the level popup; the SoundFont button disables it again.
     open->OutputRadioButton[1]->click();
@@ -438,6 +441,22 @@ TEST_F(BuildWindowTest, ClosingTheDocumentWindowCancelsARunningBuildAndWaitsForI
     QTest::qWait(50); // a late report finds nobody
     EXPECT_TRUE(watched.isNull());
     EXPECT_TRUE(outputFiles().empty());
+}
+
+TEST_F(BuildWindowTest, AStoredDLSTargetOpensWithItsLevelPopupEnabled)
+{
+    openKeysAndKit();
+    DocBuildSettings s = window->document().buildSettings();
+    s.docBuildTargetFormat = "1";
+    s.docBuildDLSPopupMenu = "1";
+    s.docBuildPopupMenu1 = "7";
+    window->document().setBuildSettings(s);
+    BuildWindow* open = buildCommand();
+    ASSERT_NE(open, nullptr);
+    EXPECT_TRUE(open->OutputRadioButton[1]->isChecked());
+    EXPECT_TRUE(open->DLSPopupMenu->isEnabled());
+    EXPECT_EQ(open->DLSPopupMenu->currentText(), "DLS Level 1");
+    EXPECT_EQ(open->PopupMenu1->currentText(), "Logic for all users");
 }
 
 TEST_F(BuildWindowTest, CloseStoresTheSettingsAndMarksTheDocumentOnlyForARealChange)
