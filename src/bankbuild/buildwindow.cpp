@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include "app/app.h"
+#include "app/menu.h"
 #include "bankbuild/asciitext.h"
 #include "bankbuild/bankbuildrelay.h"
 #include "bankbuild/dls1progressbaradapter.h"
@@ -349,6 +350,31 @@ void BuildWindow::Event_Open()
     s_latest = this;
     openingValue.assign(1, FontBankField->text().toStdString());
     Timer1->start();
+}
+
+bool BuildWindow::_FileClose_Action()
+{
+    logAction("BuildWindow Menu Handler: FileClose");
+    close();
+    return false;
+}
+
+void BuildWindow::Event_EnableMenuItems(Menu& bar)
+{
+    logAction("BuildWindow Event: EnableMenuItems");
+    if (DoneButton->isEnabled())
+        bar.setItemEnabled("FileClose", true);
+}
+
+bool BuildWindow::runMenuHandler(const QString& itemName)
+{
+    if (itemName != QLatin1String("FileClose"))
+        return false;
+    // While a build runs Close is not offered; the item is taken all the same, so the document
+    // window behind does not close.
+    if (DoneButton->isEnabled())
+        _FileClose_Action();
+    return true;
 }
 
 void BuildWindow::Timer1_Action() { openingValue = form().snapshot(); }

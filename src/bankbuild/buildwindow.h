@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/menucommandtarget.h"
 #include "banktransfer/buildform.h"
 
 class BankBuildRelay;
@@ -34,7 +35,7 @@ namespace platform {
 class FileChooser;
 }
 
-class BuildWindow : public QDialog {
+class BuildWindow : public QDialog, public MenuCommandTarget {
     Q_OBJECT
 public:
     // `chooser` asks for the bank file; it must outlive the window.
@@ -69,6 +70,13 @@ public:
     bool CommentsField_KeyDown(int key);
     void Timer1_Action();
     void Event_Open();
+    // The File menu's Close while this window is in front: closes it without storing anything.
+    bool _FileClose_Action();
+    void Event_EnableMenuItems(Menu& bar);
+
+    // ---- MenuCommandTarget
+    bool runMenuHandler(const QString& itemName) override;
+    void enableMenuItems(Menu& bar) override { Event_EnableMenuItems(bar); }
 
     SFDocWindow* caller = nullptr;
     int32_t max = 0;

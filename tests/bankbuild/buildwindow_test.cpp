@@ -14,6 +14,7 @@
 #include <fluidsynth.h>
 #include <gtest/gtest.h>
 
+#include "app/menu.h"
 #include "bankbuild/buildcontroller.h"
 #include "bankbuild/buildwindow.h"
 #include "bankbuild/dls1verificationwindow.h"
@@ -414,6 +415,12 @@ TEST_F(BuildWindowTest, CancelBuildStopsTheWorkerAndLeavesNoFile)
     EXPECT_TRUE(open->DismissCheckBox->isEnabled());
     EXPECT_TRUE(open->CancelButton->isEnabled());
     EXPECT_TRUE(open->PB->isVisible());
+    Menu bar;
+    bar.resetEnabling();
+    open->enableMenuItems(bar);
+    EXPECT_FALSE(bar.isItemEnabled("FileClose"));
+    EXPECT_TRUE(open->runMenuHandler("FileClose")) << "the document window behind must not take it";
+    EXPECT_TRUE(open->isVisible());
     QTest::keyClick(open, Qt::Key_Escape);
     EXPECT_FALSE(open->BuildButton->isEnabled()) << "re-enabled only once the worker has finished";
     ASSERT_TRUE(ended.wait(60000));
@@ -501,6 +508,24 @@ TEST_F(BuildWindowTest, EnterInTheCommentsBuildsAndReturnStartsANewLine)
     EXPECT_EQ(chooser->requests.size(), 1u);
     ASSERT_TRUE(ended.wait(60000));
     EXPECT_EQ(window->document().buildSettings().docBuildComments, "a\nb");
+}
+
+TEST_F(BuildWindowTest, FileCloseClosesTheWindowWithoutStoringAnything)
+{
+    openKeysAndKit();
+    window->document().setDirty(false);
+    BuildWindow* open = buildCommand();
+    ASSERT_NE(open, nullptr);
+    Menu bar;
+    bar.resetEnabling();
+    open->enableMenuItems(bar);
+    EXPECT_TRUE(bar.isItemEnabled("FileClose"));
+    open->PopupMenu1->setCurrentIndex(2);
+    EXPECT_TRUE(open->runMenuHandler("FileClose"));
+    EXPECT_FALSE(open->runMenuHandler("FileSaveDocument"));
+    QTRY_VERIFY(controller().buildWindow() == nullptr);
+    EXPECT_EQ(window->document().buildSettings().docBuildPopupMenu1, "0");
+    EXPECT_FALSE(window->document().dirty());
 }
 
 TEST_F(BuildWindowTest, ADismissedSaveDialogReturnsTheWindowToUse)
