@@ -25,6 +25,8 @@
 #include "platform/filechooser.h"
 #include "platform/services.h"
 #include "support/banktestdocument.h"
+
+#include <optional>
 #include "support/dlsreadback.h"
 #include "support/fluidoracle.h"
 #include "support/instpatchoracle.h"
@@ -526,6 +528,45 @@ TEST_F(BuildWindowTest, FileCloseClosesTheWindowWithoutStoringAnything)
     QTRY_VERIFY(controller().buildWindow() == nullptr);
     EXPECT_EQ(window->document().buildSettings().docBuildPopupMenu1, "0");
     EXPECT_FALSE(window->document().dirty());
+}
+
+// Answers the save dialog, having first cut a library file short: the bank was laid out from the
+// whole file, so the writer meets a file that changed under it.
+class ShorteningChooser final : public platform::FileChooser {
+public:
+    std::optional<fs::path> chooseSaveFile(const platform::SaveFileRequest&) override
+    {
+        fs::resize_file(victim, 100);
+        return answer;
+    }
+    fs::path victim, answer;
+};
+
+TEST_F(BuildWindowTest, AWriterFailureTellsTheUserAndKeepsTheWindowOpen)
+{
+    for (const bool soundFont : {true, false}) {
+        SCOPED_TRACE(soundFont);
+        auto shortening = std::make_shared<ShorteningChooser>();
+        BuildController::install({shortening});
+        openKeysAndKit();
+        shortening->victim = *fiLibraryFolder() / "High.wav";
+        shortening->answer = output / (soundFont ? "Failed.sf2" : "Failed.dls");
+        BuildWindow* open = buildCommand();
+        ASSERT_NE(open, nullptr);
+        open->OutputRadioButton[soundFont ? 0 : 1]->click();
+        const size_t before = alerts->alerts().size();
+        const Built built = pressBuild(*open, "", false);
+        EXPECT_EQ(built.outcome, int(Outcome::Failed));
+        ASSERT_EQ(alerts->alerts().size(), before + 1);
+        EXPECT_EQ(alerts->alerts().back().icon, platform::AlertIcon::Stop);
+        EXPECT_NE(alerts->alerts().back().message.find("High.wav"), std::string::npos)
+            << alerts->alerts().back().message;
+        EXPECT_TRUE(outputFiles().empty());
+        ASSERT_EQ(controller().buildWindow(), open) << "a failed build keeps its window";
+        EXPECT_TRUE(open->BuildButton->isEnabled());
+        EXPECT_FALSE(open->CancelButton->isEnabled());
+        window.reset();
+    }
 }
 
 TEST_F(BuildWindowTest, ADismissedSaveDialogReturnsTheWindowToUse)
