@@ -1,7 +1,6 @@
 #include "audition/instrumentpreviewrequest.h"
 
 #include "banktransfer/instrumentnamefield.h"
-
 #include "core/exceptions.h"
 #include "core/libraryfolder.h"
 #include "core/numbertext.h"
