@@ -4,6 +4,7 @@
 #include "app/filetypes.h"
 #include "app/singleinstance.h"
 #include "audition/auditioncontroller.h"
+#include "bankbuild/buildcontroller.h"
 #include "core/vnglobals.h"
 #include "docfiles/docfiles.h"
 #include "librarywindows/librarywindowservices.h"
@@ -89,6 +90,7 @@ int main(int argc, char** argv)
         return synth;
     };
     AuditionController::install(audition);
+    BuildController::install({});
 
     App::Environment environment;
     environment.webSite = ZL_WEB_SITE;

@@ -50,6 +50,8 @@ public:
     virtual ~BuildHandlers() = default;
     virtual void RebuildTimer_Action() {}
     virtual bool _FileBuildSoundBank_Action() { return false; }
+    // The window is closing: a running build is cancelled and its worker waited for.
+    virtual void windowClosing() {}
 };
 
 // Audition and MIDI input.

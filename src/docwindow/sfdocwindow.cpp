@@ -890,6 +890,7 @@ void SFDocWindow::closeEvent(QCloseEvent* event)
     }
     PreviewPlayer->stop();
     handlers.audition->windowClosing();
+    handlers.build->windowClosing();
     if (m_registeredWithApp && m_env.app) {
         if (m_env.app->FrontmostDocumentWindow == this)
             m_env.app->FrontmostDocumentWindow = nullptr;
