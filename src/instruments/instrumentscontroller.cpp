@@ -32,18 +32,24 @@ constexpr const char* kWindow = "SFDocWindow";
 
 InstrumentsController::InstrumentsController(SFDocWindow& window) : w(window)
 {
+    // The window makes its collaborators before its controls: they are reached once they open.
+}
+
+void InstrumentsController::PreviewSampleListbox_Open()
+{
+    // The last of the window's lists to open, after the document is in place: from now on the
+    // instrument list shows the document's expanded instruments open and follows them.
+    if (m_attached)
+        return;
+    m_attached = true;
     w.InstrumentsLBox->installEventFilter(this);
     w.InstrumentsLBox->viewport()->installEventFilter(this);
     w.SamplesLBox->viewport()->installEventFilter(this);
-    // The list opens once the window's document is in place: from then on its expanded
-    // instruments show open, and the list follows the document's expanded states.
-    connect(w.InstrumentsLBox, &DocListBox::Open, this, [this] {
-        QPalette p = w.InstrumentsLBox->palette();
-        p.setColor(QPalette::Base, QColor(229, 237, 247));
-        w.InstrumentsLBox->setPalette(p);
-        watchInstrumentModel();
-        syncExpansion(0, doc().instrumentCount() - 1);
-    });
+    QPalette p = w.InstrumentsLBox->palette();
+    p.setColor(QPalette::Base, QColor(229, 237, 247));
+    w.InstrumentsLBox->setPalette(p);
+    watchInstrumentModel();
+    syncExpansion(0, doc().instrumentCount() - 1);
     // "Add To Instrument" is there while one instrument row and some sample rows are selected.
     connect(w.SamplesLBox, &DocListBox::Change, this, [this] {
         if (w.TabPanel1->currentIndex() != 0)

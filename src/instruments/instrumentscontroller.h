@@ -101,6 +101,7 @@ public:
     void InstPreviewNameField_TextChange() override;
     void InstPreviewNameField_MouseEnter() override;
     void InstPreviewNameField_MouseExit() override;
+    void PreviewSampleListbox_Open() override;
     void PreviewSampleListbox_MouseEnter() override;
     void PreviewSampleListbox_MouseExit() override;
     bool PreviewSampleListbox_CellClick(int row, int column, int x, int y) override;
@@ -150,6 +151,7 @@ private:
     void SomethingChanged();
 
     SFDocWindow& w;
+    bool m_attached = false;
     QPointer<NewPresetSheet> m_sheet;
     // Drag of sample rows.
     bool m_buttonDown = false;
