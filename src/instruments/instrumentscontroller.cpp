@@ -473,8 +473,11 @@ bool InstrumentsController::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == w.SamplesLBox->viewport())
         trackSampleListMouse(event);
-    if (watched == w.SamplesLBox->viewport() && event->type() == QEvent::MouseMove && sampleBeingDragged())
-        return true; // the sample list must not extend its selection while its rows are dragged
+    // While its rows are dragged the sample list must not change its selection: a move would
+    // extend it, the release over another list would clear it before the drop reads it.
+    if (watched == w.SamplesLBox->viewport() && sampleBeingDragged() &&
+        (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonRelease))
+        return true;
     if (watched == w.InstrumentsLBox->viewport() && trackReorderMouse(event))
         return true;
     return QObject::eventFilter(watched, event);
