@@ -1,6 +1,7 @@
 #pragma once
 // A document window with the instruments' controller, in a private home whose sample library
 // holds one sine WAV file per sample, with a fake alert presenter answering from a script.
+#include "core/folders.h"
 #include "docwindow/doclistbox.h"
 #include "docwindow/docwindowcollaborators.h"
 #include "docwindow/sfdocwindow.h"
@@ -28,8 +29,7 @@ protected:
     WindowTest() : services(platform::Services{.alertPresenter = alerts})
     {
         InstrumentsController::install();
-        library = home.root() / "library";
-        fs::create_directories(library);
+        library = *fiLibraryFolder();
     }
     ~WindowTest() override
     {
