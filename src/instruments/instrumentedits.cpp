@@ -126,6 +126,26 @@ int moveInstruments(Document& document, std::vector<int> instruments, int positi
     return first;
 }
 
+int renameSample(Document& document, int instrument, const std::string& guid, const std::string& newName)
+{
+    repairNames(document, instrument);
+    const InstrumentRow& row = document.instrument(instrument);
+    const std::vector<std::string> guids = guidlist::split(row.guids());
+    if (guids.empty())
+        return 0;
+    std::vector<std::string> names = guidlist::split(row.files());
+    names.resize(guids.size());
+    int changed = 0;
+    for (size_t i = 0; i < guids.size(); ++i)
+        if (guids[i] == guid) {
+            names[i] = newName;
+            ++changed;
+        }
+    if (changed > 0)
+        document.setInstrumentCell(instrument, InstrumentRow::Files, guidlist::join(names));
+    return changed;
+}
+
 int lastInstrumentNamed(const Document& document, const std::string& name)
 {
     int found = -1;

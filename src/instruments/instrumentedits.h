@@ -46,6 +46,10 @@ int removeSamples(Document& document, std::vector<SampleRef> samples);
 // collapsed. Returns the index of the block's first row; -1 when nothing was moved.
 int moveInstruments(Document& document, std::vector<int> instruments, int position);
 
+// Gives the sample of that guid its new name in the instrument's name list, at every place the
+// guid stands; the guid list stays as it is. Returns how many places changed.
+int renameSample(Document& document, int instrument, const std::string& guid, const std::string& newName);
+
 // The last instrument row whose name equals the text (letter case aside); -1 for none.
 int lastInstrumentNamed(const Document& document, const std::string& name);
 

@@ -72,6 +72,29 @@ TEST_F(CommandsTest, AddToInstrumentWithoutAnInstrumentAlertsOncePerSample)
     EXPECT_EQ(doc().instrument(0).guids(), "g1");
 }
 
+TEST_F(CommandsTest, AddingByNameGoesToTheLowerOfTwoInstrumentsOfThatName)
+{
+    open(documentWith(2, {{"Pad"}, {"Lead"}, {"PAD"}}));
+    selectSamples({1});
+    controller().AddToInst(std::string("pad"));
+    EXPECT_EQ(doc().instrument(0).guids(), "");
+    EXPECT_EQ(doc().instrument(2).guids(), "g1");
+    controller().AddToInst(std::string("Organ"));
+    EXPECT_TRUE(alerts->alerts().empty());
+}
+
+TEST_F(CommandsTest, EditInstrumentFromTheMenuOpensTheSelectedInstrumentRow)
+{
+    open(documentWith(2, {{"A", 0, 0, {0}}, {"B", 0, 1, {1}}}));
+    w().InstrumentsLBox->setExpanded(instrumentIndex(0), true);
+    // The selection begins with a child row of A; the one instrument row selected is B.
+    selectInstruments({instrumentIndex(0, 0), instrumentIndex(1)});
+    QAction edit("Edit Instrument");
+    controller().InstrumentsLBox_ContextualMenuAction(&edit);
+    EXPECT_EQ(w().TabPanel1->currentIndex(), 2);
+    EXPECT_EQ(controller().editedInstrument(), 1);
+}
+
 TEST_F(CommandsTest, ExpandingByMouseMarksTheDocumentAndTheDocumentKeepsTheState)
 {
     open(documentWith(2, {{"Piano", 0, 0, {0, 1}}}));

@@ -220,6 +220,18 @@ TEST_F(InstrumentEdits, NameListsThatDisagreeWithTheirGuidsAreRebuilt)
     EXPECT_EQ(files(0), "Sample 1.wav");
 }
 
+TEST_F(InstrumentEdits, RenamingASampleRenamesItWhereverItsGuidStands)
+{
+    addInstruments(doc, {{"A", 0, 0, {0, 1, 0}}, {"B"}});
+    EXPECT_EQ(instrumentedits::renameSample(doc, 0, "g0", "c"), 2);
+    EXPECT_EQ(files(0), "c:Sample 1.wav:c");
+    EXPECT_EQ(guids(0), "g0:g1:g0");
+    EXPECT_EQ(instrumentedits::renameSample(doc, 0, "g9", "x"), 0);
+    EXPECT_EQ(files(0), "c:Sample 1.wav:c");
+    EXPECT_EQ(instrumentedits::renameSample(doc, 1, "g0", "x"), 0);
+    EXPECT_EQ(files(1), "");
+}
+
 TEST_F(InstrumentEdits, LastInstrumentWithAName)
 {
     addInstruments(doc, {{"Piano"}, {"Strings"}, {"PIANO"}});
