@@ -572,16 +572,15 @@ void InstrumentsController::confirmAndRemove(bool samples)
     doc().setDirty(true);
 }
 
+// The window's menu pass records the menu handlers' opening lines.
 bool InstrumentsController::_InstrumentRemoveInst_Action()
 {
-    VNLogAction("SFDocWindow Menu Handler: InstrumentRemoveInst");
     HandlerGuard::run(HandlerGuard::menuHandlerLabel(kWindow, "InstrumentRemoveInst"), [this] { confirmAndRemove(false); });
     return false;
 }
 
 bool InstrumentsController::_InstrumentRemoveSample_Action()
 {
-    VNLogAction("SFDocWindow Menu Handler: InstrumentRemoveSample");
     HandlerGuard::run(HandlerGuard::menuHandlerLabel(kWindow, "InstrumentRemoveSample"), [this] { confirmAndRemove(true); });
     return false;
 }
