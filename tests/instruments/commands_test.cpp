@@ -156,6 +156,22 @@ TEST_F(CommandsTest, RemovalsWithoutTheWarningAskNothing)
     EXPECT_TRUE(doc().dirty());
 }
 
+TEST_F(CommandsTest, DeletingFromAFullDocumentAsksOnceForAllAndEnablesNewAgain)
+{
+    std::vector<Inst> full;
+    for (int i = 0; i < 129; ++i)
+        full.emplace_back("I", 0, i % 128);
+    open(documentWith(0, full));
+    EXPECT_FALSE(w().AddInstPBtnBevel->isEnabled());
+    selectInstruments({instrumentIndex(3), instrumentIndex(7)});
+    w().RemoveInstPBtnBevel->trigger();
+    ASSERT_EQ(alertMessages().size(), 1u);
+    EXPECT_EQ(alertMessages()[0], "Are you sure you want to delete the selected instruments from the sound bank "
+                                  "document?  This action cannot be undone.");
+    EXPECT_EQ(doc().instrumentCount(), 127);
+    EXPECT_TRUE(w().AddInstPBtnBevel->isEnabled());
+}
+
 TEST_F(CommandsTest, ContextMenuFollowsTheSelection)
 {
     open(documentWith(3, {{"A", 0, 0, {0, 1}}, {"B", 0, 1, {2}}, {"C", 0, 2}}));
