@@ -7,6 +7,7 @@
 #include "bankbuild/buildcontroller.h"
 #include "core/vnglobals.h"
 #include "docfiles/docfiles.h"
+#include "instruments/instrumentscontroller.h"
 #include "librarywindows/librarywindowservices.h"
 #include "platform/qt/qtservices.h"
 #include "platform/qt/quitsignals.h"
@@ -91,6 +92,7 @@ int main(int argc, char** argv)
     };
     AuditionController::install(audition);
     BuildController::install({});
+    InstrumentsController::install();
 
     App::Environment environment;
     environment.webSite = ZL_WEB_SITE;
