@@ -11,6 +11,7 @@
 #include "platform/qt/quitsignals.h"
 #include "platform/previewsynth.h"
 #include "platform/services.h"
+#include "reportwindow/reportcommands.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -89,6 +90,10 @@ int main(int argc, char** argv)
         return synth;
     };
     AuditionController::install(audition);
+
+    ReportWindow::Environment reports;
+    reports.webSite = ZL_WEB_SITE;
+    ReportCommands::install(reports);
 
     App::Environment environment;
     environment.webSite = ZL_WEB_SITE;
