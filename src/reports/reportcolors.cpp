@@ -47,18 +47,18 @@ std::string GetColorString(std::string_view name, int32_t shade)
     return text;
 }
 
-std::array<uint32_t, kSwatchWidth * kSwatchHeight> swatch(std::string_view name)
+std::array<uint32_t, kSwatchPixels> swatch(std::string_view name)
 {
     const uint32_t light = packed(GetColor(name, 1));
     const uint32_t dark = packed(GetColor(name, 0));
     constexpr int darkWidth = kSwatchWidth / 2; // 22.5 cut to a whole pixel
     constexpr int frameRight = kSwatchWidth - 2, frameBottom = kSwatchHeight - 2;
-    std::array<uint32_t, kSwatchWidth * kSwatchHeight> pixels{};
+    std::array<uint32_t, kSwatchPixels> pixels{};
     for (int y = 0; y < kSwatchHeight; ++y)
         for (int x = 0; x < kSwatchWidth; ++x) {
             const bool onFrame = x <= frameRight && y <= frameBottom &&
                                  (x == 0 || y == 0 || x == frameRight || y == frameBottom);
-            pixels[size_t(y * kSwatchWidth + x)] = onFrame ? 0u : x < darkWidth ? dark : light;
+            pixels[size_t(y) * kSwatchWidth + size_t(x)] = onFrame ? 0u : x < darkWidth ? dark : light;
         }
     return pixels;
 }

@@ -27,6 +27,7 @@ std::string GetColorString(std::string_view name, int32_t shade);
 // columns in the dark shade, and a black frame over the first 44 columns and 15 rows, so that
 // the last column and the last row stay light.
 inline constexpr int kSwatchWidth = 45, kSwatchHeight = 16;
-std::array<uint32_t, kSwatchWidth * kSwatchHeight> swatch(std::string_view name);
+inline constexpr size_t kSwatchPixels = static_cast<size_t>(kSwatchWidth) * kSwatchHeight;
+std::array<uint32_t, kSwatchPixels> swatch(std::string_view name);
 
 }

@@ -357,7 +357,7 @@ void ReportWindow::paintSwatch()
         return;
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
-            picture.setPixel(x, y, 0xFF000000u | pixels[size_t(y * picture.width() + x)]);
+            picture.setPixel(x, y, 0xFF000000u | pixels[size_t(y) * reportcolors::kSwatchWidth + size_t(x)]);
     BevelButton1->setIconSize(picture.size());
     BevelButton1->setIcon(QIcon(QPixmap::fromImage(picture)));
 }

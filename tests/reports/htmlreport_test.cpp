@@ -128,8 +128,8 @@ TEST(HtmlReport, WholePageWithEveryOptionOn)
                "</p>", R"(<b class="rbottom">)" + kBottomBar, "</div>", "<br>",
                R"(<div id="inst">)", R"(<b class="itop">)" + kTopBar, "<h2>Instrument: Piano</h2>",
                "<p>Bank: 0<br> Preset: 0</p>",
-               R"(<ul><li><a href="#0">PianoC3.wav</a></li><li><a href="#1">PianoC5.wav</a></li></ul>)"
-               "<h2>Instrument: Pad</h2>",
+               R"(<ul><li><a href="#0">PianoC3.wav</a></li><li><a href="#1">PianoC5.wav</a></li></ul>)" +
+                   std::string("<h2>Instrument: Pad</h2>"),
                "<p>Bank: 0<br> Preset: 1</p>", R"(<ul></ul><b class="ibottom">)" + kBottomBar, "</div>", "<br>",
                R"(<div id="smpl">)", R"(<b class="sstop">)" + kTopBar,
                sample0 + sample1 + R"(<b class="ssbottom">)" + kBottomBar, "</div>", "<br>"},
@@ -326,8 +326,8 @@ TEST(HtmlReport, DocumentTextsAreEscapedAndEncodedInLatin1)
     EXPECT_NE(page.find("<li>GUID: &lt;g&gt;</li>"), std::string::npos);
     EXPECT_EQ(page.find("<script>"), std::string::npos);
     // Nothing but ISO-8859-1 bytes: no UTF-8 sequence survives.
-    EXPECT_EQ(page.find("\xC3"), std::string::npos);
-    EXPECT_EQ(page.find("\xF0"), std::string::npos);
+    EXPECT_EQ(page.find('\xC3'), std::string::npos);
+    EXPECT_EQ(page.find('\xF0'), std::string::npos);
 }
 
 TEST(HtmlReport, PageEndsWithHtmlAndOneCarriageReturnAndHasNoLineFeed)

@@ -73,7 +73,7 @@ TEST(ReportColors, TheTextIsTheColourInHexForEveryNameAndShade)
 TEST(ReportColors, SwatchIsDarkLeftLightRightInABlackFrameOpenAtTheLastColumnAndRow)
 {
     const auto px = reportcolors::swatch("Pink");
-    const auto at = [&](int x, int y) { return px[size_t(y * reportcolors::kSwatchWidth + x)]; };
+    const auto at = [&](int x, int y) { return px[size_t(y) * reportcolors::kSwatchWidth + size_t(x)]; };
     const uint32_t dark = 0xE3007B, light = 0xF3CBD8, black = 0;
     // The frame: first and 44th column, first and 15th row.
     for (int x = 0; x <= 43; ++x) {
