@@ -194,7 +194,8 @@ private:
                 for (const SampleField& field : samplefields::table())
                     if (opt.samples[size_t(field.option)]) {
                         out += "<li>";
-                        out += field.boldInHtml ? std::string("<b>") + field.label + "</b>: " : std::string(field.label) + ": ";
+                        out += field.boldInHtml ? std::string("<b>") + field.label + "</b>: "
+                                                : std::string(field.label) + ": ";
                         out += text(field.value(record));
                         out += "</li>";
                     }

@@ -20,7 +20,10 @@ constexpr Scheme kSchemes[] = {
     {"orange", {239, 156, 0}, {244, 202, 161}},  {"pink", {227, 0, 123}, {243, 203, 216}},
 };
 
-uint32_t packed(ReportColor c) { return uint32_t(c.red) << 16 | uint32_t(c.green) << 8 | c.blue; }
+uint32_t packed(ReportColor c)
+{
+    return uint32_t(c.red) << 16 | uint32_t(c.green) << 8 | c.blue;
+}
 
 } // namespace
 
@@ -56,8 +59,8 @@ std::array<uint32_t, kSwatchPixels> swatch(std::string_view name)
     std::array<uint32_t, kSwatchPixels> pixels{};
     for (int y = 0; y < kSwatchHeight; ++y)
         for (int x = 0; x < kSwatchWidth; ++x) {
-            const bool onFrame = x <= frameRight && y <= frameBottom &&
-                                 (x == 0 || y == 0 || x == frameRight || y == frameBottom);
+            const bool onFrame =
+                x <= frameRight && y <= frameBottom && (x == 0 || y == 0 || x == frameRight || y == frameBottom);
             pixels[size_t(y) * kSwatchWidth + size_t(x)] = onFrame ? 0u : x < darkWidth ? dark : light;
         }
     return pixels;

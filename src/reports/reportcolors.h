@@ -14,7 +14,7 @@ struct ReportColor {
 namespace reportcolors {
 
 // The scheme names as the colour menu lists them, in menu order.
-inline constexpr std::array<const char*, 10> kMenuNames{"Gray", "Blue",  "Green", "Gold",   "Purple",
+inline constexpr std::array<const char*, 10> kMenuNames{"Gray",  "Blue", "Green", "Gold",   "Purple",
                                                         "Lilac", "Aqua", "Lime",  "Orange", "Pink"};
 
 // The shade of a scheme: shade 0 the dark one, any other the light one. The name is compared

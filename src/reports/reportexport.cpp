@@ -20,7 +20,8 @@ ReportFile build(const Document& document, const ReportOptions& options, const s
         return file;
     case ReportFormat::TabDelimited:
     case ReportFormat::CommaDelimited:
-        file.bytes = delimitedreport::text(document, options, options.format == ReportFormat::TabDelimited ? '\t' : ',');
+        file.bytes =
+            delimitedreport::text(document, options, options.format == ReportFormat::TabDelimited ? '\t' : ',');
         break;
     case ReportFormat::PlainText:
         file.bytes = plaintextreport::text(document, options);

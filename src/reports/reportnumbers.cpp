@@ -4,10 +4,19 @@
 
 namespace reportnumbers {
 
-std::string integerText(int32_t value) { return Str(value); }
+std::string integerText(int32_t value)
+{
+    return Str(value);
+}
 
-std::string doubleText(double value) { return Str(value); }
+std::string doubleText(double value)
+{
+    return Str(value);
+}
 
-std::string wholeNumberText(double value) { return Format(value, "############", ZeroText::Digit); }
+std::string wholeNumberText(double value)
+{
+    return Format(value, "############", ZeroText::Digit);
+}
 
 }

@@ -26,7 +26,8 @@ struct ReportOptions {
     bool openOnExport = true;
 
 private:
-    template <size_t N> static constexpr std::array<bool, N> allTicked()
+    template <size_t N>
+    static constexpr std::array<bool, N> allTicked()
     {
         std::array<bool, N> a{};
         a.fill(true);

@@ -8,7 +8,10 @@ namespace {
 
 using namespace reportnumbers;
 
-std::string loopText(int32_t mode) { return mode == 1 ? "ON" : "OFF"; }
+std::string loopText(int32_t mode)
+{
+    return mode == 1 ? "ON" : "OFF";
+}
 
 } // namespace
 
@@ -28,22 +31,17 @@ const std::array<SampleField, 22>& table()
         {11, "Reverb", false, [](const SampleSettings& s) { return integerText(s.outputReverb); }},
         {12, "Mod LFO Frequency", false,
          [](const SampleSettings& s) { return doubleText(s.envVibLFOFrequencyLastValue); }},
-        {13, "Mod LFO Delay", false,
-         [](const SampleSettings& s) { return doubleText(s.envVibLFODelayLastValue); }},
+        {13, "Mod LFO Delay", false, [](const SampleSettings& s) { return doubleText(s.envVibLFODelayLastValue); }},
         {14, "Mod LFO Pitch Range", false,
          [](const SampleSettings& s) { return doubleText(s.envVibLFOPitchRangeLastValue); }},
-        {6, "Velocity Range Bottom", false,
-         [](const SampleSettings& s) { return integerText(s.velocityRangeBottom); }},
-        {7, "Velocity Range Top", false,
-         [](const SampleSettings& s) { return integerText(s.velocityRangeTop); }},
+        {6, "Velocity Range Bottom", false, [](const SampleSettings& s) { return integerText(s.velocityRangeBottom); }},
+        {7, "Velocity Range Top", false, [](const SampleSettings& s) { return integerText(s.velocityRangeTop); }},
         {15, "VCA Delay", false, [](const SampleSettings& s) { return doubleText(s.envVolumeDelayLast); }},
         {16, "VCA Attack", false, [](const SampleSettings& s) { return doubleText(s.envVolumeAttackLast); }},
         {17, "VCA Hold", false, [](const SampleSettings& s) { return doubleText(s.envVolumeHoldLast); }},
         {18, "VCA Decay", false, [](const SampleSettings& s) { return doubleText(s.envVolumeDecayLast); }},
-        {19, "VCA Sustain", false,
-         [](const SampleSettings& s) { return doubleText(s.envVolumeSustainLast); }},
-        {20, "VCA Release", false,
-         [](const SampleSettings& s) { return doubleText(s.envVolumeReleaseLast); }},
+        {19, "VCA Sustain", false, [](const SampleSettings& s) { return doubleText(s.envVolumeSustainLast); }},
+        {20, "VCA Release", false, [](const SampleSettings& s) { return doubleText(s.envVolumeReleaseLast); }},
     }};
     return fields;
 }

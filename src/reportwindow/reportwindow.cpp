@@ -125,7 +125,10 @@ ReportWindow& ReportWindow::shared()
     return *window;
 }
 
-ReportWindow* ReportWindow::existing() { return instance().data(); }
+ReportWindow* ReportWindow::existing()
+{
+    return instance().data();
+}
 
 ReportWindow::ReportWindow()
 {
@@ -205,6 +208,13 @@ void ReportWindow::buildControls()
         if (d.index != kNoIndex)
             control->setProperty("Index", d.index);
         control->setFont(designFont(font(), d.textSize, d.kind != Kind::PushButton));
+        // A caption laid out for a narrower system font that would be cut at its design width is
+        // set condensed, at the same size.
+        if (control->sizeHint().width() > d.width) {
+            QFont condensed = control->font();
+            condensed.setStretch(QFont::Condensed);
+            control->setFont(condensed);
+        }
         const QRect rect(d.left, d.top, d.width, d.height);
         if (d.page == Window)
             control->setGeometry(rect);
@@ -306,13 +316,22 @@ ReportOptions ReportWindow::options() const
     return o;
 }
 
-QImage ReportWindow::swatch() const { return BevelButton1->icon().pixmap(reportcolors::kSwatchWidth, reportcolors::kSwatchHeight).toImage(); }
+QImage ReportWindow::swatch() const
+{
+    return BevelButton1->icon().pixmap(reportcolors::kSwatchWidth, reportcolors::kSwatchHeight).toImage();
+}
 
 // ---- handlers
 
-void ReportWindow::SoundbankCheckBox_Open(int) { EnableSoundbankCheckboxes(); }
+void ReportWindow::SoundbankCheckBox_Open(int)
+{
+    EnableSoundbankCheckboxes();
+}
 
-void ReportWindow::SoundbankCheckBox_Action(int) { EnableSoundbankCheckboxes(); }
+void ReportWindow::SoundbankCheckBox_Action(int)
+{
+    EnableSoundbankCheckboxes();
+}
 
 void ReportWindow::EnableSoundbankCheckboxes()
 {
@@ -390,18 +409,27 @@ void ReportWindow::PushButton1_Action()
         ExportToPlainText();
 }
 
-void ReportWindow::PushButton2_Action() { close(); }
+void ReportWindow::PushButton2_Action()
+{
+    close();
+}
 
 // ---- writers
 
-void ReportWindow::ExportToHTML() { exportReport(ReportFormat::Html); }
+void ReportWindow::ExportToHTML()
+{
+    exportReport(ReportFormat::Html);
+}
 
 void ReportWindow::ExportToTSV(char separator)
 {
     exportReport(separator == ',' ? ReportFormat::CommaDelimited : ReportFormat::TabDelimited);
 }
 
-void ReportWindow::ExportToPlainText() { exportReport(ReportFormat::PlainText); }
+void ReportWindow::ExportToPlainText()
+{
+    exportReport(ReportFormat::PlainText);
+}
 
 void ReportWindow::exportReport(ReportFormat format)
 {

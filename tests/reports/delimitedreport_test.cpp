@@ -27,15 +27,13 @@ TEST(DelimitedReport, WorkedExamples)
     flute.loopEnabled = 1;
     d.instrument("Strings", 0, 48, "F", "Flute");
     ReportOptions o = only({0, 1, 3, 8});
-    EXPECT_EQ(delimitedreport::text(d.document(), o, '\t'),
-              "Soundbank\tOrchestra\tAnn\t1.6.0.Z\tStrings and winds\r"
-              "Instrument\tStrings\t0\t48\t\tFlute\r"
-              "Sample\tFlute\t44100\t48\tON");
+    EXPECT_EQ(delimitedreport::text(d.document(), o, '\t'), "Soundbank\tOrchestra\tAnn\t1.6.0.Z\tStrings and winds\r"
+                                                            "Instrument\tStrings\t0\t48\t\tFlute\r"
+                                                            "Sample\tFlute\t44100\t48\tON");
     // The comma-delimited report differs in its separators alone.
-    EXPECT_EQ(delimitedreport::text(d.document(), o, ','),
-              "Soundbank,Orchestra,Ann,1.6.0.Z,Strings and winds\r"
-              "Instrument,Strings,0,48,,Flute\r"
-              "Sample,Flute,44100,48,ON");
+    EXPECT_EQ(delimitedreport::text(d.document(), o, ','), "Soundbank,Orchestra,Ann,1.6.0.Z,Strings and winds\r"
+                                                           "Instrument,Strings,0,48,,Flute\r"
+                                                           "Sample,Flute,44100,48,ON");
 }
 
 TEST(DelimitedReport, EverySampleFieldInOrder)

@@ -123,16 +123,31 @@ TEST(HtmlReport, WholePageWithEveryOptionOn)
         "<li>VCA Release: 0.001</li></ul>";
     const std::string expected =
         head("Demo &amp; &lt;Co&gt;") + styleSheet("9A9A9A", "DADADA") +
-        lines({R"(<div id="nifty">)", R"(<b class="rtop">)" + kTopBar, "<h1>Soundbank: Demo &amp; &lt;Co&gt;</h1>",
-               "<p><b>Engineer</b>: Ann<br>", "<b>Version</b>: 1.6.0.Z<br>", "<b>Comments</b>: Studio set<br>",
-               "</p>", R"(<b class="rbottom">)" + kBottomBar, "</div>", "<br>",
-               R"(<div id="inst">)", R"(<b class="itop">)" + kTopBar, "<h2>Instrument: Piano</h2>",
+        lines({R"(<div id="nifty">)",
+               R"(<b class="rtop">)" + kTopBar,
+               "<h1>Soundbank: Demo &amp; &lt;Co&gt;</h1>",
+               "<p><b>Engineer</b>: Ann<br>",
+               "<b>Version</b>: 1.6.0.Z<br>",
+               "<b>Comments</b>: Studio set<br>",
+               "</p>",
+               R"(<b class="rbottom">)" + kBottomBar,
+               "</div>",
+               "<br>",
+               R"(<div id="inst">)",
+               R"(<b class="itop">)" + kTopBar,
+               "<h2>Instrument: Piano</h2>",
                "<p>Bank: 0<br> Preset: 0</p>",
                R"(<ul><li><a href="#0">PianoC3.wav</a></li><li><a href="#1">PianoC5.wav</a></li></ul>)" +
                    std::string("<h2>Instrument: Pad</h2>"),
-               "<p>Bank: 0<br> Preset: 1</p>", R"(<ul></ul><b class="ibottom">)" + kBottomBar, "</div>", "<br>",
-               R"(<div id="smpl">)", R"(<b class="sstop">)" + kTopBar,
-               sample0 + sample1 + R"(<b class="ssbottom">)" + kBottomBar, "</div>", "<br>"},
+               "<p>Bank: 0<br> Preset: 1</p>",
+               R"(<ul></ul><b class="ibottom">)" + kBottomBar,
+               "</div>",
+               "<br>",
+               R"(<div id="smpl">)",
+               R"(<b class="sstop">)" + kTopBar,
+               sample0 + sample1 + R"(<b class="ssbottom">)" + kBottomBar,
+               "</div>",
+               "<br>"},
               true) +
         footer();
     EXPECT_EQ(htmlreport::page(demo().document(), ReportOptions(), kSite), expected);

@@ -28,11 +28,28 @@ TEST(PlainTextReport, WorkedExampleWithoutSamples)
 {
     ReportOptions o;
     o.samples[0] = false;
-    EXPECT_EQ(plaintextreport::text(pianoAndPad().document(), o),
-              lines({"Soundbank: Demo", "Engineer: Ann", "Version: 1.6.0.Z", "Comments: Studio set", "", kStars,
-                     "Instruments", kStars, "Instrument: Piano", "Bank: 0 Preset: 0", "PianoC3", "PianoC5", "", "",
-                     "Instrument: Pad", "Bank: 0 Preset: 1", "PadA", "", "", "", kClosing},
-                    false));
+    EXPECT_EQ(plaintextreport::text(pianoAndPad().document(), o), lines({"Soundbank: Demo",
+                                                                         "Engineer: Ann",
+                                                                         "Version: 1.6.0.Z",
+                                                                         "Comments: Studio set",
+                                                                         "",
+                                                                         kStars,
+                                                                         "Instruments",
+                                                                         kStars,
+                                                                         "Instrument: Piano",
+                                                                         "Bank: 0 Preset: 0",
+                                                                         "PianoC3",
+                                                                         "PianoC5",
+                                                                         "",
+                                                                         "",
+                                                                         "Instrument: Pad",
+                                                                         "Bank: 0 Preset: 1",
+                                                                         "PadA",
+                                                                         "",
+                                                                         "",
+                                                                         "",
+                                                                         kClosing},
+                                                                        false));
 }
 
 TEST(PlainTextReport, SamplesSectionFollowsTheInstrumentsAndPrecedesTheClosingLine)
@@ -43,15 +60,46 @@ TEST(PlainTextReport, SamplesSectionFollowsTheInstrumentsAndPrecedesTheClosingLi
     ReportOptions o;
     o.soundbank[0] = false;
     o.instrument = {true, false, true};
-    EXPECT_EQ(plaintextreport::text(d.document(), o),
-              lines({"", "", kStars, "Instruments", kStars, "Instrument: I", " Preset: 6", "s.wav", "", "", kStars,
-                     "Samples", kStars, "", "Sample: s.wav", "Sample Rate: 44100", "Sample Frames: 0", "GUID: G",
-                     "Keyboard Bottom: 60", "Keyboard Base: 60", "Keyboard Top: 72", "Loop: OFF", "Loop Start: 0",
-                     "Loop End: 0", "Pan: -500", "Reverb: 0", "Mod LFO Frequency: 1", "Mod LFO Delay: 1",
-                     "Mod LFO Pitch Range: 0", "Velocity Range Bottom: 0", "Velocity Range Top: 127",
-                     "VCA Delay: 0.001", "VCA Attack: 0.001", "VCA Hold: 0.001", "VCA Decay: 0.001",
-                     "VCA Sustain: 100", "VCA Release: 0.001", "", kClosing},
-                    false));
+    EXPECT_EQ(plaintextreport::text(d.document(), o), lines({"",
+                                                             "",
+                                                             kStars,
+                                                             "Instruments",
+                                                             kStars,
+                                                             "Instrument: I",
+                                                             " Preset: 6",
+                                                             "s.wav",
+                                                             "",
+                                                             "",
+                                                             kStars,
+                                                             "Samples",
+                                                             kStars,
+                                                             "",
+                                                             "Sample: s.wav",
+                                                             "Sample Rate: 44100",
+                                                             "Sample Frames: 0",
+                                                             "GUID: G",
+                                                             "Keyboard Bottom: 60",
+                                                             "Keyboard Base: 60",
+                                                             "Keyboard Top: 72",
+                                                             "Loop: OFF",
+                                                             "Loop Start: 0",
+                                                             "Loop End: 0",
+                                                             "Pan: -500",
+                                                             "Reverb: 0",
+                                                             "Mod LFO Frequency: 1",
+                                                             "Mod LFO Delay: 1",
+                                                             "Mod LFO Pitch Range: 0",
+                                                             "Velocity Range Bottom: 0",
+                                                             "Velocity Range Top: 127",
+                                                             "VCA Delay: 0.001",
+                                                             "VCA Attack: 0.001",
+                                                             "VCA Hold: 0.001",
+                                                             "VCA Decay: 0.001",
+                                                             "VCA Sustain: 100",
+                                                             "VCA Release: 0.001",
+                                                             "",
+                                                             kClosing},
+                                                            false));
 }
 
 TEST(PlainTextReport, OptionCases)

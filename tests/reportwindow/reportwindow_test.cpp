@@ -132,8 +132,13 @@ TEST_F(ReportWindowTest, ANewWindowShowsTheDesignState)
     EXPECT_TRUE(r.PushButton1->isDefault());
     // Controls on a page stand at their design place in window coordinates.
     EXPECT_EQ(r.FormatRadio[1]->mapTo(&r, QPoint(0, 0)), QPoint(220, 146));
-    r.TabPanel1->setCurrentIndex(3);
-    settle();
+    // Each page as drawn, for a person to look at.
+    const fs::path folder = testsupport::artifactDir("reports");
+    for (int page = 0; page < r.TabPanel1->count(); ++page) {
+        r.TabPanel1->setCurrentIndex(page);
+        settle();
+        r.grab().save(QString::fromStdString((folder / ("options-page-" + std::to_string(page) + ".png")).string()));
+    }
     EXPECT_EQ(r.SamplesCheckBox[1]->mapTo(&r, QPoint(0, 0)), QPoint(48, 114));
     EXPECT_EQ(r.SamplesCheckBox[1]->size(), QSize(120, 20));
     EXPECT_EQ(r.options().colourScheme, "Gray");
@@ -324,10 +329,10 @@ TEST_F(ReportWindowTest, CommaDelimitedReportReadsBackThroughPythonCsv)
     settle();
 
     QProcess p;
-    p.start(python, {QString::fromStdString((fs::path(qgetenv("ZL_SOURCE_DIR").toStdString()) / "tests" /
-                                             "reportwindow" / "readcsv.py")
-                                                .string()),
-                     QString::fromStdString(target.string()), ","});
+    p.start(python,
+            {QString::fromStdString(
+                 (fs::path(qgetenv("ZL_SOURCE_DIR").toStdString()) / "tests" / "reportwindow" / "readcsv.py").string()),
+             QString::fromStdString(target.string()), ","});
     ASSERT_TRUE(p.waitForFinished(30000));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     const QJsonArray rows = QJsonDocument::fromJson(p.readAllStandardOutput()).array();
@@ -366,7 +371,10 @@ TEST_F(ReportWindowTest, HtmlReportRendersInChromium)
     ASSERT_TRUE(fs::exists(page));
 
     testsupport::TempDir profile;
-    QStringList args{"--headless", "--disable-gpu", "--hide-scrollbars", "--window-size=900,1400",
+    QStringList args{"--headless",
+                     "--disable-gpu",
+                     "--hide-scrollbars",
+                     "--window-size=900,1400",
                      "--user-data-dir=" + QString::fromStdString(profile.path().string()),
                      "--screenshot=" + QString::fromStdString(shot.string()),
                      QUrl::fromLocalFile(QString::fromStdString(page.string())).toString()};
