@@ -13,6 +13,7 @@
 #include "platform/qt/quitsignals.h"
 #include "platform/previewsynth.h"
 #include "platform/services.h"
+#include "reportwindow/reportcommands.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -93,6 +94,10 @@ int main(int argc, char** argv)
     AuditionController::install(audition);
     BuildController::install({});
     InstrumentsController::install();
+
+    ReportWindow::Environment reports;
+    reports.webSite = ZL_WEB_SITE;
+    ReportCommands::install(reports);
 
     App::Environment environment;
     environment.webSite = ZL_WEB_SITE;
