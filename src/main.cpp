@@ -11,6 +11,7 @@
 #include "platform/qt/quitsignals.h"
 #include "platform/previewsynth.h"
 #include "platform/services.h"
+#include "sampleeditor/sampleeditorcontroller.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -89,6 +90,7 @@ int main(int argc, char** argv)
         return synth;
     };
     AuditionController::install(audition);
+    SampleEditorController::install({});
 
     App::Environment environment;
     environment.webSite = ZL_WEB_SITE;

@@ -190,6 +190,13 @@ public:
     virtual void LoopStartArrows_Up() {}
     virtual void LoopEndArrows_Down() {}
     virtual void LoopEndArrows_Up() {}
+    // The window's editor methods other subsystems call: the Save question's "Don't Commit"
+    // (the selected sample's stored values back into the controls) and "Commit", and the
+    // instrument editor's write-back of one sample's key and velocity range.
+    virtual void SetTheAudioParameterControls() {}
+    virtual void DismissSampleEditor() {}
+    virtual void UpdateSampleSettings(const std::string& /*guid*/, int /*low*/, int /*base*/, int /*high*/,
+                                      int /*velocityLow*/, int /*velocityHigh*/) {}
 };
 
 // Instruments and presets.
