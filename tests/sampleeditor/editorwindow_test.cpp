@@ -80,6 +80,23 @@ TEST_F(EditorTest, OneSampleOpensWithItsValuesAndNoSnapshot)
     EXPECT_EQ(w->SortTimer->Mode(), 1);
 }
 
+TEST_F(EditorTest, DraggedHandlesAndTheLabelReadTheSpanOfAStoredLongResolution)
+{
+    auto w = makeWindow(1);
+    SampleEditorPage& p = *w->sampleEditorPage;
+    auto r = w->document().recordForGuid("g0");
+    r->envVolumeResolution = 80000; // tenths of a second above 40000: 8000 seconds
+    r->envVolumeAttackLast = 2000;
+    select(*w, {0});
+    editor(*w).EditSample();
+    settle(*w);
+    QTest::qWait(1100); // the view's start-up set-up
+    EXPECT_EQ(p.ResolutionLabel->text(), "8000.00 sec.");
+    // What the handles show, measured back as a drag measures them, is what was loaded.
+    p.EnvelopeView1->SetValues();
+    EXPECT_EQ(p.ADSRField[1]->text(), "2000.000");
+}
+
 TEST_F(EditorTest, OkAfterAnEditCommitsAndCancelPutsTheModifiedStateBack)
 {
     auto w = makeWindow(2);
