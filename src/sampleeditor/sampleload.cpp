@@ -7,6 +7,7 @@
 #include "docwindow/vibratoranges.h"
 #include "sampleeditor/editorconversions.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sampleedit {

@@ -416,3 +416,82 @@ TEST_F(EditorTest, TheSaveQuestionCanCommitOrPutTheStoredValuesBack)
 
 }
 }
+
+namespace editortest {
+namespace {
+
+TEST_F(EditorTest, TheWaveformIsDrawnOnceAndThenTakenFromTheLibraryFile)
+{
+    auto doc = std::make_unique<Document>();
+    addWav("s0.wav", 44100);
+    addWav("big.wav", 300000);
+    doc->AddSampleToDoc(sample(0));
+    Document::NewSample big = sample(1);
+    big.sampleName = "big.wav";
+    big.numSampleFrames = 300000;
+    doc->AddSampleToDoc(big);
+    auto w = makeWindow(0, std::move(doc));
+    waveformDisplayClass* wave = w->sampleEditorPage->waveDisplay;
+
+    select(*w, {0});
+    editor(*w).EditSample();
+    EXPECT_EQ(wave->caption, "Creating waveform...");
+    EXPECT_FALSE(wave->drawLoadingProgress) << "88200 bytes";
+    EXPECT_TRUE(wave->savePicture);
+    wave->waitForDrawing();
+    settle(*w);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(library / ".s0.wav.rsrc"); }, 5000));
+    w->sampleEditorPage->SampleCancelPBtn1->click();
+
+    // The second opening takes the stored overview and places the loop markers on it.
+    editor(*w).EditSample();
+    settle(*w);
+    EXPECT_TRUE(wave->waveformPic);
+    EXPECT_EQ(wave->loaded, 100);
+    EXPECT_EQ(wave->caption, "");
+    EXPECT_NEAR(wave->gSelStart, 1000.0 / 44100 * 264, 1);
+    EXPECT_NEAR(wave->gSelEnd, 5000.0 / 44100 * 264, 1);
+    w->sampleEditorPage->SampleCancelPBtn1->click();
+
+    select(*w, {1});
+    editor(*w).EditSample();
+    EXPECT_TRUE(wave->drawLoadingProgress) << "600000 bytes are drawn with their progress";
+    wave->waitForDrawing();
+    settle(*w);
+}
+
+TEST_F(EditorTest, VibratoSwitchesAndTheHiddenHoldersFollowTheLoadedSample)
+{
+    auto w = makeWindow(1);
+    SampleEditorPage& p = *w->sampleEditorPage;
+    auto r = w->document().recordForGuid("g0");
+    r->envVibLFODelayLastValue = 8000;
+    r->keyboardPitchBend = 7;
+    r->outputReverb = 300;
+    r->envPitchResolution = 20;
+    r->envPitchAttackLast = 0.5;
+    select(*w, {0});
+    editor(*w).EditSample();
+    settle(*w);
+    EXPECT_EQ(p.VibLFOTriSwitch2->selected, 3);
+    EXPECT_EQ(p.VibLFOLabel[2]->text(), "8.0 sec");
+    EXPECT_EQ(w->editor.PitchBendSlider.value, 7);
+    EXPECT_EQ(w->editor.ReverbDisplay, "30%");
+    EXPECT_EQ(w->state.sampleEditorEnvPitchResolution, 20);
+    EXPECT_EQ(w->editor.ADSRPitchField[1], "0.5");
+
+    // A click brings the delay switch round to state 1: range 2500, the value lowered to it.
+    QTest::mouseClick(p.VibLFOTriSwitch2, Qt::LeftButton);
+    EXPECT_EQ(p.VibLFOTriSwitch2->selected, 1);
+    EXPECT_EQ(p.VibLFOSlider[2]->Maximum, 2500);
+    EXPECT_EQ(p.VibLFOSlider[2]->value, 2500);
+    EXPECT_FALSE(w->document().dirty());
+
+    p.SampleDonePBtn1->click();
+    EXPECT_EQ(r->keyboardPitchBend, 7) << "the hidden holders carry the loaded values through";
+    EXPECT_EQ(r->outputReverb, 300);
+    EXPECT_EQ(w->document().sampleRow(0).cell(SampleRow::Reverb), "300%");
+}
+
+}
+}
