@@ -83,13 +83,20 @@ void SampleEditorController::install(Environment environment)
 SampleEditorController::SampleEditorController(SFDocWindow& window, Environment environment)
     : w(window), m_env(std::move(environment))
 {
-    // Which arrow keys are held, for the deferred rebuild (keys reach the focused field).
-    if (SampleEditorPage* p = w.sampleEditorPage) {
-        p->loopStartField->installEventFilter(this);
-        p->loopEndField->installEventFilter(this);
-        for (QLineEdit* f : p->ADSRField)
-            f->installEventFilter(this);
-    }
+}
+
+void SampleEditorController::watchArrowKeys()
+{
+    // Which arrow keys are held, for the deferred rebuild (keys reach the focused field). The
+    // page is made after the window's collaborators, so this waits for the first opening.
+    if (m_watchingKeys)
+        return;
+    m_watchingKeys = true;
+    SampleEditorPage& p = page();
+    p.loopStartField->installEventFilter(this);
+    p.loopEndField->installEventFilter(this);
+    for (QLineEdit* f : p.ADSRField)
+        f->installEventFilter(this);
 }
 
 SampleEditorController::~SampleEditorController() = default;
@@ -214,6 +221,7 @@ void SampleEditorController::EditSample()
         SampleEditorPage& p = page();
         DocWindowState& s = w.state;
         AuditionHandlers& audition = *w.handlers.audition;
+        watchArrowKeys();
         p.SegmentedView1->setVisible(true);
         audition.UnloadTheInstPlayer();
         const std::vector<int> rows = selectedRows();

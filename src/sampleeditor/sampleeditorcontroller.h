@@ -145,6 +145,7 @@ private:
     void loopFieldChanged(int field);
     void loopMarkerMoved(bool start);
     bool inputHeld() const;
+    void watchArrowKeys();
     // A change now is the user's: the editor page shows and no code is writing its controls.
     bool userEditing() const;
     int screenWidth() const;
@@ -162,4 +163,5 @@ private:
     // The snapshot values the window's two arrays leave out.
     int32_t m_snapVolume = 127, m_snapPitchBend = 2, m_snapResolution = 12;
     std::set<int> m_arrowsHeld;
+    bool m_watchingKeys = false;
 };

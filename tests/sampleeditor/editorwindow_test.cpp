@@ -495,3 +495,33 @@ TEST_F(EditorTest, VibratoSwitchesAndTheHiddenHoldersFollowTheLoadedSample)
 
 }
 }
+
+namespace editortest {
+namespace {
+
+// Without a test's stand-in, the rebuild waits for the held arrow key itself.
+TEST_F(EditorTest, AHeldArrowKeyInALoopFieldDefersTheRebuildUntilItsRelease)
+{
+    SampleEditorController::Environment env;
+    env.screenWidth = [] { return 1280; };
+    SampleEditorController::install(env);
+    auto w = makeWindow(1);
+    SampleEditorPage& p = *w->sampleEditorPage;
+    select(*w, {0});
+    editor(*w).EditSample();
+    settle(*w);
+    p.CheckBox1->click();
+    settle(*w);
+
+    QTest::keyPress(p.loopEndField, Qt::Key_Up);
+    editor(*w).LoopUpdateTimer_Action();
+    EXPECT_EQ(w->LoopUpdateTimer->Mode(), 1) << "armed again while the key is down";
+    EXPECT_FALSE(w->state.isPlayerLoading);
+    QTest::keyRelease(p.loopEndField, Qt::Key_Up);
+    editor(*w).LoopUpdateTimer_Action();
+    EXPECT_TRUE(w->state.isPlayerLoading);
+    settle(*w);
+}
+
+}
+}
