@@ -564,10 +564,8 @@ void SampleEditorController::SampleDefValPBtn1_Action()
     displayKeyLabels();
 }
 
-void SampleEditorController::SampleDonePBtn1_MouseEnter()
-{
-    VNLogAction(kMethod + "HelpTextOn");
-}
+// The help line shows nothing: the hooks record the window's help-line lines only.
+void SampleEditorController::SampleDonePBtn1_MouseEnter() { VNLogAction(kMethod + "HelpTextOn"); }
 void SampleEditorController::SampleDonePBtn1_MouseExit() { VNLogAction(kMethod + "HelpTextOff"); }
 void SampleEditorController::SampleCancelPBtn1_MouseEnter() { VNLogAction(kMethod + "HelpTextOn"); }
 void SampleEditorController::SampleCancelPBtn1_MouseExit() { VNLogAction(kMethod + "HelpTextOff"); }

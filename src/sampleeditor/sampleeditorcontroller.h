@@ -15,11 +15,8 @@
 #include <set>
 #include <string>
 
-class EnvelopeModel;
-class EnvelopeHandle;
 class SampleEditorPage;
 class SampleSettings;
-class SuperSlider;
 
 class SampleEditorController final : public QObject, public SampleEditorHandlers {
 public:
