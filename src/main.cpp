@@ -14,6 +14,7 @@
 #include "platform/previewsynth.h"
 #include "platform/services.h"
 #include "reportwindow/reportcommands.h"
+#include "sampleeditor/sampleeditorcontroller.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -98,6 +99,7 @@ int main(int argc, char** argv)
     ReportWindow::Environment reports;
     reports.webSite = ZL_WEB_SITE;
     ReportCommands::install(reports);
+    SampleEditorController::install({});
 
     App::Environment environment;
     environment.webSite = ZL_WEB_SITE;

@@ -127,11 +127,6 @@ public:
     virtual ~SampleEditorHandlers() = default;
     virtual void ToolbarEditSample_Action() {}
     virtual void EditSample() {}
-    // Save's commit question: writes the editor's values into the selected samples, or loads
-    // the selected sample's stored values into the editor again (which clears
-    // SampleParametersNotYetSet).
-    virtual void DismissSampleEditor() {}
-    virtual void SetTheAudioParameterControls() {}
     virtual void LoopUpdateTimer_Action() {}
     virtual void EnvelopeViewTimer_Action() {}
     // Keys, output, velocity range and exclusive class.
@@ -198,6 +193,13 @@ public:
     virtual void LoopStartArrows_Up() {}
     virtual void LoopEndArrows_Down() {}
     virtual void LoopEndArrows_Up() {}
+    // The window's editor methods other subsystems call: the Save question's "Don't Commit"
+    // (the selected sample's stored values back into the controls) and "Commit", and the
+    // instrument editor's write-back of one sample's key and velocity range.
+    virtual void SetTheAudioParameterControls() {}
+    virtual void DismissSampleEditor() {}
+    virtual void UpdateSampleSettings(const std::string& /*guid*/, int /*low*/, int /*base*/, int /*high*/,
+                                      int /*velocityLow*/, int /*velocityHigh*/) {}
 };
 
 // Instruments and presets.
