@@ -162,8 +162,6 @@ public:
     void LoadIcons();
     void AuditLibrary();
     void VNSetupLibraryRemoveMenuItem() {}
-    void zJunk() {}
-    void Display(const std::string&) {}
     void InitMIDI();
     void OpenHelp();
     std::filesystem::path resourcesFolder() const;

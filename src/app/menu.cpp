@@ -12,6 +12,7 @@ namespace {
 std::vector<std::string> captionsOf(const std::vector<MenuItemSpec>& items)
 {
     std::vector<std::string> captions;
+    captions.reserve(items.size());
     for (const MenuItemSpec& item : items)
         captions.push_back(item.kind == MenuItemSpec::Kind::Separator ? "-" : item.caption);
     return captions;

@@ -68,7 +68,7 @@ public:
 
     static constexpr int kMaxRecentItems = static_cast<int>(RecentDocuments::kMaxItems);
     // A larger preferences file is taken as damaged and not read.
-    static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
+    static constexpr std::size_t kMaxFileBytes = std::size_t{1024} * 1024;
     static constexpr int kVariationCount = 21;
 
     bool saveDocWinPosition = false;

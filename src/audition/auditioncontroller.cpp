@@ -44,11 +44,21 @@ namespace {
 
 const std::string kMethod = "SFDocWindow Method: ";
 
-// Whatever a rebuild meets on its way out, the flag and the dimmed controls come back.
+// Whatever a rebuild meets on its way out, the flag and the dimmed controls come back. What the
+// restore itself meets is recorded, never thrown out of the destructor.
 template <class F>
 struct AtExit {
     F f;
-    ~AtExit() { f(); }
+    ~AtExit()
+    {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            VNLogError("SFDocWindow.SetTheAudioPreviewParameters", e.what(), false);
+        } catch (...) {
+            VNLogError("SFDocWindow.SetTheAudioPreviewParameters", "unknown exception", false);
+        }
+    }
 };
 template <class F>
 AtExit(F) -> AtExit<F>;
@@ -69,7 +79,7 @@ std::string previewNumber()
 
 void AuditionController::install(Environment environment)
 {
-    DocWindowCollaborators::makers().audition = [environment](SFDocWindow& window) {
+    DocWindowCollaborators::makers().audition = [environment = std::move(environment)](SFDocWindow& window) {
         return std::make_unique<AuditionController>(window, environment);
     };
 }

@@ -17,14 +17,14 @@ public:
         Plan,        // the bank can't be written as it stands (limits, lists that don't agree)
     };
 
-    BuildFailure(Kind kind, std::string message, std::filesystem::path file = {},
+    BuildFailure(Kind kind, const std::string& message, std::filesystem::path file = {},
                  SampleDataCopier::Status status = SampleDataCopier::Status::Ok)
-        : std::runtime_error(std::move(message)), m_kind(kind), m_file(std::move(file)), m_status(status)
+        : std::runtime_error(message), m_kind(kind), m_file(std::move(file)), m_status(status)
     {
     }
 
     static BuildFailure cancelled() { return BuildFailure(Kind::Cancelled, "The build was cancelled."); }
-    static BuildFailure plan(std::string message) { return BuildFailure(Kind::Plan, std::move(message)); }
+    static BuildFailure plan(const std::string& message) { return BuildFailure(Kind::Plan, message); }
     // A library file that stops the bank, with the sentence that names it. A copier status of
     // Canceled gives the cancel, a write error the output kind.
     static BuildFailure libraryFile(const std::filesystem::path& file, SampleDataCopier::Status status);

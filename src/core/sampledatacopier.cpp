@@ -42,6 +42,17 @@ size_t readAt(int fd, uint64_t at, void* into, size_t size)
     return done;
 }
 
+// The first `size` bytes of the file, in one read: a regular file gives fewer only at its end.
+size_t readHead(int fd, unsigned char* into, size_t size)
+{
+    for (;;) {
+        const ssize_t n = ::pread(fd, into, size, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        return n < 0 ? 0 : size_t(n);
+    }
+}
+
 static_assert(SampleDataCopier::kBlockSize <= RiffWriter::kBufferBytes, "a block is read straight into the output");
 
 constexpr uint16_t kFormatPCM = 1;
@@ -114,17 +125,25 @@ SampleDataCopier::Probe SampleDataCopier::probe(const fs::path& file)
         p.status = p.formatFailure == Failure::Missing ? Status::Missing : Status::Unreadable;
         return p;
     }
-    struct stat st{};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        p.formatFailure = Failure::Missing;
-        return p;
-    }
     // One read holds the head of any library file (the format chunk and the data chunk header)
-    // and all of a small one, which the copy then never has to open again.
+    // and all of a small one, which the copy then never has to open again. A read that comes
+    // back short has met the end of a regular file and so gives its size: a bank of many small
+    // samples costs one open, one read and one close each. A file that fills the buffer, or that
+    // is no WAV file, is asked for its kind (and size) as well.
     unsigned char head[kHeldBytes];
-    const size_t have = readAt(fd, 0, head, sizeof head);
+    const size_t have = readHead(fd, head, sizeof head);
     p.formatFailure = parseFormat(head, have, p);
+    uint64_t fileBytes = have;
+    if (have == sizeof head || p.formatFailure != Failure::None) {
+        struct stat st{};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            p = Probe{};
+            p.formatFailure = Failure::Missing;
+            return p;
+        }
+        fileBytes = uint64_t(st.st_size);
+    }
     if (p.formatFailure != Failure::None) {
         ::close(fd);
         p.headerPosition = -1;
@@ -147,7 +166,7 @@ SampleDataCopier::Probe SampleDataCopier::probe(const fs::path& file)
     }
     p.declaredSize = le32(header + 4);
     const uint64_t dataStart = at + 8;
-    const uint64_t end = uint64_t(st.st_size);
+    const uint64_t end = fileBytes;
     p.availableBytes = end > dataStart ? end - dataStart : 0;
     p.dataBytes = std::min<uint64_t>(p.declaredSize, p.availableBytes);
     p.status = Status::Ok;

@@ -11,10 +11,6 @@ class SampleSettings {
 public:
     SampleSettings();
 
-    // Both do nothing.
-    void PROPERTYLIST() {}
-    void JUNK() {}
-
     bool keyboardMode = true;
     int32_t keyboardVelocity = 127;
     int32_t keyboardLow = 60;

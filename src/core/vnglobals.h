@@ -53,7 +53,7 @@ public:
     static constexpr std::size_t kMaxPendingNotices = 32;
     static constexpr int kMaxLogNameTries = 100;
     // Desktop mail openers refuse mailto: links much past 128 KB: the encoded body stays below.
-    static constexpr std::size_t kMaxEncodedMailBody = 96 * 1024;
+    static constexpr std::size_t kMaxEncodedMailBody = std::size_t{96} * 1024;
     static constexpr const char* kShortenedMailNote = "(The log was shortened: only its newest part follows.)";
     static constexpr const char* kDefaultSupportAddress = "support@zelvarachord.org";
 

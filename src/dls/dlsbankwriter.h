@@ -47,7 +47,7 @@ public:
     int64_t firstDataSize = 0;
 
     // The bytes of a data chunk's progress step: 1000 blocks of 2048 bytes.
-    static constexpr uint64_t kReportBytes = 2048 * 1000;
+    static constexpr uint64_t kReportBytes = uint64_t{2048} * 1000;
 
 private:
     void checkCancel() const;

@@ -28,14 +28,6 @@ const T& at(const std::vector<T>& array, int64_t index)
     return checkedAt(array, index);
 }
 
-std::optional<std::filesystem::path> libraryFile(const std::string& name)
-{
-    const auto library = LibraryFolder::library();
-    if (!library)
-        throw NilObjectException("library folder");
-    return library->child(name);
-}
-
 int32_t upper(const auto& array) { return int32_t(array.size()) - 1; }
 
 int32_t scaled(double value) { return toInt32(value * 65536.0); }
@@ -135,7 +127,12 @@ void DLSCreator::SetPresetIndexArray(int32_t sampleIndex)
 void DLSCreator::SetBlibFileArray(const std::string& fileName)
 {
     VNLogAction("DLSCreator Method: SetBlibFileArray");
-    if (auto file = libraryFile(fileName))
+    // Resolved once per bank: resolving checks (and may create) every folder on the way.
+    if (!m_library)
+        m_library = LibraryFolder::library();
+    if (!m_library)
+        throw NilObjectException("library folder");
+    if (auto file = m_library->child(fileName))
         blibFileArray.push_back(*file);
 }
 

@@ -9,6 +9,7 @@
 // The document window fills a creator on the GUI thread; CreateADLSFileWithThread then copies
 // the sample records, and from then on only the writer thread touches the creator.
 #include "core/bankbuildstart.h"
+#include "core/libraryfolder.h"
 #include "core/sampledatacopier.h"
 #include "core/samplesettings.h"
 #include "dls/dlsbankplan.h"
@@ -215,6 +216,7 @@ private:
     DLSBankWriter& writer();
 
     std::optional<DLSBankPlan> m_plan;
+    std::optional<LibraryFolder> m_library; // resolved by the first library file of a bank
     // The loop each sample is written with (0-based), as BankSampleCheck settled it.
     std::vector<std::optional<dls::WaveLoop>> m_loops;
     std::vector<std::string> m_corrections;

@@ -294,10 +294,10 @@ const SampleRow& Document::sampleRow(int row) const
     return m_rows[static_cast<size_t>(row)];
 }
 
-void Document::setSampleCell(int row, int column, std::string text)
+void Document::setSampleCell(int row, int column, std::string_view text)
 {
     checkSampleRow(row);
-    m_rows[static_cast<size_t>(row)].setCell(column, std::move(text));
+    m_rows[static_cast<size_t>(row)].setCell(column, text);
     if (column == SampleRow::Guid)
         rebuildRowIndex();
     notify([&](DocumentObserver& o) { o.rowsChanged(DocumentList::Samples, row, row); });

@@ -113,7 +113,7 @@ public:
     // ---- samples
     int sampleRowCount() const { return static_cast<int>(m_rows.size()); }
     const SampleRow& sampleRow(int row) const;
-    void setSampleCell(int row, int column, std::string text);
+    void setSampleCell(int row, int column, std::string_view text);
     // The records in the order they were added (the order documents store them).
     const std::vector<SampleSettingsPtr>& SamplesSettings() const { return m_records; }
     int recordCount() const { return static_cast<int>(m_records.size()); }

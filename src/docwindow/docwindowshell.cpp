@@ -538,7 +538,7 @@ void DocWindowShell::ADSRFocusTimer_Action()
         const int last = w.state.lastField;
         SampleEditorPage* p = w.sampleEditorPage;
         if (last >= 0 && last <= 4)
-            p->ADSRField[static_cast<size_t>(last + 1)]->setFocus();
+            p->ADSRField[static_cast<size_t>(last) + 1]->setFocus();
         else if (last == 5)
             p->loopStartField->setFocus();
         w.state.lastField = -1;

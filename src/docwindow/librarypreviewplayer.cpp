@@ -93,7 +93,7 @@ std::vector<float> LibraryPreviewPlayer::decode(const std::filesystem::path& fil
     std::vector<unsigned char> data(probe.dataBytes);
     in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
     data.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-    const size_t frameBytes = static_cast<size_t>(bytes * probe.channels);
+    const size_t frameBytes = static_cast<size_t>(bytes) * static_cast<size_t>(probe.channels);
     const size_t frames = data.size() / frameBytes;
     std::vector<float> stereo(frames * 2);
     for (size_t f = 0; f < frames; ++f) {
@@ -101,9 +101,9 @@ std::vector<float> LibraryPreviewPlayer::decode(const std::filesystem::path& fil
             const size_t at = f * frameBytes + static_cast<size_t>(std::min(c, probe.channels - 1) * bytes);
             float v;
             if (bytes == 1)
-                v = (static_cast<int>(data[at]) - 128) / 128.0f;
+                v = static_cast<float>(static_cast<int>(data[at]) - 128) / 128.0f;
             else
-                v = static_cast<int16_t>(data[at] | (data[at + 1] << 8)) / 32768.0f;
+                v = static_cast<float>(static_cast<int16_t>(data[at] | (data[at + 1] << 8))) / 32768.0f;
             stereo[f * 2 + static_cast<size_t>(c)] = v;
         }
     }

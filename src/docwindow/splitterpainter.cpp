@@ -24,7 +24,7 @@ constexpr int kDimpleDisabled[5][5] = {{-1, 62, 42, 62, -1},
 // A brightness above 1 (the 1.1 lift of a normal background) is drawn white.
 QColor grey(double v)
 {
-    return QColor::fromHsvF(0, 0, std::clamp(v, 0.0, 1.0));
+    return QColor::fromHsvF(0, 0, float(std::clamp(v, 0.0, 1.0)));
 }
 
 struct Greys {

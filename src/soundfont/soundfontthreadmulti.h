@@ -50,7 +50,6 @@ public:
     // canonical file), or -1. Shows no message of its own.
     int32_t DoTheWaveShuffle(const std::filesystem::path& file);
     void BuildInstPreview();
-    void TESTBED() {}
 
     // The layouts of the two banks this object writes, from its creator. Both throw
     // BuildFailure (with a message naming the file or the limit) for a bank that can't be

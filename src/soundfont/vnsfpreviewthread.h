@@ -16,7 +16,6 @@ class SF2Creator;
 
 class VNSFPreviewThread : public SF2WriterEvents {
 public:
-    void Event_Run() {}
     void Init(bool playPreview);
     // Closes the bank stream and hands the bank to the requesting window's sample player.
     void ShutDown();
@@ -26,7 +25,6 @@ public:
     int32_t DoTheWaveShuffle(const std::filesystem::path& file);
     // Writes the bank after its head (the creator's output) and hands it over.
     void BuildSampleEditorPreview();
-    void JUNK() {}
 
     // How laying the bank out went: ok, or no bank is to be written, with the Stop alerts (in
     // order) the one asking is to show. No alert and not ok: the creator holds no library file

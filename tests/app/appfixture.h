@@ -10,6 +10,7 @@
 #include "platform/midiinput.h"
 #include "platform/services.h"
 #include "support/testpaths.h"
+#include "support/riffbytes.h"
 
 #include <QCloseEvent>
 #include <QPointer>
@@ -25,13 +26,7 @@ namespace apptest {
 
 namespace fs = std::filesystem;
 
-inline std::string readFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testsupport::readFile;
 
 // A menu item's text as it reads on screen, without its access key mark.
 inline QString caption(const QString& text)

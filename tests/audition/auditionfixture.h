@@ -9,6 +9,7 @@
 #include "platform/services.h"
 #include "soundfont/sf2creator.h"
 #include "soundfont/sf2previewtarget.h"
+#include "support/samplelibrary.h"
 #include "support/sinewav.h"
 #include "support/testpaths.h"
 
@@ -73,19 +74,13 @@ class AuditionTest : public ::testing::Test {
 protected:
     AuditionTest() : services(platform::Services{.alertPresenter = alerts})
     {
-        library = *fiLibraryFolder();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         output = testsupport::artifactDir("audition") / (std::string(info->test_suite_name()) + "." + info->name());
         fs::remove_all(output);
         fs::create_directories(output);
     }
 
-    fs::path addWav(const std::string& name, size_t frames, double hz = 441.0)
-    {
-        const fs::path p = library / name;
-        testsupport::writeSineWav(p, {.rate = 44100, .dataBytes = uint32_t(frames * 2), .hz = hz});
-        return p;
-    }
+    fs::path addWav(const std::string& name, size_t frames, double hz = 441.0) { return samples.addWav(name, frames, hz); }
 
     static SampleSettingsPtr settings(int low = 60, int high = 72, int base = 60)
     {
@@ -112,11 +107,11 @@ protected:
         return catcher.bank;
     }
 
-    testsupport::ScopedXdgHome home;
+    testsupport::SampleLibrary samples;
     std::shared_ptr<platform::FakeAlertPresenter> alerts = std::make_shared<platform::FakeAlertPresenter>();
     platform::ScopedServices services;
     platform::PreviewSynth synth{platform::PreviewSynth::Options{.audioOutput = false}};
-    fs::path library;
+    fs::path library = samples.path();
     fs::path output;
 };
 

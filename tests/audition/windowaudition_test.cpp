@@ -1,6 +1,7 @@
 // The document window's audition end to end: previews built from the editor pages and loaded
 // into the window's players, keys played on its keyboards and through MIDI, heard offline.
 #include "auditionfixture.h"
+#include "support/documentbuilder.h"
 
 #include "audition/auditioncontroller.h"
 #include "controls/keyboardcanvas.h"
@@ -49,21 +50,17 @@ protected:
     std::unique_ptr<SFDocWindow> makeWindow(const std::vector<std::string>& files,
                                             const std::vector<std::pair<int, int>>& ranges = {})
     {
-        auto doc = std::make_unique<Document>();
+        testsupport::DocumentBuilder builder;
         std::string guids;
         for (size_t i = 0; i < files.size(); ++i) {
-            Document::NewSample s;
-            s.guid = "GUID-" + std::to_string(i);
-            s.sampleName = files[i];
-            s.lowKey = std::to_string(i < ranges.size() ? ranges[i].first : 48);
-            s.highKey = std::to_string(i < ranges.size() ? ranges[i].second : 84);
-            s.baseKey = "60";
-            s.numSampleFrames = 44100;
-            doc->AddSampleToDoc(s);
-            guids += (i ? ":" : "") + s.guid;
+            const std::string guid = "GUID-" + std::to_string(i);
+            const auto [low, high] = i < ranges.size() ? ranges[i] : std::pair{48, 84};
+            builder.sample(guid, files[i], {low, 60, high}, 44100);
+            guids += (i ? ":" : "") + guid;
         }
         if (!files.empty())
-            doc->CreateNewPresetFull("Strings", 0, 0, guids, "");
+            builder.instrument("Strings", 0, 0, guids);
+        auto doc = builder.build();
         SFDocWindow::Environment env;
         env.libraryFolder = library;
         env.audio = std::make_unique<SilentOutput>();
@@ -307,7 +304,7 @@ TEST_F(WindowAudition, ClosingTheWindowStopsItsRelaysAndSilencesItsPlayers)
     EXPECT_TRUE(synth.voices(channel).empty());
     EXPECT_EQ(synth.channelsInUse(), 0);
     // A closed window deletes itself.
-    w.release();
+    static_cast<void>(w.release());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

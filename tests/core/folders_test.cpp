@@ -10,6 +10,7 @@
 #include "platform/resourcestore.h"
 #include "platform/services.h"
 #include "support/testpaths.h"
+#include "support/riffbytes.h"
 
 namespace fs = std::filesystem;
 
@@ -49,11 +50,7 @@ void touch(const fs::path& p, const std::string& text = "x")
     std::ofstream(p) << text;
 }
 
-std::string readBack(const fs::path& p)
-{
-    std::ifstream in(p);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testsupport::readFile;
 
 }
 
@@ -120,7 +117,7 @@ TEST_F(FoldersTest, OldLibraryLinksStayBehind)
     fs::create_symlink(secret, platform::ResourceStore::sidecarPath(oldLibrary() / "a.wav"));
     auto library = fiLibraryFolder();
     ASSERT_TRUE(library);
-    EXPECT_EQ(readBack(*library / "a.wav"), "A");
+    EXPECT_EQ(readFile(*library / "a.wav"), "A");
     EXPECT_FALSE(fs::exists(fs::symlink_status(*library / "link.wav")));
     EXPECT_FALSE(fs::exists(fs::symlink_status(platform::ResourceStore::sidecarPath(*library / "a.wav"))));
 }

@@ -1,18 +1,13 @@
 #include "core/riffwriter.h"
 #include "support/testpaths.h"
+#include "support/riffbytes.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 
-namespace {
-std::string readAll(const std::filesystem::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-}
+using testsupport::readFile;
 
 TEST(RiffWriter, PatchesSizesAndPadsOddChunks)
 {
@@ -33,7 +28,7 @@ TEST(RiffWriter, PatchesSizesAndPadsOddChunks)
     const std::string expected = std::string("RIFF") + std::string("\x26\0\0\0", 4) + "TEST" + "LIST" +
                                  std::string("\x10\0\0\0", 4) + "INFO" + "INAM" + std::string("\x03\0\0\0", 4) +
                                  std::string("abc\0", 4) + "data" + std::string("\x02\0\0\0", 4) + "\x34\x12";
-    EXPECT_EQ(readAll(path), expected);
+    EXPECT_EQ(readFile(path), expected);
 }
 
 TEST(RiffWriter, UnbalancedChunksFailTheClose)
@@ -68,7 +63,7 @@ TEST(RiffWriter, SizesDeclaredUpFrontAreWrittenAtOnceAndChecked)
     w.endChunk(); // its pad byte follows
     w.endChunk();
     ASSERT_TRUE(w.close());
-    EXPECT_EQ(readAll(dir / "k.riff"), std::string("RIFF") + std::string("\x10\0\0\0", 4) + "TEST" + "abcd" +
+    EXPECT_EQ(readFile(dir / "k.riff"), std::string("RIFF") + std::string("\x10\0\0\0", 4) + "TEST" + "abcd" +
                                            std::string("\x03\0\0\0", 4) + std::string("xyz\0", 4));
 
     // A chunk that holds other than it declared fails the writer instead of lying in the file.
@@ -110,7 +105,7 @@ TEST(RiffWriter, SizesOfChunksLargerThanItsBufferArePatchedInPlace)
     const std::string expected = "RIFF" + le(uint32_t(4 + 8 + expectedData.size() + 8 + block.size() + 2)) + "TEST" +
                                  "smal" + le(uint32_t(expectedData.size())) + expectedData + "larg" +
                                  le(uint32_t(block.size() + 1)) + block + std::string("\x07\0", 2);
-    const std::string got = readAll(dir / "big.riff");
+    const std::string got = readFile(dir / "big.riff");
     ASSERT_EQ(got.size(), expected.size());
     EXPECT_TRUE(got == expected);
 }

@@ -14,11 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testsupport::readFile;
 
 size_t entries(const fs::path& dir)
 {
@@ -36,10 +32,10 @@ TEST(RiffWriterReplacing, TargetChangesOnlyOnCommit)
         ASSERT_TRUE(w.openReplacing(target));
         w.beginList("RIFF", "test");
         w.endChunk();
-        EXPECT_EQ(readAll(target), "old");
+        EXPECT_EQ(readFile(target), "old");
         EXPECT_EQ(entries(dir.path()), 2u) << "the temporary file sits beside the target";
     } // dropped without commit
-    EXPECT_EQ(readAll(target), "old");
+    EXPECT_EQ(readFile(target), "old");
     EXPECT_EQ(entries(dir.path()), 1u);
 
     RiffWriter w;
@@ -47,7 +43,7 @@ TEST(RiffWriterReplacing, TargetChangesOnlyOnCommit)
     w.beginList("RIFF", "test");
     w.endChunk();
     ASSERT_TRUE(w.commit());
-    EXPECT_EQ(readAll(target), "RIFF" + testsupport::le32(4) + "test");
+    EXPECT_EQ(readFile(target), "RIFF" + testsupport::le32(4) + "test");
     EXPECT_EQ(entries(dir.path()), 1u);
     EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read)

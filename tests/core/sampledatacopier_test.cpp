@@ -1,6 +1,8 @@
 // Probing a library WAV file's data chunk and streaming it into a bank.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <fstream>
 #include <iterator>
@@ -24,17 +26,11 @@ std::string pattern(size_t n)
     return s;
 }
 
-std::string readAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class SampleDataCopierTest : public ::testing::Test {
 public:
     fs::path wav(const std::string& name, const std::string& bytes)
     {
-        const fs::path p = dir / name;
+        fs::path p = dir / name;
         writeFile(p, bytes);
         return p;
     }
@@ -79,6 +75,9 @@ TEST_F(SampleDataCopierTest, ProbeStatusForEachKindOfFile)
         {"header ends early", list("RIFF", "WAVE", fmt) + "dat", S::NoDataChunk, 0},
         {"not PCM", list("RIFF", "WAVE", chunk("fmt ", fmtFields(3, 1, 44100, 32)) + chunk("data", "abcd")), S::BadFormat, 0},
         {"not RIFF", "plain text, not a sound", S::BadFormat, 0},
+        // The probe's one read: a file that just fills it, and one a byte longer.
+        {"length unknown, as long as one read", "RIFF" + le32(0xFFFFFFFFu) + "WAVE" + fmt + "data" + le32(0xFFFFFFFFu) + pattern(SampleDataCopier::kHeldBytes - 44), S::Ok, SampleDataCopier::kHeldBytes - 44},
+        {"length unknown, a byte past one read", "RIFF" + le32(0xFFFFFFFFu) + "WAVE" + fmt + "data" + le32(0xFFFFFFFFu) + pattern(SampleDataCopier::kHeldBytes - 43), S::Ok, SampleDataCopier::kHeldBytes - 43},
         {"missing", "", S::Missing, 0},
     };
     for (const auto& c : cases) {
@@ -88,6 +87,17 @@ TEST_F(SampleDataCopierTest, ProbeStatusForEachKindOfFile)
         EXPECT_EQ(p.status, c.status);
         EXPECT_EQ(p.dataBytes, c.dataBytes);
         EXPECT_EQ(p.sizeTakenFromFile(), p.ok() && c.dataBytes != p.declaredSize);
+    }
+}
+
+TEST_F(SampleDataCopierTest, OnlyARegularFileIsALibraryFile)
+{
+    fs::create_directory(dir / "folder.wav");
+    ASSERT_EQ(::mkfifo((dir / "fifo.wav").c_str(), 0600), 0);
+    for (const char* name : {"folder.wav", "fifo.wav"}) {
+        const auto p = SampleDataCopier::probe(dir / name);
+        EXPECT_EQ(p.status, S::Missing) << name;
+        EXPECT_FALSE(p.formatRead()) << name;
     }
 }
 
@@ -108,7 +118,7 @@ TEST_F(SampleDataCopierTest, ExtensiblePCMIsCopiedFromAfterItsLongerFormatChunk)
     ASSERT_EQ(copier.open(file, p), S::Ok);
     EXPECT_EQ(copier.copyTo(out, 1 << 20), data.size());
     ASSERT_TRUE(out.close());
-    EXPECT_EQ(readAll(dir / "out.bin"), data);
+    EXPECT_EQ(readFile(dir / "out.bin"), data);
 }
 
 TEST_F(SampleDataCopierTest, CopiesTheDataUnchangedAcrossBlocks)
@@ -132,7 +142,7 @@ TEST_F(SampleDataCopierTest, CopiesTheDataUnchangedAcrossBlocks)
         EXPECT_EQ(total, data.size());
         EXPECT_EQ(copier.copied(), data.size());
         ASSERT_TRUE(out.close());
-        EXPECT_EQ(readAll(dir / "out.bin"), data);
+        EXPECT_EQ(readFile(dir / "out.bin"), data);
     }
 }
 
@@ -189,5 +199,5 @@ TEST_F(SampleDataCopierTest, SmallFilesAreCopiedAsProbed)
     EXPECT_EQ(copier.copyTo(out, 1 << 20), 2000u);
     EXPECT_EQ(copier.remaining(), 0u);
     ASSERT_TRUE(out.close());
-    EXPECT_EQ(readAll(dir / "out.bin"), data);
+    EXPECT_EQ(readFile(dir / "out.bin"), data);
 }

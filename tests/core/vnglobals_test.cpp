@@ -12,19 +12,14 @@
 #include "platform/resourcestore.h"
 #include "platform/services.h"
 #include "support/testpaths.h"
+#include "support/riffbytes.h"
 
 namespace fs = std::filesystem;
 using platform::AlertAnswer;
 
 namespace {
 
-std::string readFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testsupport::readFile;
 
 class VNGlobalsTest : public ::testing::Test {
 protected:
@@ -357,8 +352,8 @@ TEST_F(VNGlobalsTest, NoMailWhenTheLogsFolderHoldsNoText)
     EXPECT_TRUE(opener->opened().empty());
 
     // Several files that are all empty: still nothing to send.
-    std::ofstream(logsFolder() / "a");
-    std::ofstream(logsFolder() / "b");
+    std::ofstream(logsFolder() / "a").close();
+    std::ofstream(logsFolder() / "b").close();
     log.emailReport();
     EXPECT_TRUE(opener->opened().empty());
 }
@@ -378,6 +373,7 @@ TEST_F(VNGlobalsTest, ThreadsShareTheListSafely)
 {
     log.setupLogFile();
     std::vector<std::thread> threads;
+    threads.reserve(4);
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&] {
             for (int i = 0; i < 500; ++i) {

@@ -52,7 +52,7 @@ TEST_F(DlsArticulation, Level2BodyOfThirteenConnections)
     s.edit = articulated;
     auto result = build(makeCreator(2, "Art", {{"I", 0, 0, {0, 0}}}, {s}), "art2.dls");
     ASSERT_EQ(result->outcome, Outcome::Completed) << result->message;
-    const std::string bytes = readAll(result->bank);
+    const std::string bytes = readFile(result->bank);
     const std::string expected = body({
         {0, 0, 0, DLSCreator::kArticulationMark},
         {2, 1, 0x8400, -960 * 65536},
@@ -103,7 +103,7 @@ TEST_F(DlsArticulation, SustainAndTimeScales)
     }
     auto result = build(makeCreator(1, "Scales", {drum}, samples), "scales.dls");
     ASSERT_EQ(result->outcome, Outcome::Completed) << result->message;
-    const std::string bytes = readAll(result->bank);
+    const std::string bytes = readFile(result->bank);
     for (size_t i = 0; i < std::size(cases); ++i) {
         const size_t art = find(bytes, "art1", int(i)) + 8;
         EXPECT_EQ(u16(bytes, art + 8 + 4), 518);
@@ -129,7 +129,7 @@ TEST_F(DlsArticulation, Level1DrumRegionsCarryTheirOwnPan)
     }
     auto result = build(makeCreator(1, "Pans", {drum}, samples), "drumpan.dls");
     ASSERT_EQ(result->outcome, Outcome::Completed) << result->message;
-    const std::string bytes = readAll(result->bank);
+    const std::string bytes = readFile(result->bank);
     EXPECT_EQ(find(bytes, "rgn2"), std::string::npos);
     EXPECT_EQ(find(bytes, "art1", int(std::size(pans))), std::string::npos); // none at instrument level
     for (size_t i = 0; i < std::size(pans); ++i) {
@@ -159,7 +159,7 @@ TEST_F(DlsArticulation, Level1MelodicInstrumentTakesItsFirstRegionsSample)
     }
     auto result = build(makeCreator(1, "Melodic", {{"Mel", 0, 0, {6, 2, 4}}}, samples), "melodic.dls");
     ASSERT_EQ(result->outcome, Outcome::Completed) << result->message;
-    const std::string bytes = readAll(result->bank);
+    const std::string bytes = readFile(result->bank);
     EXPECT_EQ(find(bytes, "rgn2"), std::string::npos);
     for (int n = 0; n < 3; ++n) {
         const size_t rgnh = find(bytes, "rgnh", n);

@@ -28,7 +28,7 @@ std::string writeEmptyPlan(const std::string& bankName, const std::string& file)
     writer.writeEnd();
     EXPECT_TRUE(out.close());
     expectCleanLoad(target, Fluid::Skip); // FluidSynth drops a bank without instruments
-    return readAll(target);
+    return readFile(target);
 }
 
 TEST_F(DlsBankFile, EmptyPlanIsTheWholeFrame)
@@ -81,7 +81,7 @@ TEST_F(DlsBankFile, InstrumentHeaderBankAndPreset)
         instruments.push_back({"I", c.bank, c.preset, {0}});
     auto result = build(makeCreator(2, "Banks", instruments, {{"a.wav"}}), "banks.dls");
     ASSERT_EQ(result->outcome, Outcome::Completed) << result->message;
-    const std::string bytes = readAll(result->bank);
+    const std::string bytes = readFile(result->bank);
     EXPECT_EQ(u32(bytes, 20), 5u); // colh
     for (size_t i = 0; i < std::size(cases); ++i) {
         const size_t insh = find(bytes, "insh", int(i));
@@ -105,7 +105,7 @@ TEST_F(DlsBankFile, Level2RegionChunks)
     auto result =
         build(makeCreator(2, "L2", {{"Inst", 0, 0, {0, 1}}}, {{"plain.wav", 0, 49, 40}, looped}), "level2.dls");
     ASSERT_EQ(result->outcome, Outcome::Completed) << result->message;
-    const std::string bytes = readAll(result->bank);
+    const std::string bytes = readFile(result->bank);
     EXPECT_EQ(find(bytes, "rgn "), std::string::npos);
 
     // Region 1: no loop, 20-byte wsmp.

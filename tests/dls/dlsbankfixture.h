@@ -10,6 +10,7 @@
 #include "support/fluidoracle.h"
 #include "support/instpatchoracle.h"
 #include "support/recordingbuildobserver.h"
+#include "support/samplelibrary.h"
 #include "support/sinewav.h"
 #include "support/testpaths.h"
 
@@ -24,7 +25,7 @@
 namespace dlstest {
 
 using testsupport::le32;
-inline std::string readAll(const std::filesystem::path& p) { return testsupport::readFile(p); }
+using testsupport::readFile;
 
 inline uint32_t u32(const std::string& b, size_t at)
 {
@@ -49,7 +50,6 @@ inline size_t find(const std::string& bytes, const std::string& id, int nth = 0)
 
 // Library files: a sine in a canonical WAV file, or one bent as a test needs.
 using WavSpec = testsupport::SineWav;
-inline void writeWav(const std::filesystem::path& file, const WavSpec& spec = {}) { testsupport::writeSineWav(file, spec); }
 
 struct Sample {
     std::string file;
@@ -150,18 +150,7 @@ inline void expectCleanLoad(const std::filesystem::path& bank, Fluid fluid = Flu
 
 class DlsBankTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        auto folder = fiLibraryFolder();
-        ASSERT_TRUE(folder);
-        library = *folder;
-    }
-
-    std::filesystem::path wav(const std::string& name, const WavSpec& spec = {})
-    {
-        writeWav(library / name, spec);
-        return library / name;
-    }
+    std::filesystem::path wav(const std::string& name, const WavSpec& spec = {}) { return samples.addWav(name, spec); }
 
     // Lays the bank out as the build start does; the sentence that refuses it, or "" when it
     // can be built.
@@ -199,8 +188,8 @@ protected:
         return observer;
     }
 
-    testsupport::ScopedXdgHome home;
-    std::filesystem::path library;
+    testsupport::SampleLibrary samples;
+    std::filesystem::path library = samples.path();
 };
 
 }

@@ -89,7 +89,7 @@ TEST_F(DlsBuildRun, FileGoneDuringTheBuildKeepsTheBankItWasToReplace)
     thread->Event_Run();
     EXPECT_EQ(observer->outcome, Outcome::Failed);
     EXPECT_EQ(observer->message, "The DLS file could not be created. The file gone.wav could not be found.");
-    EXPECT_EQ(readAll(target), "the old bank");
+    EXPECT_EQ(readFile(target), "the old bank");
     EXPECT_TRUE(strays(target).empty());
 }
 
@@ -154,12 +154,12 @@ TEST_F(DlsBuildRun, ProgressCountsBlocksAndSamples)
 TEST_F(DlsBuildRun, BuildStartAsksForTheFileAndRunsOnItsOwnThread)
 {
     wav("a.wav");
-    const auto documents = home.root() / "Documents";
+    const auto documents = samples.home() / "Documents";
     std::filesystem::create_directories(documents);
     auto folders = std::make_shared<platform::FakeSpecialFolders>();
     folders->applicationDataPath = platform::XdgSpecialFolders().applicationData(); // the library
     folders->documentsPath = documents;
-    folders->desktopPath = home.root() / "Desktop"; // does not exist
+    folders->desktopPath = samples.home() / "Desktop"; // does not exist
     auto alerts = std::make_shared<platform::FakeAlertPresenter>();
     platform::Services services;
     services.specialFolders = folders;
@@ -211,7 +211,7 @@ TEST_F(DlsBuildRun, UncreatableFileShowsTheInUseMessage)
     services.alertPresenter = alerts;
     platform::ScopedServices scoped(services);
     platform::FakeFileChooser chooser;
-    chooser.answers = {home.root() / "no such folder" / "x.dls"};
+    chooser.answers = {samples.home() / "no such folder" / "x.dls"};
     wav("a.wav");
     auto creator = makeCreator(2, "X", {{"I", 0, 0, {0}}}, {{"a.wav"}});
     const auto start = creator->CreateADLSFileWithThread({&chooser, 0, true, {}}, std::make_shared<RecordingObserver>());

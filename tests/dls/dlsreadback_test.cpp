@@ -87,7 +87,7 @@ TEST_F(DlsReadBack, Level2RegionsLoopsAndConnections)
     EXPECT_EQ(bank.waves[1].info.loopType, 1);
     EXPECT_EQ(bank.waves[1].info.loopStart, 100u);
     EXPECT_EQ(bank.waves[1].info.loopEnd, 2000u);
-    const std::string library = readAll(this->library / "high.wav");
+    const std::string library = readFile(this->library / "high.wav");
     ASSERT_EQ(bank.waves[2].pcm.size(), 44100u);
     for (size_t i = 0; i < 44100; i += 997)
         EXPECT_EQ(uint16_t(bank.waves[2].pcm[i]), u16(library, 44 + 2 * i)) << "frame " << i;

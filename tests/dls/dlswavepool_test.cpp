@@ -20,7 +20,7 @@ TEST_F(DlsWavePool, WaveListLayoutWithAndWithoutLoop)
                                     {{"abcdefgh.wav", 0, 60}, {"abcdefghi.wav", 61, 127, 72, 1, 10, 4000}}),
                         "pool.dls");
     ASSERT_EQ(result->outcome, Outcome::Completed) << result->message;
-    const std::string bytes = readAll(result->bank);
+    const std::string bytes = readFile(result->bank);
 
     const size_t w1 = waveList(bytes, 0);
     EXPECT_EQ(bytes.substr(w1 + 12, 8), "fmt " + le32(18));
@@ -79,7 +79,7 @@ TEST_F(DlsWavePool, OddDataIsPaddedAndUpperCaseDataIdAccepted)
     auto result =
         build(makeCreator(2, "Odd", {{"I", 0, 0, {0, 1}}}, {{"odd.wav", 0, 60}, {"upper.wav", 61, 127}}), "odd.dls");
     ASSERT_EQ(result->outcome, Outcome::Completed) << result->message;
-    const std::string bytes = readAll(result->bank);
+    const std::string bytes = readFile(result->bank);
     const size_t w1 = waveList(bytes, 0);
     EXPECT_EQ(u32(bytes, w1 + 70), 8821u);
     EXPECT_EQ(bytes[w1 + 74 + 8821], '\0');                    // the pad byte
@@ -102,7 +102,7 @@ TEST_F(DlsWavePool, RegionAndWaveLoopsComeFromTheirOwnSamples)
                                      {"w3.wav", 0, 127, 60, 1, 33, 333}}),
                         "loops.dls");
     ASSERT_EQ(result->outcome, Outcome::Completed) << result->message;
-    const std::string bytes = readAll(result->bank);
+    const std::string bytes = readFile(result->bank);
     // Regions in order: A uses w2 (no loop), B uses w3, C uses w1.
     EXPECT_EQ(u32(bytes, find(bytes, "wsmp", 0) + 4), 20u);
     const size_t b = find(bytes, "wsmp", 1);
@@ -130,7 +130,7 @@ TEST_F(DlsWavePool, SameLoopedSampleInTwoInstruments)
     EXPECT_EQ(creator->whichindices[1], 1);
     EXPECT_EQ(creator->whichindices[2], 1);
     EXPECT_EQ(creator->sampleLoopOffsetStart.size(), 3u);
-    const std::string bytes = readAll(result->bank);
+    const std::string bytes = readFile(result->bank);
     for (int n : {0, 1}) {
         const size_t wsmp = find(bytes, "wsmp", n);
         EXPECT_EQ(u32(bytes, wsmp + 36), 5u);
@@ -168,7 +168,7 @@ TEST_F(DlsWavePool, LoopsAreKeptInsideTheirSamples)
                                " The loop of the sample l2.wav is empty or reversed, so the sample is written without a loop."
                                " The loop of the sample l3.wav is empty or reversed, so the sample is written without a loop.");
     EXPECT_EQ(result->progress.back().second, "Complete!");
-    const std::string bytes = readAll(result->bank);
+    const std::string bytes = readFile(result->bank);
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].what);
         const size_t region = find(bytes, "wsmp", int(i));
@@ -193,7 +193,7 @@ TEST_F(DlsWavePool, LoopModeThreePlaysOutAfterReleaseAtLevel2Only)
         auto result = build(makeCreator(level, "Held", {{"Kit", 128, 0, {0}}}, {{"held.wav", 0, 127, 60, 3, 100, 2000}}),
                             "held" + std::to_string(level) + ".dls");
         ASSERT_EQ(result->outcome, Outcome::Completed) << result->message;
-        const std::string bytes = readAll(result->bank);
+        const std::string bytes = readFile(result->bank);
         const uint32_t type = level == 2 ? 1u : 0u; // loop and release; Level 1 has only the plain loop
         EXPECT_EQ(u32(bytes, find(bytes, "wsmp", 0) + 32), type) << "region";
         EXPECT_EQ(u32(bytes, find(bytes, "wsmp", 1) + 32), type) << "wave";

@@ -3,6 +3,7 @@
 #include "document/librarymetadata.h"
 #include "platform/resourcestore.h"
 #include "support/testpaths.h"
+#include "support/riffbytes.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,8 @@ using Status = LibraryMetadataSource::Status;
 
 namespace {
 
-std::string le32(uint32_t v)
-{
-    return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
-            static_cast<char>(v >> 24)};
-}
-
-std::string le16(uint16_t v) { return {static_cast<char>(v), static_cast<char>(v >> 8)}; }
+using testsupport::le16;
+using testsupport::le32;
 
 // A 16-bit mono PCM WAV file with `frames` frames at `rate`.
 std::string wav(uint32_t frames, uint32_t rate)

@@ -245,15 +245,8 @@ TEST_F(Bindings, AnInstalledSubsystemGetsItsEventsFromTheControls)
     DocWindowCollaborators::makers().samples = [&log](SFDocWindow&) {
         return std::make_unique<RecordingSampleList>(&log);
     };
-    auto doc = std::make_unique<Document>();
-    for (const char* guid : {"g1", "g2", "g3"}) {
-        Document::NewSample s;
-        s.guid = guid;
-        s.sampleName = std::string(guid) + ".wav";
-        s.baseKey = "60";
-        doc->AddSampleToDoc(s);
-    }
-    auto w = makeWindow(std::move(doc));
+    auto w = makeWindow(
+        testsupport::DocumentBuilder().sample("g1", "g1.wav").sample("g2", "g2.wav").sample("g3", "g3.wav").build());
     DocWindowCollaborators::makers().samples = nullptr;
     w->open();
     QCoreApplication::processEvents();

@@ -3,6 +3,7 @@
 // asked to play.
 #include "docwindow/librarypreviewplayer.h"
 #include "docwindow/sfdocwindow.h"
+#include "support/documentbuilder.h"
 #include "support/testpaths.h"
 
 #include <gtest/gtest.h>
@@ -59,18 +60,10 @@ protected:
     // higher, each guid "g<n>"), no instruments yet.
     static std::unique_ptr<Document> documentWithSamples(const std::string& title, int samples)
     {
-        auto doc = std::make_unique<Document>();
-        doc->setTitle(title);
-        for (int i = 0; i < samples; ++i) {
-            Document::NewSample s;
-            s.guid = "g" + std::to_string(i);
-            s.sampleName = "Sample " + std::to_string(i) + ".wav";
-            s.lowKey = "0";
-            s.baseKey = std::to_string(48 + i);
-            s.highKey = "127";
-            doc->AddSampleToDoc(s);
-        }
-        return doc;
+        testsupport::DocumentBuilder doc(title);
+        for (int i = 0; i < samples; ++i)
+            doc.sample("g" + std::to_string(i), "Sample " + std::to_string(i) + ".wav", {0, 48 + i, 127});
+        return doc.build();
     }
 
     testsupport::ScopedXdgHome home;

@@ -7,6 +7,7 @@
 #include "docwindow/instrumentsamplesmodel.h"
 #include "document/document.h"
 #include "pagetestsupport.h"
+#include "support/documentbuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,64 +20,49 @@
 #include <QScrollBar>
 #include <QTableView>
 
-using pagetest::textOf;
 using pagetest::windowRect;
 
 namespace {
 
-struct ControlRow {
-    const char* name;
-    const char* kind;
-    QRect rect; // window coordinates
-    const char* text;
-    int size;
-    bool bold;
-};
-
-constexpr int N = 0;
+using pagetest::ControlRow;
+using pagetest::N;
 
 const ControlRow kControls[] = {
-    {"InstKeyboardGBox", "QGroupBox", {13, 113, 551, 65}, "Keyboard", 11, true},
-    {"InstVolSlider", "SuperSlider", {102, 145, 148, 20}, nullptr, N, false},
-    {"InstPreviewCheckBox", "QCheckBox", {28, 142, 66, 20}, "Velocity:", 11, true},
-    {"InstVelDisplay", "QLabel", {260, 145, 60, 16}, "", 11, true},
-    {"InstMidiButton", "QPushButton", {332, 143, 80, 22}, "MIDI", 11, true},
-    {"InstSettingsGBox", "QGroupBox", {13, 267, 768, 273}, "Samples", 11, true},
-    {"PreviewSampleListbox", "QTableView", {29, 296, 741, 230}, nullptr, N, false},
-    {"InstKeyboardScroller", "QScrollBar", {0, 90, 800, 11}, nullptr, N, false},
-    {"TheInstKeyboard", "KeyboardCanvas", {0, 0, 800, 88}, nullptr, N, false},
-    {"GroupBox1", "QGroupBox", {13, 190, 551, 65}, "Instrument Settings", 11, true},
-    {"InstNameLabel", "QLabel", {21, 217, 44, 22}, "Title:", 11, true},
-    {"StaticText1", "QLabel", {317, 217, 36, 20}, "Bank:", 11, true},
-    {"StaticText2", "QLabel", {427, 217, 48, 20}, "Preset:", 11, true},
-    {"InstPreviewNameField", "QLineEdit", {77, 218, 217, 22}, "", 11, true},
-    {"InstPreviewBankField", "QLineEdit", {365, 217, 60, 22}, "", 11, true},
-    {"InstPreviewPresetField", "QLineEdit", {487, 217, 60, 22}, "", 11, true},
-    {"GroupBox3", "QGroupBox", {576, 113, 205, 142}, "Info", 11, true},
-    {"StaticText71", "QLabel", {592, 174, 80, 20}, "Lowest Key:", 11, true},
-    {"InstSmplSizeLabel", "QLabel", {679, 145, 92, 20}, "", 11, true},
-    {"InstLowestKeyLabel", "QLabel", {679, 174, 92, 20}, "", 11, true},
-    {"InstHighestKeyLabel", "QLabel", {679, 206, 92, 20}, "", 11, true},
-    {"StaticText61", "QLabel", {593, 145, 80, 20}, "Samples Size:", 11, true},
-    {"StaticText72", "QLabel", {592, 206, 80, 20}, "Highest Key:", 11, true},
-    {"InstCancelPBtn", "QPushButton", {638, 553, 68, 20}, "Cancel", 12, false},
-    {"InstDonePBtn", "QPushButton", {716, 553, 64, 20}, "OK", 12, false},
-    {"InstCancelPBtn1", "QPushButton", {558, 553, 68, 20}, "Apply", 12, false},
+    {"InstKeyboardGBox", "QGroupBox", {13, 113, 551, 65}, "Keyboard", 11, true, true, true},
+    {"InstVolSlider", "SuperSlider", {102, 145, 148, 20}, nullptr, N, false, true, true},
+    {"InstPreviewCheckBox", "QCheckBox", {28, 142, 66, 20}, "Velocity:", 11, true, true, true},
+    {"InstVelDisplay", "QLabel", {260, 145, 60, 16}, "", 11, true, true, true},
+    {"InstMidiButton", "QPushButton", {332, 143, 80, 22}, "MIDI", 11, true, true, true},
+    {"InstSettingsGBox", "QGroupBox", {13, 267, 768, 273}, "Samples", 11, true, true, true},
+    {"PreviewSampleListbox", "QTableView", {29, 296, 741, 230}, nullptr, N, false, true, true},
+    {"InstKeyboardScroller", "QScrollBar", {0, 90, 800, 11}, nullptr, N, false, true, true},
+    {"TheInstKeyboard", "KeyboardCanvas", {0, 0, 800, 88}, nullptr, N, false, true, true},
+    {"GroupBox1", "QGroupBox", {13, 190, 551, 65}, "Instrument Settings", 11, true, true, true},
+    {"InstNameLabel", "QLabel", {21, 217, 44, 22}, "Title:", 11, true, true, true},
+    {"StaticText1", "QLabel", {317, 217, 36, 20}, "Bank:", 11, true, true, true},
+    {"StaticText2", "QLabel", {427, 217, 48, 20}, "Preset:", 11, true, true, true},
+    {"InstPreviewNameField", "QLineEdit", {77, 218, 217, 22}, "", 11, true, true, true},
+    {"InstPreviewBankField", "QLineEdit", {365, 217, 60, 22}, "", 11, true, true, true},
+    {"InstPreviewPresetField", "QLineEdit", {487, 217, 60, 22}, "", 11, true, true, true},
+    {"GroupBox3", "QGroupBox", {576, 113, 205, 142}, "Info", 11, true, true, true},
+    {"StaticText71", "QLabel", {592, 174, 80, 20}, "Lowest Key:", 11, true, true, true},
+    {"InstSmplSizeLabel", "QLabel", {679, 145, 92, 20}, "", 11, true, true, true},
+    {"InstLowestKeyLabel", "QLabel", {679, 174, 92, 20}, "", 11, true, true, true},
+    {"InstHighestKeyLabel", "QLabel", {679, 206, 92, 20}, "", 11, true, true, true},
+    {"StaticText61", "QLabel", {593, 145, 80, 20}, "Samples Size:", 11, true, true, true},
+    {"StaticText72", "QLabel", {592, 206, 80, 20}, "Highest Key:", 11, true, true, true},
+    {"InstCancelPBtn", "QPushButton", {638, 553, 68, 20}, "Cancel", 12, false, true, true},
+    {"InstDonePBtn", "QPushButton", {716, 553, 64, 20}, "OK", 12, false, true, true},
+    {"InstCancelPBtn1", "QPushButton", {558, 553, 68, 20}, "Apply", 12, false, true, true},
 };
 
 void fill(Document& doc)
 {
-    for (const char* g : {"A", "B"}) {
-        Document::NewSample v;
-        v.guid = g;
-        v.sampleName = std::string(g) + ".wav";
-        v.lowKey = "10";
-        v.baseKey = "20";
-        v.highKey = "30";
-        v.numSampleFrames = 10;
-        doc.AddSampleToDoc(v);
-    }
-    doc.CreateNewPresetFull("Piano", 0, 0, "B:A", "B.wav:A.wav");
+    testsupport::DocumentBuilder()
+        .sample("A", "A.wav", {10, 20, 30}, 10)
+        .sample("B", "B.wav", {10, 20, 30}, 10)
+        .instrument("Piano", 0, 0, "B:A", "B.wav:A.wav")
+        .fill(doc);
     doc.setDirty(false);
 }
 
@@ -88,19 +74,7 @@ TEST(InstrumentEditorPage, ControlsAsDesigned)
     EXPECT_EQ(page.size(), QSize(800, 590));
     EXPECT_EQ(pagetest::namedControls(page), int(std::size(kControls)));
 
-    for (const ControlRow& r : kControls) {
-        const QWidget* w = page.findChild<QWidget*>(r.name);
-        ASSERT_NE(w, nullptr) << r.name;
-        EXPECT_STREQ(w->metaObject()->className(), r.kind) << r.name;
-        EXPECT_EQ(windowRect(w, &page), r.rect) << r.name;
-        EXPECT_FALSE(w->isHidden()) << r.name;
-        EXPECT_TRUE(w->isEnabled()) << r.name;
-        if (r.text) {
-            EXPECT_EQ(textOf(w), QString::fromUtf8(r.text)) << r.name;
-            EXPECT_EQ(w->font().pixelSize(), r.size) << r.name;
-            EXPECT_EQ(w->font().bold(), r.bold) << r.name;
-        }
-    }
+    pagetest::checkControls(page, kControls);
 
     EXPECT_EQ(page.InstVolSlider->Minimum, 0);
     EXPECT_EQ(page.InstVolSlider->Maximum, 127);

@@ -3,6 +3,7 @@
 #include "docwindow/bankpreset.h"
 #include "docwindow/instrumenteditsession.h"
 #include "document/document.h"
+#include "support/documentbuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,23 +12,19 @@ namespace {
 // Three samples; the instrument lists C, A and a guid that has no sample row, in that order.
 void fill(Document& doc)
 {
-    const auto add = [&](const char* guid, const char* name, const char* low, const char* base,
-                         const char* high, int velLow, int velHigh) {
-        Document::NewSample v;
-        v.guid = guid;
-        v.sampleName = name;
-        v.lowKey = low;
-        v.baseKey = base;
-        v.highKey = high;
+    const auto sample = [](const char* guid, const char* name, testsupport::SampleKeys keys, int velLow,
+                           int velHigh) {
+        auto v = testsupport::newSample(guid, name, keys, 100);
         v.velocityBottom = velLow;
         v.velocityTop = velHigh;
-        v.numSampleFrames = 100;
-        doc.AddSampleToDoc(v);
+        return v;
     };
-    add("A", "a.wav", "10", "20", "30", 5, 100);
-    add("B", "b.wav", "40", "50", "60", 0, 127);
-    add("C", "c.wav", "0", "64", "127", 1, 90);
-    doc.CreateNewPresetFull("Inst", 0, 0, "C:A:GONE", "c.wav:a.wav:gone.wav");
+    testsupport::DocumentBuilder()
+        .sample(sample("A", "a.wav", {10, 20, 30}, 5, 100))
+        .sample(sample("B", "b.wav", {40, 50, 60}, 0, 127))
+        .sample(sample("C", "c.wav", {0, 64, 127}, 1, 90))
+        .instrument("Inst", 0, 0, "C:A:GONE", "c.wav:a.wav:gone.wav")
+        .fill(doc);
     doc.setDirty(false);
 }
 

@@ -6,6 +6,7 @@
 #include "docwindow/librarylistmodel.h"
 #include "docwindow/listdrag.h"
 #include "docwindow/samplelistmodel.h"
+#include "support/documentbuilder.h"
 #include "support/testpaths.h"
 
 #include <QAbstractItemModelTester>
@@ -20,13 +21,7 @@ namespace {
 
 Document::NewSample sample(const std::string& guid, const std::string& name)
 {
-    Document::NewSample s;
-    s.guid = guid;
-    s.sampleName = name;
-    s.lowKey = "0";
-    s.baseKey = "60";
-    s.highKey = "127";
-    return s;
+    return testsupport::newSample(guid, name);
 }
 
 TEST(InstrumentListModel, FollowsEveryChangeOfTheDocument)

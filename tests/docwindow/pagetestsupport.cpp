@@ -27,6 +27,23 @@ QString textOf(const QWidget* w)
     return {};
 }
 
+void checkControls(const QWidget& page, std::span<const ControlRow> rows)
+{
+    for (const ControlRow& r : rows) {
+        const QWidget* w = page.findChild<QWidget*>(r.name);
+        ASSERT_NE(w, nullptr) << r.name;
+        EXPECT_STREQ(w->metaObject()->className(), r.kind) << r.name;
+        EXPECT_EQ(windowRect(w, &page), r.rect) << r.name;
+        EXPECT_EQ(!w->isHidden(), r.visible) << r.name;
+        EXPECT_EQ(w->isEnabled(), r.enabled) << r.name;
+        if (r.text) {
+            EXPECT_EQ(textOf(w), QString::fromUtf8(r.text)) << r.name;
+            EXPECT_EQ(w->font().pixelSize(), r.size) << r.name;
+            EXPECT_EQ(w->font().bold(), r.bold) << r.name;
+        }
+    }
+}
+
 QRect windowRect(const QWidget* w, const QWidget* page)
 {
     return QRect(w->mapTo(page, QPoint(0, 0)), w->size());

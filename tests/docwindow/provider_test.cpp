@@ -14,6 +14,7 @@
 #include "platform/services.h"
 #include "platform/urlopener.h"
 #include "platform/versioninfo.h"
+#include "support/documentbuilder.h"
 #include "support/testpaths.h"
 
 #include <QAbstractItemModel>
@@ -94,15 +95,10 @@ TEST_F(Provider, OpenReadsASavedDocumentIntoANewWindow)
     const fs::path file = testsupport::artifactDir("docwindow") / "Opened Bank.zlsb";
     {
         Document doc;
-        doc.setTitle("Opened Bank");
-        Document::NewSample s;
-        s.guid = "g1";
-        s.sampleName = "a.wav";
-        s.lowKey = "10";
-        s.baseKey = "20";
-        s.highKey = "30";
-        doc.AddSampleToDoc(s);
-        doc.CreateNewPresetFull("Piano", 0, 3, "g1", "a.wav");
+        testsupport::DocumentBuilder("Opened Bank")
+            .sample("g1", "a.wav", {10, 20, 30})
+            .instrument("Piano", 0, 3, "g1", "a.wav")
+            .fill(doc);
         doc.setSortState(1, Document::kSortAscending);
         DocumentHost host;
         ASSERT_TRUE(DocumentWriter::WriteSoundBankDocumentToFile(doc, file, host));

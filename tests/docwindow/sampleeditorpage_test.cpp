@@ -35,18 +35,8 @@ using pagetest::windowRect;
 
 namespace {
 
-struct ControlRow {
-    const char* name; // object name: an array member's index after an underscore
-    const char* kind;
-    QRect rect;       // window coordinates
-    const char* text; // nullptr: the kind has no text
-    int size;         // text size; 0 for kinds without text
-    bool bold;
-    bool visible;
-    bool enabled;
-};
-
-constexpr int N = 0;
+using pagetest::ControlRow;
+using pagetest::N;
 
 const ControlRow kControls[] = {
     // frame and keyboard
@@ -210,19 +200,7 @@ TEST(SampleEditorPage, ControlsAsDesigned)
     // Every control of the page and nothing else.
     EXPECT_EQ(pagetest::namedControls(page), int(std::size(kControls)));
 
-    for (const ControlRow& r : kControls) {
-        const QWidget* w = page.findChild<QWidget*>(r.name);
-        ASSERT_NE(w, nullptr) << r.name;
-        EXPECT_STREQ(w->metaObject()->className(), r.kind) << r.name;
-        EXPECT_EQ(windowRect(w, &page), r.rect) << r.name;
-        EXPECT_EQ(!w->isHidden(), r.visible) << r.name;
-        EXPECT_EQ(w->isEnabled(), r.enabled) << r.name;
-        if (r.text) {
-            EXPECT_EQ(textOf(w), QString::fromUtf8(r.text)) << r.name;
-            EXPECT_EQ(w->font().pixelSize(), r.size) << r.name;
-            EXPECT_EQ(w->font().bold(), r.bold) << r.name;
-        }
-    }
+    pagetest::checkControls(page, kControls);
     checkSliders(page, kSliderDesign, std::size(kSliderDesign), "at design");
 
     // Frame values the table does not show.

@@ -32,7 +32,7 @@ int grey(const QImage& image, int px, int py)
 
 int g(double v)
 {
-    return QColor::fromHsvF(0, 0, v).red();
+    return QColor::fromHsvF(0, 0, float(v)).red();
 }
 
 QImage paint(SplitterCore& bar, PaintState state)

@@ -8,17 +8,14 @@
 #include <fstream>
 
 #include "support/testpaths.h"
+#include "support/riffbytes.h"
 
 namespace fs = std::filesystem;
 using platform::AtomicFile;
 
 namespace {
 
-std::string readFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
+using testsupport::readFile;
 
 }
 

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/filetyperegistry.h"
+#include "support/riffbytes.h"
 #include "support/testpaths.h"
 
 namespace fs = std::filesystem;
@@ -140,9 +141,7 @@ TEST(ResourceStore, CorruptSidecarIsNeverOverwritten)
     EXPECT_EQ(ResourceStore::read(file, fork).status, SidecarStatus::NotWellFormed);
     EXPECT_EQ(ResourceStore::read(dir / "none.wav", fork).status, SidecarStatus::Absent);
     EXPECT_FALSE(ResourceStore::addResource(file, {"BLup", 128, "", {}}));
-    std::ifstream in(ResourceStore::sidecarPath(file));
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(text, "<resources><resource");
+    EXPECT_EQ(testsupport::readFile(ResourceStore::sidecarPath(file)), "<resources><resource");
 }
 
 TEST(ResourceStore, FinderInfoFromSidecarElseFromExtension)

@@ -369,9 +369,7 @@ TEST_F(SF2BuildTest, CancelStopsTheWorkerWhichRemovesItsOwnFile)
     EXPECT_EQ(observer.finishedCount, 1);
     EXPECT_EQ(observer.progress.back().second, "Writing Samples - msg 1") << "nothing is written after the cancel";
     EXPECT_EQ(outputFiles(), std::vector<std::string>{"Two.sf2"});
-    std::ifstream old(output / "Two.sf2");
-    std::string text((std::istreambuf_iterator<char>(old)), {});
-    EXPECT_EQ(text, "an older bank") << "a cancelled build leaves the file it would have replaced";
+    EXPECT_EQ(testsupport::readFile(output / "Two.sf2"), "an older bank") << "a cancelled build leaves the file it would have replaced";
     fs::remove(output / "Two.sf2"); // no bank: keep it out of the artifacts
 }
 

@@ -15,11 +15,7 @@ namespace {
 using testsupport::le16;
 using testsupport::le32;
 
-std::string readAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testsupport::readFile;
 
 class SF2CreatorTest : public Sf2Test {};
 
@@ -42,7 +38,7 @@ TEST_F(SF2CreatorTest, HeadOfTheWorkedExampleIsByteExact)
                                  le32(6) + std::string("Bank1\0", 6) + "IENG" + le32(2) + std::string(2, '\0') +
                                  "ICMT" + le32(2) + std::string(2, '\0') + "ISFT" + le32(18) +
                                  std::string("Zelvarachord     \0", 18);
-    EXPECT_EQ(readAll(file), expected);
+    EXPECT_EQ(readFile(file), expected);
     EXPECT_EQ(c->pRIFFStart, 4);
     EXPECT_EQ(c->pTotalLength, 104);
     // The padded texts replace the stored ones.

@@ -22,6 +22,7 @@
 #include "support/instpatchoracle.h"
 #include "support/recordingbuildobserver.h"
 #include "support/riffbytes.h"
+#include "support/samplelibrary.h"
 #include "support/sinewav.h"
 #include "support/testpaths.h"
 
@@ -89,7 +90,6 @@ public:
         : alerts(std::make_shared<platform::FakeAlertPresenter>()),
           services(servicesWith(alerts))
     {
-        library = *fiLibraryFolder();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         output = testsupport::artifactDir("sf2") / (std::string(info->test_suite_name()) + "." + info->name());
         fs::remove_all(output);
@@ -105,14 +105,9 @@ public:
     // A canonical library WAV file of `frames` sine frames; returns its path.
     fs::path addWav(const std::string& name, size_t frames, double hz = 440.0, uint32_t rate = 44100)
     {
-        return addRawWav(name, testsupport::sineWavFile({.rate = rate, .dataBytes = uint32_t(frames * 2), .hz = hz}));
+        return samples.addWav(name, frames, hz, rate);
     }
-    fs::path addRawWav(const std::string& name, const std::string& bytes)
-    {
-        fs::path p = library / name;
-        testsupport::writeFile(p, bytes);
-        return p;
-    }
+    fs::path addRawWav(const std::string& name, const std::string& bytes) { return samples.addRawWav(name, bytes); }
 
     static SampleSettingsPtr settings(int low = 60, int high = 72, int base = 60)
     {
@@ -179,11 +174,11 @@ public:
         return names;
     }
 
-    testsupport::ScopedXdgHome home;
+    testsupport::SampleLibrary samples;
     std::shared_ptr<platform::FakeAlertPresenter> alerts;
     platform::ScopedServices services;
     platform::FakeFileChooser chooser;
-    fs::path library;
+    fs::path library = samples.path();
     fs::path output;
 };
 
