@@ -13,6 +13,8 @@
 #include "platform/qt/qtwindowhandle.h"
 #include "platform/services.h"
 
+#include <utility>
+
 BuildController::BuildController(SFDocWindow& window, Environment environment)
     : w(window), m_env(std::move(environment))
 {
@@ -26,7 +28,7 @@ BuildWindow* BuildController::buildWindow() const { return m_buildWindow.data();
 
 void BuildController::install(Environment environment)
 {
-    DocWindowCollaborators::makers().build = [environment](SFDocWindow& window) -> std::unique_ptr<BuildHandlers> {
+    DocWindowCollaborators::makers().build = [environment = std::move(environment)](SFDocWindow& window) -> std::unique_ptr<BuildHandlers> {
         return std::make_unique<BuildController>(window, environment);
     };
 }

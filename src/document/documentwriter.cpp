@@ -355,7 +355,7 @@ DocumentSaveResult DocumentWriter::writeSerialized(const std::string& serialized
     }
     // Where the save goes: through a link to its target; anything but a regular file (or
     // none) is refused before anything is touched.
-    const DocumentSaveResult target = resolveSaveTarget(file);
+    DocumentSaveResult target = resolveSaveTarget(file);
     if (!target)
         return target;
     if (!chunkedOriginal.empty() && sameFile(chunkedOriginal, file)) {

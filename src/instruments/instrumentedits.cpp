@@ -78,7 +78,7 @@ int removeInstruments(Document& document, std::vector<int> instruments)
     return static_cast<int>(rows.size());
 }
 
-int removeSamples(Document& document, std::vector<SampleRef> samples)
+int removeSamples(Document& document, const std::vector<SampleRef>& samples)
 {
     std::map<int, std::set<int>> byInstrument;
     for (const SampleRef& s : samples)

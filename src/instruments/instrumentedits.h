@@ -39,7 +39,7 @@ struct SampleRef {
 
 // Takes the given samples out of their instruments (the samples stay in the document), then
 // renews the build state. Returns how many went.
-int removeSamples(Document& document, std::vector<SampleRef> samples);
+int removeSamples(Document& document, const std::vector<SampleRef>& samples);
 
 // Moves the given instruments, in their present order, as one block to `position`, an index
 // into the list as it stands without them (past its end: to the end). Every instrument ends

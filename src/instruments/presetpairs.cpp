@@ -71,7 +71,7 @@ std::optional<int32_t> firstFreePreset(const Document& document, int32_t bank)
 
 std::string memberName(int program, Numbering numbering)
 {
-    const std::string name = gmprogramnames::name(program);
+    std::string name = gmprogramnames::name(program);
     switch (numbering) {
     case Numbering::Append: return name + " " + std::to_string(program);
     case Numbering::Prepend: return std::to_string(program) + " " + name;

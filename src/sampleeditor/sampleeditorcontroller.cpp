@@ -37,6 +37,7 @@
 #include <QStackedWidget>
 
 #include <algorithm>
+#include <utility>
 
 using namespace sampleedit;
 
@@ -75,7 +76,7 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 void SampleEditorController::install(Environment environment)
 {
-    DocWindowCollaborators::makers().sampleEditor = [environment](SFDocWindow& window) {
+    DocWindowCollaborators::makers().sampleEditor = [environment = std::move(environment)](SFDocWindow& window) {
         return std::make_unique<SampleEditorController>(window, environment);
     };
 }
