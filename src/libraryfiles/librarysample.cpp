@@ -77,7 +77,7 @@ KeyText readKeyText(std::string_view name, bool anywhere)
     const size_t close = name.find(']');
     if (open == std::string_view::npos || close == std::string_view::npos || close < open)
         return k;
-    if (!anywhere && (characterPosition(name, open) > 19 || characterPosition(name, close) > 19))
+    if (!anywhere && characterPosition(name, open) > 19)
         return k;
     const std::string_view text = name.substr(open + 1, close - open - 1);
 
@@ -138,7 +138,7 @@ FileFacts readFileFacts(const std::filesystem::path& file)
     if (texts && !texts->frames.empty()) {
         facts.hasMetadata = true;
         facts.frames = ValInt32(texts->frames);
-        facts.rate = texts->rate.empty() ? 44100 : ValInt32(texts->rate);
+        facts.rate = ValInt32(texts->rate);
         facts.pan = texts->pan.empty() ? 0 : std::clamp(ValInt32(texts->pan), -500, 500);
         facts.loopActive = texts->loopActive == "1";
         facts.loopStart = int64_t(Val(texts->loopStart));

@@ -22,8 +22,8 @@ struct KeyText {
     std::optional<int32_t> panGiven;
 };
 
-// Reads the key text of a file name. `anywhere` false: only brackets within the first 19
-// characters count (the plain add); true: wherever they stand (the automated add).
+// Reads the key text of a file name. `anywhere` false: only a "[" within the first 19
+// characters counts (the plain add); true: wherever they stand (the automated add).
 KeyText readKeyText(std::string_view fileName, bool anywhere);
 
 // The metadata of a library file as the add reads it. A file that is missing or has no
