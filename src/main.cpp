@@ -6,6 +6,7 @@
 #include "audition/auditioncontroller.h"
 #include "core/vnglobals.h"
 #include "docwindow/docwindowprovider.h"
+#include "library/librarycontroller.h"
 #include "librarywindows/librarywindowservices.h"
 #include "platform/qt/qtservices.h"
 #include "platform/qt/quitsignals.h"
@@ -89,6 +90,7 @@ int main(int argc, char** argv)
         return synth;
     };
     AuditionController::install(audition);
+    LibraryController::install({});
 
     App::Environment environment;
     environment.webSite = ZL_WEB_SITE;
