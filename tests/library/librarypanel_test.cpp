@@ -20,6 +20,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <QUrl>
 
 namespace fs = std::filesystem;
 using namespace testsupport;
@@ -337,6 +338,61 @@ TEST_F(LibraryPanel, ProposedExportFolderIsTheUsersOwn)
     EXPECT_EQ(fs::path(dialog.targetField->text().toStdString()), folder / "Kick.wav");
     dialog.formatPopup->setCurrentIndex(dialog.formatPopup->findText("FLAC"));
     EXPECT_EQ(fs::path(dialog.targetField->text().toStdString()), folder / "Kick.flac");
+}
+
+// Records what the panel hands to the import.
+struct RecordingImport : ImportHandlers {
+    std::vector<std::vector<fs::path>> drops;
+    int sheets = 0;
+    void ImportFilesIntoLibrary(const std::vector<fs::path>& files) override { drops.push_back(files); }
+    void ShowSampleAutomationSheetForLibrary() override { ++sheets; }
+};
+
+TEST_F(LibraryPanel, DroppedFilesGoToTheImportAsOneListInDragOrder)
+{
+    RecordingImport* import = nullptr;
+    DocWindowCollaborators::makers().import = [&](SFDocWindow&) {
+        auto made = std::make_unique<RecordingImport>();
+        import = made.get();
+        return made;
+    };
+    auto w = openWindow();
+    DocWindowCollaborators::makers().import = nullptr;
+    const fs::path a = libtest::fixture("s16.wav"), b = libtest::fixture("m16.aifc");
+    QMimeData drop;
+    drop.setUrls({QUrl::fromLocalFile(QString::fromStdString(a.string())), QUrl::fromLocalFile("/nonexistent/x.wav"),
+                  QUrl::fromLocalFile(QString::fromStdString(b.string()))});
+    controller(*w).LibraryListbox_DropObject(&drop, 0);
+    ASSERT_EQ(import->drops.size(), 1u);
+    EXPECT_EQ(import->drops[0], (std::vector<fs::path>{a, b}));
+
+    // A drag whose first item is no file imports nothing.
+    QMimeData text;
+    text.setUrls({QUrl("https://example.org/a.wav"), QUrl::fromLocalFile(QString::fromStdString(a.string()))});
+    controller(*w).LibraryListbox_DropObject(&text, 0);
+    EXPECT_EQ(import->drops.size(), 1u);
+}
+
+TEST_F(LibraryPanel, PreviewPlaysTheSelectedFileFromItsStart)
+{
+    libraryFile("a.wav", 2000);
+    libraryFile("b.wav", 2000);
+    auto w = openWindow();
+    select(*w, {1});
+    controller(*w).ButtonPreview();
+    EXPECT_EQ(sound->starts, 1);
+    EXPECT_TRUE(w->state.libraryPreviewing);
+    controller(*w).ButtonPreview();
+    EXPECT_EQ(sound->starts, 2);
+    EXPECT_TRUE(w->state.libraryPreviewing);
+
+    // A selected file that has gone plays nothing and says nothing.
+    w->state.libraryPreviewing = false;
+    fs::remove(library / "b.wav");
+    controller(*w).ButtonPreview();
+    EXPECT_EQ(sound->starts, 2);
+    EXPECT_FALSE(w->state.libraryPreviewing);
+    EXPECT_TRUE(alerts->events().empty());
 }
 
 } // namespace
