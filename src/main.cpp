@@ -4,14 +4,18 @@
 #include "app/filetypes.h"
 #include "app/singleinstance.h"
 #include "audition/auditioncontroller.h"
+#include "bankbuild/buildcontroller.h"
 #include "core/vnglobals.h"
-#include "docwindow/docwindowprovider.h"
 #include "library/librarycontroller.h"
+#include "docfiles/docfiles.h"
+#include "instruments/instrumentscontroller.h"
 #include "librarywindows/librarywindowservices.h"
 #include "platform/qt/qtservices.h"
 #include "platform/qt/quitsignals.h"
 #include "platform/previewsynth.h"
 #include "platform/services.h"
+#include "reportwindow/reportcommands.h"
+#include "sampleeditor/sampleeditorcontroller.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -91,11 +95,18 @@ int main(int argc, char** argv)
     };
     AuditionController::install(audition);
     LibraryController::install({});
+    BuildController::install({});
+    InstrumentsController::install();
+
+    ReportWindow::Environment reports;
+    reports.webSite = ZL_WEB_SITE;
+    ReportCommands::install(reports);
+    SampleEditorController::install({});
 
     App::Environment environment;
     environment.webSite = ZL_WEB_SITE;
     App app(environment);
-    app.setDocumentProvider(std::make_shared<DocWindowProvider>());
+    docfiles::install(app);
     std::vector<std::filesystem::path> launchDocuments;
     for (const QString& d : documents)
         launchDocuments.emplace_back(d.toStdString());

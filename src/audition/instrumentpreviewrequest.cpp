@@ -1,11 +1,11 @@
 #include "audition/instrumentpreviewrequest.h"
 
+#include "banktransfer/instrumentnamefield.h"
 #include "core/exceptions.h"
 #include "core/libraryfolder.h"
 #include "core/numbertext.h"
 #include "document/document.h"
 #include "document/guidlist.h"
-#include "soundfont/sf2bankplan.h"
 #include "soundfont/sf2creator.h"
 
 #include <system_error>
@@ -14,10 +14,7 @@ namespace instrumentpreview {
 
 std::string presetName(const std::string& name)
 {
-    std::string field = SF2BankPlan::cutUtf8(name + std::string(25, ' '), SF2BankPlan::kNameBytes - 1);
-    field.resize(SF2BankPlan::kNameBytes - 1, ' ');
-    field.push_back('\0');
-    return field;
+    return instrumentNameField(name);
 }
 
 namespace {

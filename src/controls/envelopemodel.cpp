@@ -37,6 +37,13 @@ std::string EnvelopeModel::sustainText(double percent)
     return Format(percent, "0.0", ZeroText::Digit);
 }
 
+double EnvelopeModel::spanSeconds(double sliderValue)
+{
+    if (!std::isfinite(sliderValue))
+        return 0.0;
+    return sliderValue <= 40000 ? sliderValue / 1000.0 : sliderValue / 10.0;
+}
+
 void EnvelopeModel::Init(int w, int h)
 {
     m_adsronly = false;

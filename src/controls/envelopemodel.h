@@ -45,6 +45,10 @@ public:
     // The texts the volume envelope writes: times with three decimals, sustain with one.
     static std::string timeText(double seconds);
     static std::string sustainText(double percent);
+    // The seconds a resolution slider value spans across the view: thousandths of a second up to
+    // 40000, tenths of a second above (values only a stored sample can bring). The one rule for
+    // the span label, the quarter marks and the handles' values.
+    static double spanSeconds(double sliderValue);
 
 protected:
     // The time span across the full width, in seconds (the owner's resolution slider / 1000).

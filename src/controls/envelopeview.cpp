@@ -37,7 +37,7 @@ void EnvelopeView::showEvent(QShowEvent* event)
 double EnvelopeView::timeSpan() const
 {
     if (myResolutionSlider)
-        return myResolutionSlider->value / 1000.0;
+        return spanSeconds(myResolutionSlider->value);
     return resolution;
 }
 
@@ -152,8 +152,7 @@ void EnvelopeView::paintEvent(QPaintEvent*)
         handleRelease.x = handleDecay.x + 6;
     drawHandle(4, handleRelease);
 
-    const int v = myResolutionSlider ? myResolutionSlider->value : static_cast<int>(std::lround(resolution * 1000));
-    const double S = v <= 40000 ? v / 1000.0 : v / 10.0;
+    const double S = myResolutionSlider ? spanSeconds(myResolutionSlider->value) : resolution;
     QFont f = font();
     f.setPointSize(9);
     f.setBold(true);

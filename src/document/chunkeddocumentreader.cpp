@@ -8,6 +8,7 @@
 #include "document/documenthost.h"
 #include "document/documentnumbers.h"
 #include "document/documentwriter.h"
+#include "document/finitevalues.h"
 #include "document/librarymetadatasource.h"
 #include "document/macromantext.h"
 #include "document/xmltext.h"
@@ -293,6 +294,8 @@ ChunkedDocumentReader::Result ChunkedDocumentReader::parse(std::string_view byte
     doc->boundInstrumentLists();
     doc->setBuildSettings(reader.build);
     doc->sortSampleRows();
+    if (const auto sample = finitevalues::firstNonFiniteSample(*doc))
+        return corrupt(finitevalues::refusal(*sample), bytes.size());
     result.converted = reader.converted;
     result.result = {};
     result.document = std::move(doc);

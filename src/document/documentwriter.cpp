@@ -331,54 +331,71 @@ std::filesystem::path DocumentWriter::keptOriginalName(const std::filesystem::pa
     }
 }
 
+DocumentSaveResult DocumentWriter::writeSerialized(const std::string& serialized,
+                                                   const std::filesystem::path& file,
+                                                   const std::filesystem::path& chunkedOriginal,
+                                                   DocumentHost& host)
+{
+    DocumentSaveResult failed;
+    failed.status = DocumentSaveResult::Status::WriteFailed;
+    failed.target = file;
+    host.progressShow();
+    host.progressSetMaximum(3);
+    host.progressSetText("Writing file...");
+    host.progressSetValue(1);
+    host.progressSetValue(2);
+    const std::string text = FormatXML(serialized, host);
+    host.progressSetMaximum(3);
+    host.progressSetValue(3);
+    // An empty or cut layout never reaches the disk.
+    if (text.size() <= std::char_traits<char>::length(kDeclaration) ||
+        text.compare(0, std::char_traits<char>::length(kDeclaration), kDeclaration) != 0) {
+        failed.message = "The document's text could not be laid out.";
+        return failed;
+    }
+    // Where the save goes: through a link to its target; anything but a regular file (or
+    // none) is refused before anything is touched.
+    const DocumentSaveResult target = resolveSaveTarget(file);
+    if (!target)
+        return target;
+    if (!chunkedOriginal.empty() && sameFile(chunkedOriginal, file)) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file, ec)) {
+            std::filesystem::copy_file(file, keptOriginalName(file), std::filesystem::copy_options::none, ec);
+            if (ec) {
+                failed.message = "Could not keep the older document: " + ec.message();
+                return failed;
+            }
+        }
+    }
+    return saveDocumentFile(file, text);
+}
+
+void DocumentWriter::markWritten(Document& doc, const std::filesystem::path& file, DocumentHost& host)
+{
+    if (!doc.chunkedOriginal().empty() && sameFile(doc.chunkedOriginal(), file))
+        doc.setChunkedOriginal({});
+    doc.setSaved(true, file);
+    doc.setDirty(false);
+    doc.setDirtyPriorToEdit(false);
+    host.progressClose();
+    if (!doc.addedToRecentItemsMenu()) {
+        host.addToRecentItemsMenu(file);
+        doc.setAddedToRecentItemsMenu(true);
+    }
+}
+
 bool DocumentWriter::WriteSoundBankDocumentToFile(Document& doc, const std::filesystem::path& file,
                                                   DocumentHost& host)
 {
     try {
-        const std::string text = documentText(doc, host);
-        // An empty or cut layout never reaches the disk.
-        if (text.size() <= std::char_traits<char>::length(kDeclaration) ||
-            text.compare(0, std::char_traits<char>::length(kDeclaration), kDeclaration) != 0) {
-            host.progressClose();
-            return false;
-        }
-        // Where the save goes: through a link to its target; anything but a regular file (or
-        // none) is refused before anything is touched.
-        const DocumentSaveResult target = resolveSaveTarget(file);
-        if (!target) {
-            VNLogError("SFDocWindow.WriteSoundBankDocumentToFile", target.message, false);
-            host.progressClose();
-            return false;
-        }
-        if (!doc.chunkedOriginal().empty() && sameFile(doc.chunkedOriginal(), file)) {
-            std::error_code ec;
-            if (std::filesystem::is_regular_file(file, ec)) {
-                std::filesystem::copy_file(file, keptOriginalName(file),
-                                           std::filesystem::copy_options::none, ec);
-                if (ec) {
-                    VNLogError("SFDocWindow.WriteSoundBankDocumentToFile",
-                               "Could not keep the older document: " + ec.message(), false);
-                    host.progressClose();
-                    return false;
-                }
-            }
-        }
-        const DocumentSaveResult saved = saveDocumentFile(file, text);
+        const DocumentSaveResult saved = writeSerialized(serialize(doc, host), file, doc.chunkedOriginal(), host);
         if (!saved) {
             VNLogError("SFDocWindow.WriteSoundBankDocumentToFile", saved.message, false);
             host.progressClose();
             return false;
         }
-        if (!doc.chunkedOriginal().empty() && sameFile(doc.chunkedOriginal(), file))
-            doc.setChunkedOriginal({});
-        doc.setSaved(true, file);
-        doc.setDirty(false);
-        doc.setDirtyPriorToEdit(false);
-        host.progressClose();
-        if (!doc.addedToRecentItemsMenu()) {
-            host.addToRecentItemsMenu(file);
-            doc.setAddedToRecentItemsMenu(true);
-        }
+        markWritten(doc, file, host);
         return true;
     } catch (const RuntimeException& e) {
         VNLogAction(std::string("SFDocWindow Method: WriteSoundBankDocumentToFile ") + e.name());

@@ -2,6 +2,8 @@
 // The writer of the sound-bank document (XML, version "1.6"): the element tree, the value
 // forms, the line layout (one element per line, one tab per open element) and the atomic
 // replacement of the file (documentsavefile.h).
+#include "document/documentsavefile.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -24,6 +26,15 @@ public:
     // beside it (keptOriginalName).
     static bool WriteSoundBankDocumentToFile(Document& document, const std::filesystem::path& file,
                                              DocumentHost& host);
+
+    // The file work of a write, apart from the document so that it may run on another thread:
+    // lays out the serialized text, keeps an older chunked original that is about to be
+    // replaced, and replaces the file as a whole. Says why when nothing was written.
+    static DocumentSaveResult writeSerialized(const std::string& serialized, const std::filesystem::path& file,
+                                              const std::filesystem::path& chunkedOriginal, DocumentHost& host);
+    // What a successful write changes: the document saved to the file and clean, the progress
+    // window closed, the file among the recent documents (once per document).
+    static void markWritten(Document& document, const std::filesystem::path& file, DocumentHost& host);
 
     // Save without a dialog: writes to the document's file when it has one that still exists;
     // false otherwise, with nothing shown and nothing changed.

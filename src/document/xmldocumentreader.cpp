@@ -7,6 +7,7 @@
 #include "document/documenthost.h"
 #include "document/documentnumbers.h"
 #include "document/documentwriter.h"
+#include "document/finitevalues.h"
 #include "document/xmltoplevel.h"
 #include "document/xmltext.h"
 
@@ -315,6 +316,22 @@ void readSample(const pugi::xml_node& element, Document& doc, ReadState& st)
 
 }
 
+namespace {
+
+// A number that reads as infinity can be neither shown, converted nor written into a bank.
+DocumentRead refuseNonFinite(DocumentRead read)
+{
+    if (read.document)
+        if (const auto sample = finitevalues::firstNonFiniteSample(*read.document)) {
+            read.document.reset();
+            read.result =
+                DocumentReadResult::failure(DocumentReadStatus::NotADocument, finitevalues::refusal(*sample));
+        }
+    return read;
+}
+
+}
+
 DocumentRead XmlDocumentReader::readText(std::string_view text, DocumentHost& host,
                                          const std::string& provisionalName, Parse parse)
 {
@@ -423,7 +440,7 @@ DocumentRead XmlDocumentReader::readText(std::string&& text, DocumentHost& host,
         if (top && lower(std::string(top->rootName).c_str()) == "soundbank") {
             read.document = readByChildren(text, *top, host, provisionalName);
             if (read.document)
-                return read;
+                return refuseNonFinite(std::move(read));
         }
     }
 
@@ -457,7 +474,7 @@ DocumentRead XmlDocumentReader::readText(std::string&& text, DocumentHost& host,
         reader.child(child);
     }
     read.document = reader.finish();
-    return read;
+    return refuseNonFinite(std::move(read));
 }
 
 DocumentRead XmlDocumentReader::OpenSoundBankDocumentQVStyle(const std::filesystem::path& file,

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ public:
     virtual ~BuildHandlers() = default;
     virtual void RebuildTimer_Action() {}
     virtual bool _FileBuildSoundBank_Action() { return false; }
+    // The window is closing: a running build is cancelled and its worker waited for.
+    virtual void windowClosing() {}
 };
 
 // Audition and MIDI input.
@@ -191,6 +194,13 @@ public:
     virtual void LoopStartArrows_Up() {}
     virtual void LoopEndArrows_Down() {}
     virtual void LoopEndArrows_Up() {}
+    // The window's editor methods other subsystems call: the Save question's "Don't Commit"
+    // (the selected sample's stored values back into the controls) and "Commit", and the
+    // instrument editor's write-back of one sample's key and velocity range.
+    virtual void SetTheAudioParameterControls() {}
+    virtual void DismissSampleEditor() {}
+    virtual void UpdateSampleSettings(const std::string& /*guid*/, int /*low*/, int /*base*/, int /*high*/,
+                                      int /*velocityLow*/, int /*velocityHigh*/) {}
 };
 
 // Instruments and presets.
@@ -341,6 +351,9 @@ public:
     virtual bool _FileSaveAs_Action() { return false; }
     // The save dialog, then the write; true when a file was chosen and written.
     virtual bool SaveSoundBankDocument() { return false; }
+    // The write to the document's own file, for the close prompt: true when written; nothing
+    // when no saving layer is installed (the prompt then writes by itself).
+    virtual std::optional<bool> ReSaveSoundBankDocument() { return std::nullopt; }
 };
 
 // Reports: the report options window with a format chosen (0 HTML, 1 tab, 2 comma, 3 plain).

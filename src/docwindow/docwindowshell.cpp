@@ -145,8 +145,11 @@ bool DocWindowShell::CheckForSaveDialog()
                                platformqt::windowHandle(&w));
     switch (answer) {
     case 2:
-        if (doc.alreadySaved())
+        if (doc.alreadySaved()) {
+            if (const std::optional<bool> saved = w.handlers.saving->ReSaveSoundBankDocument())
+                return !*saved;
             return !DocumentWriter::ReSaveSoundBankDocument(doc, w);
+        }
         return !w.handlers.saving->SaveSoundBankDocument();
     case 1:
         return true;

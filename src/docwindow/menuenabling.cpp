@@ -1,5 +1,7 @@
 #include "docwindow/menuenabling.h"
 
+#include <algorithm>
+
 namespace {
 
 class Pass {
@@ -57,7 +59,10 @@ public:
                                      "SampleAddSample"})
                 enable(item, false);
         } else {
-            tb.AddInstPBtnBevel = instRows <= 128;
+            // Instruments only: the open instruments' sample rows are no instruments.
+            const auto instruments = std::count_if(in.instrumentRows.begin(), in.instrumentRows.end(),
+                                                   [](const MenuPassInput::InstrumentRow& r) { return r.isInstrument; });
+            tb.AddInstPBtnBevel = instruments <= 128;
             enable("InstrumentNewInstrument", tb.AddInstPBtnBevel);
             enable("InstrumentEditInst", tb.PreviewInstButton);
             enable("InstrumentRemoveInst", tb.RemoveInstPBtnBevel);

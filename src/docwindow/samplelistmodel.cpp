@@ -43,6 +43,10 @@ QVariant SampleListModel::data(const QModelIndex& index, int role) const
         return QString::fromUtf8(row.cell(index.column()).data(), qsizetype(row.cell(index.column()).size()));
     case GuidRole:
         return QString::fromUtf8(row.guid().data(), qsizetype(row.guid().size()));
+    case Qt::DecorationRole:
+        if (!m_usageChecked || index.column() != 0)
+            return {};
+        return m_usedGuids.count(std::string(row.guid())) ? m_usedIcon : m_unusedIcon;
     case Qt::TextAlignmentRole:
         if (index.column() >= 1 && index.column() <= 14)
             return int(Qt::AlignCenter);
@@ -50,6 +54,16 @@ QVariant SampleListModel::data(const QModelIndex& index, int role) const
     default:
         return {};
     }
+}
+
+void SampleListModel::setUsagePictures(QIcon unused, QIcon used, std::unordered_set<std::string> usedGuids)
+{
+    m_unusedIcon = std::move(unused);
+    m_usedIcon = std::move(used);
+    m_usedGuids = std::move(usedGuids);
+    m_usageChecked = true;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::DecorationRole});
 }
 
 QVariant SampleListModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -6,6 +6,9 @@
 #include <QAbstractTableModel>
 #include <QIcon>
 
+#include <string>
+#include <unordered_set>
+
 class SampleListModel : public QAbstractTableModel, private DocumentObserver {
     Q_OBJECT
 public:
@@ -17,6 +20,9 @@ public:
     static const QStringList& headings();
 
     void setLibraryFolder(std::filesystem::path folder) { m_library = std::move(folder); }
+    // The row pictures once a usage check has run: `used` for the samples it found in an
+    // instrument, `unused` for every other row (rows added since included).
+    void setUsagePictures(QIcon unused, QIcon used, std::unordered_set<std::string> usedGuids);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -41,5 +47,8 @@ private:
 
     Document& m_document;
     std::filesystem::path m_library;
+    QIcon m_unusedIcon, m_usedIcon;
+    std::unordered_set<std::string> m_usedGuids;
+    bool m_usageChecked = false;
     DocumentObserverScope m_scope;
 };

@@ -432,11 +432,7 @@ void SFDocWindow::bindEvents()
         *done = samples->SamplesLBox_CellBackgroundPaint(g, r, c);
     });
     ZL_BIND(SamplesLBox, MouseDown, [samples](int x, int y, bool* done) { *done = samples->SamplesLBox_MouseDown(x, y); });
-    ZL_BIND(SamplesLBox, DragRow, [instruments](QMimeData* d, int r, bool* ok) {
-        // Dragging sample rows is always allowed; the handler prepares the drag's feedback.
-        instruments->SamplesLBox_DragRow(d, r);
-        *ok = true;
-    });
+    ZL_BIND(SamplesLBox, DragRow, [instruments](QMimeData* d, int r, bool* ok) { *ok = instruments->SamplesLBox_DragRow(d, r); });
     ZL_BIND(SamplesLBox, MouseExit, [samples] { samples->SamplesLBox_MouseExit(); });
     ZL_BIND(SamplesLBox, MouseEnter, [samples] { samples->SamplesLBox_MouseEnter(); });
     ZL_BIND(SamplesLBox, KeyDown, [samples](const QString& k, bool* done) { *done = samples->SamplesLBox_KeyDown(k); });
@@ -891,6 +887,7 @@ void SFDocWindow::closeEvent(QCloseEvent* event)
     }
     PreviewPlayer->stop();
     handlers.audition->windowClosing();
+    handlers.build->windowClosing();
     if (m_registeredWithApp && m_env.app) {
         if (m_env.app->FrontmostDocumentWindow == this)
             m_env.app->FrontmostDocumentWindow = nullptr;

@@ -4,6 +4,7 @@
 #include "document/document.h"
 #include "document/documentopener.h"
 #include "document/documentwriter.h"
+#include "document/finitevalues.h"
 #include "document/xmldocumentreader.h"
 #include "documentfiles.h"
 #include "recordinghost.h"
@@ -167,6 +168,19 @@ TEST(ChunkedDocumentReader, EnvelopeValuesAreLimitedAndConverted)
         EXPECT_EQ(s.envVolumeHold, -12000);
         EXPECT_EQ(s.envVolumeHoldLast, 0.001);
     }
+}
+
+// A number too large for a double never reaches a record: the layout's texts clean it, and the
+// reader would refuse the document as corrupt otherwise.
+TEST(ChunkedDocumentReader, NoRecordHoldsANumberThatIsNotFinite)
+{
+    TableLibrary lib = pianoLibrary();
+    RecordingHost host;
+    auto r = parse(chunkedFile(1, {chunk("smpl", samplePayload(1, {{9, "1e999"}, {10, "-1e999"}}))}), lib, host);
+    if (r.document)
+        EXPECT_FALSE(finitevalues::firstNonFiniteSample(*r.document));
+    else
+        EXPECT_EQ(r.result.status, Status::Corrupt);
 }
 
 TEST(ChunkedDocumentReader, LayoutThreeTakesLoopsAndRateFromTheLibrary)

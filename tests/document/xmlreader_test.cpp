@@ -346,6 +346,26 @@ TEST(XmlDocumentReader, WhiteSpaceAroundNumbersIsSkipped)
     EXPECT_EQ(doc->sampleRow(0).cell(SampleRow::Low), "40");
 }
 
+// A number too large for a double reads as infinity; the document holding one is refused, by
+// either way of parsing, naming the sample.
+TEST(XmlDocumentReader, ANumberThatIsNotFiniteRefusesTheDocument)
+{
+    RecordingHost host;
+    for (const std::string& field : {"<loopEnd>1e999</loopEnd>", "<envVolumeAttackLast>-1e400</envVolumeAttackLast>",
+                                     "<envVibLFOFrequencyLastValue>9e9999</envVibLFOFrequencyLastValue>"}) {
+        const std::string text = std::string(DocumentWriter::kDeclaration) +
+                                 "<soundbank><sample><guid>A</guid><sampleName>a.wav</sampleName>" + field +
+                                 "</sample></soundbank>";
+        for (const auto parse : {XmlDocumentReader::Parse::ByChildren, XmlDocumentReader::Parse::Whole}) {
+            const DocumentRead r = XmlDocumentReader::readText(text, host, "u", parse);
+            EXPECT_FALSE(r.document) << field;
+            EXPECT_EQ(r.result.status, DocumentReadStatus::NotADocument) << field;
+            EXPECT_EQ(r.result.message, "The sample \"a.wav\" holds a number that is not finite.") << field;
+        }
+    }
+    EXPECT_TRUE(read("<sample><guid>A</guid><loopEnd>1e300</loopEnd></sample>", host)) << "large but finite";
+}
+
 // A text that is no document says why, and where for XML that is not well-formed.
 TEST(XmlDocumentReader, TheResultSaysWhyAndWhere)
 {

@@ -35,7 +35,7 @@ TEST(MenuPass, SaveFollowsTheModifiedStateAndSetsTheMark)
     EXPECT_TRUE(dirty.setModifiedMark);
 }
 
-TEST(MenuPass, NewInstrumentUpTo128DisplayedRows)
+TEST(MenuPass, NewInstrumentUpTo128Instruments)
 {
     for (int rows : {128, 129}) {
         MenuPassInput in = lists();
@@ -44,6 +44,11 @@ TEST(MenuPass, NewInstrumentUpTo128DisplayedRows)
         EXPECT_EQ(r.toolbar.AddInstPBtnBevel, rows <= 128) << rows;
         expectEnabled(r, "InstrumentNewInstrument", rows <= 128);
     }
+    // The sample rows of open instruments don't count.
+    MenuPassInput in = lists();
+    in.instrumentRows.assign(100, {});
+    in.instrumentRows.insert(in.instrumentRows.end(), 50, {false, false});
+    expectEnabled(runMenuPass(in), "InstrumentNewInstrument", true);
 }
 
 TEST(MenuPass, SelectAllAndCopyByFocus)

@@ -1,0 +1,7 @@
+#include "docfiles/docfilesenvironment.h"
+
+DocFilesEnvironment& DocFilesEnvironment::current()
+{
+    static DocFilesEnvironment installed;
+    return installed;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// What the saving and opening of documents takes from its surroundings: the dialogs and the
+// commands of other layers it hands work to. Installed once at start-up (tests install fakes);
+// an empty member takes the real dialog or does nothing.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QWidget;
+
+namespace platform {
+class FileChooser;
+}
+
+struct DocFilesEnvironment {
+    // The save dialog of Save and Save As.
+    std::shared_ptr<platform::FileChooser> saveChooser;
+    // "Find Sample": an open dialog for WAVE files over the window.
+    std::function<std::optional<std::filesystem::path>(QWidget* parent)> chooseSampleFile;
+    // Converts a file from outside the library into it; the new library file's name, or empty.
+    std::function<std::string(const std::filesystem::path&)> importIntoLibrary;
+    // The bank import command: its open dialog and the two import windows.
+    std::function<std::optional<std::filesystem::path>()> chooseBankFile;
+    std::function<void(const std::filesystem::path&)> openDLSImport;
+    std::function<void(const std::filesystem::path&)> openSF2Import;
+
+    static DocFilesEnvironment& current();
+};
