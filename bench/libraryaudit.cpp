@@ -22,8 +22,14 @@ namespace {
 
 constexpr int kFiles = 2000;
 
-std::string le16(uint16_t v) { return {char(v & 0xFF), char(v >> 8)}; }
-std::string le32(uint32_t v) { return {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)}; }
+std::string le16(uint16_t v)
+{
+    return {char(v & 0xFF), char(v >> 8)};
+}
+std::string le32(uint32_t v)
+{
+    return {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)};
+}
 
 std::string wav(int index)
 {

@@ -10,13 +10,16 @@ LibraryAuditService::LibraryAuditService(QObject* parent) : QObject(parent)
     listener.fileWritten = [this](const std::filesystem::path& file) {
         const QString folder = QString::fromStdString(file.parent_path().string());
         const QString name = QString::fromStdString(file.filename().string());
-        QMetaObject::invokeMethod(this, [this, folder, name] { emit fileWritten(folder, name); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, folder, name] { emit fileWritten(folder, name); }, Qt::QueuedConnection);
     };
     listener.progress = [this](int done, int total) {
-        QMetaObject::invokeMethod(this, [this, done, total] { emit progress(done, total); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, done, total] { emit progress(done, total); }, Qt::QueuedConnection);
     };
     listener.runFinished = [this] {
-        QMetaObject::invokeMethod(this, [this] { emit runFinished(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { emit runFinished(); }, Qt::QueuedConnection);
     };
     m_auditor = std::make_unique<LibraryAuditor>(std::move(listener));
 }

@@ -7,8 +7,8 @@
 #include "core/handlerguard.h"
 #include "core/libraryfolder.h"
 #include "core/vnglobals.h"
-#include "docwindow/docwindowcollaborators.h"
 #include "docwindow/doclistbox.h"
+#include "docwindow/docwindowcollaborators.h"
 #include "docwindow/librarylistmodel.h"
 #include "docwindow/listdrag.h"
 #include "docwindow/sfdocwindow.h"
@@ -16,8 +16,8 @@
 #include "library/libraryauditservice.h"
 #include "libraryfiles/librarydragrecord.h"
 #include "libraryfiles/librarylisting.h"
-#include "platform/qt/qtwindowhandle.h"
 #include "platform/alertpresenter.h"
+#include "platform/qt/qtwindowhandle.h"
 #include "platform/resourcestore.h"
 #include "platform/services.h"
 
@@ -178,7 +178,8 @@ bool LibraryController::LibraryListbox_CellBackgroundPaint(QPainter* g, int row,
             return;
         const QRect cell = w.LibraryListbox->visualRect(w.libraryModel->index(row, 0));
         if (cell.isValid())
-            g->fillRect(QRect(0, cell.top(), w.LibraryListbox->viewport()->width(), cell.height()), QColor(245, 245, 245));
+            g->fillRect(QRect(0, cell.top(), w.LibraryListbox->viewport()->width(), cell.height()),
+                        QColor(245, 245, 245));
     });
     return false;
 }
@@ -475,7 +476,8 @@ void LibraryController::ButtonPreview()
 // ---------------------------------------------------------------------------------------------
 // Adding library files to the document
 
-void LibraryController::addSample(const std::string& fileName, const std::optional<librarysample::Automation>& automation)
+void LibraryController::addSample(const std::string& fileName,
+                                  const std::optional<librarysample::Automation>& automation)
 {
     // Only the lists page adds: an editor page open on the document leaves it alone.
     if (w.TabPanel1->currentIndex() != 0)
@@ -585,7 +587,8 @@ bool LibraryController::deleteFile(const std::filesystem::path& file)
         return true;
     const std::string name = file.filename().string();
     VNLogNotice("Library removal: " + name + " could not be deleted.");
-    WarningBox("The file " + name + " could not be deleted from the library. It stays in the library and in the document.",
+    WarningBox("The file " + name +
+                   " could not be deleted from the library. It stays in the library and in the document.",
                platformqt::windowHandle(&w));
     return false;
 }
@@ -609,7 +612,8 @@ int32_t LibraryController::RemovalWarning(const std::string& name)
         platform::AlertRequest request;
         request.icon = platform::AlertIcon::Caution;
         request.message =
-            "The " + name + " file is in use.  Deleting it from the library also removes its reference from the document. ";
+            "The " + name +
+            " file is in use.  Deleting it from the library also removes its reference from the document. ";
         request.explanation = "This action cannot be undone. ";
         request.defaultCaption = "Delete";
         request.cancelCaption = "Don't Delete";
@@ -636,14 +640,16 @@ void LibraryController::ButtonRemove()
             return;
         const auto parent = platformqt::windowHandle(&w);
         if (usedByOtherDocuments(names)) {
-            const std::string message = names.size() > 1
-                                            ? "One or more library items selected for deletion are still in use in other open documents."
-                                            : "The library item selected for deletion is still in use in other open documents.";
+            const std::string message =
+                names.size() > 1
+                    ? "One or more library items selected for deletion are still in use in other open documents."
+                    : "The library item selected for deletion is still in use in other open documents.";
             const std::string end = Delimiter();
             WarningBox("Alert" + end + end + message + end + end + "Library deletion canceled.", parent);
             QItemSelectionModel* selection = w.LibraryListbox->selectionModel();
             for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-                selection->select(w.libraryModel->index(*it, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                selection->select(w.libraryModel->index(*it, 0),
+                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
             return;
         }
         bool removalWarning = true;
@@ -651,7 +657,8 @@ void LibraryController::ButtonRemove()
             removalWarning = app->thePrefs->removalWarning;
         const bool single = names.size() == 1;
         bool confirmed = false;
-        const std::string question = single ? "Do you want to delete the selected file?" : "Do you want to delete the selected files?";
+        const std::string question =
+            single ? "Do you want to delete the selected file?" : "Do you want to delete the selected files?";
         for (auto it = names.rbegin(); it != names.rend(); ++it) {
             const auto file = libraryFile(*it);
             if (!file)

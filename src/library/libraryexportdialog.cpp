@@ -47,7 +47,8 @@ LibraryExportDialog::LibraryExportDialog(const std::string& fileName, QWidget* p
 
 std::filesystem::path LibraryExportDialog::proposedFolder()
 {
-    for (auto location : {QStandardPaths::MusicLocation, QStandardPaths::DocumentsLocation, QStandardPaths::HomeLocation}) {
+    for (auto location :
+         {QStandardPaths::MusicLocation, QStandardPaths::DocumentsLocation, QStandardPaths::HomeLocation}) {
         const QString folder = QStandardPaths::writableLocation(location);
         if (!folder.isEmpty() && QDir(folder).exists())
             return folder.toStdString();
@@ -88,8 +89,8 @@ void LibraryExportDialog::accept()
         return;
     std::error_code ec;
     if (std::filesystem::exists(c.target, ec) &&
-        QMessageBox::question(this, tr("Export Audio Sample"),
-                              tr("A file of that name already exists. Replace it?")) != QMessageBox::Yes)
+        QMessageBox::question(this, tr("Export Audio Sample"), tr("A file of that name already exists. Replace it?")) !=
+            QMessageBox::Yes)
         return;
     QDialog::accept();
 }

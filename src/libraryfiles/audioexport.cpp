@@ -9,7 +9,6 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
-
 #include <memory>
 #include <random>
 #include <system_error>
@@ -250,8 +249,9 @@ Result Exporter::run(const std::filesystem::path& source, const std::filesystem:
         uint8_t** buffers = nullptr;
         if (av_samples_alloc_array_and_samples(&buffers, nullptr, channels, most, m_encoder->sample_fmt, 0) < 0)
             return fail("Out of memory while exporting.");
-        const int got = swr_convert(swr.get(), buffers, most, frame ? const_cast<const uint8_t**>(frame->extended_data) : nullptr,
-                                    frame ? frame->nb_samples : 0);
+        const int got =
+            swr_convert(swr.get(), buffers, most, frame ? const_cast<const uint8_t**>(frame->extended_data) : nullptr,
+                        frame ? frame->nb_samples : 0);
         Result r{true, {}};
         if (got < 0)
             r = fail("The audio could not be converted.");

@@ -11,9 +11,8 @@
 namespace blup {
 
 inline constexpr const char* kType = "BLup";
-inline constexpr int32_t kLoopStart = 128, kLoopEnd = 129, kTotalLength = 130, kChannels = 131,
-                         kFrames = 132, kSampleSize = 133, kRate = 134, kLongName = 135, kPan = 136,
-                         kLoopActive = 137;
+inline constexpr int32_t kLoopStart = 128, kLoopEnd = 129, kTotalLength = 130, kChannels = 131, kFrames = 132,
+                         kSampleSize = 133, kRate = 134, kLongName = 135, kPan = 136, kLoopActive = 137;
 // The kind a library file's sidecar is created under.
 inline constexpr const char* kLibraryFileKind = "Zelvarachord Library File";
 

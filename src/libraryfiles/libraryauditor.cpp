@@ -44,16 +44,16 @@ void LibraryAuditor::AuditLibrary(const std::filesystem::path& folder)
     finished.reset(); // the thread of an earlier run has ended or is ending: joined here
     // Started outside the lock: a runner that can't make a thread reports on this thread.
     runner->start([this](WorkerContext& context) { job(context); },
-                        [this](const WorkerRunner::Outcome& outcome) {
-                            if (outcome.kind == WorkerRunner::Outcome::Kind::Completed)
-                                return;
-                            if (outcome.kind == WorkerRunner::Outcome::Kind::Failed)
-                                VNLogNotice("The library audit stopped: " + outcome.message);
-                            std::lock_guard lock(m_mutex);
-                            m_running = false;
-                            m_pending = false;
-                            m_idle.notify_all();
-                        });
+                  [this](const WorkerRunner::Outcome& outcome) {
+                      if (outcome.kind == WorkerRunner::Outcome::Kind::Completed)
+                          return;
+                      if (outcome.kind == WorkerRunner::Outcome::Kind::Failed)
+                          VNLogNotice("The library audit stopped: " + outcome.message);
+                      std::lock_guard lock(m_mutex);
+                      m_running = false;
+                      m_pending = false;
+                      m_idle.notify_all();
+                  });
 }
 
 void LibraryAuditor::job(WorkerContext& context)
@@ -108,8 +108,7 @@ bool LibraryAuditor::needsMetadata(const std::filesystem::path& file)
         type = kind->macType;
     if (!sameFourCC(type, "WAVE"))
         return false;
-    return !fork || fork->text(blup::kType, blup::kSampleSize).empty() ||
-           fork->text(blup::kType, blup::kRate).empty();
+    return !fork || fork->text(blup::kType, blup::kSampleSize).empty() || fork->text(blup::kType, blup::kRate).empty();
 }
 
 LibraryAuditor::Summary LibraryAuditor::auditFolder(const std::filesystem::path& folder, const Listener& listener,

@@ -27,10 +27,10 @@ public:
     };
 
     struct Summary {
-        int entries = 0;  // folder entries visited
-        int audited = 0;  // WAVE files that lacked metadata
-        int written = 0;  // files that got metadata
-        int skipped = 0;  // files that needed metadata but could not be read or written
+        int entries = 0; // folder entries visited
+        int audited = 0; // WAVE files that lacked metadata
+        int written = 0; // files that got metadata
+        int skipped = 0; // files that needed metadata but could not be read or written
     };
 
     explicit LibraryAuditor(Listener listener = {});

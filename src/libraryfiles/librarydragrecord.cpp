@@ -21,10 +21,10 @@ std::string record(int row, const std::string& name, const std::filesystem::path
             }
         }
     std::string r = Str(row) + kMarker + name + ",";
-    for (const char* field : {"60", "72", "60", "0", "0", "0", "-12000", "0", "-12000", "0", "-12000", "-12000", "0", "0"})
+    for (const char* field :
+         {"60", "72", "60", "0", "0", "0", "-12000", "0", "-12000", "0", "-12000", "-12000", "0", "0"})
         r += std::string(field) + ",";
-    r += loopStart + "," + loopEnd + "," + Format(frames, "000000000") + "," +
-         Format(rate, "#######", ZeroText::Digit);
+    r += loopStart + "," + loopEnd + "," + Format(frames, "000000000") + "," + Format(rate, "#######", ZeroText::Digit);
     return r;
 }
 

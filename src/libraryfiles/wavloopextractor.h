@@ -16,12 +16,12 @@ class WAVLoopExtractor {
 public:
     enum class Status {
         Ok,
-        NoFile,      // no file given
-        Unreadable,  // missing, not a regular file, or can't be read
-        NotWave,     // does not begin with a RIFF header
-        NoFormat,    // no "fmt " chunk, or one shorter than its 16 basic fields
-        NoData,      // no "data" chunk
-        BadFormat,   // no channels, no rate, no sample size or a block alignment of 0
+        NoFile,     // no file given
+        Unreadable, // missing, not a regular file, or can't be read
+        NotWave,    // does not begin with a RIFF header
+        NoFormat,   // no "fmt " chunk, or one shorter than its 16 basic fields
+        NoData,     // no "data" chunk
+        BadFormat,  // no channels, no rate, no sample size or a block alignment of 0
     };
 
     int64_t loopStart = 0;

@@ -1,8 +1,9 @@
 // The library panel of a document window, offscreen: listing by codes with the audit's files
 // joining, adding library files to the document, removal with its checks, the context menu,
 // keys, the drag text and export.
-#include "docwindow/docwindowfixture.h"
+#include "controls/drawerbutton.h"
 #include "docwindow/doclistbox.h"
+#include "docwindow/docwindowfixture.h"
 #include "docwindow/librarylistmodel.h"
 #include "library/libraryauditservice.h"
 #include "library/librarycontroller.h"
@@ -10,7 +11,6 @@
 #include "libraryfiles/wavloopextractor.h"
 #include "platform/alertpresenter.h"
 #include "platform/services.h"
-#include "controls/drawerbutton.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -185,8 +185,9 @@ TEST_F(LibraryPanel, RemovalAsksAndTakesTheDocumentsRowsWithTheFile)
     controller(*w).ButtonRemove();
     const auto events = alerts->events();
     ASSERT_EQ(events.size(), 3u);
-    EXPECT_EQ(events[0].request.message,
-              "The free1.wav file is in use.  Deleting it from the library also removes its reference from the document. ");
+    EXPECT_EQ(
+        events[0].request.message,
+        "The free1.wav file is in use.  Deleting it from the library also removes its reference from the document. ");
     EXPECT_EQ(events[0].request.explanation, "This action cannot be undone. ");
     EXPECT_EQ(events[1].request.message, "Do you want to delete the selected files?\nThis action cannot be undone.");
     EXPECT_EQ(events[2].request.message.substr(0, 17), "The used.wav file");
@@ -251,8 +252,8 @@ TEST_F(LibraryPanel, ContextMenuFollowsTheSelection)
         return texts;
     };
     EXPECT_EQ(items({}), QStringList{QString::fromUtf8("Import Audio File\u2026")});
-    EXPECT_EQ(items({1}), (QStringList{QString::fromUtf8("Import Audio File\u2026"), "Remove Audio File", "Preview Audio File",
-                                       "Add Audio File to Samples", "-", "Export Audio Sample"}));
+    EXPECT_EQ(items({1}), (QStringList{QString::fromUtf8("Import Audio File\u2026"), "Remove Audio File",
+                                       "Preview Audio File", "Add Audio File to Samples", "-", "Export Audio Sample"}));
     EXPECT_EQ(items({0, 1}), (QStringList{QString::fromUtf8("Import Audio File\u2026"), "Remove Audio Files",
                                           "Add Audio Files to Samples", "-", "Export Audio Samples"}));
 

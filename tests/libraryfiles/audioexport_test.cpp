@@ -48,7 +48,8 @@ TEST(AudioExport, EveryAvailableFormatWritesItsKindOfFile)
             EXPECT_EQ(bytes.substr(0, 4), "fLaC");
             break;
         case Format::Mp3:
-            EXPECT_TRUE(bytes.substr(0, 3) == "ID3" || (uint8_t(bytes[0]) == 0xFF && (uint8_t(bytes[1]) & 0xE0) == 0xE0));
+            EXPECT_TRUE(bytes.substr(0, 3) == "ID3" ||
+                        (uint8_t(bytes[0]) == 0xFF && (uint8_t(bytes[1]) & 0xE0) == 0xE0));
             break;
         case Format::OggVorbis:
             EXPECT_EQ(bytes.substr(0, 4), "OggS");

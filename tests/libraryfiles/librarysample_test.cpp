@@ -145,12 +145,11 @@ TEST_F(NewSample, DragTextRecordsEachFileOnItsOwn)
 {
     tagged("Loop.wav", {{128, "7"}, {129, "512"}, {132, "1000"}, {134, "48000"}});
     tagged("NoRate.wav", {{128, "0"}, {129, "0"}, {132, "50"}});
-    const std::string text =
-        librarydrag::text({{2, "Loop.wav"}, {5, "Missing.wav"}, {6, "NoRate.wav"}}, lib.path());
-    EXPECT_EQ(text,
-              "2****VNSample,Loop.wav,60,72,60,0,0,0,-12000,0,-12000,0,-12000,-12000,0,0,000000007,000000512,000001000,48000\n"
-              "5****VNSample,Missing.wav,60,72,60,0,0,0,-12000,0,-12000,0,-12000,-12000,0,0,,,000000000,0\n"
-              "6****VNSample,NoRate.wav,60,72,60,0,0,0,-12000,0,-12000,0,-12000,-12000,0,0,,,000000050,44100");
+    const std::string text = librarydrag::text({{2, "Loop.wav"}, {5, "Missing.wav"}, {6, "NoRate.wav"}}, lib.path());
+    EXPECT_EQ(text, "2****VNSample,Loop.wav,60,72,60,0,0,0,-12000,0,-12000,0,-12000,-12000,0,0,000000007,000000512,"
+                    "000001000,48000\n"
+                    "5****VNSample,Missing.wav,60,72,60,0,0,0,-12000,0,-12000,0,-12000,-12000,0,0,,,000000000,0\n"
+                    "6****VNSample,NoRate.wav,60,72,60,0,0,0,-12000,0,-12000,0,-12000,-12000,0,0,,,000000050,44100");
     EXPECT_EQ(librarydrag::text({{0, "Loop.wav"}}, lib.path()).find('\n'), std::string::npos);
 }
 

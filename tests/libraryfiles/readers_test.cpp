@@ -93,11 +93,12 @@ TEST_F(Readers, SamplerLoopsAsTheyLieInTheFile)
         const char* active;
     } cases[] = {
         {"after the data", libtest::appendChunks(s16, libtest::smpl(1, 10, 80), false), "10", "80", "1"},
-        {"right after a 16-byte format chunk", list("RIFF", "WAVE", fmt + libtest::smpl(1, 7, 50) + data), "7", "50", "1"},
+        {"right after a 16-byte format chunk", list("RIFF", "WAVE", fmt + libtest::smpl(1, 7, 50) + data), "7", "50",
+         "1"},
         {"after cue and an odd LIST chunk with its pad byte",
          list("RIFF", "WAVE",
-              fmt + data + chunk("cue ", le32(0)) + list("LIST", "INFO", chunk("INAM", "odd")) +
-                  chunk("junk", "xyz") + libtest::smpl(1, 20, 60)),
+              fmt + data + chunk("cue ", le32(0)) + list("LIST", "INFO", chunk("INAM", "odd")) + chunk("junk", "xyz") +
+                  libtest::smpl(1, 20, 60)),
          "20", "60", "1"},
         {"declaring no loop", libtest::appendChunks(s16, libtest::smpl(0, 10, 80), false), "0", "100", "0"},
         {"from 0 to 0", libtest::appendChunks(s16, libtest::smpl(1, 0, 0), false), "0", "100", "1"},
@@ -141,7 +142,8 @@ TEST_F(Readers, DamagedWaveFilesGetNoMetadata)
     } cases[] = {
         {"no format chunk", list("RIFF", "WAVE", chunk("data", std::string(8, '\0'))), S::NoFormat},
         {"no data chunk", list("RIFF", "WAVE", fmt), S::NoData},
-        {"a short format chunk", list("RIFF", "WAVE", chunk("fmt ", std::string(10, '\1')) + chunk("data", "ab")), S::NoFormat},
+        {"a short format chunk", list("RIFF", "WAVE", chunk("fmt ", std::string(10, '\1')) + chunk("data", "ab")),
+         S::NoFormat},
         {"block alignment 0", list("RIFF", "WAVE", chunk("fmt ", zeroAlign) + chunk("data", "abcd")), S::BadFormat},
         {"no rate", list("RIFF", "WAVE", chunk("fmt ", fmtFields(1, 1, 0, 16)) + chunk("data", "ab")), S::BadFormat},
         {"not RIFF", std::string("FORM") + std::string(40, '\0'), S::NotWave},
@@ -235,13 +237,16 @@ TEST_F(Readers, SustainLoopBetweenMarkers)
         const char* active;
     } cases[] = {
         {"markers 1 and 2", markers({{1, 10, "a"}, {2, 80, "b"}}) + inst(1, 1, 2), "10", "80", "1"},
-        {"even-length names with their pad byte", markers({{1, 15, "st"}, {2, 70, "endx"}}) + inst(2, 1, 2), "15", "70", "1"},
-        {"the later of two markers of one id", markers({{1, 5, ""}, {1, 25, ""}, {2, 90, ""}}) + inst(1, 1, 2), "25", "90", "1"},
+        {"even-length names with their pad byte", markers({{1, 15, "st"}, {2, 70, "endx"}}) + inst(2, 1, 2), "15", "70",
+         "1"},
+        {"the later of two markers of one id", markers({{1, 5, ""}, {1, 25, ""}, {2, 90, ""}}) + inst(1, 1, 2), "25",
+         "90", "1"},
         {"markers that do not exist", markers({{3, 10, ""}}) + inst(1, 1, 2), "0", "100", "0"},
         {"only the begin marker", markers({{1, 10, ""}}) + inst(1, 1, 2), "0", "100", "0"},
         {"play mode 0 (no looping)", markers({{1, 10, ""}, {2, 80, ""}}) + inst(0, 1, 2), "0", "100", "0"},
         {"an end past the frames", markers({{1, 10, ""}, {2, 900, ""}}) + inst(1, 1, 2), "10", "100", "1"},
-        {"MARK counting more markers than it holds", chunkBE("MARK", be16(40) + be16(1) + be32(12) + "\0\0"s) + inst(1, 1, 1), "0", "100", "0"},
+        {"MARK counting more markers than it holds",
+         chunkBE("MARK", be16(40) + be16(1) + be32(12) + "\0\0"s) + inst(1, 1, 1), "0", "100", "0"},
         {"INST before MARK", inst(1, 1, 2) + markers({{1, 33, "x"}, {2, 66, "y"}}), "33", "66", "1"},
     };
     for (const Case& c : cases) {
@@ -282,7 +287,8 @@ TEST_F(Readers, DamagedAiffFilesGetNoMetadata)
     } cases[] = {
         {"no COMM", chunkBE("FORM", "AIFF" + chunkBE("SSND", std::string(16, '\0'))), S::NoCommon},
         {"a short COMM", chunkBE("FORM", "AIFF" + chunkBE("COMM", comm)), S::NoCommon},
-        {"an infinite rate", chunkBE("FORM", "AIFF" + chunkBE("COMM", comm + "\x7F\xFF" + std::string(8, '\0'))), S::BadFormat},
+        {"an infinite rate", chunkBE("FORM", "AIFF" + chunkBE("COMM", comm + "\x7F\xFF" + std::string(8, '\0'))),
+         S::BadFormat},
         {"a zero rate", chunkBE("FORM", "AIFF" + chunkBE("COMM", comm + std::string(10, '\0'))), S::BadFormat},
         {"not FORM", chunk("RIFF", "WAVE"), S::NotAiff},
     };
