@@ -6,6 +6,7 @@
 #include "audition/auditioncontroller.h"
 #include "bankbuild/buildcontroller.h"
 #include "core/vnglobals.h"
+#include "library/librarycontroller.h"
 #include "docfiles/docfiles.h"
 #include "instruments/instrumentscontroller.h"
 #include "librarywindows/librarywindowservices.h"
@@ -93,6 +94,7 @@ int main(int argc, char** argv)
         return synth;
     };
     AuditionController::install(audition);
+    LibraryController::install({});
     BuildController::install({});
     InstrumentsController::install();
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 class Document;
 class QAction;
@@ -283,6 +284,9 @@ public:
     virtual bool _EditSelectAll_Action() { return true; }
     // After a document was read: mark used and unused samples and instruments.
     virtual void CheckForUnusedSamples(Document& /*document*/) {}
+    // Removes one sample row with its record and its places in the instruments, asking nothing.
+    // False when no sample list took it: the caller then removes the row and record itself.
+    virtual bool RemoveSampleNoWarning(int /*row*/) { return false; }
 };
 
 // Sample library.
@@ -313,6 +317,13 @@ public:
     virtual void ButtonAddSampleToSampleList() {}
     virtual void ButtonAddSampleToSampleListAutomated() {}
     virtual void ExportLibrarySamples() {}
+    // Adds one library file as a sample: keys from its name's key text, or (the automated form)
+    // the keys and loop flag given; `instrument` is not read.
+    virtual void ButtonAddSample(const std::string& /*fileName*/) {}
+    virtual void ButtonAddSample(const std::string& /*fileName*/, int /*low*/, int /*base*/, int /*high*/,
+                                 bool /*loop*/, const std::string& /*instrument*/) {}
+    // Asks for a library audit (merged with one that is running).
+    virtual void AuditLibrary() {}
 };
 
 // Audio import and conversion.
@@ -325,6 +336,11 @@ public:
     virtual void ImportSample(bool /*fromSampleMenu*/, bool /*automated*/) {}
     // After a document was read: find or remove samples whose library file is missing.
     virtual void CheckForExistingSampleFiles(Document& /*document*/) {}
+    // Audio files dropped on the library list: converted into the library under one progress
+    // sheet, none added to the document.
+    virtual void ImportFilesIntoLibrary(const std::vector<std::filesystem::path>& /*files*/) {}
+    // The sample automation sheet for the library files in the window's droppedSamples.
+    virtual void ShowSampleAutomationSheetForLibrary() {}
 };
 
 // Document saving: Save, Save As and the save dialog of the close prompt.

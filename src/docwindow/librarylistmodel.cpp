@@ -18,6 +18,14 @@ void LibraryListModel::setFiles(QStringList names)
     endResetModel();
 }
 
+void LibraryListModel::appendFile(const QString& name)
+{
+    const int row = int(m_names.size());
+    beginInsertRows({}, row, row);
+    m_names << name;
+    endInsertRows();
+}
+
 QStringList LibraryListModel::listFolder(const std::filesystem::path& folder)
 {
     // Hidden entries (the sidecars among them) never show; links are not followed.

@@ -18,6 +18,9 @@ public:
     // The library folder's visible regular files, sorted by name without letter case.
     static QStringList listFolder(const std::filesystem::path& folder);
     QString fileName(int row) const { return m_names.value(row); }
+    // Appends one row, keeping the others (and the view's selection of them).
+    void appendFile(const QString& name);
+    bool contains(const QString& name) const { return m_names.contains(name); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

@@ -638,6 +638,7 @@ void SFDocWindow::SamplesLBox_Open()
 void SFDocWindow::LibraryListbox_Open()
 {
     refreshLibraryList();
+    handlers.library->PopulateSampleList(1);
     const bool selected = LibraryListbox->selectionModel() && LibraryListbox->selectionModel()->hasSelection();
     AddButton->setEnabled(selected);
     AddButton2->setEnabled(selected);

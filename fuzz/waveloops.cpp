@@ -1,0 +1,41 @@
+// The WAVE reader of the library over arbitrary bytes: a scan either fails with a reason or gives
+// a format that describes sound, a frame count the file can hold and a loop within the frames.
+#include "libraryfiles/wavloopextractor.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+void check(bool ok)
+{
+    if (!ok)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const int fd = memfd_create("waveloops", MFD_CLOEXEC);
+    static const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    check(fd >= 0 && ftruncate(fd, 0) == 0 && (size == 0 || pwrite(fd, data, size, 0) == ssize_t(size)));
+
+    WAVLoopExtractor x;
+    const bool ok = x.ScanForLoops(path);
+    check(ok == (x.status() == WAVLoopExtractor::Status::Ok));
+    check(ok || !x.failureMessage().empty());
+    if (ok) {
+        check(x.numChannels > 0 && x.sampleRate > 0 && x.sampleSize > 0 && x.wBlockAlign > 0);
+        check(uint64_t(x.sampleFrameCount) * uint64_t(x.wBlockAlign) <= size);
+        if (x.loopActive)
+            check((x.loopStart == 0 && x.loopEnd == 0) ||
+                  (0 <= x.loopStart && x.loopStart < x.loopEnd && x.loopEnd <= x.sampleFrameCount));
+        else
+            check(x.loopStart == 0 && x.loopEnd == 0);
+    }
+    return 0;
+}
