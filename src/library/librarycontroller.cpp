@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -74,7 +75,7 @@ LibraryController::LibraryController(SFDocWindow& window, Environment environmen
 
 void LibraryController::install(Environment environment)
 {
-    DocWindowCollaborators::makers().library = [environment](SFDocWindow& window) {
+    DocWindowCollaborators::makers().library = [environment = std::move(environment)](SFDocWindow& window) {
         return std::make_unique<LibraryController>(window, environment);
     };
 }

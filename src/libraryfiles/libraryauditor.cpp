@@ -141,7 +141,11 @@ LibraryAuditor::Summary LibraryAuditor::auditFolder(const std::filesystem::path&
                         const std::string why = extractor.status() == WAVLoopExtractor::Status::Ok
                                                     ? std::string("its metadata could not be written.")
                                                     : extractor.failureMessage();
-                        VNLogNotice("Library audit: " + name + " was skipped: " + why);
+                        std::string line = "Library audit: ";
+                        line += name;
+                        line += " was skipped: ";
+                        line += why;
+                        VNLogNotice(line);
                     }
                 }
             }

@@ -64,7 +64,8 @@ void readWaveHeader(const std::filesystem::path& file, FileFacts& facts)
     const uint16_t align = reader.u16(f + 12);
     if (align == 0 || rate == 0)
         return;
-    facts.frames = toInt32(double(data->dataSize / align));
+    const auto frames = data->dataSize / align;
+    facts.frames = toInt32(double(frames));
     facts.rate = toInt32(double(rate));
 }
 
