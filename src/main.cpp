@@ -15,6 +15,7 @@
 #include "platform/services.h"
 #include "reportwindow/reportcommands.h"
 #include "sampleeditor/sampleeditorcontroller.h"
+#include "samplelist/samplelistcontroller.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -95,6 +96,7 @@ int main(int argc, char** argv)
     AuditionController::install(audition);
     BuildController::install({});
     InstrumentsController::install();
+    SampleListController::install();
 
     ReportWindow::Environment reports;
     reports.webSite = ZL_WEB_SITE;
