@@ -6,6 +6,7 @@
 // made through the window's collaborator makers.
 #include "docwindow/docwindowhandlers.h"
 
+#include <QLineEdit>
 #include <QObject>
 #include <QPointer>
 
@@ -14,7 +15,6 @@
 #include <vector>
 
 class LibraryMetadataSource;
-class QLineEdit;
 class SFDocWindow;
 
 class SampleListController final : public QObject, public SampleListHandlers {
