@@ -16,6 +16,7 @@
 #include "platform/services.h"
 #include "reportwindow/reportcommands.h"
 #include "sampleeditor/sampleeditorcontroller.h"
+#include "samplelist/samplelistcontroller.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -97,6 +98,7 @@ int main(int argc, char** argv)
     LibraryController::install({});
     BuildController::install({});
     InstrumentsController::install();
+    SampleListController::install();
 
     ReportWindow::Environment reports;
     reports.webSite = ZL_WEB_SITE;

@@ -3,7 +3,7 @@
 #include "app/app.h"
 #include "app/vnprefsclass.h"
 #include "bankbuild/buildwindow.h"
-#include "banktransfer/unusedsamples.h"
+#include "document/unusedsamples.h"
 #include "core/handlerguard.h"
 #include "core/vnglobals.h"
 #include "docwindow/docwindowcollaborators.h"

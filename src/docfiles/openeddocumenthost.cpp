@@ -8,6 +8,7 @@
 #include "docwindow/doclistbox.h"
 #include "docwindow/samplelistmodel.h"
 #include "docwindow/sfdocwindow.h"
+#include "document/unusedsamples.h"
 #include "platform/alertpresenter.h"
 #include "platform/qt/qtwindowhandle.h"
 #include "platform/services.h"
@@ -132,7 +133,7 @@ bool OpenedDocumentHost::CheckForUnusedSamples()
 {
     VNLogAction("SFDocWindow Method: CheckForUnusedSamples");
     const Document& doc = w.document();
-    const samplereferences::UnusedCheck check = samplereferences::unusedSamples(doc);
+    const UnusedSamples check = findUnusedSamples(doc);
     w.state.ResetUnusedArray();
     w.state.unusedarray.insert(w.state.unusedarray.end(), check.unusedGuids.begin(), check.unusedGuids.end());
     std::unordered_set<std::string> used = doc.usedGuids();
@@ -140,7 +141,7 @@ bool OpenedDocumentHost::CheckForUnusedSamples()
         w.sampleModel->setUsagePictures(QIcon(app->unusedsample), QIcon(app->usedsample), std::move(used));
     else
         w.sampleModel->setUsagePictures(QIcon(), QIcon(), std::move(used));
-    if (check.clean())
+    if (check.ok())
         w.update();
-    return check.clean();
+    return check.ok();
 }

@@ -3,6 +3,7 @@
 #include "core/libraryfolder.h"
 #include "document/document.h"
 #include "document/guidlist.h"
+#include "document/sampleremoval.h"
 
 #include <system_error>
 
@@ -56,51 +57,10 @@ bool remove(Document& document, const std::string& guid)
     if (row < 0)
         return false;
     document.removeSample(row);
-    for (int i = 0; i < document.instrumentCount(); ++i) {
-        const InstrumentRow& instrument = document.instrument(i);
-        if (!instrument.isInstrument() || !guidlist::contains(instrument.guids(), guid))
-            continue;
-        const std::vector<std::string> guids = guidlist::split(instrument.guids());
-        const std::vector<std::string> names = guidlist::split(instrument.files());
-        std::vector<std::string> keptGuids, keptNames;
-        for (size_t k = 0; k < guids.size(); ++k) {
-            if (guids[k] == guid)
-                continue;
-            keptGuids.push_back(guids[k]);
-            if (k < names.size())
-                keptNames.push_back(names[k]);
-        }
-        document.setInstrumentCell(i, InstrumentRow::Guids, guidlist::join(keptGuids));
-        document.setInstrumentCell(i, InstrumentRow::Files, guidlist::join(keptNames));
-    }
+    sampleremoval::stripEverywhere(document, guid);
     document.updateBuildState();
     document.setDirty(true);
     return true;
-}
-
-UnusedCheck unusedSamples(const Document& document)
-{
-    UnusedCheck check;
-    if (document.sampleRowCount() == 0)
-        return check;
-    bool anyInstrument = false;
-    for (int i = 0; i < document.instrumentCount(); ++i) {
-        const InstrumentRow& instrument = document.instrument(i);
-        if (!instrument.isInstrument())
-            continue;
-        anyInstrument = true;
-        if (instrument.guids().empty())
-            check.emptyInstrument = true;
-    }
-    if (!anyInstrument)
-        return check;
-    const auto used = document.usedGuids();
-    for (int row = document.sampleRowCount() - 1; row >= 0; --row) {
-        const std::string guid(document.sampleRow(row).guid());
-        if (!used.count(guid))
-            check.unusedGuids.push_back(guid);
-    }
-    return check;
 }
 
 }

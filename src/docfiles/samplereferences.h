@@ -1,7 +1,7 @@
 #pragma once
 // What the checks after an open do to a document's samples, free of any window: which samples'
 // library files are missing, pointing a sample at another library file, taking a sample out of
-// the document, and which samples no instrument uses.
+// the document.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -31,16 +31,5 @@ bool relink(Document& document, const std::string& guid, const std::string& newN
 // every instrument's guid and name lists. Marks the document modified. False when no row has it.
 bool remove(Document& document, const std::string& guid);
 
-struct UnusedCheck {
-    // Guids of samples no instrument holds, last sample row first.
-    std::vector<std::string> unusedGuids;
-    bool emptyInstrument = false;
-    // True when every sample is used and every instrument holds a sample.
-    bool clean() const { return unusedGuids.empty() && !emptyInstrument; }
-};
-
-// Samples in no instrument and instruments without samples. Instruments are looked at only while
-// the document has sample rows; a document without instrument rows has no unused sample.
-UnusedCheck unusedSamples(const Document& document);
 
 }

@@ -1,11 +1,9 @@
-// What the Build command and the Build window decide without a window: the unused-sample test,
-// the window's settings filled from and stored into a document, the change test, and where the
-// save dialog opens.
+// What the Build command and the Build window decide without a window: the window's settings
+// filled from and stored into a document, the change test, and where the save dialog opens.
 #include <gtest/gtest.h>
 
 #include "banktransfer/buildform.h"
 #include "banktransfer/destinationchoice.h"
-#include "banktransfer/unusedsamples.h"
 #include "document/document.h"
 #include "platform/services.h"
 #include "platform/specialfolders.h"
@@ -15,36 +13,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-TEST(UnusedSamples, EverySampleUsedAndEveryInstrumentFilled)
-{
-    struct Case {
-        const char* what;
-        std::vector<const char*> samples;
-        std::vector<const char*> instruments; // guid lists
-        bool ok;
-        std::vector<std::string> unused;
-        int empty;
-    } cases[] = {
-        {"all used", {"a", "b"}, {"a", "b:a"}, true, {}, 0},
-        {"one unused", {"a", "b", "c"}, {"a:c"}, false, {"b"}, 0},
-        {"an empty instrument", {"a"}, {"a", ""}, false, {}, 1},
-        {"no samples at all", {}, {"", "x"}, true, {}, 0},
-        {"a guid inside another is not a use", {"g1", "g10"}, {"g10"}, false, {"g1"}, 0},
-    };
-    for (const Case& c : cases) {
-        testsupport::ScopedXdgHome home;
-        Document doc;
-        for (const char* g : c.samples)
-            testsupport::addTestSample(doc, {g, std::string(g) + ".wav", 0, 60, 127, 0});
-        for (const char* guids : c.instruments)
-            doc.CreateNewPresetFull("I", 0, 0, guids, guids, Document::Adding::Bulk);
-        const UnusedSamples found = findUnusedSamples(doc);
-        EXPECT_EQ(found.ok(), c.ok) << c.what;
-        EXPECT_EQ(found.unusedGuids, c.unused) << c.what;
-        EXPECT_EQ(found.emptyInstruments, c.empty) << c.what;
-    }
-}
 
 TEST(BuildForm, ANewDocumentsSettingsFillTheWindowAsDesigned)
 {

@@ -1,5 +1,4 @@
-// Pointing samples at other library files, taking them out, and finding unused ones, on a
-// document alone.
+// Pointing samples at other library files and taking them out, on a document alone.
 #include "docfiles/samplereferences.h"
 #include "document/document.h"
 #include "support/testpaths.h"
@@ -51,31 +50,6 @@ TEST(SampleReferences, RemoveTakesTheSampleOutOfRowsRecordsAndInstruments)
     EXPECT_EQ(doc->cell(1, 2), "");
     EXPECT_TRUE(doc->dirty());
     EXPECT_FALSE(samplereferences::remove(*doc, "g1"));
-}
-
-TEST(SampleReferences, UnusedSamplesAndEmptyInstruments)
-{
-    struct Case {
-        std::vector<std::string> samples;
-        std::vector<std::string> instruments; // guid lists
-        std::vector<std::string> unused;
-        bool emptyInstrument;
-    } cases[] = {
-        {{"a", "b"}, {"a:b"}, {}, false},
-        {{"a", "b", "c"}, {"b"}, {"c", "a"}, false},
-        {{"a"}, {"a", ""}, {}, true},
-        {{"a", "b"}, {}, {}, false}, // no instruments: nothing counts as unused
-        {{}, {""}, {}, false},       // no samples: instruments are not looked at
-    };
-    for (const Case& c : cases) {
-        auto doc = documentOf(c.samples);
-        for (const std::string& g : c.instruments)
-            doc->CreateNewPresetFull("I", 0, 0, g, "");
-        const auto check = samplereferences::unusedSamples(*doc);
-        EXPECT_EQ(check.unusedGuids, c.unused);
-        EXPECT_EQ(check.emptyInstrument, c.emptyInstrument);
-        EXPECT_EQ(check.clean(), c.unused.empty() && !c.emptyInstrument);
-    }
 }
 
 TEST(SampleReferences, MissingFilesInRowOrderAndUnsafeNamesWithoutAFile)

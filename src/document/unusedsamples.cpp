@@ -1,4 +1,4 @@
-#include "banktransfer/unusedsamples.h"
+#include "document/unusedsamples.h"
 
 #include "document/document.h"
 
@@ -7,13 +7,19 @@ UnusedSamples findUnusedSamples(const Document& document)
     UnusedSamples found;
     if (document.sampleRowCount() == 0)
         return found;
+    bool anyInstrument = false;
     for (int i = 0; i < document.instrumentCount(); ++i) {
         const InstrumentRow& row = document.instrument(i);
-        if (row.isInstrument() && row.guids().empty())
+        if (!row.isInstrument())
+            continue;
+        anyInstrument = true;
+        if (row.guids().empty())
             ++found.emptyInstruments;
     }
+    if (!anyInstrument)
+        return found;
     const auto used = document.usedGuids();
-    for (int row = 0; row < document.sampleRowCount(); ++row) {
+    for (int row = document.sampleRowCount() - 1; row >= 0; --row) {
         std::string guid(document.sampleRow(row).guid());
         if (!used.count(guid))
             found.unusedGuids.push_back(std::move(guid));

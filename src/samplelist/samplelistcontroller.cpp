@@ -1,0 +1,674 @@
+#include "samplelist/samplelistcontroller.h"
+
+#include "app/app.h"
+#include "core/alerts.h"
+#include "core/handlerguard.h"
+#include "core/vnglobals.h"
+#include "docwindow/docwindowcollaborators.h"
+#include "docwindow/doclistbox.h"
+#include "docwindow/samplelistmodel.h"
+#include "docwindow/sfdocwindow.h"
+#include "docwindow/toolbaritems.h"
+#include "docwindow/modetimer.h"
+#include "document/asciicase.h"
+#include "document/document.h"
+#include "document/documentnumbers.h"
+#include "document/guidlist.h"
+#include "document/instrumentobjecttext.h"
+#include "document/librarymetadata.h"
+#include "document/sampleremoval.h"
+#include "document/unusedsamples.h"
+#include "platform/qt/qtwindowhandle.h"
+#include "samplelist/samplelistrules.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QStackedWidget>
+#include <QStyleHints>
+
+#include <optional>
+
+namespace {
+
+constexpr const char* kWindow = "SFDocWindow";
+constexpr const char* kList = "SamplesLBox";
+
+std::string label(const char* event) { return HandlerGuard::controlEventLabel(kWindow, kList, event); }
+
+std::string methodLabel(const char* method) { return std::string(kWindow) + " Method: " + method; }
+
+}
+
+SampleListController::SampleListController(SFDocWindow& window) : w(window) {}
+
+SampleListController::~SampleListController() = default;
+
+void SampleListController::install()
+{
+    DocWindowCollaborators::makers().samples = [](SFDocWindow& window) -> std::unique_ptr<SampleListHandlers> {
+        return std::make_unique<SampleListController>(window);
+    };
+}
+
+Document& SampleListController::doc() const { return w.document(); }
+
+std::vector<int> SampleListController::selectedSampleRows() const
+{
+    std::vector<int> rows;
+    for (int r : w.SamplesLBox->selectedRows())
+        rows.push_back(r);
+    return rows;
+}
+
+void SampleListController::selectOnly(int row)
+{
+    QAbstractItemModel* model = w.SamplesLBox->model();
+    if (!model || row < 0 || row >= model->rowCount())
+        return;
+    const QModelIndex index = model->index(row, 0);
+    w.SamplesLBox->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void SampleListController::updateMenus() const
+{
+    if (App* app = App::instance())
+        app->updateMenus();
+}
+
+bool SampleListController::shift() const
+{
+    if (shiftDown)
+        return shiftDown();
+    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+}
+
+int32_t SampleListController::now() const
+{
+    if (ticks)
+        return ticks();
+    return static_cast<int32_t>(QDateTime::currentMSecsSinceEpoch() * 60 / 1000 % 0x7FFFFFFF);
+}
+
+void SampleListController::setDirtyAndMark()
+{
+    doc().setDirty(true);
+    w.setWindowModified(true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The list
+
+void SampleListController::SamplesLBox_GotFocus()
+{
+    HandlerGuard::run(label("GotFocus"), [this] {
+        w.state.smplListBoxHasFocus = true;
+        w.state.instListBoxHasFocus = false;
+        w.state.libraryHasFocus = false;
+        updateMenus();
+    });
+}
+
+void SampleListController::SamplesLBox_LostFocus()
+{
+    HandlerGuard::run(label("LostFocus"), [this] {
+        w.state.smplListBoxHasFocus = false;
+        updateMenus();
+    });
+}
+
+bool SampleListController::SamplesLBox_MouseDown(int, int)
+{
+    HandlerGuard::run(label("MouseDown"), [this] {
+        if (doc().sampleRowCount() == 0)
+            return;
+        w.state.smplListBoxHasFocus = true;
+        updateMenus();
+    });
+    return false;
+}
+
+void SampleListController::SamplesLBox_Change()
+{
+    VNLogAction("SFDocWindow Control: SamplesLBox: Change");
+    HandlerGuard::run(label("Change"), [this] {
+        HiLiteInstrumentsLBoxSample();
+        const std::vector<int> rows = selectedSampleRows();
+        if (w.RemoveButton)
+            w.RemoveButton->setEnabled(!rows.empty());
+        if (rows.empty()) {
+            w.state.currentSampleName.clear();
+            if (w.AddToInstButtonBevel)
+                w.AddToInstButtonBevel->setEnabled(false);
+        } else {
+            w.state.smplListBoxHasFocus = true;
+            w.state.currentSampleName = std::string(doc().sampleRow(rows.front()).name());
+        }
+        updateMenus();
+    });
+}
+
+bool SampleListController::SamplesLBox_KeyDown(const QString& key)
+{
+    VNLogAction("SFDocWindow Control: SamplesLBox: KeyDown");
+    bool handled = false;
+    HandlerGuard::run(label("KeyDown"), [&] {
+        if (key.isEmpty())
+            return;
+        const ushort code = key.at(0).unicode();
+        if (code == 9) {
+            if (shift()) {
+                w.InstrumentsLBox->setFocus(Qt::TabFocusReason);
+                w.state.libraryHasFocus = false;
+                w.state.instListBoxHasFocus = true;
+            } else {
+                w.LibraryListbox->setFocus(Qt::TabFocusReason);
+                w.state.libraryHasFocus = true;
+                w.state.instListBoxHasFocus = false;
+            }
+            updateMenus();
+            handled = true;
+            return;
+        }
+        if (code == 8) {
+            RemoveSample();
+            setDirtyAndMark();
+            return;
+        }
+        if (code == 13 || code == 3) {
+            if (w.ToolbarEditSample && w.ToolbarEditSample->isEnabled()) {
+                w.handlers.sampleEditor->EditSample();
+                handled = true;
+            }
+            return;
+        }
+        // Type to select: the first sample whose name begins with the key, brought to the top.
+        for (int row = 0; row < doc().sampleRowCount(); ++row) {
+            if (asciicase::startsWith(doc().sampleRow(row).name(), key.left(1).toStdString())) {
+                selectOnly(row);
+                w.SamplesLBox->scrollTo(w.SamplesLBox->model()->index(row, 0), QAbstractItemView::PositionAtTop);
+                break;
+            }
+        }
+    });
+    return handled;
+}
+
+bool SampleListController::SamplesLBox_ConstructContextualMenu(QMenu* base, int, int)
+{
+    HandlerGuard::run(label("ConstructContextualMenu"), [&] {
+        if (!base)
+            return;
+        base->addAction(QStringLiteral("Import Samples"));
+        base->addAction(QStringLiteral("Import Samples with Automation"));
+        const size_t selected = selectedSampleRows().size();
+        if (selected == 1) {
+            base->addAction(QString::fromUtf8("Edit Sample\u2026"));
+            base->addAction(QStringLiteral("Remove Sample"));
+            base->addAction(QStringLiteral("Add Sample to Instrument"));
+        } else if (selected > 1) {
+            base->addAction(QString::fromUtf8("Edit Samples\u2026"));
+            base->addAction(QStringLiteral("Remove Samples"));
+            base->addAction(QStringLiteral("Add Samples to Instrument"));
+        }
+    });
+    return false;
+}
+
+bool SampleListController::SamplesLBox_ContextualMenuAction(QAction* item)
+{
+    HandlerGuard::run(label("ContextualMenuAction"), [&] {
+        if (!item)
+            return;
+        const std::string text = item->text().toStdString();
+        auto is = [&](const char* s) { return asciicase::equal(text, s); };
+        if (is("Import Samples")) {
+            w.handlers.import->ImportSample(true, shift());
+        } else if (is("Import Samples with Automation")) {
+            w.handlers.import->ImportSample(true, true);
+        } else if (is("Edit Sample\xE2\x80\xA6") || is("Edit Samples\xE2\x80\xA6")) {
+            w.handlers.sampleEditor->EditSample();
+        } else if (is("Remove Sample") || is("Remove Samples")) {
+            RemoveSample();
+            setDirtyAndMark();
+        } else if (is("Add Sample to Instrument") || is("Add Samples to Instrument")) {
+            w.handlers.instruments->AddToInst();
+            setDirtyAndMark();
+            bool instrument = false;
+            if (w.InstrumentsLBox->selectionModel()) {
+                const QModelIndexList selected = w.InstrumentsLBox->selectionModel()->selectedRows();
+                instrument = !selected.isEmpty() && !selected.front().parent().isValid();
+            }
+            if (w.PreviewInstButton)
+                w.PreviewInstButton->setEnabled(instrument);
+        }
+    });
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Editing the key cells
+
+bool SampleListController::SamplesLBox_CellClick(int row, int column, int, int)
+{
+    bool handled = false;
+    HandlerGuard::run(label("CellClick"), [&] {
+        DocWindowState& s = w.state;
+        const int32_t t = now();
+        if (s.LastClick == 0)
+            s.LastClick = t;
+        const int32_t interval =
+            doubleClickTicks ? doubleClickTicks() : QGuiApplication::styleHints()->mouseDoubleClickInterval() * 60 / 1000;
+        const bool twice = t - s.LastClick < interval && s.LastClickCell == column && s.LastClickRow == row;
+        if (twice && column > 0) {
+            editCell(row, column);
+            s.LastClickRow = -1;
+            handled = true;
+        } else if (twice && column == 0) {
+            const std::vector<int> rows = selectedSampleRows();
+            if (!rows.empty())
+                s.currentSampleName = std::string(doc().sampleRow(rows.front()).name());
+            w.handlers.sampleEditor->EditSample();
+            s.LastClickRow = -1;
+            handled = true;
+        } else {
+            s.LastClick = t;
+            s.LastClickCell = column;
+            s.LastClickRow = row;
+        }
+    });
+    return handled;
+}
+
+void SampleListController::editCell(int row, int column)
+{
+    if (row < 0 || row >= doc().sampleRowCount() || column < SampleRow::Low || column > SampleRow::High)
+        return;
+    endEditing();
+    QAbstractItemModel* model = w.SamplesLBox->model();
+    const QModelIndex index = model->index(row, column);
+    QLineEdit* editor = new QLineEdit(w.SamplesLBox->viewport());
+    m_editor = editor;
+    m_editRow = row;
+    m_editColumn = column;
+    editor->setText(QString::fromStdString(std::string(doc().sampleRow(row).cell(column))));
+    editor->setAlignment(Qt::AlignCenter);
+    editor->setGeometry(w.SamplesLBox->visualRect(index));
+    editor->installEventFilter(this);
+    connect(editor, &QLineEdit::textChanged, this, [this, editor] {
+        if (editor == m_editor)
+            SamplesLBox_CellTextChange(m_editRow, m_editColumn);
+    });
+    editor->show();
+    editor->setFocus(Qt::OtherFocusReason);
+    editor->selectAll();
+}
+
+void SampleListController::closeEditor()
+{
+    if (QLineEdit* editor = m_editor.data()) {
+        m_editor = nullptr;
+        editor->removeEventFilter(this);
+        editor->hide();
+        editor->deleteLater();
+    }
+    m_editRow = m_editColumn = -1;
+}
+
+void SampleListController::endEditing()
+{
+    if (!m_editor || m_committing)
+        return;
+    m_committing = true;
+    const int row = m_editRow, column = m_editColumn;
+    SamplesLBox_CellLostFocus(row, column);
+    closeEditor();
+    m_committing = false;
+}
+
+bool SampleListController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_editor.data()) {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+                return SamplesLBox_CellKeyDown(m_editRow, m_editColumn, QStringLiteral("\t"));
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                endEditing();
+                w.SamplesLBox->setFocus();
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusOut) {
+            endEditing();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool SampleListController::SamplesLBox_CellKeyDown(int row, int column, const QString& key)
+{
+    bool handled = false;
+    HandlerGuard::run(label("CellKey"), [&] {
+        if (key.isEmpty() || key.at(0).unicode() != 9)
+            return;
+        const int last = doc().sampleRowCount() - 1;
+        int toRow = row, toColumn = column;
+        if (shift()) {
+            if (column == SampleRow::Low) {
+                toRow = row - 1 >= 0 ? row - 1 : last;
+                toColumn = SampleRow::High;
+            } else {
+                toColumn = column - 1;
+            }
+        } else {
+            if (column == SampleRow::High) {
+                toRow = row + 1 <= last ? row + 1 : 0;
+                toColumn = SampleRow::Low;
+            } else {
+                toColumn = column + 1;
+            }
+        }
+        editCell(toRow, toColumn);
+        handled = true;
+    });
+    return handled;
+}
+
+void SampleListController::SamplesLBox_CellTextChange(int, int)
+{
+    HandlerGuard::run(label("CellTextChange"), [&] {
+        QLineEdit* editor = m_editor.data();
+        if (!editor)
+            return;
+        if (const auto shown = samplelistrules::clampTyped(editor->text().toStdString()))
+            editor->setText(QString::fromStdString(*shown));
+    });
+}
+
+void SampleListController::SamplesLBox_CellLostFocus(int row, int column)
+{
+    HandlerGuard::run(label("CellLostFocus"), [&] {
+        if (row < 0 || row >= doc().sampleRowCount())
+            return;
+        const std::string text = m_editor ? m_editor->text().toStdString()
+                                          : std::string(doc().sampleRow(row).cell(column));
+        const SampleSettingsPtr record = doc().recordForRow(row);
+        if (!record)
+            throw OutOfBoundsException("no record for the sample row");
+        const samplelistrules::KeyCommit commit = samplelistrules::commitKey(*record, column, text);
+        doc().setSampleCell(row, column, commit.cellText ? *commit.cellText : text);
+        if (commit.changed) {
+            setDirtyAndMark();
+            updateMenus();
+        }
+    });
+}
+
+bool SampleListController::SamplesLBox_CompareRows(int row1, int row2, int column, int* result)
+{
+    bool handled = false;
+    HandlerGuard::run(label("CompareRows"), [&] {
+        if (!result)
+            return;
+        *result = samplelistrules::compareRows(doc().sampleRow(row1), doc().sampleRow(row2), column);
+        handled = true;
+    });
+    return handled;
+}
+
+bool SampleListController::SamplesLBox_SortColumn(int column)
+{
+    HandlerGuard::run(label("SortColumn"), [&] {
+        if (column < 0 || column >= SampleRow::kColumns)
+            return;
+        const int direction = doc().sortColumn() == column && doc().sortDirection() == Document::kSortAscending
+                                  ? Document::kSortDescending
+                                  : Document::kSortAscending;
+        doc().setSortState(column, direction);
+        doc().sortSampleRows();
+        setDirtyAndMark();
+    });
+    return false;
+}
+
+void SampleListController::SortTimer_Action()
+{
+    if (selectedSampleRows().size() < 2)
+        doc().sortSampleRows();
+    w.SamplesLBox->setFocus(Qt::OtherFocusReason);
+    updateMenus();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Removing samples
+
+void SampleListController::RemoveButton_Action()
+{
+    VNLogAction("SFDocWindow Control: RemoveSampleButtonBevel: Action");
+    RemoveSample();
+    setDirtyAndMark();
+}
+
+void SampleListController::RemoveSample()
+{
+    VNLogAction(methodLabel("RemoveSample"));
+    HandlerGuard::run(methodLabel("RemoveSample"), [this] {
+        endEditing();
+        const std::vector<sampleremoval::Step> steps = sampleremoval::plan(doc(), selectedSampleRows());
+        for (const sampleremoval::Step& step : steps) {
+            if (step.users > 0) {
+                const std::string message =
+                    "This Sample is used in " + std::to_string(step.users) +
+                    (step.users > 1 ? " instruments. Are you sure you want to remove it from the sound bank document?"
+                                    : " instrument. Are you sure you want to remove it from the sound bank document?");
+                if (VNAlert("Caution", message, "", "Don't Remove", "Remove", "", false, false,
+                            platformqt::windowHandle(&w)) != 2)
+                    continue;
+            }
+            sampleremoval::remove(doc(), step, step.users > 0);
+        }
+        doc().setDirty(true);
+        doc().updateBuildState();
+        checkForUnusedSamples();
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// The clipboard and Select All
+
+bool SampleListController::_EditKopy_Action()
+{
+    HandlerGuard::run(HandlerGuard::menuHandlerLabel(kWindow, "EditKopy"), [this] {
+        App* app = App::instance();
+        if (!app || !w.state.instListBoxHasFocus || doc().instrumentCount() == 0)
+            return;
+        app->instrumentsToCopy.clear();
+        const QModelIndexList selected =
+            w.InstrumentsLBox->selectionModel() ? w.InstrumentsLBox->selectionModel()->selectedRows() : QModelIndexList();
+        std::vector<int> rows;
+        for (const QModelIndex& index : selected)
+            if (!index.parent().isValid())
+                rows.push_back(index.row());
+        std::sort(rows.begin(), rows.end());
+        for (int i : rows) {
+            const InstrumentRow& row = doc().instrument(i);
+            if (!row.isInstrument())
+                continue;
+            InstrumentSettings copy;
+            copy.name = row.name();
+            copy.uids = row.guids();
+            copy.filenames = row.files();
+            copy.bank = docnum::toInt(row.cells[InstrumentRow::Bank]);
+            copy.preset = docnum::toInt(row.cells[InstrumentRow::Preset]);
+            guidlist::Cursor fields(copy.uids);
+            while (const auto guid = fields.next())
+                if (const SampleSettingsPtr record = doc().recordForGuid(std::string(*guid)))
+                    copy.samples.push_back(record);
+            app->instrumentsToCopy.push_back(std::move(copy));
+        }
+    });
+    return false;
+}
+
+bool SampleListController::_EditPaste_Action()
+{
+    HandlerGuard::run(HandlerGuard::menuHandlerLabel(kWindow, "EditPaste"), [this] {
+        App* app = App::instance();
+        if (!app || app->instrumentsToCopy.empty())
+            return;
+        // Copy may run again while we paste (never, on one thread); take what is there now.
+        const std::vector<InstrumentSettings> clipboard = app->instrumentsToCopy;
+        for (const InstrumentSettings& e : clipboard) {
+            for (const SampleSettingsPtr& s : e.samples) {
+                if (!s || doc().GetInstIndex(s->guid) >= 0)
+                    continue;
+                auto record = std::make_shared<SampleSettings>(*s);
+                SampleRow row;
+                row.setCell(SampleRow::Name, record->sampleName);
+                row.setCell(SampleRow::Low, std::to_string(record->keyboardLow));
+                row.setCell(SampleRow::Base, std::to_string(record->keyboardBase));
+                row.setCell(SampleRow::High, std::to_string(record->keyboardHigh));
+                row.setCell(SampleRow::Loop, record->loopEnabled > 0 ? "ON" : "OFF");
+                row.setCell(SampleRow::Guid, record->guid);
+                doc().appendSample(std::move(record), std::move(row));
+            }
+            doc().CreateNewPresetFull(e.name, e.bank, e.preset, e.uids, e.filenames);
+        }
+        doc().updateBuildState();
+        setDirtyAndMark();
+        const int last = doc().instrumentCount() - 1;
+        if (last >= 0 && w.InstrumentsLBox->model())
+            w.InstrumentsLBox->selectionModel()->setCurrentIndex(
+                w.InstrumentsLBox->model()->index(last, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        checkForUnusedSamples();
+        updateMenus();
+    });
+    return false;
+}
+
+bool SampleListController::_EditSelectAll_Action()
+{
+    VNLogAction("SFDocWindow Menu Handler: EditSelectAll");
+    HandlerGuard::run(HandlerGuard::menuHandlerLabel(kWindow, "EditSelectAll"), [this] {
+        if (w.state.smplListBoxHasFocus)
+            w.SamplesLBox->selectAll();
+        if (w.state.libraryHasFocus && w.LibraryListbox->model() && w.LibraryListbox->model()->rowCount() > 0)
+            w.LibraryListbox->selectAll();
+        if (w.state.instListBoxHasFocus && w.InstrumentsLBox->model() && w.InstrumentsLBox->model()->rowCount() > 0) {
+            QItemSelectionModel* selection = w.InstrumentsLBox->selectionModel();
+            QAbstractItemModel* model = w.InstrumentsLBox->model();
+            // The first selected row as displayed decides: a child row selects every child row,
+            // anything else every instrument row.
+            std::optional<bool> children;
+            for (QModelIndex at = model->index(0, 0); at.isValid() && !children; at = w.InstrumentsLBox->indexBelow(at))
+                if (selection->isRowSelected(at.row(), at.parent()))
+                    children = at.parent().isValid();
+            QItemSelection all;
+            for (QModelIndex at = model->index(0, 0); at.isValid(); at = w.InstrumentsLBox->indexBelow(at))
+                if (at.parent().isValid() == children.value_or(false))
+                    all.select(at, at.siblingAtColumn(model->columnCount(at.parent()) - 1));
+            selection->select(all, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        }
+    });
+    return true;
+}
+
+void SampleListController::InstrumentsLBox_DropObject(const QMimeData* item, int)
+{
+    if (!item || !item->hasText())
+        return;
+    const std::string text = item->text().toStdString();
+    if (text.find("****VNSample") != std::string::npos)
+        return;
+    if (CheckIfOkayToPasteInstrumentObject(text))
+        ReadInstrumentObject(text);
+}
+
+std::string SampleListController::CreateInstrumentObject()
+{
+    std::string text;
+    HandlerGuard::run(methodLabel("CreateInstrumentObject"), [&] {
+        std::vector<int> rows;
+        if (w.InstrumentsLBox->selectionModel())
+            for (const QModelIndex& index : w.InstrumentsLBox->selectionModel()->selectedRows())
+                if (!index.parent().isValid())
+                    rows.push_back(index.row());
+        text = instrumentobject::write(doc(), rows);
+    });
+    return text;
+}
+
+bool SampleListController::CheckIfOkayToPasteInstrumentObject(const std::string& text)
+{
+    bool ok = false;
+    HandlerGuard::run(methodLabel("CheckIfOkayToPasteInstrumentObject"), [&] {
+        const instrumentobject::ParseResult parsed = instrumentobject::parse(text);
+        if (!parsed) {
+            VNLogAction("SFDocWindow: a dropped instrument object was refused: " + parsed.problem);
+            return;
+        }
+        ok = instrumentobject::acceptable(doc(), parsed.object);
+    });
+    return ok;
+}
+
+bool SampleListController::ReadInstrumentObject(const std::string& text)
+{
+    HandlerGuard::run(methodLabel("ReadInstrumentObject"), [&] {
+        const instrumentobject::ParseResult parsed = instrumentobject::parse(text);
+        if (!parsed)
+            return;
+        std::optional<LibraryMetadata> own;
+        LibraryMetadataSource* source = nullptr;
+        if (library) {
+            source = &library();
+        } else {
+            own.emplace(w.libraryFolder());
+            source = &*own;
+        }
+        instrumentobject::read(doc(), parsed.object, *source);
+        w.setWindowModified(true);
+        checkForUnusedSamples();
+        updateMenus();
+    });
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Unused samples and cross-highlighting
+
+void SampleListController::CheckForUnusedSamples(Document&)
+{
+    checkForUnusedSamples();
+}
+
+bool SampleListController::checkForUnusedSamples()
+{
+    VNLogAction(methodLabel("CheckForUnusedSamples"));
+    bool clean = false;
+    HandlerGuard::run(methodLabel("CheckForUnusedSamples"), [&] {
+        const UnusedSamples check = findUnusedSamples(doc());
+        w.state.ResetUnusedArray();
+        w.state.unusedarray.insert(w.state.unusedarray.end(), check.unusedGuids.begin(), check.unusedGuids.end());
+        if (w.sampleModel) {
+            App* app = App::instance();
+            w.sampleModel->setUsagePictures(app ? QIcon(app->unusedsample) : QIcon(),
+                                            app ? QIcon(app->usedsample) : QIcon(), doc().usedGuids());
+        }
+        clean = check.ok();
+        if (clean)
+            w.update();
+    });
+    return clean;
+}
+
+void SampleListController::HiLiteSamplesLBoxSameSample() {}
+
+void SampleListController::HiLiteInstrumentsLBoxSample() {}

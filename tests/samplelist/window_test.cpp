@@ -1,0 +1,356 @@
+// The sample list in a document window (offscreen): editing a key cell in place, Copy and Paste
+// between two documents, removing samples with their question, Select All, dropped texts, keys,
+// the context menu and the unused-sample check's pictures.
+#include "app/app.h"
+#include "core/folders.h"
+#include "docwindow/doclistbox.h"
+#include "docwindow/docwindowcollaborators.h"
+#include "docwindow/docwindowstate.h"
+#include "docwindow/samplelistmodel.h"
+#include "docwindow/sfdocwindow.h"
+#include "document/document.h"
+#include "document/guidlist.h"
+#include "document/instrumentobjecttext.h"
+#include "platform/alertpresenter.h"
+#include "platform/applifecycle.h"
+#include "platform/services.h"
+#include "samplelist/samplelistcontroller.h"
+#include "support/testpaths.h"
+
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::AlertAnswer;
+
+std::unique_ptr<Document> documentWith(const std::vector<std::string>& guids,
+                                       const std::vector<std::pair<std::string, std::string>>& instruments)
+{
+    auto doc = std::make_unique<Document>();
+    doc->setTitle("Doc");
+    for (const std::string& g : guids) {
+        Document::NewSample s;
+        s.guid = g;
+        s.sampleName = g + ".wav";
+        s.lowKey = "40";
+        s.baseKey = "60";
+        s.highKey = "80";
+        s.loopMode = "1";
+        doc->AddSampleToDoc(s);
+    }
+    for (const auto& [name, list] : instruments) {
+        std::string names;
+        for (const std::string& g : guidlist::split(list))
+            names += (names.empty() ? "" : ":") + g + ".wav";
+        doc->CreateNewPresetFull(name, 0, doc->instrumentCount(), list, names, Document::Adding::Bulk);
+    }
+    doc->updateBuildState();
+    return doc;
+}
+
+class SampleListWindowTest : public ::testing::Test {
+protected:
+    SampleListWindowTest() : services(makeServices())
+    {
+        App::Environment env;
+        env.screen = ScreenMetrics{24, 1280, 776};
+        env.resourcesFolder = resources.path();
+        env.quitEventLoop = [] {};
+        app = std::make_unique<App>(env);
+        SampleListController::install();
+        library = *fiLibraryFolder();
+    }
+    ~SampleListWindowTest() override
+    {
+        windows.clear();
+        DocWindowCollaborators::makers().samples = nullptr;
+        app.reset();
+    }
+
+    platform::Services makeServices()
+    {
+        platform::Services s;
+        s.alertPresenter = alerts;
+        s.appLifecycle = std::make_shared<platform::FakeAppLifecycle>();
+        return s;
+    }
+
+    SFDocWindow& open(std::unique_ptr<Document> doc)
+    {
+        SFDocWindow::Environment env;
+        env.libraryFolder = library;
+        env.resourcesFolder = resources.path();
+        env.screenWidth = 1280;
+        windows.push_back(std::make_unique<SFDocWindow>(std::move(doc), std::move(env)));
+        windows.back()->open();
+        return *windows.back();
+    }
+    static SampleListController& controller(SFDocWindow& w)
+    {
+        return dynamic_cast<SampleListController&>(*w.handlers.samples);
+    }
+    static void selectSamples(SFDocWindow& w, const std::vector<int>& rows)
+    {
+        QItemSelectionModel* s = w.SamplesLBox->selectionModel();
+        s->clearSelection();
+        for (int r : rows)
+            s->select(w.SamplesLBox->model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    static void selectInstruments(SFDocWindow& w, const std::vector<QModelIndex>& rows)
+    {
+        QItemSelectionModel* s = w.InstrumentsLBox->selectionModel();
+        s->clearSelection();
+        for (const QModelIndex& i : rows)
+            s->select(i, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    static QModelIndex instrument(SFDocWindow& w, int row, int child = -1)
+    {
+        QAbstractItemModel* m = w.InstrumentsLBox->model();
+        const QModelIndex top = m->index(row, 0);
+        return child < 0 ? top : m->index(child, 0, top);
+    }
+    static std::vector<std::string> guidsOf(const Document& d)
+    {
+        std::vector<std::string> out;
+        for (int r = 0; r < d.sampleRowCount(); ++r)
+            out.emplace_back(d.sampleRow(r).guid());
+        return out;
+    }
+
+    testsupport::ScopedXdgHome home;
+    std::shared_ptr<platform::FakeAlertPresenter> alerts = std::make_shared<platform::FakeAlertPresenter>();
+    platform::ScopedServices services;
+    testsupport::TempDir resources;
+    std::unique_ptr<App> app;
+    fs::path library;
+    std::vector<std::unique_ptr<SFDocWindow>> windows;
+};
+
+TEST_F(SampleListWindowTest, ADoubleClickedKeyCellIsTypedInClampedAndCommitted)
+{
+    SFDocWindow& w = open(documentWith({"A", "B"}, {{"I", "A:B"}}));
+    SampleListController& c = controller(w);
+    int32_t tick = 1000;
+    c.ticks = [&] { return tick; };
+    c.doubleClickTicks = [] { return 30; };
+    c.shiftDown = [] { return false; };
+
+    // Two presses on the Base cell 10 ticks apart open it; other pairs don't.
+    EXPECT_FALSE(c.SamplesLBox_CellClick(0, 2, 0, 0));
+    tick += 10;
+    EXPECT_FALSE(c.SamplesLBox_CellClick(0, 3, 0, 0)) << "another cell of the row";
+    tick += 30;
+    EXPECT_FALSE(c.SamplesLBox_CellClick(0, 3, 0, 0)) << "30 ticks is no double click";
+    tick += 10;
+    EXPECT_TRUE(c.SamplesLBox_CellClick(0, 3, 0, 0));
+    ASSERT_TRUE(c.cellEditor());
+    EXPECT_EQ(c.editedColumn(), 3);
+    EXPECT_EQ(c.cellEditor()->selectedText(), "80");
+    tick += 5;
+    EXPECT_FALSE(c.SamplesLBox_CellClick(0, 3, 0, 0)) << "a third press is a single click";
+
+    // Typing 200 shows 127; a High below Base stops at Base; the document is modified.
+    c.cellEditor()->setText("200");
+    EXPECT_EQ(c.cellEditor()->text(), "127");
+    c.cellEditor()->setText("50");
+    EXPECT_FALSE(w.document().dirty());
+    c.endEditing();
+    EXPECT_FALSE(c.cellEditor());
+    const Document& d = w.document();
+    EXPECT_EQ(d.recordForRow(0)->keyboardHigh, 60);
+    EXPECT_EQ(d.sampleRow(0).cell(SampleRow::High), "60");
+    EXPECT_TRUE(d.dirty());
+    EXPECT_TRUE(w.isWindowModified());
+
+    // Tab walks Low, Base, High, then the next row; from the last High back to the first Low.
+    c.editCell(1, 3);
+    EXPECT_TRUE(c.SamplesLBox_CellKeyDown(1, 3, "\t"));
+    EXPECT_EQ(std::pair(c.editedRow(), c.editedColumn()), std::pair(0, 1));
+    c.shiftDown = [] { return true; };
+    EXPECT_TRUE(c.SamplesLBox_CellKeyDown(0, 1, "\t"));
+    EXPECT_EQ(std::pair(c.editedRow(), c.editedColumn()), std::pair(1, 3));
+    c.cellEditor()->setText("");
+    c.endEditing();
+    EXPECT_EQ(d.sampleRow(1).cell(SampleRow::High), "80") << "an empty text puts the key back";
+    EXPECT_EQ(d.recordForRow(1)->keyboardHigh, 80);
+}
+
+TEST_F(SampleListWindowTest, CopyAndPasteBetweenTwoDocuments)
+{
+    SFDocWindow& source = open(documentWith({"A", "B", "C"}, {{"Piano", "A:B"}, {"Bass", "B:Z"}, {"Empty", ""}}));
+    SFDocWindow& target = open(documentWith({"X"}, {{"Own", "X"}}));
+
+    // Copy needs the instrument list's focus.
+    selectInstruments(source, {instrument(source, 0), instrument(source, 1), instrument(source, 2)});
+    source.state.instListBoxHasFocus = false;
+    controller(source)._EditKopy_Action();
+    EXPECT_TRUE(app->instrumentsToCopy.empty());
+    source.state.instListBoxHasFocus = true;
+    controller(source)._EditKopy_Action();
+    ASSERT_EQ(app->instrumentsToCopy.size(), 3u);
+    EXPECT_EQ(app->instrumentsToCopy[1].samples.size(), 1u) << "a guid without a record is skipped";
+
+    controller(target)._EditPaste_Action();
+    const Document& t = target.document();
+    EXPECT_EQ(guidsOf(t), (std::vector<std::string>{"X", "A", "B"})) << "the shared sample comes once";
+    ASSERT_EQ(t.instrumentCount(), 4);
+    EXPECT_EQ(t.instrument(1).cells, (std::array<std::string, 7>{"Piano", "i", "A:B", "A.wav:B.wav", "", "0", "0"}));
+    EXPECT_EQ(t.instrument(2).guids(), "B:Z");
+    EXPECT_EQ(t.instrument(3).guids(), "");
+    EXPECT_EQ(t.sampleRow(1).cell(SampleRow::Loop), "ON");
+    EXPECT_TRUE(t.dirty());
+    EXPECT_TRUE(target.InstrumentsLBox->selectionModel()->isRowSelected(3, {}));
+
+    // The pasted records belong to the target: editing one leaves the other document's alone.
+    t.recordForGuid("A")->keyboardHigh = 99;
+    EXPECT_EQ(source.document().recordForGuid("A")->keyboardHigh, 80);
+
+    // Pasting back into the source adds instruments, no samples.
+    controller(source)._EditPaste_Action();
+    EXPECT_EQ(source.document().sampleRowCount(), 3);
+    EXPECT_EQ(source.document().instrumentCount(), 6);
+}
+
+TEST_F(SampleListWindowTest, RemovingSamplesAsksForEachUsedOneAndStripsItsInstruments)
+{
+    SFDocWindow& w = open(documentWith({"A", "B", "C", "D"}, {{"One", "A:B"}, {"Two", "B:C"}, {"Three", "B"}}));
+    selectSamples(w, {0, 1, 3});
+    // Row 3 (unused) goes without a question; row 1, used three times, is kept; row 0 goes.
+    alerts->script({AlertAnswer::Cancel, AlertAnswer::Default});
+    controller(w).RemoveButton_Action();
+    const auto asked = alerts->alerts();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].message, "This Sample is used in 3 instruments. Are you sure you want to remove it from the "
+                                "sound bank document?");
+    EXPECT_EQ(asked[1].message, "This Sample is used in 1 instrument. Are you sure you want to remove it from the "
+                                "sound bank document?");
+    EXPECT_EQ(asked[1].defaultCaption, "Remove");
+    EXPECT_EQ(asked[1].cancelCaption, "Don't Remove");
+    const Document& d = w.document();
+    EXPECT_EQ(guidsOf(d), (std::vector<std::string>{"B", "C"}));
+    EXPECT_EQ(d.recordCount(), 2);
+    EXPECT_EQ(d.instrument(0).guids(), "B");
+    EXPECT_EQ(d.instrument(0).files(), "B.wav");
+    EXPECT_TRUE(d.dirty());
+
+    // Nothing selected: nothing removed, no question, still marked modified.
+    w.document().setDirty(false);
+    selectSamples(w, {});
+    controller(w).RemoveSample();
+    EXPECT_EQ(d.sampleRowCount(), 2);
+    EXPECT_EQ(alerts->alerts().size(), 2u);
+    EXPECT_TRUE(d.dirty());
+}
+
+TEST_F(SampleListWindowTest, TheUnusedCheckMarksRowsAndAnswersForTheBuild)
+{
+    SFDocWindow& w = open(documentWith({"A", "B", "C"}, {{"One", "A"}}));
+    SampleListController& c = controller(w);
+    EXPECT_FALSE(c.checkForUnusedSamples());
+    EXPECT_EQ(w.state.unusedarray, (std::vector<std::string>{"", "C", "B"}));
+    selectSamples(w, {1, 2});
+    alerts->defaultAnswer = AlertAnswer::Default;
+    c.RemoveSample();
+    EXPECT_TRUE(c.checkForUnusedSamples());
+    EXPECT_EQ(w.state.unusedarray, (std::vector<std::string>{""}));
+}
+
+TEST_F(SampleListWindowTest, ADroppedInstrumentObjectIsReadOnlyWhenAccepted)
+{
+    SFDocWindow& source = open(documentWith({"A1", "B2"}, {{"Piano", "A1:B2"}}));
+    SFDocWindow& target = open(documentWith({}, {}));
+    selectInstruments(source, {instrument(source, 0)});
+    const std::string text = controller(source).CreateInstrumentObject();
+
+    auto drop = [](SFDocWindow& w, const std::string& t) {
+        QMimeData data;
+        data.setText(QString::fromStdString(t));
+        controller(w).InstrumentsLBox_DropObject(&data, 0);
+    };
+    drop(source, text);
+    EXPECT_EQ(source.document().instrumentCount(), 1) << "its own lists are still there";
+    drop(target, "0****VNSample,a.wav,60,72");
+    drop(target, text.substr(0, text.size() - 3));
+    EXPECT_EQ(target.document().instrumentCount(), 0);
+    drop(target, text);
+    EXPECT_EQ(guidsOf(target.document()), (std::vector<std::string>{"A1", "B2"}));
+    ASSERT_EQ(target.document().instrumentCount(), 1);
+    EXPECT_EQ(target.document().instrument(0).guids(), "A1:B2");
+    EXPECT_TRUE(target.document().dirty());
+}
+
+TEST_F(SampleListWindowTest, SelectAllPicksOneKindOfInstrumentRow)
+{
+    auto doc = documentWith({"A", "B"}, {{"One", "A:B"}, {"Two", "B"}});
+    doc->setInstrumentExpanded(0, true);
+    SFDocWindow& w = open(std::move(doc));
+    w.InstrumentsLBox->expand(instrument(w, 0));
+    SampleListController& c = controller(w);
+    auto selected = [&] {
+        std::vector<std::pair<int, int>> out; // (instrument, child)
+        for (QModelIndex at = instrument(w, 0); at.isValid(); at = w.InstrumentsLBox->indexBelow(at))
+            if (w.InstrumentsLBox->selectionModel()->isRowSelected(at.row(), at.parent()))
+                out.emplace_back(at.parent().isValid() ? at.parent().row() : at.row(), at.parent().isValid() ? at.row() : -1);
+        return out;
+    };
+    w.state.instListBoxHasFocus = true;
+    w.state.smplListBoxHasFocus = false;
+    w.state.libraryHasFocus = false;
+    selectInstruments(w, {});
+    EXPECT_TRUE(c._EditSelectAll_Action());
+    EXPECT_EQ(selected(), (std::vector<std::pair<int, int>>{{0, -1}, {1, -1}}));
+    selectInstruments(w, {instrument(w, 0, 1)});
+    c._EditSelectAll_Action();
+    EXPECT_EQ(selected(), (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}}));
+
+    w.state.instListBoxHasFocus = false;
+    w.state.smplListBoxHasFocus = true;
+    c._EditSelectAll_Action();
+    EXPECT_EQ(w.SamplesLBox->selectionModel()->selectedRows().size(), 2);
+}
+
+TEST_F(SampleListWindowTest, KeysAndTheContextMenu)
+{
+    auto doc = documentWith({"apple", "Banana", "berry"}, {});
+    SFDocWindow& w = open(std::move(doc));
+    SampleListController& c = controller(w);
+    c.shiftDown = [] { return false; };
+    EXPECT_FALSE(c.SamplesLBox_KeyDown("b"));
+    EXPECT_EQ(w.SamplesLBox->selectedRows(), QList<int>{1});
+    EXPECT_TRUE(c.SamplesLBox_KeyDown("\t"));
+    EXPECT_TRUE(w.state.libraryHasFocus);
+    EXPECT_FALSE(w.state.instListBoxHasFocus);
+    c.shiftDown = [] { return true; };
+    EXPECT_TRUE(c.SamplesLBox_KeyDown("\t"));
+    EXPECT_TRUE(w.state.instListBoxHasFocus);
+
+    auto texts = [&] {
+        QMenu menu;
+        c.SamplesLBox_ConstructContextualMenu(&menu, 0, 0);
+        QStringList out;
+        for (QAction* a : menu.actions())
+            out << a->text();
+        return out;
+    };
+    selectSamples(w, {});
+    EXPECT_EQ(texts(), (QStringList{"Import Samples", "Import Samples with Automation"}));
+    selectSamples(w, {0, 2});
+    EXPECT_EQ(texts().mid(2), (QStringList{QString::fromUtf8("Edit Samples\u2026"), "Remove Samples",
+                                          "Add Samples to Instrument"}));
+
+    // Backspace removes the selection (unused samples: no question).
+    w.document().setDirty(false);
+    EXPECT_FALSE(c.SamplesLBox_KeyDown("\b"));
+    EXPECT_EQ(guidsOf(w.document()), (std::vector<std::string>{"Banana"}));
+    EXPECT_TRUE(w.document().dirty());
+}
+
+}
