@@ -480,6 +480,22 @@ void SampleListController::RemoveSample()
     });
 }
 
+// The library's removal of a deleted file's rows: no question, the instruments stripped of it.
+bool SampleListController::RemoveSampleNoWarning(int row)
+{
+    bool removed = false;
+    HandlerGuard::run(methodLabel("RemoveSampleNoWarning"), [&] {
+        endEditing();
+        const std::vector<sampleremoval::Step> steps = sampleremoval::plan(doc(), {row});
+        if (steps.empty() || !sampleremoval::remove(doc(), steps.front(), steps.front().users > 0))
+            return;
+        removed = true;
+        doc().setDirty(true);
+        doc().updateBuildState();
+    });
+    return removed;
+}
+
 // ---------------------------------------------------------------------------------------------
 // The clipboard and Select All
 

@@ -61,6 +61,7 @@ public:
     // ---- removing samples
     void RemoveButton_Action() override;
     void RemoveSample() override;
+    bool RemoveSampleNoWarning(int row) override;
 
     // ---- the clipboard and Select All
     bool _EditKopy_Action() override;

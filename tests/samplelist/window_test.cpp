@@ -250,6 +250,23 @@ TEST_F(SampleListWindowTest, RemovingSamplesAsksForEachUsedOneAndStripsItsInstru
     EXPECT_TRUE(d.dirty());
 }
 
+TEST_F(SampleListWindowTest, TheLibrarysQuietRemovalStripsEveryInstrumentWithoutAsking)
+{
+    SFDocWindow& w = open(documentWith({"A", "B", "C"}, {{"One", "A:B"}, {"Two", "B:C"}}));
+    w.document().setDirty(false);
+    EXPECT_TRUE(controller(w).RemoveSampleNoWarning(1));
+    EXPECT_TRUE(alerts->alerts().empty());
+    const Document& d = w.document();
+    EXPECT_EQ(guidsOf(d), (std::vector<std::string>{"A", "C"}));
+    EXPECT_EQ(d.recordCount(), 2);
+    EXPECT_EQ(d.instrument(0).guids(), "A");
+    EXPECT_EQ(d.instrument(0).files(), "A.wav");
+    EXPECT_TRUE(d.dirty());
+    // A row that isn't there removes nothing.
+    EXPECT_FALSE(controller(w).RemoveSampleNoWarning(5));
+    EXPECT_EQ(d.sampleRowCount(), 2);
+}
+
 TEST_F(SampleListWindowTest, TheUnusedCheckMarksRowsAndAnswersForTheBuild)
 {
     SFDocWindow& w = open(documentWith({"A", "B", "C"}, {{"One", "A"}}));
