@@ -14,7 +14,6 @@ static void BM_VNLogAction(benchmark::State& state)
 }
 BENCHMARK(BM_VNLogAction)->Threads(1)->Threads(4);
 
-
 static void BM_SystemClock(benchmark::State& state)
 {
     platform::SystemClock clock;

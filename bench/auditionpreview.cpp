@@ -52,10 +52,16 @@ std::string makeLibraryFile(size_t bytes)
     put32(wav, uint32_t(36 + frames * 2));
     wav += "WAVEfmt ";
     put32(wav, 16);
-    wav += char(1); wav += char(0); wav += char(1); wav += char(0);
+    wav += char(1);
+    wav += char(0);
+    wav += char(1);
+    wav += char(0);
     put32(wav, 44100);
     put32(wav, 88200);
-    wav += char(2); wav += char(0); wav += char(16); wav += char(0);
+    wav += char(2);
+    wav += char(0);
+    wav += char(16);
+    wav += char(0);
     wav += "data";
     put32(wav, uint32_t(frames * 2));
     for (size_t i = 0; i < frames; ++i) {

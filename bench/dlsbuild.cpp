@@ -39,7 +39,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string le32(uint32_t v) { return {char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
+std::string le32(uint32_t v)
+{
+    return {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+}
 
 struct Shape {
     int samples;
@@ -80,8 +83,9 @@ struct Library {
             const uint32_t bytes = shape.spread ? uint32_t(shape.averageBytes * quarter) & ~1u : shape.averageBytes;
             names.push_back("s" + std::to_string(f) + ".wav");
             std::ofstream out(folder / names.back(), std::ios::binary);
-            out << "RIFF" << le32(36 + bytes) << "WAVE" << "fmt " << le32(16) << std::string("\x01\x00\x01\x00", 4)
-                << le32(44100) << le32(88200) << std::string("\x02\x00\x10\x00", 4) << "data" << le32(bytes);
+            out << "RIFF" << le32(36 + bytes) << "WAVE"
+                << "fmt " << le32(16) << std::string("\x01\x00\x01\x00", 4) << le32(44100) << le32(88200)
+                << std::string("\x02\x00\x10\x00", 4) << "data" << le32(bytes);
             out.write(data.data(), std::streamsize(bytes));
             dataBytes += bytes;
         }
@@ -174,7 +178,9 @@ double seconds(auto&& work)
 void buildBank(const std::shared_ptr<DLSCreator>& c, const fs::path& target, bool flush)
 {
     c->PlanBuild();
-    { std::ofstream(target).close(); }
+    {
+        std::ofstream(target).close();
+    }
     c->sf2file = target;
     c->flushToDisk = flush;
     auto observer = std::make_shared<Quiet>();
@@ -184,7 +190,6 @@ void buildBank(const std::shared_ptr<DLSCreator>& c, const fs::path& target, boo
     if (observer->outcome != BankBuildObserver::Outcome::Completed)
         throw std::runtime_error(observer->message);
 }
-
 
 long residentKB()
 {

@@ -16,8 +16,8 @@
 #include <malloc.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -72,8 +72,8 @@ std::unique_ptr<Document> generated(int samples, Shape shape = Shape::Instrument
         names += (names.empty() ? "" : ":") + v.sampleName;
         if (i % perInstrument == perInstrument - 1) {
             const int n = i / perInstrument;
-            doc->CreateNewPresetFull("Instrument " + std::to_string(n), n < 128 ? 0 : 128, n % 128,
-                                     guids, names, Document::Adding::Bulk);
+            doc->CreateNewPresetFull("Instrument " + std::to_string(n), n < 128 ? 0 : 128, n % 128, guids, names,
+                                     Document::Adding::Bulk);
             guids.clear();
             names.clear();
         }
@@ -110,8 +110,8 @@ fs::path benchFolder()
 
 void perSample(benchmark::State& state, int samples)
 {
-    state.counters["per_sample"] = benchmark::Counter(
-        samples, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_sample"] =
+        benchmark::Counter(samples, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_SaveDocument(benchmark::State& state, Shape shape)
@@ -119,8 +119,8 @@ void BM_SaveDocument(benchmark::State& state, Shape shape)
     const int samples = static_cast<int>(state.range(0));
     auto doc = generated(samples, shape);
     DocumentHost host;
-    const fs::path file = benchFolder() /
-        ("save-" + std::to_string(static_cast<int>(shape)) + "-" + std::to_string(samples));
+    const fs::path file =
+        benchFolder() / ("save-" + std::to_string(static_cast<int>(shape)) + "-" + std::to_string(samples));
     for (auto _ : state) {
         if (!DocumentWriter::WriteSoundBankDocumentToFile(*doc, file, host))
             state.SkipWithError("write failed");
@@ -133,8 +133,8 @@ void BM_OpenDocument(benchmark::State& state, Shape shape)
 {
     const int samples = static_cast<int>(state.range(0));
     DocumentHost host;
-    const fs::path file = benchFolder() /
-        ("open-" + std::to_string(static_cast<int>(shape)) + "-" + std::to_string(samples));
+    const fs::path file =
+        benchFolder() / ("open-" + std::to_string(static_cast<int>(shape)) + "-" + std::to_string(samples));
     {
         auto doc = generated(samples, shape);
         if (!DocumentWriter::WriteSoundBankDocumentToFile(*doc, file, host))
@@ -210,13 +210,24 @@ void BM_OpenDocumentMemory(benchmark::State& state)
 
 }
 
-BENCHMARK(BM_OpenDocumentMemory)
-    ->Arg(10000)->Arg(50000)->Arg(200000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenDocumentMemory)->Arg(10000)->Arg(50000)->Arg(200000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SaveDocument, Instruments20, Shape::Instruments20)
-    ->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_OpenDocument, Instruments20, Shape::Instruments20)
-    ->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SaveDocument, OneBigInstrument, Shape::OneBigInstrument)
-    ->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_OpenDocument, OneBigInstrument, Shape::OneBigInstrument)
-    ->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond);

@@ -272,9 +272,18 @@ void runShape(benchmark::State& state, const Shape& shape, bool flush)
     fs::remove(lib.output / "copy.bin", ec);
 }
 
-void BM_LargeGmBank(benchmark::State& state) { runShape(state, kLargeGm, state.range(0) != 0); }
-void BM_SmallGmBank(benchmark::State& state) { runShape(state, kSmallGm, state.range(0) != 0); }
-void BM_TinySamples(benchmark::State& state) { runShape(state, kTiny, state.range(0) != 0); }
+void BM_LargeGmBank(benchmark::State& state)
+{
+    runShape(state, kLargeGm, state.range(0) != 0);
+}
+void BM_SmallGmBank(benchmark::State& state)
+{
+    runShape(state, kSmallGm, state.range(0) != 0);
+}
+void BM_TinySamples(benchmark::State& state)
+{
+    runShape(state, kTiny, state.range(0) != 0);
+}
 
 }
 

@@ -20,10 +20,18 @@ struct FakeLibrary : LibraryMetadataSource {
     {
         Info info;
         switch (name.size() % 4) {
-        case 0: info.status = Status::Found; break;
-        case 1: info.status = Status::NoMetadata; break;
-        case 2: info.status = Status::Missing; return info;
-        default: info.status = Status::InvalidName; return info;
+        case 0:
+            info.status = Status::Found;
+            break;
+        case 1:
+            info.status = Status::NoMetadata;
+            break;
+        case 2:
+            info.status = Status::Missing;
+            return info;
+        default:
+            info.status = Status::InvalidName;
+            return info;
         }
         info.frames = name.size() % 3 ? "1000" : "";
         info.loopStart = "10";
@@ -39,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     DocumentHost host;
     FakeLibrary library;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    auto result = ChunkedDocumentReader::parse(bytes, "fuzz", ChunkedDocumentReader::Entry::GivenFile,
-                                               host, library, "untitled");
+    auto result =
+        ChunkedDocumentReader::parse(bytes, "fuzz", ChunkedDocumentReader::Entry::GivenFile, host, library, "untitled");
     if (!result) {
         if (result.document)
             std::abort();

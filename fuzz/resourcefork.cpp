@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!again || again->resources().size() != fork->resources().size())
         std::abort();
     for (std::size_t i = 0; i < fork->resources().size(); ++i)
-        if (again->resources()[i].data != fork->resources()[i].data || again->resources()[i].id != fork->resources()[i].id)
+        if (again->resources()[i].data != fork->resources()[i].data ||
+            again->resources()[i].id != fork->resources()[i].id)
             std::abort();
     return 0;
 }

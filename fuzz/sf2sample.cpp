@@ -4,8 +4,8 @@
 // as many bytes as the plan's sizes promise.
 #include "core/buildfailure.h"
 #include "core/riffwriter.h"
-#include "core/samplesettings.h"
 #include "core/sampledatacopier.h"
+#include "core/samplesettings.h"
 #include "soundfont/sf2bankplan.h"
 #include "soundfont/sf2bankwriter.h"
 #include "soundfont/sf2writerevents.h"

@@ -6,13 +6,13 @@
 #include "audition/auditioncontroller.h"
 #include "bankbuild/buildcontroller.h"
 #include "core/vnglobals.h"
-#include "library/librarycontroller.h"
 #include "docfiles/docfiles.h"
 #include "instruments/instrumentscontroller.h"
+#include "library/librarycontroller.h"
 #include "librarywindows/librarywindowservices.h"
+#include "platform/previewsynth.h"
 #include "platform/qt/qtservices.h"
 #include "platform/qt/quitsignals.h"
-#include "platform/previewsynth.h"
 #include "platform/services.h"
 #include "reportwindow/reportcommands.h"
 #include "sampleeditor/sampleeditorcontroller.h"
@@ -51,7 +51,13 @@ public:
     void requestQuit() override
     {
         QMetaObject::invokeMethod(
-            qApp, [] { App::guarded([] { if (App* app = App::instance()) app->quitApplication(); }); },
+            qApp,
+            [] {
+                App::guarded([] {
+                    if (App* app = App::instance())
+                        app->quitApplication();
+                });
+            },
             Qt::QueuedConnection);
     }
 };
@@ -87,7 +93,7 @@ int main(int argc, char** argv)
     // Every document window auditions through the one synthesizer, opened with the first preview.
     AuditionController::Environment audition;
     audition.synth = []() -> platform::PreviewSynth& {
-        static platform::PreviewSynth& synth = [] () -> platform::PreviewSynth& {
+        static platform::PreviewSynth& synth = []() -> platform::PreviewSynth& {
             platform::PreviewSynth& s = platform::PreviewSynth::shared();
             VNLogNote("Preview synthesizer audio driver: " + s.driverName());
             return s;

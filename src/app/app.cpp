@@ -6,11 +6,11 @@
 #include "app/documentwindow.h"
 #include "app/filetypes.h"
 #include "app/menu.h"
-#include "controls/controlspreferences.h"
-#include "controls/palettethemecolors.h"
 #include "app/shellwindow.h"
 #include "app/splashscreen.h"
 #include "app/windowmenu.h"
+#include "controls/controlspreferences.h"
+#include "controls/palettethemecolors.h"
 #include "core/alerts.h"
 #include "core/exceptions.h"
 #include "core/folders.h"
@@ -59,7 +59,8 @@ std::optional<fs::path> chooseDocumentWithDialog()
     for (const std::string& p : FileTypes::filterPatterns("Zelvarachord Document;Zelvarachord XML Document"))
         patterns << QString::fromStdString(p);
     const QString filter = QObject::tr("Zelvarachord Documents (%1)").arg(patterns.join(' '));
-    const QString file = QFileDialog::getOpenFileName(QApplication::activeWindow(), QObject::tr("Open"), QString(), filter);
+    const QString file =
+        QFileDialog::getOpenFileName(QApplication::activeWindow(), QObject::tr("Open"), QString(), filter);
     if (file.isEmpty())
         return std::nullopt;
     return fs::path(file.toStdString());
@@ -139,9 +140,15 @@ App::~App()
         g_app = nullptr;
 }
 
-App* App::instance() { return g_app; }
+App* App::instance()
+{
+    return g_app;
+}
 
-void App::setDocumentProvider(std::shared_ptr<DocumentProvider> provider) { m_provider = std::move(provider); }
+void App::setDocumentProvider(std::shared_ptr<DocumentProvider> provider)
+{
+    m_provider = std::move(provider);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Events
@@ -287,8 +294,8 @@ void App::OpenDocument(const fs::path& file)
         return;
     }
     VNAlert("Stop",
-            "The file," + Quote() + file.filename().string() + Quote()
-                + " is not a valid Zelvarachord Sound bank document.",
+            "The file," + Quote() + file.filename().string() + Quote() +
+                " is not a valid Zelvarachord Sound bank document.",
             "", "", "OK", "", true, false);
 }
 
@@ -377,7 +384,10 @@ void App::InitMIDI()
         MidiSetup::InitMIDI(*myMIDI, m_env.midiLog);
 }
 
-void App::OpenHelp() { HelpViewer::OpenHelp(resourcesFolder(), *m_env.helpLauncher); }
+void App::OpenHelp()
+{
+    HelpViewer::OpenHelp(resourcesFolder(), *m_env.helpLauncher);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Quit
@@ -535,11 +545,20 @@ void App::RemoveWindow(DocumentWindow* window)
     showShellWindowIfIdle();
 }
 
-int32_t App::SFDocWindowCount() const { return m_windows.count(); }
+int32_t App::SFDocWindowCount() const
+{
+    return m_windows.count();
+}
 
-DocumentWindow* App::SFDocWindow(int32_t index) const { return m_windows.at(index); }
+DocumentWindow* App::SFDocWindow(int32_t index) const
+{
+    return m_windows.at(index);
+}
 
-QList<QWidget*> App::documentWindowsFrontToBack() const { return m_windows.frontToBack(); }
+QList<QWidget*> App::documentWindowsFrontToBack() const
+{
+    return m_windows.frontToBack();
+}
 
 bool App::DocumentIsAlreadyOpened(const std::optional<fs::path>& file)
 {
@@ -558,9 +577,15 @@ bool App::DocumentIsAlreadyOpened(const std::optional<fs::path>& file)
     return true;
 }
 
-int32_t App::NumberOfOpenRecentItems() const { return static_cast<int32_t>(m_recent->size()); }
+int32_t App::NumberOfOpenRecentItems() const
+{
+    return static_cast<int32_t>(m_recent->size());
+}
 
-std::optional<fs::path> App::GetOpenRecentFile(int32_t index) const { return m_recent->at(index); }
+std::optional<fs::path> App::GetOpenRecentFile(int32_t index) const
+{
+    return m_recent->at(index);
+}
 
 void App::ConstructOpenRecents()
 {
@@ -578,8 +603,8 @@ void App::ConstructOpenRecents()
         if (!file)
             continue;
         // A file name's "&" is shown, not taken for an access key.
-        QAction* item = submenu->addAction(QString::fromStdString(file->filename().string())
-                                               .replace(QLatin1Char('&'), QLatin1String("&&")));
+        QAction* item = submenu->addAction(
+            QString::fromStdString(file->filename().string()).replace(QLatin1Char('&'), QLatin1String("&&")));
         item->setObjectName("OpenRecentMenuItem");
         item->setToolTip(QString::fromStdString(file->string()));
         const fs::path& mFile = *file; // the lambda keeps its own copy
@@ -598,7 +623,10 @@ void App::ConstructOpenRecents()
     }
 }
 
-void App::OpenFile(const fs::path& file) { OpenSoundBankDocumentQVStyle(file); }
+void App::OpenFile(const fs::path& file)
+{
+    OpenSoundBankDocumentQVStyle(file);
+}
 
 void App::HandleRecentMenuItems(const std::optional<fs::path>& file, DocumentWindow* window)
 {

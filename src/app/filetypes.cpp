@@ -46,8 +46,8 @@ const std::vector<platform::FileKind>& FileTypes::table()
         {"special/any", "", "????", "????"},
         {"image/x-pict", ".mac;.pct;.pic;.pict", "PICT", "????"},
         {"Zelvarachord XML Document", "", "zLGd", "vUdi"},
-        {"text/plain", ".asc;.ascii;.bas;.c;.class;.cp;.cpp;.h;.hp;.hpp;.i3;.java;.m2;.m3;.mak;.text;.txt",
-         "TEXT", "????"},
+        {"text/plain", ".asc;.ascii;.bas;.c;.class;.cp;.cpp;.h;.hp;.hpp;.i3;.java;.m2;.m3;.mak;.text;.txt", "TEXT",
+         "????"},
         {"text/html", ".htm;.html;.html", "TEXT", "????"},
     };
     return entries;

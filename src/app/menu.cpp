@@ -120,10 +120,22 @@ QMenuBar* Menu::createBar(QWidget* window) const
     return bar;
 }
 
-QAction* Menu::item(const QString& name) const { return m_items.value(name, nullptr); }
-QMenu* Menu::menu(const QString& name) const { return m_menus.value(name, nullptr); }
-QStringList Menu::itemNames() const { return m_items.keys(); }
-bool Menu::autoEnable(const QString& name) const { return m_auto.value(name, false); }
+QAction* Menu::item(const QString& name) const
+{
+    return m_items.value(name, nullptr);
+}
+QMenu* Menu::menu(const QString& name) const
+{
+    return m_menus.value(name, nullptr);
+}
+QStringList Menu::itemNames() const
+{
+    return m_items.keys();
+}
+bool Menu::autoEnable(const QString& name) const
+{
+    return m_auto.value(name, false);
+}
 
 QString Menu::caption(const QString& name) const
 {

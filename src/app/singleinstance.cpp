@@ -14,8 +14,14 @@ namespace {
 
 constexpr const char* kMagic = "ZLOPEN1\n";
 
-QString socketPath(const QString& folder) { return QDir(folder).filePath("zelvarachord.socket"); }
-QString lockPath(const QString& folder) { return QDir(folder).filePath("zelvarachord.lock"); }
+QString socketPath(const QString& folder)
+{
+    return QDir(folder).filePath("zelvarachord.socket");
+}
+QString lockPath(const QString& folder)
+{
+    return QDir(folder).filePath("zelvarachord.lock");
+}
 
 // Reads a decimal number ended by "\n" at `pos`; at most 9 digits, no sign, no blanks.
 std::optional<qsizetype> readNumber(const QByteArray& bytes, qsizetype& pos)

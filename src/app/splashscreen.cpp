@@ -35,7 +35,10 @@ SplashScreen* SplashScreen::instance()
     return g_instance;
 }
 
-bool SplashScreen::isOpen() { return !g_instance.isNull() && g_instance->isVisible(); }
+bool SplashScreen::isOpen()
+{
+    return !g_instance.isNull() && g_instance->isVisible();
+}
 
 SplashScreen::SplashScreen() : QWidget(nullptr, Qt::Dialog | Qt::FramelessWindowHint)
 {

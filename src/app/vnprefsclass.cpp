@@ -1,10 +1,10 @@
 #include "app/vnprefsclass.h"
 
 #include "controls/themecolorsource.h"
-#include "platform/atomicfile.h"
-#include "platform/resourcestore.h"
 #include "core/numbertext.h"
 #include "core/vnglobals.h"
+#include "platform/atomicfile.h"
+#include "platform/resourcestore.h"
 
 #include <algorithm>
 #include <array>
@@ -26,13 +26,13 @@ struct Variation {
 };
 
 constexpr std::array<Variation, VNPrefsClass::kVariationCount> kVariations{{
-    {"Azul", {102, 134, 183}},     {"Bondi", {48, 143, 145}},     {"Copper", {204, 102, 51}},
-    {"Crimson", {204, 51, 51}},    {"Emerald", {51, 153, 102}},   {"French Blue", {102, 102, 153}},
-    {"Gold", {153, 153, 0}},       {"Ivy", {51, 102, 51}},        {"Lavendar", {102, 102, 204}},
-    {"Magenta", {153, 51, 153}},   {"Nutmeg", {153, 102, 51}},    {"Pistachio", {181, 224, 64}},
-    {"Plum", {153, 102, 153}},     {"Poppy", {244, 111, 25}},     {"Rose", {153, 102, 102}},
-    {"Sapphire", {51, 102, 255}},  {"Silver", {119, 119, 119}},   {"Sunny", {230, 193, 68}},
-    {"Teal", {71, 121, 121}},      {"Turquoise", {0, 153, 204}},  {"Black and White", {0, 0, 0}},
+    {"Azul", {102, 134, 183}},    {"Bondi", {48, 143, 145}},    {"Copper", {204, 102, 51}},
+    {"Crimson", {204, 51, 51}},   {"Emerald", {51, 153, 102}},  {"French Blue", {102, 102, 153}},
+    {"Gold", {153, 153, 0}},      {"Ivy", {51, 102, 51}},       {"Lavendar", {102, 102, 204}},
+    {"Magenta", {153, 51, 153}},  {"Nutmeg", {153, 102, 51}},   {"Pistachio", {181, 224, 64}},
+    {"Plum", {153, 102, 153}},    {"Poppy", {244, 111, 25}},    {"Rose", {153, 102, 102}},
+    {"Sapphire", {51, 102, 255}}, {"Silver", {119, 119, 119}},  {"Sunny", {230, 193, 68}},
+    {"Teal", {71, 121, 121}},     {"Turquoise", {0, 153, 204}}, {"Black and White", {0, 0, 0}},
 }};
 
 constexpr VNColor kOutsideTableColor{102, 102, 204};
@@ -81,7 +81,8 @@ private:
         if (line.size() < prefix.size())
             return false;
         for (size_t i = 0; i < prefix.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(line[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+            if (std::tolower(static_cast<unsigned char>(line[i])) !=
+                std::tolower(static_cast<unsigned char>(prefix[i])))
                 return false;
         return true;
     }
@@ -90,12 +91,21 @@ private:
     bool m_sawNoCasePrefix = false;
 };
 
-bool toBool(const std::string& value) { return value == "True"; }
+bool toBool(const std::string& value)
+{
+    return value == "True";
+}
 
 // Leading number, saturated to 32 bits; 0 for an empty or non-numeric value.
-int32_t toInt(const std::string& value) { return ValInt32(value); }
+int32_t toInt(const std::string& value)
+{
+    return ValInt32(value);
+}
 
-int toComponent(const std::string& value) { return std::clamp<int32_t>(toInt(value), 0, 255); }
+int toComponent(const std::string& value)
+{
+    return std::clamp<int32_t>(toInt(value), 0, 255);
+}
 
 VNColor readColor(const PrefsText& text, const std::string& stem)
 {
@@ -122,8 +132,14 @@ void putLine(std::string& out, const char* key, std::string_view value)
     out += kLineEnd;
 }
 
-void putBool(std::string& out, const char* key, bool value) { putLine(out, key, value ? "True" : "False"); }
-void putInt(std::string& out, const char* key, int32_t value) { putLine(out, key, std::to_string(value)); }
+void putBool(std::string& out, const char* key, bool value)
+{
+    putLine(out, key, value ? "True" : "False");
+}
+void putInt(std::string& out, const char* key, int32_t value)
+{
+    putLine(out, key, std::to_string(value));
+}
 
 void putColor(std::string& out, const std::string& stem, const VNColor& c)
 {
@@ -132,12 +148,14 @@ void putColor(std::string& out, const std::string& stem, const VNColor& c)
     putInt(out, (stem + "Blue:").c_str(), c.b);
 }
 
-std::string recentKey(int index) { return "recentItem" + std::to_string(index) + ":"; }
+std::string recentKey(int index)
+{
+    return "recentItem" + std::to_string(index) + ":";
+}
 
 } // namespace
 
-VNPrefsClass::VNPrefsClass(std::filesystem::path prefsFile,
-                           std::shared_ptr<RecentDocuments> recent,
+VNPrefsClass::VNPrefsClass(std::filesystem::path prefsFile, std::shared_ptr<RecentDocuments> recent,
                            const ThemeColorSource* theme, ScreenMetrics screen)
     : m_prefsFile(std::move(prefsFile)),
       m_recent(recent ? std::move(recent) : std::make_shared<RecentDocuments>()),

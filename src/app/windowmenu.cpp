@@ -24,7 +24,10 @@ QIcon diamondIcon()
     return QIcon(pixmap);
 }
 
-bool isWindowItem(const QAction* a) { return a->property(kWindowProperty).isValid(); }
+bool isWindowItem(const QAction* a)
+{
+    return a->property(kWindowProperty).isValid();
+}
 
 QString titleOf(const QWidget* w)
 {

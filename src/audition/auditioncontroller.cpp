@@ -63,15 +63,18 @@ struct AtExit {
 template <class F>
 AtExit(F) -> AtExit<F>;
 
-std::string secondsText() { return Str(int64_t(std::time(nullptr))); }
+std::string secondsText()
+{
+    return Str(int64_t(std::time(nullptr)));
+}
 
 // The current seconds plus the milliseconds the machine has been running: grows with time and
 // differs between rebuilds a few milliseconds apart.
 std::string previewNumber()
 {
-    const auto ticks = std::chrono::duration_cast<std::chrono::milliseconds>(
-                           std::chrono::steady_clock::now().time_since_epoch())
-                           .count();
+    const auto ticks =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
     return Str(int64_t(std::time(nullptr)) + int64_t(ticks));
 }
 
@@ -413,10 +416,9 @@ void AuditionController::DimControls(bool enabled)
     if (!w.sampleEditorPage)
         return;
     SampleEditorPage& p = samplePage();
-    for (QWidget* c : std::initializer_list<QWidget*>{p.SuperSlider1, p.SuperSlider2, p.SuperSlider3, p.PanSlider,
-                                                     p.VibLFOTriSwitch, p.VibLFOTriSwitch2, p.VelocityBottomSlider,
-                                                     p.VelocityTopSlider, p.EnvelopeView1, p.ResolutionSlider,
-                                                     p.CheckBox1})
+    for (QWidget* c : std::initializer_list<QWidget*>{
+             p.SuperSlider1, p.SuperSlider2, p.SuperSlider3, p.PanSlider, p.VibLFOTriSwitch, p.VibLFOTriSwitch2,
+             p.VelocityBottomSlider, p.VelocityTopSlider, p.EnvelopeView1, p.ResolutionSlider, p.CheckBox1})
         if (c)
             c->setEnabled(enabled);
     for (SuperSlider* s : p.VibLFOSlider)
@@ -478,9 +480,15 @@ void AuditionController::SetGMDrum()
     });
 }
 
-void AuditionController::HelpTextOn(int, const std::string&) { VNLogAction(kMethod + "HelpTextOn"); }
+void AuditionController::HelpTextOn(int, const std::string&)
+{
+    VNLogAction(kMethod + "HelpTextOn");
+}
 
-void AuditionController::HelpTextOff() { VNLogAction(kMethod + "HelpTextOff"); }
+void AuditionController::HelpTextOff()
+{
+    VNLogAction(kMethod + "HelpTextOff");
+}
 
 int AuditionController::selectedSampleRow() const
 {

@@ -41,14 +41,16 @@ public:
     // ---- players
     CANotePlayer* thePlayer() const { return m_player.get(); }
     CANotePlayer* theInstPlayer() const { return m_instPlayer.get(); }
-    void LoadThePlayer(const std::string& bank, const std::string& instrument, const std::filesystem::path& file) override;
+    void LoadThePlayer(const std::string& bank, const std::string& instrument,
+                       const std::filesystem::path& file) override;
     void LoadTheInstPlayer(const std::string& bank, const std::string& instrument,
                            const std::filesystem::path& file) override;
     void UnloadThePlayer() override;
     void UnloadTheInstPlayer() override;
 
     // ---- preview banks
-    void CreateSoundFontPreview(const std::string& bank, const std::string& instrument, const std::filesystem::path& file);
+    void CreateSoundFontPreview(const std::string& bank, const std::string& instrument,
+                                const std::filesystem::path& file);
     void CreateSoundFontInstPreview(const std::string& bank, const std::string& instrument,
                                     const std::filesystem::path& file);
     void SetTheAudioPreviewParameters();

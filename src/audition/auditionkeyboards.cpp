@@ -38,9 +38,15 @@ bool AuditionController::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-bool AuditionController::IsBlackKey(int key) { return previewunits::isBlackKey(key); }
+bool AuditionController::IsBlackKey(int key)
+{
+    return previewunits::isBlackKey(key);
+}
 
-double AuditionController::VolumeFromPosition(int key, int y) { return previewunits::volumeFromPosition(key, y); }
+double AuditionController::VolumeFromPosition(int key, int y)
+{
+    return previewunits::volumeFromPosition(key, y);
+}
 
 void AuditionController::keyNoteDown(bool sample, int key)
 {
@@ -54,8 +60,14 @@ void AuditionController::keyNoteDown(bool sample, int key)
     player->PlayNote(1, key, velocity);
 }
 
-void AuditionController::TheKeyboard_NoteDown(int key) { keyNoteDown(true, key); }
-void AuditionController::TheInstKeyboard_NoteDown(int key) { keyNoteDown(false, key); }
+void AuditionController::TheKeyboard_NoteDown(int key)
+{
+    keyNoteDown(true, key);
+}
+void AuditionController::TheInstKeyboard_NoteDown(int key)
+{
+    keyNoteDown(false, key);
+}
 
 void AuditionController::TheKeyboard_NoteUp(int key)
 {
@@ -157,10 +169,22 @@ void AuditionController::TheInstKeyboard_MouseDrag(int x, int)
         keyMouseMove(false);
 }
 
-void AuditionController::TheKeyboard_MouseEnter() { HelpTextOn(2, w.state.mousedOverMidiNoteMessage); }
-void AuditionController::TheInstKeyboard_MouseEnter() { HelpTextOn(3, w.state.mousedOverMidiNoteMessage); }
-void AuditionController::TheKeyboard_MouseExit() { HelpTextOff(); }
-void AuditionController::TheInstKeyboard_MouseExit() { HelpTextOff(); }
+void AuditionController::TheKeyboard_MouseEnter()
+{
+    HelpTextOn(2, w.state.mousedOverMidiNoteMessage);
+}
+void AuditionController::TheInstKeyboard_MouseEnter()
+{
+    HelpTextOn(3, w.state.mousedOverMidiNoteMessage);
+}
+void AuditionController::TheKeyboard_MouseExit()
+{
+    HelpTextOff();
+}
+void AuditionController::TheInstKeyboard_MouseExit()
+{
+    HelpTextOff();
+}
 
 bool AuditionController::keyboardWheel(bool sample, int dx)
 {
@@ -174,12 +198,27 @@ bool AuditionController::keyboardWheel(bool sample, int dx)
     return false;
 }
 
-bool AuditionController::TheKeyboard_MouseWheel(int, int, int dx, int) { return keyboardWheel(true, dx); }
-bool AuditionController::TheInstKeyboard_MouseWheel(int, int, int dx, int) { return keyboardWheel(false, dx); }
-bool AuditionController::KeyboardScroller_MouseWheel(int, int, int dx, int) { return keyboardWheel(true, dx); }
-bool AuditionController::InstKeyboardScroller_MouseWheel(int, int, int dx, int) { return keyboardWheel(false, dx); }
+bool AuditionController::TheKeyboard_MouseWheel(int, int, int dx, int)
+{
+    return keyboardWheel(true, dx);
+}
+bool AuditionController::TheInstKeyboard_MouseWheel(int, int, int dx, int)
+{
+    return keyboardWheel(false, dx);
+}
+bool AuditionController::KeyboardScroller_MouseWheel(int, int, int dx, int)
+{
+    return keyboardWheel(true, dx);
+}
+bool AuditionController::InstKeyboardScroller_MouseWheel(int, int, int dx, int)
+{
+    return keyboardWheel(false, dx);
+}
 
-void AuditionController::TheKeyboard_ScrollChanged(int position) { samplePage().KeyboardScroller->setValue(-position); }
+void AuditionController::TheKeyboard_ScrollChanged(int position)
+{
+    samplePage().KeyboardScroller->setValue(-position);
+}
 
 void AuditionController::TheInstKeyboard_ScrollChanged(int position)
 {
@@ -196,8 +235,14 @@ void AuditionController::scrollerChanged(bool sample)
         k->update();
 }
 
-void AuditionController::KeyboardScroller_ValueChanged() { scrollerChanged(true); }
-void AuditionController::InstKeyboardScroller_ValueChanged() { scrollerChanged(false); }
+void AuditionController::KeyboardScroller_ValueChanged()
+{
+    scrollerChanged(true);
+}
+void AuditionController::InstKeyboardScroller_ValueChanged()
+{
+    scrollerChanged(false);
+}
 
 void AuditionController::TheKeyboard_Open()
 {
@@ -238,7 +283,10 @@ void AuditionController::VolumeSlider_ValueChanged()
     p.VelDisplay->setText(QString::fromStdString(Str(p.VolumeSlider->value)));
 }
 
-void AuditionController::InstVolSlider_Open() { InstVolSlider_ValueChanged(); }
+void AuditionController::InstVolSlider_Open()
+{
+    InstVolSlider_ValueChanged();
+}
 
 void AuditionController::InstVolSlider_ValueChanged()
 {
@@ -269,7 +317,10 @@ void AuditionController::InstPreviewCheckBox_Open()
     p.InstVelDisplay->setEnabled(fixed);
 }
 
-void AuditionController::InstPreviewCheckBox_Action() { InstPreviewCheckBox_Open(); }
+void AuditionController::InstPreviewCheckBox_Action()
+{
+    InstPreviewCheckBox_Open();
+}
 
 void AuditionController::SegmentedView1_Action(int segment)
 {
@@ -296,7 +347,10 @@ void AuditionController::SegmentedView1_Action(int segment)
     }
 }
 
-bool AuditionController::Label_MouseDown(int, int, int) { return true; }
+bool AuditionController::Label_MouseDown(int, int, int)
+{
+    return true;
+}
 
 void AuditionController::Label_MouseUp(int, int, int)
 {

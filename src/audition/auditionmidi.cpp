@@ -52,7 +52,10 @@ AuditionController::AuditionController(SFDocWindow& window, Environment environm
     // Made before the window's controls: the keyboards are watched from their Open events on.
 }
 
-AuditionController::~AuditionController() { windowClosing(); }
+AuditionController::~AuditionController()
+{
+    windowClosing();
+}
 
 std::unique_ptr<AuditionController::Relay> AuditionController::startRelay(MidiRelay::Target& target)
 {

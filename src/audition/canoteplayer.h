@@ -15,7 +15,7 @@ class PreviewSynth;
 
 class CANotePlayer {
 public:
-    static constexpr int32_t kFileNotFound = -43;     // no bank file
+    static constexpr int32_t kFileNotFound = -43;      // no bank file
     static constexpr int32_t kBankUnreadable = -10851; // the synthesizer refused the bank
     static constexpr int32_t kNoChannel = -108;        // every channel of the synthesizer is taken
 

@@ -16,9 +16,9 @@ namespace instrumentpreview {
 std::string presetName(const std::string& name);
 
 struct Filled {
-    bool preset = false;     // a preset was given to the creator
-    int guids = 0;           // guids the selected instrument lists
-    int zones = 0;           // of them, those whose sample resolves
+    bool preset = false;          // a preset was given to the creator
+    int guids = 0;                // guids the selected instrument lists
+    int zones = 0;                // of them, those whose sample resolves
     std::vector<int> skippedRows; // sample rows left out of the bank
 };
 

@@ -6,8 +6,8 @@ namespace keylabel {
 
 std::string text(int32_t key, int32_t octaveLabel)
 {
-    static constexpr std::array<const char*, 12> kFlatNames{"C", "Db", "D", "Eb", "E", "F",
-                                                            "Gb", "G", "Ab", "A", "Bb", "B"};
+    static constexpr std::array<const char*, 12> kFlatNames{"C",  "Db", "D",  "Eb", "E",  "F",
+                                                            "Gb", "G",  "Ab", "A",  "Bb", "B"};
     if (key < 0 || key > 127)
         return {};
     const int32_t shift = octaveLabel == 0 ? 2 : octaveLabel == 1 ? 1 : 0;
@@ -16,8 +16,8 @@ std::string text(int32_t key, int32_t octaveLabel)
 
 std::string sharpName(int32_t pitchClass)
 {
-    static constexpr std::array<const char*, 12> kSharpNames{"C", "C#", "D", "D#", "E", "F",
-                                                             "F#", "G", "G#", "A", "A#", "B"};
+    static constexpr std::array<const char*, 12> kSharpNames{"C",  "C#", "D",  "D#", "E",  "F",
+                                                             "F#", "G",  "G#", "A",  "A#", "B"};
     return pitchClass >= 0 && pitchClass < 12 ? kSharpNames[size_t(pitchClass)] : "";
 }
 

@@ -27,14 +27,21 @@ double lfoDelay(double milliseconds)
     return milliseconds <= 1.0 ? -12000.0 : 1200.0 * std::log2(milliseconds / 1000.0);
 }
 
-int32_t pan(int32_t slider) { return slider * 10 - 500; }
+int32_t pan(int32_t slider)
+{
+    return slider * 10 - 500;
+}
 
 bool isBlackKey(int32_t key)
 {
     if (key < 0 || key > 127)
         return false;
     switch (key % 12) {
-    case 1: case 3: case 6: case 8: case 10:
+    case 1:
+    case 3:
+    case 6:
+    case 8:
+    case 10:
         return true;
     default:
         return false;

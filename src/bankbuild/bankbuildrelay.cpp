@@ -53,6 +53,7 @@ std::shared_ptr<BankBuildObserver> BankBuildRelay::observer()
 void BankBuildRelay::deliverFinished(BankBuildObserver::Outcome outcome, const QString& message, const QString& bank)
 {
     if (outcome == BankBuildObserver::Outcome::Failed)
-        VNAlert("Stop", message.toStdString(), "", "", "OK", "", true, false, platformqt::windowHandle(m_window.data()));
+        VNAlert("Stop", message.toStdString(), "", "", "OK", "", true, false,
+                platformqt::windowHandle(m_window.data()));
     emit finished(int(outcome), message, bank);
 }

@@ -3,9 +3,9 @@
 #include "app/app.h"
 #include "app/vnprefsclass.h"
 #include "bankbuild/buildwindow.h"
-#include "document/unusedsamples.h"
 #include "core/handlerguard.h"
 #include "core/vnglobals.h"
+#include "document/unusedsamples.h"
 #include "docwindow/docwindowcollaborators.h"
 #include "docwindow/sfdocwindow.h"
 #include "platform/alertpresenter.h"
@@ -22,13 +22,20 @@ BuildController::BuildController(SFDocWindow& window, Environment environment)
         m_env.fileChooser = std::make_shared<platformqt::QtFileChooser>();
 }
 
-BuildController::~BuildController() { windowClosing(); }
+BuildController::~BuildController()
+{
+    windowClosing();
+}
 
-BuildWindow* BuildController::buildWindow() const { return m_buildWindow.data(); }
+BuildWindow* BuildController::buildWindow() const
+{
+    return m_buildWindow.data();
+}
 
 void BuildController::install(Environment environment)
 {
-    DocWindowCollaborators::makers().build = [environment = std::move(environment)](SFDocWindow& window) -> std::unique_ptr<BuildHandlers> {
+    DocWindowCollaborators::makers().build =
+        [environment = std::move(environment)](SFDocWindow& window) -> std::unique_ptr<BuildHandlers> {
         return std::make_unique<BuildController>(window, environment);
     };
 }

@@ -23,8 +23,8 @@
 #include "bankbuild/dls1progressbaradapter.h"
 #include "bankbuild/dls1verificationwindow.h"
 #include "banktransfer/destinationchoice.h"
-#include "banktransfer/documentdls1rows.h"
 #include "banktransfer/dlstransfer.h"
+#include "banktransfer/documentdls1rows.h"
 #include "banktransfer/soundfonttransfer.h"
 #include "core/alerts.h"
 #include "core/bankbuildobserver.h"
@@ -44,7 +44,10 @@ namespace {
 
 QPointer<BuildWindow> s_latest;
 
-void logAction(const char* text) { VNLogAction(text); }
+void logAction(const char* text)
+{
+    VNLogAction(text);
+}
 
 QFont smallBold()
 {
@@ -90,7 +93,10 @@ BuildWindow::~BuildWindow()
     cancelAndWait();
 }
 
-BuildWindow* BuildWindow::latest() { return s_latest.data(); }
+BuildWindow* BuildWindow::latest()
+{
+    return s_latest.data();
+}
 
 void BuildWindow::createControls()
 {
@@ -274,9 +280,9 @@ bool BuildWindow::IsSoundBankLittleEndian()
 void BuildWindow::ReEnableControls()
 {
     logAction("BuildWindow Method: ReEnableControls");
-    for (QWidget* c : std::initializer_list<QWidget*>{DoneButton, FontBankField, EngineerField, CommentsField,
-                                                      OutputRadioButton[0], OutputRadioButton[1],
-                                                      fileextensioncheckbox, CheckBox2, BuildButton})
+    for (QWidget* c :
+         std::initializer_list<QWidget*>{DoneButton, FontBankField, EngineerField, CommentsField, OutputRadioButton[0],
+                                         OutputRadioButton[1], fileextensioncheckbox, CheckBox2, BuildButton})
         c->setEnabled(true);
     PB->setVisible(false);
     canceled = false;
@@ -285,14 +291,17 @@ void BuildWindow::ReEnableControls()
 void BuildWindow::DisableControls()
 {
     logAction("BuildWindow Method: DisableControls");
-    for (QWidget* c : std::initializer_list<QWidget*>{DoneButton, FontBankField, EngineerField, CommentsField,
-                                                      OutputRadioButton[0], OutputRadioButton[1],
-                                                      fileextensioncheckbox, CheckBox2, BuildButton})
+    for (QWidget* c :
+         std::initializer_list<QWidget*>{DoneButton, FontBankField, EngineerField, CommentsField, OutputRadioButton[0],
+                                         OutputRadioButton[1], fileextensioncheckbox, CheckBox2, BuildButton})
         c->setEnabled(false);
     PB->setVisible(true);
 }
 
-bool BuildWindow::BuildWindowChanged() const { return form().changedFrom(openingValue); }
+bool BuildWindow::BuildWindowChanged() const
+{
+    return form().changedFrom(openingValue);
+}
 
 void BuildWindow::updateModifiedState()
 {
@@ -377,9 +386,15 @@ bool BuildWindow::runMenuHandler(const QString& itemName)
     return true;
 }
 
-void BuildWindow::Timer1_Action() { openingValue = form().snapshot(); }
+void BuildWindow::Timer1_Action()
+{
+    openingValue = form().snapshot();
+}
 
-void BuildWindow::OutputRadioButton_Action(int index) { DLSPopupMenu->setEnabled(index == 1); }
+void BuildWindow::OutputRadioButton_Action(int index)
+{
+    DLSPopupMenu->setEnabled(index == 1);
+}
 
 bool BuildWindow::CommentsField_KeyDown(int key)
 {

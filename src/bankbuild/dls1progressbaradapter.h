@@ -1,8 +1,8 @@
 #pragma once
 // The Build window's progress bar as the DLS Level 1 check moves it: redrawn at once, since the
 // check runs on the GUI thread without returning to the event loop.
-#include <QProgressBar>
 #include <QPointer>
+#include <QProgressBar>
 
 #include "dls/dls1progressbar.h"
 

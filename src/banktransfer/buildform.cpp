@@ -16,7 +16,10 @@ int popupIndex(const std::string& text, int items)
     return index >= 0 && index < items ? index : 0;
 }
 
-const char* flag(bool on) { return on ? "1" : "0"; }
+const char* flag(bool on)
+{
+    return on ? "1" : "0";
+}
 
 }
 
@@ -54,8 +57,9 @@ DocBuildSettings BuildForm::toSettings() const
 
 std::vector<std::string> BuildForm::snapshot() const
 {
-    return {bankName,     engineer,           comments,          soundFont ? "0" : "1", Str(dlsLevelIndex),
-            flag(appendExtension), flag(setCreator), Str(destination)};
+    return {
+        bankName,         engineer,        comments, soundFont ? "0" : "1", Str(dlsLevelIndex), flag(appendExtension),
+        flag(setCreator), Str(destination)};
 }
 
 bool BuildForm::changedFrom(const std::vector<std::string>& opening) const

@@ -8,13 +8,13 @@
 #include "document/docbuildsettings.h"
 
 struct BuildForm {
-    static constexpr int kDLSLevels = 2;       // "DLS Level 2", "DLS Level 1"
-    static constexpr int kDestinations = 10;   // the destination popup's items
+    static constexpr int kDLSLevels = 2;     // "DLS Level 2", "DLS Level 1"
+    static constexpr int kDestinations = 10; // the destination popup's items
     static const std::array<const char*, kDestinations> kDestinationItems;
 
     std::string bankName, engineer, comments;
-    bool soundFont = true;      // the SoundFont button, else the DLS button
-    int dlsLevelIndex = 0;      // 0 Level 2, 1 Level 1
+    bool soundFont = true; // the SoundFont button, else the DLS button
+    int dlsLevelIndex = 0; // 0 Level 2, 1 Level 1
     bool appendExtension = true;
     bool setCreator = true;
     int destination = 0;

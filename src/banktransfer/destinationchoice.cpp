@@ -39,7 +39,7 @@ DestinationChoice chooseDestination(int32_t popupIndex)
         return choice;
     choice.index = kUserSoundBanks;
     choice.note = std::string(BuildForm::kDestinationItems[size_t(popupIndex)]) +
-                  " has no folder on this computer; the bank goes to " +
-                  BuildForm::kDestinationItems[kUserSoundBanks] + " instead.";
+                  " has no folder on this computer; the bank goes to " + BuildForm::kDestinationItems[kUserSoundBanks] +
+                  " instead.";
     return choice;
 }

@@ -277,18 +277,54 @@ Picture bundlePicture(const std::string& fileName)
     return pic;
 }
 
-Picture WhiteKey() { return bundlePicture("White Key.pct"); }
-Picture WhiteKeyPress() { return bundlePicture("White Key Press.pct"); }
-Picture BlackKey() { return bundlePicture("Black Key.pct"); }
-Picture BlackKeyPress() { return bundlePicture("Black Key Press.pct"); }
-Picture tri1() { return bundlePicture("tri1.pct"); }
-Picture tri2() { return bundlePicture("tri2.pct"); }
-Picture tri4() { return bundlePicture("tri4.pct"); }
-Picture sampleDragPic() { return bundlePicture("sampleDragPic.pct"); }
-Picture instPic() { return bundlePicture("instPic.pct"); }
-Picture unusedInstPic() { return bundlePicture("unusedInstPic.pct"); }
-Picture InstDropHiLite() { return bundlePicture("InstDropHiLite.pct"); }
-Picture ZelvarachordSplash() { return bundlePicture("ZelvarachordSplash.pct"); }
+Picture WhiteKey()
+{
+    return bundlePicture("White Key.pct");
+}
+Picture WhiteKeyPress()
+{
+    return bundlePicture("White Key Press.pct");
+}
+Picture BlackKey()
+{
+    return bundlePicture("Black Key.pct");
+}
+Picture BlackKeyPress()
+{
+    return bundlePicture("Black Key Press.pct");
+}
+Picture tri1()
+{
+    return bundlePicture("tri1.pct");
+}
+Picture tri2()
+{
+    return bundlePicture("tri2.pct");
+}
+Picture tri4()
+{
+    return bundlePicture("tri4.pct");
+}
+Picture sampleDragPic()
+{
+    return bundlePicture("sampleDragPic.pct");
+}
+Picture instPic()
+{
+    return bundlePicture("instPic.pct");
+}
+Picture unusedInstPic()
+{
+    return bundlePicture("unusedInstPic.pct");
+}
+Picture InstDropHiLite()
+{
+    return bundlePicture("InstDropHiLite.pct");
+}
+Picture ZelvarachordSplash()
+{
+    return bundlePicture("ZelvarachordSplash.pct");
+}
 
 std::shared_ptr<QCursor> SelStartMCursor()
 {

@@ -3,8 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-DrawerButton::DrawerButton(QWidget* parent)
-    : QWidget(parent)
+DrawerButton::DrawerButton(QWidget* parent) : QWidget(parent)
 {
     resize(33, 25);
 }

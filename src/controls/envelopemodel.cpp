@@ -215,8 +215,8 @@ void EnvelopeModel::SetValues(int w, int h)
             sustain,
             R * over(releaseSpan - handleRelease.x, releaseSpan),
         };
-        EnvelopeHandle* handles[6] = {&handleDelay, &handleAttack, &handleHold, &handleDecay,
-                                      &handleSustain, &handleRelease};
+        EnvelopeHandle* handles[6] = {&handleDelay, &handleAttack,  &handleHold,
+                                      &handleDecay, &handleSustain, &handleRelease};
         for (int i = 0; i < 6; ++i) {
             handles[i]->value = values[i];
             const std::string text = i == 4 ? sustainText(values[i]) : timeText(values[i]);

@@ -9,8 +9,7 @@
 #include <QPainter>
 #include <cmath>
 
-EnvelopeView::EnvelopeView(QWidget* parent)
-    : QWidget(parent)
+EnvelopeView::EnvelopeView(QWidget* parent) : QWidget(parent)
 {
     resize(264, 77);
 }
@@ -21,8 +20,8 @@ void EnvelopeView::open()
         return;
     m_open = true;
     Init();
-    static const char* const names[5] = {"hdl_orange_dn.png", "hdl_blue_dn.png", "hdl_pink_dn.png",
-                                         "hdl_green_dn.png", "hdl_purple_dn.png"};
+    static const char* const names[5] = {"hdl_orange_dn.png", "hdl_blue_dn.png", "hdl_pink_dn.png", "hdl_green_dn.png",
+                                         "hdl_purple_dn.png"};
     for (int i = 0; i < 5; ++i)
         handlePic[i] = bundlePicture(names[i]);
     emit Open();

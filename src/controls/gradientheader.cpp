@@ -4,10 +4,7 @@
 #include <QPainter>
 #include <cmath>
 
-GradientHeader::GradientHeader(QWidget* parent)
-    : QWidget(parent)
-{
-}
+GradientHeader::GradientHeader(QWidget* parent) : QWidget(parent) {}
 
 void GradientHeader::open()
 {
@@ -33,7 +30,8 @@ Picture GradientHeader::CreateGradient(int width, int height, QColor top, QColor
     for (int i = 0; i <= height; ++i) {
         const double t = height > 0 ? double(i) / height : 0.0;
         auto mix = [t](int a, int b) { return static_cast<int>(std::lround((1 - t) * a + t * b)); };
-        p.setPen(QColor(mix(top.red(), bottom.red()), mix(top.green(), bottom.green()), mix(top.blue(), bottom.blue())));
+        p.setPen(
+            QColor(mix(top.red(), bottom.red()), mix(top.green(), bottom.green()), mix(top.blue(), bottom.blue())));
         p.drawLine(-1, i, width + 1, i);
     }
     return pic;

@@ -21,8 +21,7 @@ KeyModifiers modifiersOf(Qt::KeyboardModifiers m)
 
 }
 
-KeyboardCanvas::KeyboardCanvas(QWidget* parent)
-    : QWidget(parent)
+KeyboardCanvas::KeyboardCanvas(QWidget* parent) : QWidget(parent)
 {
     resize(800, 88);
     setMouseTracking(true);
@@ -56,12 +55,18 @@ Picture KeyboardCanvas::pictureFor(const KeyClass& key)
     namespace G = ZLSpecificGlobals;
     const bool black = key.keyType == 1;
     switch (key.keyPicture) {
-    case KeyPicture::Plain: return black ? BlackKey() : WhiteKey();
-    case KeyPicture::Pressed: return black ? BlackKeyPress() : WhiteKeyPress();
-    case KeyPicture::Selected: return black ? G::blackKeySelectedPicture : G::whiteKeySelectedPicture;
-    case KeyPicture::Base: return black ? G::blackKeyBasePicture : G::whiteKeyBasePicture;
-    case KeyPicture::BasePressed: return black ? G::blackKeyBasePressedPicture : G::whiteKeyBasePressedPicture;
-    case KeyPicture::BaseSelected: return black ? G::blackKeyBaseSelectedPicture : G::whiteKeyBaseSelectedPicture;
+    case KeyPicture::Plain:
+        return black ? BlackKey() : WhiteKey();
+    case KeyPicture::Pressed:
+        return black ? BlackKeyPress() : WhiteKeyPress();
+    case KeyPicture::Selected:
+        return black ? G::blackKeySelectedPicture : G::whiteKeySelectedPicture;
+    case KeyPicture::Base:
+        return black ? G::blackKeyBasePicture : G::whiteKeyBasePicture;
+    case KeyPicture::BasePressed:
+        return black ? G::blackKeyBasePressedPicture : G::whiteKeyBasePressedPicture;
+    case KeyPicture::BaseSelected:
+        return black ? G::blackKeyBaseSelectedPicture : G::whiteKeyBaseSelectedPicture;
     }
     return nullptr;
 }

@@ -2,8 +2,8 @@
 // The 128-key piano keyboard: auditions keys in preview mode and chooses a key range and base
 // key in selection mode. Its behaviour lives in PianoKeyboardModel; this widget paints it and
 // turns the model's hooks into signals.
-#include "controls/picture.h"
 #include "controls/pianokeyboardmodel.h"
+#include "controls/picture.h"
 
 #include <QWidget>
 

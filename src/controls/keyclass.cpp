@@ -5,7 +5,11 @@
 bool KeyClass::isBlack(int keyNumber)
 {
     switch (((keyNumber % 12) + 12) % 12) {
-    case 1: case 3: case 6: case 8: case 10:
+    case 1:
+    case 3:
+    case 6:
+    case 8:
+    case 10:
         return true;
     default:
         return false;

@@ -113,9 +113,10 @@ bool LoopFieldModel::keyDown(Key key, char32_t character)
     if (character < U'0' || character > U'9')
         return true;
     const int typed = int(character - U'0');
-    const int selected = (m_caret >= 0 && m_caret < int(m_text.size()) && m_text[m_caret] >= '0' && m_text[m_caret] <= '9')
-        ? m_text[m_caret] - '0'
-        : 0;
+    const int selected =
+        (m_caret >= 0 && m_caret < int(m_text.size()) && m_text[m_caret] >= '0' && m_text[m_caret] <= '9')
+            ? m_text[m_caret] - '0'
+            : 0;
     const int64_t next = int64_t(Value) - int64_t(selected) * step + int64_t(typed) * step;
     if (next < MinValue || next > MaxValue)
         return true;

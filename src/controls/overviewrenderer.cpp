@@ -10,8 +10,8 @@ namespace {
 // Reads every step-th word, valueCount + 1 of them or fewer when the data ends first, and hands
 // each to onValue with its index. False when cancelled.
 template <class OnValue>
-bool readValuesOf(const WaveformSource& source, const OverviewRenderer::Geometry& g,
-                  const std::atomic<bool>* cancel, OnValue&& onValue)
+bool readValuesOf(const WaveformSource& source, const OverviewRenderer::Geometry& g, const std::atomic<bool>* cancel,
+                  OnValue&& onValue)
 {
     for (uint64_t i = 0; i <= g.valueCount; ++i) {
         if (cancel && cancel->load(std::memory_order_relaxed))

@@ -30,15 +30,15 @@ public:
 
     struct Result {
         bool ok = false;
-        QImage picture;                // size of the requested picture
+        QImage picture; // size of the requested picture
         std::vector<int32_t> amplitudes;
-        double factor = 0.0;           // the read step
+        double factor = 0.0; // the read step
     };
 
     // Renders file into a picture of size. Nothing is drawn (ok false) when the file can't be
     // opened, is not a RIFF WAVE file, lacks its "fmt " or "data" chunk, or cancel is set.
-    static Result render(const std::filesystem::path& file, QSize size, QColor colour,
-                         const Progress& progress = {}, const std::atomic<bool>* cancel = nullptr);
+    static Result render(const std::filesystem::path& file, QSize size, QColor colour, const Progress& progress = {},
+                         const std::atomic<bool>* cancel = nullptr);
 
     // The values only (the same step as an overview of that width), nothing drawn.
     static Result readValues(const std::filesystem::path& file, int pictureWidth,

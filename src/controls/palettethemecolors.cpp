@@ -29,6 +29,5 @@ VNColor PaletteThemeColors::highlightColor() const
 {
     const QColor h = palette().color(QPalette::Active, QPalette::Highlight);
     const QColor base = palette().color(QPalette::Active, QPalette::Base);
-    return {(h.red() + base.red() + 1) / 2, (h.green() + base.green() + 1) / 2,
-            (h.blue() + base.blue() + 1) / 2};
+    return {(h.red() + base.red() + 1) / 2, (h.green() + base.green() + 1) / 2, (h.blue() + base.blue() + 1) / 2};
 }

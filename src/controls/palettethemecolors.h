@@ -27,5 +27,11 @@ private:
     QPalette m_palette;
 };
 
-inline QColor toQColor(const VNColor& c) { return QColor(c.r, c.g, c.b); }
-inline VNColor toVNColor(const QColor& c) { return {c.red(), c.green(), c.blue()}; }
+inline QColor toQColor(const VNColor& c)
+{
+    return QColor(c.r, c.g, c.b);
+}
+inline VNColor toVNColor(const QColor& c)
+{
+    return {c.red(), c.green(), c.blue()};
+}

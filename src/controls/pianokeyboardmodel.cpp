@@ -77,10 +77,14 @@ std::string PianoKeyboardModel::octaveLabel(int key, int octaveLabelPref)
 {
     const int octave = floorDiv(key, 12);
     switch (octaveLabelPref) {
-    case 0: return std::to_string(octave - 2);
-    case 1: return std::to_string(octave - 1);
-    case 2: return std::to_string(octave);
-    default: return {};
+    case 0:
+        return std::to_string(octave - 2);
+    case 1:
+        return std::to_string(octave - 1);
+    case 2:
+        return std::to_string(octave);
+    default:
+        return {};
     }
 }
 
@@ -89,14 +93,21 @@ std::vector<int> PianoKeyboardModel::redrawOrder(int key)
     if (key < 0 || key >= kKeyCount)
         return {};
     switch (key % 12) {
-    case 0: case 5: return {key, key + 1};
-    case 2: case 9: return {key, key - 1, key + 1};
-    case 4: case 11: return {key, key - 1};
+    case 0:
+    case 5:
+        return {key, key + 1};
+    case 2:
+    case 9:
+        return {key, key - 1, key + 1};
+    case 4:
+    case 11:
+        return {key, key - 1};
     case 7:
         if (key == 127)
             return {key, key - 1};
         return {key, key - 1, key + 1};
-    default: return {key};
+    default:
+        return {key};
     }
 }
 

@@ -9,8 +9,7 @@ namespace {
 constexpr int kPadding = 16;
 }
 
-SegmentedView::SegmentedView(QWidget* parent)
-    : QWidget(parent)
+SegmentedView::SegmentedView(QWidget* parent) : QWidget(parent)
 {
     resize(240, 20);
     setFocusPolicy(Qt::NoFocus);
@@ -168,8 +167,7 @@ void SegmentedView::paintEvent(QPaintEvent*)
             textWidth -= img.width() + 6;
         }
         p.setPen(ink);
-        p.drawText(QRect(textLeft, 0, textWidth, height()), Qt::AlignCenter,
-                   QString::fromStdString(m_model.Label(s)));
+        p.drawText(QRect(textLeft, 0, textWidth, height()), Qt::AlignCenter, QString::fromStdString(m_model.Label(s)));
         if (s > 1) {
             p.setPen(pal.color(group, QPalette::Mid));
             p.drawLine(QPointF(r.left(), 0), QPointF(r.left(), height()));

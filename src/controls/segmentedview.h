@@ -25,12 +25,20 @@ public:
     int32_t SegmentCount() const { return m_model.SegmentCount(); }
     void setSegmentCount(int32_t n);
     int32_t SelectedIndex() const { return m_model.SelectedIndex(); }
-    void setSelectedIndex(int32_t v) { m_model.setSelectedIndex(v); update(); }
+    void setSelectedIndex(int32_t v)
+    {
+        m_model.setSelectedIndex(v);
+        update();
+    }
 
     int32_t Behavior(int32_t s) const { return m_model.Behavior(s); }
     void setBehavior(int32_t s, int32_t b) { m_model.setBehavior(s, b); }
     bool Value(int32_t s) const { return m_model.Value(s); }
-    void setValue(int32_t s, bool on) { m_model.setValue(s, on); update(); }
+    void setValue(int32_t s, bool on)
+    {
+        m_model.setValue(s, on);
+        update();
+    }
     std::string Label(int32_t s) const { return m_model.Label(s); }
     void setLabel(int32_t s, const std::string& text);
     int32_t SegmentWidth(int32_t s) const { return m_model.SegmentWidth(s); }

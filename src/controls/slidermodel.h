@@ -33,7 +33,11 @@ public:
     void drag(int x, int y, int width, int height, bool enabled);
     void release(bool enabled);
     // Marks the control opened: the current value counts as reported.
-    void opened() { prevValue = value; m_open = true; }
+    void opened()
+    {
+        prevValue = value;
+        m_open = true;
+    }
 
     bool isOpen() const { return m_open; }
     bool thumbPressed() const { return ThumbPressed; }

@@ -6,8 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-SuperSlider::SuperSlider(QWidget* parent)
-    : QWidget(parent)
+SuperSlider::SuperSlider(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_Hover, true);
 }
@@ -79,7 +78,8 @@ void SuperSlider::paintEvent(QPaintEvent*)
         p.setPen(QPen(pal.color(group, QPalette::WindowText), 1));
         const int count = NumTickMarks;
         for (int i = 0; i < count; ++i) {
-            const double along = t / 2.0 + (count > 1 ? i * double(std::max(0, (horizontal ? w : h) - t)) / (count - 1) : 0);
+            const double along =
+                t / 2.0 + (count > 1 ? i * double(std::max(0, (horizontal ? w : h) - t)) / (count - 1) : 0);
             if (horizontal) {
                 const double y0 = PointsDownRight ? bounds.bottom() - 3 : bounds.top();
                 p.drawLine(QPointF(along, y0), QPointF(along, y0 + 3));

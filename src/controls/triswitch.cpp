@@ -1,14 +1,13 @@
 #include "controls/triswitch.h"
 
-#include "controls/palettethemecolors.h"
 #include "controls/bundlepictures.h"
+#include "controls/palettethemecolors.h"
 #include "core/vnglobals.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
-TriSwitch::TriSwitch(QWidget* parent)
-    : QWidget(parent)
+TriSwitch::TriSwitch(QWidget* parent) : QWidget(parent)
 {
     resize(24, 12);
 }

@@ -6,8 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-VNSampleEditField::VNSampleEditField(QWidget* parent)
-    : QLineEdit(parent)
+VNSampleEditField::VNSampleEditField(QWidget* parent) : QLineEdit(parent)
 {
     setMaxLength(kDigits);
     setContextMenuPolicy(Qt::NoContextMenu);
@@ -70,15 +69,32 @@ void VNSampleEditField::keyPressEvent(QKeyEvent* event)
     Key key = Key::Character;
     switch (event->key()) {
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: key = Key::Tab; break;
-    case Qt::Key_Escape: key = Key::Escape; break;
-    case Qt::Key_Return: key = Key::Return; break;
-    case Qt::Key_Enter: key = Key::Enter; break;
-    case Qt::Key_Left: key = Key::Left; break;
-    case Qt::Key_Right: key = Key::Right; break;
-    case Qt::Key_Down: key = Key::Down; break;
-    case Qt::Key_Up: key = Key::Up; break;
-    default: break;
+    case Qt::Key_Backtab:
+        key = Key::Tab;
+        break;
+    case Qt::Key_Escape:
+        key = Key::Escape;
+        break;
+    case Qt::Key_Return:
+        key = Key::Return;
+        break;
+    case Qt::Key_Enter:
+        key = Key::Enter;
+        break;
+    case Qt::Key_Left:
+        key = Key::Left;
+        break;
+    case Qt::Key_Right:
+        key = Key::Right;
+        break;
+    case Qt::Key_Down:
+        key = Key::Down;
+        break;
+    case Qt::Key_Up:
+        key = Key::Up;
+        break;
+    default:
+        break;
     }
     const QString typed = event->text();
     const char32_t ch = typed.size() == 1 ? char32_t(typed.at(0).unicode()) : 0;

@@ -11,8 +11,7 @@
 #include <QPainter>
 #include <algorithm>
 
-waveformDisplayClass::waveformDisplayClass(QWidget* parent)
-    : QWidget(parent)
+waveformDisplayClass::waveformDisplayClass(QWidget* parent) : QWidget(parent)
 {
     VNLogAction("waveformDisplayClass Method: InitProperties");
     QWidget::resize(264, 77);
@@ -123,7 +122,8 @@ void waveformDisplayClass::ResizePic()
     rescale(width());
     // The display picture follows the control's size.
     if (thePic && thePic->size() != size()) {
-        thePic = std::make_shared<QImage>(std::max(1, width()), std::max(1, height()), QImage::Format_ARGB32_Premultiplied);
+        thePic =
+            std::make_shared<QImage>(std::max(1, width()), std::max(1, height()), QImage::Format_ARGB32_Premultiplied);
         thePic->fill(Qt::white);
     }
     DrawMe();
@@ -160,7 +160,8 @@ void waveformDisplayClass::startDrawing(const std::filesystem::path& file)
     drawing->theFile = file;
     drawing->waveDisplay = this;
     drawing->thisWidow = thisWidow;
-    auto pic = std::make_shared<QImage>(std::max(1, width()), std::max(1, height()), QImage::Format_ARGB32_Premultiplied);
+    auto pic =
+        std::make_shared<QImage>(std::max(1, width()), std::max(1, height()), QImage::Format_ARGB32_Premultiplied);
     if (pic->isNull()) {
         delete drawing;
         return;

@@ -8,8 +8,7 @@
 #include <QCoreApplication>
 #include <QProgressBar>
 
-waveFormDrawingClass::waveFormDrawingClass(QObject* parent)
-    : QObject(parent)
+waveFormDrawingClass::waveFormDrawingClass(QObject* parent) : QObject(parent)
 {
     qRegisterMetaType<std::vector<int32_t>>("std::vector<int32_t>");
 }

@@ -16,9 +16,18 @@ Picture whiteKeyBasePicture;
 Picture whiteKeyBasePressedPicture;
 Picture whiteKeyBaseSelectedPicture;
 
-QColor defaultBlackKeySelColor() { return QColor(121, 121, 221); }
-QColor defaultWhiteKeySelColor() { return QColor(187, 187, 255); }
-QColor defaultBaseKeyColor() { return QColor(255, 0, 0); }
+QColor defaultBlackKeySelColor()
+{
+    return QColor(121, 121, 221);
+}
+QColor defaultWhiteKeySelColor()
+{
+    return QColor(187, 187, 255);
+}
+QColor defaultBaseKeyColor()
+{
+    return QColor(255, 0, 0);
+}
 
 namespace {
 

@@ -19,8 +19,8 @@ bool sameText(std::string_view a, std::string_view b)
 }
 
 std::int32_t VNAlert(std::string_view kind, std::string_view message, std::string_view alternateCaption,
-                     std::string_view cancelCaption, std::string_view actionCaption, std::string_view letter,
-                     bool beep, bool /*flag*/, platform::WindowHandle parent)
+                     std::string_view cancelCaption, std::string_view actionCaption, std::string_view letter, bool beep,
+                     bool /*flag*/, platform::WindowHandle parent)
 {
     if (beep)
         platform::alertPresenter()->beep();
@@ -28,8 +28,8 @@ std::int32_t VNAlert(std::string_view kind, std::string_view message, std::strin
 }
 
 std::int32_t DisplayAlert(std::string_view kind, std::string_view message, std::string_view alternateCaption,
-                          std::string_view cancelCaption, std::string_view actionCaption,
-                          std::string_view /*letter*/, platform::WindowHandle parent)
+                          std::string_view cancelCaption, std::string_view actionCaption, std::string_view /*letter*/,
+                          platform::WindowHandle parent)
 {
     VNLogAction("VNGlobals: DisplayAlert");
     platform::AlertRequest request;

@@ -11,8 +11,8 @@
 // asked. Returns 2 for the default button, 1 for cancel, 0 for the alternate, -1 for none.
 // `parent` makes the alert window-modal over that window.
 std::int32_t VNAlert(std::string_view kind, std::string_view message, std::string_view alternateCaption,
-                     std::string_view cancelCaption, std::string_view actionCaption, std::string_view letter,
-                     bool beep, bool flag, platform::WindowHandle parent = {});
+                     std::string_view cancelCaption, std::string_view actionCaption, std::string_view letter, bool beep,
+                     bool flag, platform::WindowHandle parent = {});
 
 // Shows the alert (recording "VNGlobals: DisplayAlert") and returns the codes above.
 std::int32_t DisplayAlert(std::string_view kind, std::string_view message, std::string_view alternateCaption,

@@ -68,8 +68,7 @@ public:
     int32_t aifBitsPerSample = 0;
 
     // The text of the alert shown for a non-PCM file.
-    static constexpr std::string_view kNotPCMMessage =
-        "This file is not a PCM WAVE file and cannot be opened.";
+    static constexpr std::string_view kNotPCMMessage = "This file is not a PCM WAVE file and cannot be opened.";
 
 private:
     Result fail(Failure failure, int64_t offset = Result::kNoOffset);

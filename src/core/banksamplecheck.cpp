@@ -68,8 +68,8 @@ BankSampleCheck::Result BankSampleCheck::check(const Input& sample)
     result.loopEnd = uint32_t(end);
     if (!whole) {
         result.verdict = Verdict::Corrected;
-        result.message = "The loop of the sample " + named(sample.name) +
-                         " reached outside the sample and was moved inside it.";
+        result.message =
+            "The loop of the sample " + named(sample.name) + " reached outside the sample and was moved inside it.";
     }
     return result;
 }

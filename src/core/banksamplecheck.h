@@ -21,12 +21,12 @@ public:
     static constexpr int64_t kMaxRate = 192000;
 
     struct Input {
-        std::string name;      // the sample's name, as messages give it
-        uint64_t frames = 0;   // what the library file holds
-        int64_t rate = 0;      // frames per second
-        bool looped = false;   // the sample plays its loop
-        double loopStart = 0;  // frames from the first frame
-        double loopEnd = 0;    // the first frame after the loop
+        std::string name;     // the sample's name, as messages give it
+        uint64_t frames = 0;  // what the library file holds
+        int64_t rate = 0;     // frames per second
+        bool looped = false;  // the sample plays its loop
+        double loopStart = 0; // frames from the first frame
+        double loopEnd = 0;   // the first frame after the loop
     };
 
     enum class Verdict {

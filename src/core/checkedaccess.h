@@ -51,8 +51,7 @@ std::shared_ptr<To> checkedCast(const std::shared_ptr<From>& p)
 }
 
 template <class To, class From>
-    requires std::is_polymorphic_v<From>
-To& checkedCast(From& object)
+requires std::is_polymorphic_v<From> To& checkedCast(From& object)
 {
     auto* out = dynamic_cast<To*>(&object);
     if (!out)

@@ -20,20 +20,35 @@ public:
     explicit CheckedVector(std::vector<T> items) : m_items(std::move(items)) {}
 
     template <class Index>
-    T& operator[](Index i) { return m_items[checkedIndex(i, m_items.size())]; }
+    T& operator[](Index i)
+    {
+        return m_items[checkedIndex(i, m_items.size())];
+    }
     template <class Index>
-    const T& operator[](Index i) const { return m_items[checkedIndex(i, m_items.size())]; }
+    const T& operator[](Index i) const
+    {
+        return m_items[checkedIndex(i, m_items.size())];
+    }
     template <class Index>
-    T& at(Index i) { return (*this)[i]; }
+    T& at(Index i)
+    {
+        return (*this)[i];
+    }
     template <class Index>
-    const T& at(Index i) const { return (*this)[i]; }
+    const T& at(Index i) const
+    {
+        return (*this)[i];
+    }
     T& front() { return (*this)[0]; }
     const T& front() const { return (*this)[0]; }
     T& back() { return (*this)[static_cast<long long>(m_items.size()) - 1]; }
     const T& back() const { return (*this)[static_cast<long long>(m_items.size()) - 1]; }
 
     template <class Index>
-    void erase(Index i) { m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(checkedIndex(i, m_items.size()))); }
+    void erase(Index i)
+    {
+        m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(checkedIndex(i, m_items.size())));
+    }
     template <class Index>
     void insert(Index i, T value)
     {
@@ -42,7 +57,10 @@ public:
     }
     void push_back(T value) { m_items.push_back(std::move(value)); }
     template <class... Args>
-    T& emplace_back(Args&&... args) { return m_items.emplace_back(std::forward<Args>(args)...); }
+    T& emplace_back(Args&&... args)
+    {
+        return m_items.emplace_back(std::forward<Args>(args)...);
+    }
     void pop_back()
     {
         back();

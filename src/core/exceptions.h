@@ -62,7 +62,8 @@ private:
 class CFTypeRefException : public RuntimeException {
 public:
     CFTypeRefException(std::string className, std::string methodName, std::string functionName)
-        : m_className(std::move(className)), m_methodName(std::move(methodName)),
+        : m_className(std::move(className)),
+          m_methodName(std::move(methodName)),
           m_functionName(std::move(functionName))
     {
     }

@@ -47,7 +47,8 @@ std::string fileNameFor(const LibraryFolder& library, std::string_view typed)
 {
     if (typed.empty())
         return {}; // ".wav" alone would be a hidden, nameless sample
-    std::string name = LibraryFolder::safeFileName(typed, LibraryFolder::kMaxNameBytes - kWav.size()) + std::string(kWav);
+    std::string name =
+        LibraryFolder::safeFileName(typed, LibraryFolder::kMaxNameBytes - kWav.size()) + std::string(kWav);
     auto path = library.child(name);
     if (!path || occupied(*path) || occupied(platform::ResourceStore::sidecarPath(*path)))
         return {};

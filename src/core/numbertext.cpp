@@ -46,8 +46,8 @@ Pattern parsePattern(std::string_view p)
     }
     pat.prefix = p.substr(0, begin);
     pat.suffix = p.substr(i);
-    pat.signInPattern = pat.prefix.find('-') != std::string_view::npos ||
-                        pat.suffix.find('-') != std::string_view::npos;
+    pat.signInPattern =
+        pat.prefix.find('-') != std::string_view::npos || pat.suffix.find('-') != std::string_view::npos;
     return pat;
 }
 
@@ -59,8 +59,8 @@ void roundedDigits(double value, int places, std::string& intDigits, std::string
     // to a half that those places would mislead it.
     const int precision = places + 40;
     std::string buf(std::numeric_limits<double>::max_exponent10 + 2 + size_t(precision) + 8, '\0');
-    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(value),
-                                   std::chars_format::fixed, precision);
+    const auto res =
+        std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(value), std::chars_format::fixed, precision);
     std::string text(buf.data(), res.ptr);
     const size_t dot = text.find('.');
     intDigits = text.substr(0, dot);

@@ -26,8 +26,7 @@ std::string Format(double value, std::string_view pattern, ZeroText zero = ZeroT
 // as exactly the same double (documents store doubles this way).
 std::string Str(double value);
 template <typename T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-std::string Str(T value)
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) std::string Str(T value)
 {
     char buf[24];
     const auto res = std::to_chars(buf, buf + sizeof buf, value);
@@ -41,4 +40,7 @@ double Val(std::string_view text);
 // A double as a 32-bit integer: the fraction cut off, saturated at the type's limits, NaN as 0.
 int32_t toInt32(double value);
 // The leading number of a text as a 32-bit integer (toInt32 of Val).
-inline int32_t ValInt32(std::string_view text) { return toInt32(Val(text)); }
+inline int32_t ValInt32(std::string_view text)
+{
+    return toInt32(Val(text));
+}

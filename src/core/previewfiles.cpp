@@ -12,8 +12,8 @@ bool isOwnPreviewFile(const fs::path& file)
     std::string name = file.filename().string();
     // A preview bank's sidecar: ".<bank name>.rsrc".
     const std::string sidecarSuffix = ".rsrc";
-    if (name.size() > 1 + sidecarSuffix.size() && name[0] == '.'
-        && name.compare(name.size() - sidecarSuffix.size(), sidecarSuffix.size(), sidecarSuffix) == 0)
+    if (name.size() > 1 + sidecarSuffix.size() && name[0] == '.' &&
+        name.compare(name.size() - sidecarSuffix.size(), sidecarSuffix.size(), sidecarSuffix) == 0)
         name = name.substr(1, name.size() - 1 - sidecarSuffix.size());
     const std::string ext = ".sf2";
     if (name.size() <= ext.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0)

@@ -58,8 +58,7 @@ fs::path PrivateTempDir::createFile(std::string_view suffix)
             return p;
         }
         if (errno != EEXIST)
-            throw RuntimeException("can't create a temporary file in " + m_path.string() + ": " +
-                                   std::strerror(errno));
+            throw RuntimeException("can't create a temporary file in " + m_path.string() + ": " + std::strerror(errno));
     }
     throw RuntimeException("can't create a temporary file in " + m_path.string());
 }

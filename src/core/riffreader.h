@@ -48,11 +48,11 @@ public:
 
     // How a walk over the children of a chunk ended.
     enum class WalkStatus {
-        Walking,     // next() may still give chunks
-        End,         // the children filled the parent exactly (a missing last pad byte included)
-        Truncated,   // the last chunk given runs past its parent or the end of the data
+        Walking,       // next() may still give chunks
+        End,           // the children filled the parent exactly (a missing last pad byte included)
+        Truncated,     // the last chunk given runs past its parent or the end of the data
         TrailingBytes, // fewer than 8 bytes were left: not room for another header
-        ReadError,   // the file could not be read where it claims to have data
+        ReadError,     // the file could not be read where it claims to have data
     };
 
     explicit RiffReader(ByteOrder order = ByteOrder::Little) : m_order(order) {}
@@ -92,10 +92,7 @@ public:
 
     private:
         friend class RiffReader;
-        Walker(const RiffReader& reader, uint64_t begin, uint64_t end)
-            : m_reader(&reader), m_pos(begin), m_end(end)
-        {
-        }
+        Walker(const RiffReader& reader, uint64_t begin, uint64_t end) : m_reader(&reader), m_pos(begin), m_end(end) {}
         const RiffReader* m_reader;
         uint64_t m_pos;
         uint64_t m_end;
@@ -109,13 +106,12 @@ public:
 
     // The first child with that identifier (and container type, when given); letter case of the
     // texts ignored when asked.
-    std::optional<RiffChunk> find(const RiffChunk& parent, std::string_view id,
-                                  std::string_view listType = {}, bool ignoreCase = false) const;
+    std::optional<RiffChunk> find(const RiffChunk& parent, std::string_view id, std::string_view listType = {},
+                                  bool ignoreCase = false) const;
 
     // The chunk's data bytes that exist (dataSize of them). None when that is more than
     // maxBytes or the read fails; the caller decides whether a truncated chunk will do.
-    std::optional<std::vector<uint8_t>> readChunk(const RiffChunk& chunk,
-                                                  uint64_t maxBytes = UINT64_C(1) << 30) const;
+    std::optional<std::vector<uint8_t>> readChunk(const RiffChunk& chunk, uint64_t maxBytes = UINT64_C(1) << 30) const;
     // Bytes inside a chunk's data, from a relative offset. False, with nothing promised in
     // out, when the range does not lie wholly inside the chunk's existing data.
     bool readInChunk(const RiffChunk& chunk, uint64_t relOffset, void* out, size_t count) const;

@@ -99,7 +99,7 @@ bool RiffWriter::openReplacing(const std::filesystem::path& target)
     }
     if (fd < 0)
         return false;
-    struct stat st{};
+    struct stat st {};
     if (::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
         ::fchmod(fd, st.st_mode & 07777);
     m_temp = temp;

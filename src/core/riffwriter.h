@@ -95,8 +95,8 @@ private:
     bool m_ok = false;
     uint64_t m_position = 0;
     struct OpenChunk {
-        uint64_t sizeAt;   // file offset of the size field
-        int64_t declared;  // the size written up front, or -1 when it is patched at the end
+        uint64_t sizeAt;  // file offset of the size field
+        int64_t declared; // the size written up front, or -1 when it is patched at the end
     };
     std::vector<OpenChunk> m_open;
 };

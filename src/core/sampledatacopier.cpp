@@ -19,8 +19,14 @@ namespace {
 
 using Failure = AudioFileClass::Failure;
 
-uint16_t le16(const unsigned char* b) { return uint16_t(b[0] | b[1] << 8); }
-uint32_t le32(const unsigned char* b) { return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24; }
+uint16_t le16(const unsigned char* b)
+{
+    return uint16_t(b[0] | b[1] << 8);
+}
+uint32_t le32(const unsigned char* b)
+{
+    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+}
 
 bool isId(const unsigned char* b, std::string_view id)
 {
@@ -135,7 +141,7 @@ SampleDataCopier::Probe SampleDataCopier::probe(const fs::path& file)
     p.formatFailure = parseFormat(head, have, p);
     uint64_t fileBytes = have;
     if (have == sizeof head || p.formatFailure != Failure::None) {
-        struct stat st{};
+        struct stat st {};
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
             ::close(fd);
             p = Probe{};
@@ -171,8 +177,8 @@ SampleDataCopier::Probe SampleDataCopier::probe(const fs::path& file)
     p.dataBytes = std::min<uint64_t>(p.declaredSize, p.availableBytes);
     p.status = Status::Ok;
     if (dataStart + p.dataBytes <= have)
-        p.heldData = std::make_shared<const std::string>(reinterpret_cast<const char*>(head) + dataStart,
-                                                         size_t(p.dataBytes));
+        p.heldData =
+            std::make_shared<const std::string>(reinterpret_cast<const char*>(head) + dataStart, size_t(p.dataBytes));
     if (p.sizeTakenFromFile())
         logSizeTakenFromFile(file, p);
     return p;

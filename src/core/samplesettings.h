@@ -18,21 +18,21 @@ public:
     int32_t keyboardBase = 60;
     int32_t keyboardGMDrum = 0;
     int32_t keyboardPitchBend = 2;
-    int32_t outputPan = 0;      // tenths of a percent, -500..500
-    int32_t outputReverb = 0;   // tenths of a percent, 0..1000
+    int32_t outputPan = 0;    // tenths of a percent, -500..500
+    int32_t outputReverb = 0; // tenths of a percent, 0..1000
     int32_t outputChorus = 0;
-    int32_t loopEnabled = 0;    // 0 off, 1 continuous, 3 while held then to the end
-    double loopStart = 0;       // frames from the sample's first frame
+    int32_t loopEnabled = 0; // 0 off, 1 continuous, 3 while held then to the end
+    double loopStart = 0;    // frames from the sample's first frame
     double loopEnd = 0;
     int32_t velocityRangeBottom = 0;
     int32_t velocityRangeTop = 127;
-    double envVolumeDelay = -12000;   // timecents
+    double envVolumeDelay = -12000; // timecents
     double envVolumeAttack = -12000;
     double envVolumeHold = -12000;
     double envVolumeDecay = -12000;
     double envVolumeSustainLast = 100; // percent as entered
     double envVolumeRelease = -12000;
-    double envVolumeResolution = 20;   // milliseconds across the editor's view
+    double envVolumeResolution = 20; // milliseconds across the editor's view
     double envPitchSustain = 0;
     double envPitchResolution = 20;
     double envPitchRelease = 0;
@@ -72,7 +72,7 @@ public:
     bool envFilterEnableFilter = false;
     bool dls1articulation = false;
     std::string guid;
-    std::string sampleName;             // the library file name
+    std::string sampleName; // the library file name
     double numSampleFrames = 0;
     int32_t sampleRate = 44100;
     double envVolumeAttackLast = 0.001; // seconds as entered
@@ -80,7 +80,7 @@ public:
     double envVolumeDecayLast = 0.001;
     double envVolumeHoldLast = 0.001;
     double envVolumeReleaseLast = 0.001;
-    double envVolumeSustain = 0;        // 1000 - 10 x percent
+    double envVolumeSustain = 0; // 1000 - 10 x percent
     double envPitchAttackLast = 0.001;
     double envPitchDecayLast = 0.001;
     double envPitchDelayLast = 0.001;
@@ -99,14 +99,14 @@ public:
     double envVibLFODelayLastValue = 1;     // milliseconds; 1 means no delay
     double envPitchShutdown = 0;
     double envModLFODelayLastValue = 0;
-    double envVibLFOVolume = 0;             // centibels
-    double envVibLFOVolumeLastValue = 0;    // decibels
-    double envVibLFOPitchRangeLastValue = 0;// semitones
-    double envVibLFOFrequencyDLS = 0;       // DLS absolute pitch cents
-    double envVibLFOPitchRangeDLS = 0;      // cents
+    double envVibLFOVolume = 0;              // centibels
+    double envVibLFOVolumeLastValue = 0;     // decibels
+    double envVibLFOPitchRangeLastValue = 0; // semitones
+    double envVibLFOFrequencyDLS = 0;        // DLS absolute pitch cents
+    double envVibLFOPitchRangeDLS = 0;       // cents
     std::string sampleLongName;
-    int32_t exclusive = 0;                  // 0..15, 0 for none
-    int32_t velocity = 127;                 // fixed velocity of the one-sample preview bank
+    int32_t exclusive = 0;  // 0..15, 0 for none
+    int32_t velocity = 127; // fixed velocity of the one-sample preview bank
 };
 
 using SampleSettingsPtr = std::shared_ptr<SampleSettings>;

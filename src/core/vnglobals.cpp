@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <limits>
-#include <vector>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 #include "core/exceptions.h"
 #include "core/folders.h"
@@ -280,8 +280,8 @@ void VNGlobals::logError(std::string_view place, std::string_view text, bool fat
     bool written;
     {
         std::lock_guard lock(m_mutex);
-        std::string record = m_actionList + "Error: " + std::string(text) + " | " + momentText(m) + Delimiter() +
-                             Delimiter();
+        std::string record =
+            m_actionList + "Error: " + std::string(text) + " | " + momentText(m) + Delimiter() + Delimiter();
         written = appendToLog(record);
     }
     if (!fatal)
@@ -328,8 +328,8 @@ void VNGlobals::finishLogFile()
     if (current->find("Error") != std::string::npos) {
         closing += "Log closed at " + momentText(m) + ".";
     } else {
-        closing += "No errors were logged during this session." + Delimiter() + "Log closed at " + momentText(m) +
-                   "." + Delimiter() + "Log ID - ETS: " + std::to_string(m.totalSeconds);
+        closing += "No errors were logged during this session." + Delimiter() + "Log closed at " + momentText(m) + "." +
+                   Delimiter() + "Log ID - ETS: " + std::to_string(m.totalSeconds);
     }
     appendToLog(closing);
 }
@@ -412,8 +412,8 @@ void VNGlobals::emailReport()
     platform::AlertRequest request;
     request.icon = platform::AlertIcon::Caution;
     request.message = "The report could not be handed to a mail program.";
-    request.explanation = "The log is kept in " + logs->string() + "; you can attach it to a mail to " +
-                          supportAddress() + ".";
+    request.explanation =
+        "The log is kept in " + logs->string() + "; you can attach it to a mail to " + supportAddress() + ".";
     request.defaultCaption = "OK";
     platform::alertPresenter()->showAlert(request);
 }

@@ -23,8 +23,7 @@ void VNSetupLogFile();
 // Appends an error record (the action lines, then "Error: <text> | ..."). A fatal error shows the
 // error dialog, offers the report mail, sets shutdownApp and asks the application to quit.
 // `failure` is only informative.
-void VNLogError(std::string_view place, std::string_view text, bool fatal,
-                const std::exception* failure = nullptr);
+void VNLogError(std::string_view place, std::string_view text, bool fatal, const std::exception* failure = nullptr);
 // Writes "Notice: <text> | <short date>, <long time>" into the session log: something was
 // passed over or put right without troubling the user. Notices given while no log file can be
 // written (the preferences are read before it opens) follow the opening block of the next one;
@@ -76,7 +75,7 @@ public:
     std::string supportAddress() const;
 
     // Helpers with texts of their own, public for the tests.
-    static std::string dottedHex(std::uint64_t value);       // 0x1039 -> "1.0.3.9."
+    static std::string dottedHex(std::uint64_t value); // 0x1039 -> "1.0.3.9."
     static std::string logFileName(std::string_view shortDate, std::string_view longTime);
     static std::string percentEncode(std::string_view text, std::string_view keep = {});
     std::string mailUrl(std::string_view subject, std::string_view body) const;

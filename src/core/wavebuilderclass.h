@@ -12,10 +12,10 @@ class WaveBuilderClass {
 public:
     enum class Status {
         Ok,
-        Missing,      // no source or no target given, or the source does not exist
-        BadRange,     // start/end/offset outside the bank's sample data, or too long for a WAV
-        SourceError,  // the bank cannot be opened or read
-        TargetError,  // the target cannot be created or written (nothing is left of it)
+        Missing,     // no source or no target given, or the source does not exist
+        BadRange,    // start/end/offset outside the bank's sample data, or too long for a WAV
+        SourceError, // the bank cannot be opened or read
+        TargetError, // the target cannot be created or written (nothing is left of it)
     };
 
     // Writes `target` (replacing a file of that name) from the bank `source`: the sample points
@@ -24,8 +24,8 @@ public:
     // `sampleCount` when the caller knows it (the size of the bank's "smpl" chunk over 2) and
     // in any case no more than the file holds after dataOffset. A failure found before writing
     // leaves `target` untouched; one found while writing removes the partial file.
-    Status CreateWaveFile(const std::filesystem::path& source, const std::filesystem::path& target,
-                          int32_t sampleRate, int64_t dataOffset, int64_t start, int64_t end,
+    Status CreateWaveFile(const std::filesystem::path& source, const std::filesystem::path& target, int32_t sampleRate,
+                          int64_t dataOffset, int64_t start, int64_t end,
                           std::optional<uint64_t> sampleCount = std::nullopt);
 
     // The same into a new file with a generated name ending in ".wav" inside a private

@@ -50,7 +50,10 @@ WorkerRunner::~WorkerRunner()
         m_thread.join();
 }
 
-void WorkerRunner::setProgressListener(ProgressListener listener) { m_context->m_listener = std::move(listener); }
+void WorkerRunner::setProgressListener(ProgressListener listener)
+{
+    m_context->m_listener = std::move(listener);
+}
 
 void WorkerRunner::reset()
 {
@@ -97,18 +100,18 @@ bool WorkerRunner::start(Job job, Finish finish)
     *m_running = true;
     try {
         // The thread holds the shared state itself, so it may outlive a runner that handed it over.
-        m_thread = std::thread([context = m_context, running = m_running, job = std::move(job),
-                                finish = std::move(finish)]() mutable {
-            const Outcome outcome = runHere(*context, job);
-            job = nullptr; // what the job held goes before the outcome is told
-            try {
-                if (finish)
-                    finish(outcome);
-            } catch (...) {
-                VNLogError("WorkerRunner.finish", "the outcome's receiver failed", false);
-            }
-            *running = false;
-        });
+        m_thread = std::thread(
+            [context = m_context, running = m_running, job = std::move(job), finish = std::move(finish)]() mutable {
+                const Outcome outcome = runHere(*context, job);
+                job = nullptr; // what the job held goes before the outcome is told
+                try {
+                    if (finish)
+                        finish(outcome);
+                } catch (...) {
+                    VNLogError("WorkerRunner.finish", "the outcome's receiver failed", false);
+                }
+                *running = false;
+            });
     } catch (const std::system_error& e) {
         *m_running = false;
         Outcome outcome;

@@ -48,9 +48,15 @@ SampleRange sampleRange(const DLS1DocumentRows& window, const std::string& guid)
     return r;
 }
 
-bool within(int32_t a, int32_t low, int32_t high) { return low <= a && a <= high; }
+bool within(int32_t a, int32_t low, int32_t high)
+{
+    return low <= a && a <= high;
+}
 
-bool isInstrumentRow(const DLS1DocumentRows& window, int32_t row) { return window.instrumentCell(row, 1) == "i"; }
+bool isInstrumentRow(const DLS1DocumentRows& window, int32_t row)
+{
+    return window.instrumentCell(row, 1) == "i";
+}
 
 }
 

@@ -1,7 +1,7 @@
 #include "dls/dlsbankwriter.h"
 
-#include "core/riffwriter.h"
 #include "core/buildfailure.h"
+#include "core/riffwriter.h"
 
 DLSBankWriter::DLSBankWriter(RiffWriter& out, const DLSBankPlan& plan, Report report, const std::atomic<bool>* cancel)
     : m_out(out), m_plan(plan), m_report(std::move(report)), m_cancel(cancel)
@@ -41,8 +41,8 @@ void DLSBankWriter::writeRegion(const DLSBankPlan::Region& region)
     m_out.beginList("LIST", m_plan.regionListType(), uint32_t(m_plan.regionBytes(region) - dls::kChunkHeaderBytes));
     region.header.writeChunk(m_out);
     if (region.waveSample.loop)
-        regionLoops.push_back({int64_t(m_out.position()) + dls::kChunkHeaderBytes + dls::WaveSample::kFixedBytes + 8,
-                               region.sample + 1});
+        regionLoops.push_back(
+            {int64_t(m_out.position()) + dls::kChunkHeaderBytes + dls::WaveSample::kFixedBytes + 8, region.sample + 1});
     region.waveSample.writeChunk(m_out);
     region.link.writeChunk(m_out);
     if (region.articulation)
@@ -68,8 +68,9 @@ void DLSBankWriter::writeInstruments()
         m_out.endChunk();
         if (inst.articulation)
             writeArticulationList(*inst.articulation);
-        m_out.beginList("LIST", "INFO", uint32_t(dls::kListHeaderBytes - dls::kChunkHeaderBytes +
-                                                 dls::chunkBytes(inst.name.bodyBytes())));
+        m_out.beginList(
+            "LIST", "INFO",
+            uint32_t(dls::kListHeaderBytes - dls::kChunkHeaderBytes + dls::chunkBytes(inst.name.bodyBytes())));
         inst.name.writeChunk(m_out, "INAM");
         m_out.endChunk();
         m_out.endChunk();
@@ -99,8 +100,8 @@ void DLSBankWriter::copySampleData(const DLSBankPlan::Wave& wave)
         copier.copyTo(m_out, kReportBytes - before % kReportBytes, m_cancel);
         if (copier.status() != SampleDataCopier::Status::Ok || copier.copied() == before)
             throw BuildFailure::libraryFile(wave.file, copier.status() == SampleDataCopier::Status::Ok
-                                                              ? SampleDataCopier::Status::ReadError
-                                                              : copier.status());
+                                                           ? SampleDataCopier::Status::ReadError
+                                                           : copier.status());
         const uint64_t thousands = copier.copied() / kReportBytes;
         if (thousands > before / kReportBytes && m_report)
             m_report(int32_t(thousands * 1000 - 1), "Writing sample # " + std::to_string(thousands * 1000));
@@ -132,8 +133,9 @@ void DLSBankWriter::writeWavePool()
             m_report(int32_t(i + 1), "Closing file...");
         m_out.endChunk();
 
-        m_out.beginList("LIST", "INFO", uint32_t(dls::kListHeaderBytes - dls::kChunkHeaderBytes +
-                                                 dls::chunkBytes(wave.name.bodyBytes())));
+        m_out.beginList(
+            "LIST", "INFO",
+            uint32_t(dls::kListHeaderBytes - dls::kChunkHeaderBytes + dls::chunkBytes(wave.name.bodyBytes())));
         wave.name.writeChunk(m_out, "INAM");
         m_out.endChunk();
         m_out.endChunk();

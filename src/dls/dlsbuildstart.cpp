@@ -4,8 +4,8 @@
 
 #include "core/alerts.h"
 #include "core/bankbuildobserver.h"
-#include "core/buildfailure.h"
 #include "core/builddestination.h"
+#include "core/buildfailure.h"
 #include "core/exceptions.h"
 #include "core/vnglobals.h"
 #include "dls/dlssaverequest.h"

@@ -28,9 +28,15 @@ const T& at(const std::vector<T>& array, int64_t index)
     return checkedAt(array, index);
 }
 
-int32_t upper(const auto& array) { return int32_t(array.size()) - 1; }
+int32_t upper(const auto& array)
+{
+    return int32_t(array.size()) - 1;
+}
 
-int32_t scaled(double value) { return toInt32(value * 65536.0); }
+int32_t scaled(double value)
+{
+    return toInt32(value * 65536.0);
+}
 
 int32_t timeScale(double tested, double value)
 {
@@ -96,8 +102,14 @@ void DLSCreator::SetOriginalPitch(int32_t pitch)
     wPitchNumberBase = pitch;
 }
 
-void DLSCreator::SetLevel(int32_t value) { level = value; }
-void DLSCreator::SetParent(platform::WindowHandle window) { parent = window; }
+void DLSCreator::SetLevel(int32_t value)
+{
+    level = value;
+}
+void DLSCreator::SetParent(platform::WindowHandle window)
+{
+    parent = window;
+}
 
 void DLSCreator::SetPresetArray(const std::string& name)
 {
@@ -144,11 +156,11 @@ void DLSCreator::SetSampleKeyboardRange(int32_t low, int32_t high, int32_t base)
     sampleKbdBase.push_back(base);
 }
 
-#define ZL_DLS_APPEND(Method, array)                  \
-    void DLSCreator::Method(int32_t value)            \
-    {                                                 \
-        VNLogAction("DLSCreator Method: " #Method);        \
-        array.push_back(value);                       \
+#define ZL_DLS_APPEND(Method, array)                                                                                   \
+    void DLSCreator::Method(int32_t value)                                                                             \
+    {                                                                                                                  \
+        VNLogAction("DLSCreator Method: " #Method);                                                                    \
+        array.push_back(value);                                                                                        \
     }
 ZL_DLS_APPEND(SetSampleLoop, sampleLoop)
 ZL_DLS_APPEND(SetSampleReverb, sampleReverb)
@@ -165,11 +177,26 @@ ZL_DLS_APPEND(SetSampleExclusiveClass, sampleExclusiveClass)
 #undef ZL_DLS_APPEND
 
 // These record no action line.
-void DLSCreator::SetSampleDelay(int32_t value) { sampleDelay.push_back(value); }
-void DLSCreator::SetSampleHold(int32_t value) { sampleHold.push_back(value); }
-void DLSCreator::setSampleModLFOType(int32_t value) { sampleModLFOType.push_back(value); }
-void DLSCreator::SetSampleCoarseTune(int32_t value) { sampleCoarseTune.push_back(value); }
-void DLSCreator::SetSampleFineTune(int32_t value) { sampleFineTune.push_back(value); }
+void DLSCreator::SetSampleDelay(int32_t value)
+{
+    sampleDelay.push_back(value);
+}
+void DLSCreator::SetSampleHold(int32_t value)
+{
+    sampleHold.push_back(value);
+}
+void DLSCreator::setSampleModLFOType(int32_t value)
+{
+    sampleModLFOType.push_back(value);
+}
+void DLSCreator::SetSampleCoarseTune(int32_t value)
+{
+    sampleCoarseTune.push_back(value);
+}
+void DLSCreator::SetSampleFineTune(int32_t value)
+{
+    sampleFineTune.push_back(value);
+}
 
 void DLSCreator::SetSampleLoopStart(double value)
 {
@@ -199,9 +226,8 @@ void DLSCreator::SetSampleSampleRate(int32_t value)
 void DLSCreator::SetSamplePitchBendRange(int32_t semitones)
 {
     VNLogAction("DLSCreator Method: SetSamplePitchBendRange");
-    static const double depth[13] = {0,          6662826.3,  13325653,   19988477.7, 26651306.3,
-                                     33314130.2, 39976958.6, 46639784.2, 53302612.9, 59965370.6,
-                                     66628264.9, 73291091.2, 79953920};
+    static const double depth[13] = {0,          6662826.3,  13325653,   19988477.7, 26651306.3, 33314130.2, 39976958.6,
+                                     46639784.2, 53302612.9, 59965370.6, 66628264.9, 73291091.2, 79953920};
     dlsSamplePitchBendRange.push_back(semitones >= 1 && semitones <= 12 ? depth[semitones] : 0);
 }
 
@@ -225,8 +251,8 @@ void DLSCreator::checkBuildParameters() const
     const int32_t samples = upper(currentSamplesSettings);
     if (upper(blibFileArray) != samples)
         throw BuildFailure::plan("Not every sample of the build has a library file.");
-    for (const auto* array : {&sampleLoop, &sampleAttackVolume, &sampleDecayVolEnv, &sampleReleaseVolEnv,
-                              &sampleDelay, &sampleHold, &sampleLoopEnd})
+    for (const auto* array : {&sampleLoop, &sampleAttackVolume, &sampleDecayVolEnv, &sampleReleaseVolEnv, &sampleDelay,
+                              &sampleHold, &sampleLoopEnd})
         if (upper(*array) != samples)
             throw BuildFailure::plan("The sample lists of the build do not match.");
     if (upper(sampleLoopStart) != samples)
@@ -304,9 +330,9 @@ DLSBankPlan::Wave DLSCreator::planWave(int32_t i)
 
     const SampleSettings& record = *at(currentSamplesSettings, i);
     const int32_t loopMode = at(sampleLoop, i);
-    const auto checked = BankSampleCheck::check({wave.file.filename().string(), wave.data.dataBytes / 2,
-                                                 wave.data.sampleRate, loopMode != 0, record.loopStart,
-                                                 record.loopEnd});
+    const auto checked =
+        BankSampleCheck::check({wave.file.filename().string(), wave.data.dataBytes / 2, wave.data.sampleRate,
+                                loopMode != 0, record.loopStart, record.loopEnd});
     if (checked.refused())
         throw BuildFailure(BuildFailure::Kind::LibraryFile, checked.message, wave.file);
     if (checked.corrected())
@@ -378,8 +404,8 @@ void DLSCreator::PlanBuild()
         DLSBankPlan::Instrument inst;
         inst.header.regions = uint32_t(regions);
         // Drum banks 128 and up: the drum bit, with the banks above 128 in the MSB byte.
-        inst.header.bank = bankNumber < 128 ? uint32_t(bankNumber)
-                                            : InstrumentHeader::kDrumBank + (uint32_t(bankNumber - 128) << 8);
+        inst.header.bank =
+            bankNumber < 128 ? uint32_t(bankNumber) : InstrumentHeader::kDrumBank + (uint32_t(bankNumber - 128) << 8);
         inst.header.program = presetNumber <= 127 ? uint32_t(presetNumber) : 127u;
         const int32_t firstRegion = k;
         for (int32_t j = 1; j <= regions; ++j, ++k)
@@ -531,7 +557,10 @@ int32_t DLSCreator::panScale(int32_t pan) const
 }
 
 namespace {
-int32_t sustainScale(const SampleSettings& r) { return toInt32((1000.0 - r.envVolumeSustain) * 65536.0); }
+int32_t sustainScale(const SampleSettings& r)
+{
+    return toInt32((1000.0 - r.envVolumeSustain) * 65536.0);
+}
 }
 
 ConnectionList DLSCreator::level2Articulation(int32_t k) const
@@ -580,6 +609,15 @@ ConnectionList DLSCreator::level1MelodicArticulation(int32_t k) const
     }};
 }
 
-void DLSCreator::AddDLS2Articulations(RiffWriter& out, int32_t k) { level2Articulation(k).writeBody(out); }
-void DLSCreator::AddDLS1DrumArticulations(RiffWriter& out, int32_t k) { level1DrumArticulation(k).writeBody(out); }
-void DLSCreator::AddDLS1MelodicArticulations(RiffWriter& out, int32_t k) { level1MelodicArticulation(k).writeBody(out); }
+void DLSCreator::AddDLS2Articulations(RiffWriter& out, int32_t k)
+{
+    level2Articulation(k).writeBody(out);
+}
+void DLSCreator::AddDLS1DrumArticulations(RiffWriter& out, int32_t k)
+{
+    level1DrumArticulation(k).writeBody(out);
+}
+void DLSCreator::AddDLS1MelodicArticulations(RiffWriter& out, int32_t k)
+{
+    level1MelodicArticulation(k).writeBody(out);
+}

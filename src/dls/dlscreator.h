@@ -79,8 +79,8 @@ public:
     int32_t level = 2;
 
     // --- build state ---
-    std::filesystem::path sf2file;            // the file chosen in the save dialog
-    std::unique_ptr<RiffWriter> sf2binout;    // the bank stream while the writer thread runs
+    std::filesystem::path sf2file;         // the file chosen in the save dialog
+    std::unique_ptr<RiffWriter> sf2binout; // the bank stream while the writer thread runs
     int32_t numChannels = 0;
     int32_t wavNumOfChannels = 0;
     int32_t thisSampleRate = 0;

@@ -18,7 +18,10 @@ inline constexpr uint32_t kChunkHeaderBytes = 8;
 inline constexpr uint32_t kListHeaderBytes = 12;
 
 // A chunk's size in the file: header, body and the pad byte an odd body gets.
-constexpr uint32_t chunkBytes(uint32_t body) { return kChunkHeaderBytes + body + (body & 1); }
+constexpr uint32_t chunkBytes(uint32_t body)
+{
+    return kChunkHeaderBytes + body + (body & 1);
+}
 
 // Connection sources, destinations and transforms of the Level 1 and Level 2 articulations.
 enum ConnectionSource : uint16_t {

@@ -49,9 +49,15 @@ void DLSThreadMulti::Event_Run()
     finishRun(m_runner.runHere([this](WorkerContext& context) { writeBank(context); }));
 }
 
-void DLSThreadMulti::wait() { m_runner.wait(); }
+void DLSThreadMulti::wait()
+{
+    m_runner.wait();
+}
 
-void DLSThreadMulti::Cancel() { m_runner.requestStop(); }
+void DLSThreadMulti::Cancel()
+{
+    m_runner.requestStop();
+}
 
 void DLSThreadMulti::UpdateProgress(int32_t value, const std::string& message)
 {

@@ -31,5 +31,4 @@ bool relink(Document& document, const std::string& guid, const std::string& newN
 // every instrument's guid and name lists. Marks the document modified. False when no row has it.
 bool remove(Document& document, const std::string& guid);
 
-
 }

@@ -9,7 +9,9 @@
 class ByteCursor {
 public:
     explicit ByteCursor(std::string_view bytes, size_t position = 0)
-        : m_bytes(bytes), m_pos(position <= bytes.size() ? position : bytes.size()) {}
+        : m_bytes(bytes), m_pos(position <= bytes.size() ? position : bytes.size())
+    {
+    }
 
     size_t position() const { return m_pos; }
     size_t remaining() const { return m_bytes.size() - m_pos; }

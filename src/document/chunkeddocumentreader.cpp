@@ -21,7 +21,6 @@
 
 namespace {
 
-
 // Fields of a payload split at the layout's separator, numbered from 1 by field(n). The fields
 // are counted before any is split out, and at most `limit` of them are: a payload of nothing
 // but separators costs no memory beyond its own.
@@ -87,8 +86,7 @@ struct Reader {
             corrupt = true;
             return;
         }
-        doc.CreateNewPresetFull(f.field(2), currentBank, currentPreset, f.field(4), f.field(5),
-                                Document::Adding::Bulk);
+        doc.CreateNewPresetFull(f.field(2), currentBank, currentPreset, f.field(4), f.field(5), Document::Adding::Bulk);
         if (++currentPreset > 127) {
             currentPreset = 0;
             currentBank = 128;
@@ -184,45 +182,79 @@ struct Reader {
 
     void chunk(std::string_view tag, const std::string& data)
     {
-        if (asciicase::equal(tag, "vrsn")) return;
-        if (asciicase::equal(tag, "bank")) { build.docBuildFontBankName = data; return; }
-        if (asciicase::equal(tag, "engr")) { build.docBankEngineer = data; return; }
-        if (asciicase::equal(tag, "cmnt")) { build.docBuildComments = data; return; }
-        if (asciicase::equal(tag, "targ")) { build.docBuildTargetFormat = data; return; }
-        if (asciicase::equal(tag, "dls ")) { build.docBuildDLSPopupMenu = data; return; }
-        if (asciicase::equal(tag, "extn")) { build.docBuildFileextensioncheckbox = data; return; }
-        if (asciicase::equal(tag, "crtr")) { build.docBuildCheckBox2 = data; return; }
-        if (asciicase::equal(tag, "floc")) { build.docBuildPopupMenu1 = data; return; }
-        if (asciicase::equal(tag, "dsms")) { build.docBuildDismissCheckBox = data; return; }
-        if (asciicase::equal(tag, "inst")) { instrument(data); return; }
-        if (asciicase::equal(tag, "smpl")) { sample(data); return; }
-        if (asciicase::equal(tag, "slst")) { sortChunk(data); return; }
+        if (asciicase::equal(tag, "vrsn"))
+            return;
+        if (asciicase::equal(tag, "bank")) {
+            build.docBuildFontBankName = data;
+            return;
+        }
+        if (asciicase::equal(tag, "engr")) {
+            build.docBankEngineer = data;
+            return;
+        }
+        if (asciicase::equal(tag, "cmnt")) {
+            build.docBuildComments = data;
+            return;
+        }
+        if (asciicase::equal(tag, "targ")) {
+            build.docBuildTargetFormat = data;
+            return;
+        }
+        if (asciicase::equal(tag, "dls ")) {
+            build.docBuildDLSPopupMenu = data;
+            return;
+        }
+        if (asciicase::equal(tag, "extn")) {
+            build.docBuildFileextensioncheckbox = data;
+            return;
+        }
+        if (asciicase::equal(tag, "crtr")) {
+            build.docBuildCheckBox2 = data;
+            return;
+        }
+        if (asciicase::equal(tag, "floc")) {
+            build.docBuildPopupMenu1 = data;
+            return;
+        }
+        if (asciicase::equal(tag, "dsms")) {
+            build.docBuildDismissCheckBox = data;
+            return;
+        }
+        if (asciicase::equal(tag, "inst")) {
+            instrument(data);
+            return;
+        }
+        if (asciicase::equal(tag, "smpl")) {
+            sample(data);
+            return;
+        }
+        if (asciicase::equal(tag, "slst")) {
+            sortChunk(data);
+            return;
+        }
         markConverted();
     }
 };
 
 }
 
-ChunkedDocumentReader::Result ChunkedDocumentReader::parse(std::string_view bytes,
-                                                           const std::string& fileName, Entry entry,
-                                                           DocumentHost& host,
+ChunkedDocumentReader::Result ChunkedDocumentReader::parse(std::string_view bytes, const std::string& fileName,
+                                                           Entry entry, DocumentHost& host,
                                                            LibraryMetadataSource& library,
                                                            const std::string& provisionalName)
 {
     Result result;
     std::vector<size_t> markers;
-    for (size_t at = bytes.find(kMarker); at != std::string_view::npos;
-         at = bytes.find(kMarker, at + 1))
+    for (size_t at = bytes.find(kMarker); at != std::string_view::npos; at = bytes.find(kMarker, at + 1))
         markers.push_back(at);
     result.markerCount = static_cast<int>(markers.size());
     if (markers.empty()) {
-        result.result = DocumentReadResult::failure(DocumentReadStatus::NotADocument,
-                                                    "The file holds no sound-bank document.");
+        result.result =
+            DocumentReadResult::failure(DocumentReadStatus::NotADocument, "The file holds no sound-bank document.");
         return result;
     }
     const auto corrupt = [&](const std::string& what, size_t offset) {
-        result.result = DocumentReadResult::failure(DocumentReadStatus::Corrupt, what,
-                                                    static_cast<int64_t>(offset));
+        result.result = DocumentReadResult::failure(DocumentReadStatus::Corrupt, what, static_cast<int64_t>(offset));
         return std::move(result);
     };
 
@@ -284,8 +316,7 @@ ChunkedDocumentReader::Result ChunkedDocumentReader::parse(std::string_view byte
         xmltext::clean(text);
         reader.chunk(*tag, text);
         if (reader.corrupt)
-            return corrupt("The chunk \"" + macRomanToUtf8(*tag) + "\" does not fit the document's layout.",
-                           chunkAt);
+            return corrupt("The chunk \"" + macRomanToUtf8(*tag) + "\" does not fit the document's layout.", chunkAt);
     }
     if (doc->instrumentCount())
         VNLogAction("SFDocWindow Method: CreateNewPreset");
@@ -302,9 +333,8 @@ ChunkedDocumentReader::Result ChunkedDocumentReader::parse(std::string_view byte
     return result;
 }
 
-DocumentRead ChunkedDocumentReader::read(const std::filesystem::path& file, Entry entry,
-                                         DocumentHost& host, LibraryMetadataSource& library,
-                                         const std::string& provisionalName)
+DocumentRead ChunkedDocumentReader::read(const std::filesystem::path& file, Entry entry, DocumentHost& host,
+                                         LibraryMetadataSource& library, const std::string& provisionalName)
 {
     VNLogAction("App Method: OpenSoundBankDocument");
     const std::string name = file.filename().string();

@@ -44,7 +44,6 @@ public:
 
     // Reads a file's bytes into a new Document, without alerts, conversion or the checks that
     // follow an open. `fileName` is used for the title and progress texts.
-    static Result parse(std::string_view bytes, const std::string& fileName, Entry entry,
-                        DocumentHost& host, LibraryMetadataSource& library,
-                        const std::string& provisionalName);
+    static Result parse(std::string_view bytes, const std::string& fileName, Entry entry, DocumentHost& host,
+                        LibraryMetadataSource& library, const std::string& provisionalName);
 };

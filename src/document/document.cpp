@@ -10,9 +10,15 @@
 
 namespace {
 
-std::string loopCell(double loop) { return loop > 0 ? "Enabled" : "Disabled"; }
+std::string loopCell(double loop)
+{
+    return loop > 0 ? "Enabled" : "Disabled";
+}
 
-std::string reverbCell(double reverb) { return docnum::format(reverb, "##") + "%"; }
+std::string reverbCell(double reverb)
+{
+    return docnum::format(reverb, "##") + "%";
+}
 
 }
 
@@ -26,8 +32,7 @@ void Document::addObserver(DocumentObserver* observer)
 
 void Document::removeObserver(DocumentObserver* observer)
 {
-    m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer),
-                      m_observers.end());
+    m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer), m_observers.end());
 }
 
 template <typename F>
@@ -103,9 +108,7 @@ void Document::insertInstrument(int position, InstrumentRow row)
 {
     if (position < 0 || position > instrumentCount())
         throw OutOfBoundsException("instrument row " + std::to_string(position));
-    notify([&](DocumentObserver& o) {
-        o.rowsAboutToBeInserted(DocumentList::Instruments, position, position);
-    });
+    notify([&](DocumentObserver& o) { o.rowsAboutToBeInserted(DocumentList::Instruments, position, position); });
     m_instruments.insert(m_instruments.begin() + position, std::move(row));
     m_displayedValid = false;
     notify([&](DocumentObserver& o) { o.rowsInserted(DocumentList::Instruments, position, position); });
@@ -123,8 +126,8 @@ void Document::removeInstruments(int first, int last)
     notify([&](DocumentObserver& o) { o.rowsRemoved(DocumentList::Instruments, first, last); });
 }
 
-void Document::CreateNewPresetFull(const std::string& name, int32_t bank, int32_t preset,
-                                   const std::string& guids, const std::string& names, Adding adding)
+void Document::CreateNewPresetFull(const std::string& name, int32_t bank, int32_t preset, const std::string& guids,
+                                   const std::string& names, Adding adding)
 {
     if (adding == Adding::Single)
         VNLogAction("SFDocWindow Method: CreateNewPreset");
@@ -164,9 +167,7 @@ void Document::SortTheSamples(int instrumentIndex)
     row.cells[InstrumentRow::Guids] = guidlist::join(guids);
     row.cells[InstrumentRow::Files] = guidlist::join(names);
     m_displayedValid = false;
-    notify([&](DocumentObserver& o) {
-        o.rowsChanged(DocumentList::Instruments, instrumentIndex, instrumentIndex);
-    });
+    notify([&](DocumentObserver& o) { o.rowsChanged(DocumentList::Instruments, instrumentIndex, instrumentIndex); });
 }
 
 bool Document::VerifyBuildState() const
@@ -279,10 +280,14 @@ std::string Document::displayedCell(int row, int column) const
     const InstrumentRow& inst = m_instruments[static_cast<size_t>(d.instrument)];
     const DisplayedEntry& e = m_displayed[static_cast<size_t>(row)];
     switch (column) {
-    case 0: return inst.files().substr(e.nameAt, e.nameLength);
-    case 1: return inst.name();
-    case 2: return inst.guids().substr(e.guidAt, e.guidLength);
-    default: return {};
+    case 0:
+        return inst.files().substr(e.nameAt, e.nameLength);
+    case 1:
+        return inst.name();
+    case 2:
+        return inst.guids().substr(e.guidAt, e.guidLength);
+    default:
+        return {};
     }
 }
 
@@ -343,7 +348,10 @@ void Document::rebuildRowIndex()
         m_rowByGuid.try_emplace(std::string(m_rows[i].guid()), static_cast<int>(i));
 }
 
-void Document::recordGuidsChanged() { rebuildRecordIndex(); }
+void Document::recordGuidsChanged()
+{
+    rebuildRecordIndex();
+}
 
 void Document::appendRecordAndRow(SampleSettingsPtr record, SampleRow row)
 {
@@ -410,8 +418,7 @@ void Document::AddSampleToInstrumentFromOpenDoc(const OpenDocSample& v, Adding a
 {
     if (adding == Adding::Single)
         VNLogAction("SFDocWindow Method: AddSampleToInstrument");
-    StartedSample started =
-        startSample(v.guid, v.sampleName, v.kbdLow, v.kbdHigh, v.kbdBase, v.loop, v.reverb, v.pan);
+    StartedSample started = startSample(v.guid, v.sampleName, v.kbdLow, v.kbdHigh, v.kbdBase, v.loop, v.reverb, v.pan);
     SampleSettings& s = *started.record;
     s.envVolumeDelay = docnum::val(v.envVolumeDelay);
     s.envVolumeAttack = docnum::val(v.envVolumeAttack);
@@ -571,14 +578,12 @@ void Document::sortSampleRows()
             return docnum::val(a.cell(col)) < docnum::val(b.cell(col));
         return asciicase::compare(a.cell(col), b.cell(col)) < 0;
     };
-    if (std::is_sorted(m_rows.begin(), m_rows.end(), [&](const SampleRow& a, const SampleRow& b) {
-            return descending ? less(b, a) : less(a, b);
-        }))
+    if (std::is_sorted(m_rows.begin(), m_rows.end(),
+                       [&](const SampleRow& a, const SampleRow& b) { return descending ? less(b, a) : less(a, b); }))
         return;
     notify([](DocumentObserver& o) { o.rowsAboutToBeReset(DocumentList::Samples); });
-    std::stable_sort(m_rows.begin(), m_rows.end(), [&](const SampleRow& a, const SampleRow& b) {
-        return descending ? less(b, a) : less(a, b);
-    });
+    std::stable_sort(m_rows.begin(), m_rows.end(),
+                     [&](const SampleRow& a, const SampleRow& b) { return descending ? less(b, a) : less(a, b); });
     rebuildRowIndex();
     notify([](DocumentObserver& o) { o.rowsReset(DocumentList::Samples); });
 }

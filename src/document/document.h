@@ -29,20 +29,19 @@ public:
     // them: texts converted here, frames and rate already integers.
     struct OpenDocSample {
         std::string guid, sampleName, kbdLow, kbdHigh, kbdBase, loop, reverb, pan;
-        std::string envVolumeDelay, envVolumeAttack, envVolumeHold, envVolumeDecay,
-            envVolumeSustain, envVolumeRelease;
+        std::string envVolumeDelay, envVolumeAttack, envVolumeHold, envVolumeDecay, envVolumeSustain, envVolumeRelease;
         std::string loopStart, loopEnd;
         int32_t numSampleFrames = 0;
         int32_t sampleRate = 44100;
-        std::string envVolumeDelayLast, envVolumeAttackLast, envVolumeHoldLast,
-            envVolumeDecayLast, envVolumeSustainLast, envVolumeReleaseLast;
+        std::string envVolumeDelayLast, envVolumeAttackLast, envVolumeHoldLast, envVolumeDecayLast,
+            envVolumeSustainLast, envVolumeReleaseLast;
         std::string velocityBottom, velocityTop, exclusive;
     };
 
     // The values of one sample added from the library, a clipboard text or a bank import.
     struct NewSample {
-        std::string guid, sampleName, lowKey, highKey, baseKey, loopMode, reverb, chorus,
-            volumeAttack, pan, volumeDecay, volumeSustain, volumeRelease;
+        std::string guid, sampleName, lowKey, highKey, baseKey, loopMode, reverb, chorus, volumeAttack, pan,
+            volumeDecay, volumeSustain, volumeRelease;
         std::string spare1, spare2, spare3;
         std::string loopStart, loopEnd;
         int32_t numSampleFrames = 0;
@@ -80,9 +79,8 @@ public:
     // as decimal texts; then refreshes timetobuild. A reader appending a whole document passes
     // Bulk: no action line per row, and it refreshes timetobuild once at the end.
     enum class Adding { Single, Bulk };
-    void CreateNewPresetFull(const std::string& name, int32_t bank, int32_t preset,
-                             const std::string& guids, const std::string& names,
-                             Adding adding = Adding::Single);
+    void CreateNewPresetFull(const std::string& name, int32_t bank, int32_t preset, const std::string& guids,
+                             const std::string& names, Adding adding = Adding::Single);
     // Puts the guid and name lists of one instrument into the order of the sample list, drops
     // guids that have no sample row and takes the names from the sample rows.
     void SortTheSamples(int instrumentIndex);
@@ -182,7 +180,8 @@ public:
 
 private:
     void notifyState();
-    template <typename F> void notify(F&& f);
+    template <typename F>
+    void notify(F&& f);
     void checkInstrument(int index) const;
     void checkSampleRow(int row) const;
     void rebuildRecordIndex();

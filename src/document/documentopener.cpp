@@ -32,9 +32,8 @@ bool DocumentOpener::isXmlDocument(const std::filesystem::path& file)
 }
 
 DocumentRead DocumentOpener::OpenSoundBankDocument(const std::filesystem::path& file,
-                                                   ChunkedDocumentReader::Entry entry,
-                                                   DocumentHost& host, LibraryMetadataSource& library,
-                                                   const std::string& provisionalName)
+                                                   ChunkedDocumentReader::Entry entry, DocumentHost& host,
+                                                   LibraryMetadataSource& library, const std::string& provisionalName)
 {
     VNLogAction("App Method: OpenSoundBankDocument");
     std::error_code ec;

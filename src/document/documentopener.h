@@ -27,8 +27,7 @@ public:
     // Reads the file with the reader its content calls for. No document, after an alert where
     // one is due, when nothing could be opened; nothing at all happens for a file that doesn't
     // exist (CannotOpen).
-    static DocumentRead OpenSoundBankDocument(const std::filesystem::path& file,
-                                              ChunkedDocumentReader::Entry entry, DocumentHost& host,
-                                              LibraryMetadataSource& library,
+    static DocumentRead OpenSoundBankDocument(const std::filesystem::path& file, ChunkedDocumentReader::Entry entry,
+                                              DocumentHost& host, LibraryMetadataSource& library,
                                               const std::string& provisionalName);
 };

@@ -29,8 +29,7 @@ struct DocumentReadResult {
 
     explicit operator bool() const { return status == DocumentReadStatus::Ok; }
 
-    static DocumentReadResult failure(DocumentReadStatus status, std::string message,
-                                      int64_t offset = kNoOffset)
+    static DocumentReadResult failure(DocumentReadStatus status, std::string message, int64_t offset = kNoOffset)
     {
         return {status, offset, std::move(message)};
     }

@@ -26,7 +26,10 @@ DocumentSaveResult failed(DocumentSaveResult::Status status, fs::path target, st
     return {status, std::move(target), std::move(message)};
 }
 
-std::string systemError(int err) { return std::strerror(err); }
+std::string systemError(int err)
+{
+    return std::strerror(err);
+}
 
 std::string randomTag()
 {
@@ -136,8 +139,7 @@ bool isTemporaryNameOf(std::string_view name, std::string_view documentName)
         name.substr(name.size() - tail.size()) != tail)
         return false;
     const std::string_view tag = name.substr(prefix.size(), kTagLength);
-    return std::all_of(tag.begin(), tag.end(),
-                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return std::all_of(tag.begin(), tag.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 DocumentSaveResult resolveSaveTarget(const fs::path& file)
@@ -155,8 +157,7 @@ DocumentSaveResult resolveSaveTarget(const fs::path& file)
             return {DocumentSaveResult::Status::Ok, at, {}};
         if (!S_ISLNK(st.st_mode))
             return failed(DocumentSaveResult::Status::NotRegularFile, at,
-                          "A document can't be saved as \"" + at.string() +
-                              "\": it is not a regular file.");
+                          "A document can't be saved as \"" + at.string() + "\": it is not a regular file.");
         std::error_code ec;
         const fs::path next = fs::read_symlink(at, ec);
         if (ec)

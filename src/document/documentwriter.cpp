@@ -144,7 +144,8 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b)
 std::string DocumentWriter::serialize(const Document& doc, DocumentHost& host)
 {
     std::string out;
-    out.reserve(2048 + static_cast<size_t>(doc.instrumentCount()) * 512 + static_cast<size_t>(doc.recordCount()) * 1800);
+    out.reserve(2048 + static_cast<size_t>(doc.instrumentCount()) * 512 +
+                static_cast<size_t>(doc.recordCount()) * 1800);
     out += kDeclaration;
     open(out, "soundbank");
     const DocBuildSettings& b = doc.buildSettings();
@@ -331,10 +332,8 @@ std::filesystem::path DocumentWriter::keptOriginalName(const std::filesystem::pa
     }
 }
 
-DocumentSaveResult DocumentWriter::writeSerialized(const std::string& serialized,
-                                                   const std::filesystem::path& file,
-                                                   const std::filesystem::path& chunkedOriginal,
-                                                   DocumentHost& host)
+DocumentSaveResult DocumentWriter::writeSerialized(const std::string& serialized, const std::filesystem::path& file,
+                                                   const std::filesystem::path& chunkedOriginal, DocumentHost& host)
 {
     DocumentSaveResult failed;
     failed.status = DocumentSaveResult::Status::WriteFailed;
@@ -385,8 +384,7 @@ void DocumentWriter::markWritten(Document& doc, const std::filesystem::path& fil
     }
 }
 
-bool DocumentWriter::WriteSoundBankDocumentToFile(Document& doc, const std::filesystem::path& file,
-                                                  DocumentHost& host)
+bool DocumentWriter::WriteSoundBankDocumentToFile(Document& doc, const std::filesystem::path& file, DocumentHost& host)
 {
     try {
         const DocumentSaveResult saved = writeSerialized(serialize(doc, host), file, doc.chunkedOriginal(), host);

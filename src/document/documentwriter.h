@@ -24,8 +24,7 @@ public:
     // text could not be made or the file not written: the old file and the document's state
     // are then untouched. An older chunked document that is about to be replaced is first kept
     // beside it (keptOriginalName).
-    static bool WriteSoundBankDocumentToFile(Document& document, const std::filesystem::path& file,
-                                             DocumentHost& host);
+    static bool WriteSoundBankDocumentToFile(Document& document, const std::filesystem::path& file, DocumentHost& host);
 
     // The file work of a write, apart from the document so that it may run on another thread:
     // lays out the serialized text, keeps an older chunked original that is about to be

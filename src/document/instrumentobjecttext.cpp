@@ -99,9 +99,15 @@ bool isPlainText(std::string_view text)
     });
 }
 
-bool isSampleName(std::string_view text) { return LibraryFolder::isSafeName(text) && validUtf8(text); }
+bool isSampleName(std::string_view text)
+{
+    return LibraryFolder::isSafeName(text) && validUtf8(text);
+}
 
-bool isKey(std::string_view text) { return isDigits(text) && text.size() <= 3 && docnum::toInt(text) <= 127; }
+bool isKey(std::string_view text)
+{
+    return isDigits(text) && text.size() <= 3 && docnum::toInt(text) <= 127;
+}
 
 bool isLoopCell(std::string_view text)
 {
@@ -211,8 +217,8 @@ private:
         }
         const auto names = f[3].empty() ? std::vector<std::string_view>{} : splitAt(f[3], ':');
         if (names.size() != guids) {
-            fail("an instrument names " + std::to_string(names.size()) + " samples for " +
-                 std::to_string(guids) + " guids");
+            fail("an instrument names " + std::to_string(names.size()) + " samples for " + std::to_string(guids) +
+                 " guids");
             return false;
         }
         for (std::string_view n : names)

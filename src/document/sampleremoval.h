@@ -10,9 +10,9 @@ class Document;
 namespace sampleremoval {
 
 struct Step {
-    int row = -1;     // the sample row, as the list stands before any step
+    int row = -1; // the sample row, as the list stands before any step
     std::string guid;
-    int users = 0;    // instrument rows whose guid list holds the guid
+    int users = 0; // instrument rows whose guid list holds the guid
 };
 
 // One step per selected sample row (repeats and rows that don't exist ignored), the last row

@@ -9,8 +9,18 @@
 class SampleRow {
 public:
     static constexpr int kColumns = 42;
-    enum Column { Name = 0, Low = 1, Base = 2, High = 3, Loop = 4, Pan = 5, Reverb = 6, Guid = 15,
-                  LoopStartText = 26, LoopEndText = 27 };
+    enum Column {
+        Name = 0,
+        Low = 1,
+        Base = 2,
+        High = 3,
+        Loop = 4,
+        Pan = 5,
+        Reverb = 6,
+        Guid = 15,
+        LoopStartText = 26,
+        LoopEndText = 27
+    };
 
     // The text of a cell; empty for an unfilled one. Valid until the row changes. Throws
     // OutOfBoundsException outside 0..41.

@@ -27,6 +27,9 @@ bool BSFIGValidSoundFont(const std::filesystem::path& file)
     return static_cast<bool>(testBankFile(file, "sfbk"));
 }
 
-bool BSFIGValidDLS(const std::filesystem::path& file) { return static_cast<bool>(testBankFile(file, "DLS ")); }
+bool BSFIGValidDLS(const std::filesystem::path& file)
+{
+    return static_cast<bool>(testBankFile(file, "DLS "));
+}
 
 }

@@ -8,8 +8,8 @@
 #include "document/documentnumbers.h"
 #include "document/documentwriter.h"
 #include "document/finitevalues.h"
-#include "document/xmltoplevel.h"
 #include "document/xmltext.h"
+#include "document/xmltoplevel.h"
 
 #include <pugixml.hpp>
 
@@ -20,22 +20,67 @@ namespace {
 
 // The names a document's elements are compared with, without letter case.
 enum class Top {
-    Version, Title, Engineer, Comment, TargetFormat, DLSPopupMenu, FileExtension, CheckBox2,
-    PopupMenu1, DismissCheckBox, SampleSort, SampleSortDirection, Instrument, Sample
+    Version,
+    Title,
+    Engineer,
+    Comment,
+    TargetFormat,
+    DLSPopupMenu,
+    FileExtension,
+    CheckBox2,
+    PopupMenu1,
+    DismissCheckBox,
+    SampleSort,
+    SampleSortDirection,
+    Instrument,
+    Sample
 };
 
 enum class Inst { Name, Type, Guids, Files, Setting4, Expanded, Bank, Preset };
 
 enum class Smp {
     // The 27 values handed over for every sample.
-    Guid, SampleName, SampleRate, NumSampleFrames, KbdBottom, KbdBase, KbdTop, KbdLoop, Pan, Reverb,
-    VelocityBottom, VelocityTop, LoopStart, LoopEnd, EnvVolumeDelay, EnvVolumeAttack, EnvVolumeHold,
-    EnvVolumeDecay, EnvVolumeSustain, EnvVolumeRelease, EnvVolumeDelayLast, EnvVolumeAttackLast,
-    EnvVolumeHoldLast, EnvVolumeDecayLast, EnvVolumeSustainLast, EnvVolumeReleaseLast, Exclusive,
+    Guid,
+    SampleName,
+    SampleRate,
+    NumSampleFrames,
+    KbdBottom,
+    KbdBase,
+    KbdTop,
+    KbdLoop,
+    Pan,
+    Reverb,
+    VelocityBottom,
+    VelocityTop,
+    LoopStart,
+    LoopEnd,
+    EnvVolumeDelay,
+    EnvVolumeAttack,
+    EnvVolumeHold,
+    EnvVolumeDecay,
+    EnvVolumeSustain,
+    EnvVolumeRelease,
+    EnvVolumeDelayLast,
+    EnvVolumeAttackLast,
+    EnvVolumeHoldLast,
+    EnvVolumeDecayLast,
+    EnvVolumeSustainLast,
+    EnvVolumeReleaseLast,
+    Exclusive,
     // Every further value the writer stores.
-    Loop, EnvVolumeResolution, VibFrequency, VibFrequencyLastValue, VibFrequencyTriSwitch,
-    VibFrequencyDLS, VibDelay, VibDelayLastValue, VibDelayTriSwitch, VibPitchRange,
-    VibPitchRangeLastValue, VibPitchRangeDLS, Count
+    Loop,
+    EnvVolumeResolution,
+    VibFrequency,
+    VibFrequencyLastValue,
+    VibFrequencyTriSwitch,
+    VibFrequencyDLS,
+    VibDelay,
+    VibDelayLastValue,
+    VibDelayTriSwitch,
+    VibPitchRange,
+    VibPitchRangeLastValue,
+    VibPitchRangeDLS,
+    Count
 };
 
 std::string lower(const char* s)
@@ -131,8 +176,7 @@ const std::unordered_map<std::string, Smp>& sampleNames()
 }
 
 template <typename E>
-bool lookup(const std::unordered_map<std::string, E>& names, const char* name, std::string& buffer,
-            E& out)
+bool lookup(const std::unordered_map<std::string, E>& names, const char* name, std::string& buffer, E& out)
 {
     buffer.assign(name);
     asciicase::toLower(buffer);
@@ -189,18 +233,36 @@ void readInstrument(const pugi::xml_node& element, Document& doc, ReadState& st)
         switch (which) {
         // An element that is present but empty gives the empty text; only an absent name,
         // type, bank or preset passes on from the instrument before.
-        case Inst::Name: st.name = text ? text : ""; break;
-        case Inst::Type: st.type = text ? text : ""; break;
-        case Inst::Guids: if (text) st.guids = text; break;
-        case Inst::Files: if (text) st.files = text; break;
-        case Inst::Setting4: setting4 = text ? text : ""; break;
-        case Inst::Expanded: expanded = text && docnum::val(text) != 0; break;
-        case Inst::Bank: st.bank = text ? numberText(text) : ""; break;
-        case Inst::Preset: st.preset = text ? numberText(text) : ""; break;
+        case Inst::Name:
+            st.name = text ? text : "";
+            break;
+        case Inst::Type:
+            st.type = text ? text : "";
+            break;
+        case Inst::Guids:
+            if (text)
+                st.guids = text;
+            break;
+        case Inst::Files:
+            if (text)
+                st.files = text;
+            break;
+        case Inst::Setting4:
+            setting4 = text ? text : "";
+            break;
+        case Inst::Expanded:
+            expanded = text && docnum::val(text) != 0;
+            break;
+        case Inst::Bank:
+            st.bank = text ? numberText(text) : "";
+            break;
+        case Inst::Preset:
+            st.preset = text ? numberText(text) : "";
+            break;
         }
     }
-    doc.CreateNewPresetFull(st.name, docnum::toInt(st.bank), docnum::toInt(st.preset), st.guids,
-                            st.files, Document::Adding::Bulk);
+    doc.CreateNewPresetFull(st.name, docnum::toInt(st.bank), docnum::toInt(st.preset), st.guids, st.files,
+                            Document::Adding::Bulk);
     const int index = doc.instrumentCount() - 1;
     if (!setting4.empty())
         doc.setInstrumentCell(index, InstrumentRow::Spare, setting4);
@@ -251,33 +313,86 @@ void readSample(const pugi::xml_node& element, Document& doc, ReadState& st)
         const std::string text = numberText(raw);
         switch (which) {
         case Smp::Guid:
-        case Smp::SampleName: break;
-        case Smp::SampleRate: v.sampleRate = docnum::toInt(text); break;
-        case Smp::NumSampleFrames: v.numSampleFrames = docnum::toInt(text); break;
-        case Smp::KbdBottom: v.kbdLow = text; break;
-        case Smp::KbdBase: v.kbdBase = text; break;
-        case Smp::KbdTop: v.kbdHigh = text; break;
-        case Smp::KbdLoop: v.loop = text; break;
-        case Smp::Pan: v.pan = text; break;
-        case Smp::Reverb: v.reverb = text; break;
-        case Smp::VelocityBottom: v.velocityBottom = text; break;
-        case Smp::VelocityTop: v.velocityTop = text; break;
-        case Smp::LoopStart: v.loopStart = text; break;
-        case Smp::LoopEnd: v.loopEnd = text; break;
-        case Smp::EnvVolumeDelay: v.envVolumeDelay = text; break;
-        case Smp::EnvVolumeAttack: v.envVolumeAttack = text; break;
-        case Smp::EnvVolumeHold: v.envVolumeHold = text; break;
-        case Smp::EnvVolumeDecay: v.envVolumeDecay = text; break;
-        case Smp::EnvVolumeSustain: v.envVolumeSustain = text; break;
-        case Smp::EnvVolumeRelease: v.envVolumeRelease = text; break;
-        case Smp::EnvVolumeDelayLast: v.envVolumeDelayLast = text; break;
-        case Smp::EnvVolumeAttackLast: v.envVolumeAttackLast = text; break;
-        case Smp::EnvVolumeHoldLast: v.envVolumeHoldLast = text; break;
-        case Smp::EnvVolumeDecayLast: v.envVolumeDecayLast = text; break;
-        case Smp::EnvVolumeSustainLast: v.envVolumeSustainLast = text; break;
-        case Smp::EnvVolumeReleaseLast: v.envVolumeReleaseLast = text; break;
-        case Smp::Exclusive: v.exclusive = text; break;
-        case Smp::Loop: loop = text; break;
+        case Smp::SampleName:
+            break;
+        case Smp::SampleRate:
+            v.sampleRate = docnum::toInt(text);
+            break;
+        case Smp::NumSampleFrames:
+            v.numSampleFrames = docnum::toInt(text);
+            break;
+        case Smp::KbdBottom:
+            v.kbdLow = text;
+            break;
+        case Smp::KbdBase:
+            v.kbdBase = text;
+            break;
+        case Smp::KbdTop:
+            v.kbdHigh = text;
+            break;
+        case Smp::KbdLoop:
+            v.loop = text;
+            break;
+        case Smp::Pan:
+            v.pan = text;
+            break;
+        case Smp::Reverb:
+            v.reverb = text;
+            break;
+        case Smp::VelocityBottom:
+            v.velocityBottom = text;
+            break;
+        case Smp::VelocityTop:
+            v.velocityTop = text;
+            break;
+        case Smp::LoopStart:
+            v.loopStart = text;
+            break;
+        case Smp::LoopEnd:
+            v.loopEnd = text;
+            break;
+        case Smp::EnvVolumeDelay:
+            v.envVolumeDelay = text;
+            break;
+        case Smp::EnvVolumeAttack:
+            v.envVolumeAttack = text;
+            break;
+        case Smp::EnvVolumeHold:
+            v.envVolumeHold = text;
+            break;
+        case Smp::EnvVolumeDecay:
+            v.envVolumeDecay = text;
+            break;
+        case Smp::EnvVolumeSustain:
+            v.envVolumeSustain = text;
+            break;
+        case Smp::EnvVolumeRelease:
+            v.envVolumeRelease = text;
+            break;
+        case Smp::EnvVolumeDelayLast:
+            v.envVolumeDelayLast = text;
+            break;
+        case Smp::EnvVolumeAttackLast:
+            v.envVolumeAttackLast = text;
+            break;
+        case Smp::EnvVolumeHoldLast:
+            v.envVolumeHoldLast = text;
+            break;
+        case Smp::EnvVolumeDecayLast:
+            v.envVolumeDecayLast = text;
+            break;
+        case Smp::EnvVolumeSustainLast:
+            v.envVolumeSustainLast = text;
+            break;
+        case Smp::EnvVolumeReleaseLast:
+            v.envVolumeReleaseLast = text;
+            break;
+        case Smp::Exclusive:
+            v.exclusive = text;
+            break;
+        case Smp::Loop:
+            loop = text;
+            break;
         default:
             extra[static_cast<int>(which)] = docnum::val(text);
             have[static_cast<int>(which)] = true;
@@ -306,11 +421,9 @@ void readSample(const pugi::xml_node& element, Document& doc, ReadState& st)
     s.envVibLFOFrequencyDLS = take(Smp::VibFrequencyDLS, defaults.envVibLFOFrequencyDLS);
     s.envVibLFODelay = take(Smp::VibDelay, defaults.envVibLFODelay);
     s.envVibLFODelayLastValue = take(Smp::VibDelayLastValue, defaults.envVibLFODelayLastValue);
-    s.envVibLFODelayTriSwitch =
-        docnum::toInt(take(Smp::VibDelayTriSwitch, defaults.envVibLFODelayTriSwitch));
+    s.envVibLFODelayTriSwitch = docnum::toInt(take(Smp::VibDelayTriSwitch, defaults.envVibLFODelayTriSwitch));
     s.envVibLFOPitchRange = take(Smp::VibPitchRange, defaults.envVibLFOPitchRange);
-    s.envVibLFOPitchRangeLastValue =
-        take(Smp::VibPitchRangeLastValue, defaults.envVibLFOPitchRangeLastValue);
+    s.envVibLFOPitchRangeLastValue = take(Smp::VibPitchRangeLastValue, defaults.envVibLFOPitchRangeLastValue);
     s.envVibLFOPitchRangeDLS = take(Smp::VibPitchRangeDLS, defaults.envVibLFOPitchRangeDLS);
 }
 
@@ -324,16 +437,15 @@ DocumentRead refuseNonFinite(DocumentRead read)
     if (read.document)
         if (const auto sample = finitevalues::firstNonFiniteSample(*read.document)) {
             read.document.reset();
-            read.result =
-                DocumentReadResult::failure(DocumentReadStatus::NotADocument, finitevalues::refusal(*sample));
+            read.result = DocumentReadResult::failure(DocumentReadStatus::NotADocument, finitevalues::refusal(*sample));
         }
     return read;
 }
 
 }
 
-DocumentRead XmlDocumentReader::readText(std::string_view text, DocumentHost& host,
-                                         const std::string& provisionalName, Parse parse)
+DocumentRead XmlDocumentReader::readText(std::string_view text, DocumentHost& host, const std::string& provisionalName,
+                                         Parse parse)
 {
     std::string copy(text);
     return readText(std::move(copy), host, provisionalName, parse);
@@ -359,20 +471,49 @@ public:
         const std::string t = value ? value : "";
         DocBuildSettings& b = m_build;
         switch (which) {
-        case Top::Version: break;
-        case Top::Title: b.docBuildFontBankName = t; break;
-        case Top::Engineer: b.docBankEngineer = t; break;
-        case Top::Comment: b.docBuildComments = t; break;
-        case Top::TargetFormat: b.docBuildTargetFormat = t; break;
-        case Top::DLSPopupMenu: b.docBuildDLSPopupMenu = t; break;
-        case Top::FileExtension: b.docBuildFileextensioncheckbox = t; break;
-        case Top::CheckBox2: b.docBuildCheckBox2 = t; break;
-        case Top::PopupMenu1: b.docBuildPopupMenu1 = t; break;
-        case Top::DismissCheckBox: b.docBuildDismissCheckBox = t; break;
-        case Top::SampleSort: if (value) m_sortColumn = docnum::toInt(t); break;
-        case Top::SampleSortDirection: if (value) m_sortDirection = docnum::toInt(t); break;
-        case Top::Instrument: readInstrument(child, *m_doc, m_state); break;
-        case Top::Sample: readSample(child, *m_doc, m_state); break;
+        case Top::Version:
+            break;
+        case Top::Title:
+            b.docBuildFontBankName = t;
+            break;
+        case Top::Engineer:
+            b.docBankEngineer = t;
+            break;
+        case Top::Comment:
+            b.docBuildComments = t;
+            break;
+        case Top::TargetFormat:
+            b.docBuildTargetFormat = t;
+            break;
+        case Top::DLSPopupMenu:
+            b.docBuildDLSPopupMenu = t;
+            break;
+        case Top::FileExtension:
+            b.docBuildFileextensioncheckbox = t;
+            break;
+        case Top::CheckBox2:
+            b.docBuildCheckBox2 = t;
+            break;
+        case Top::PopupMenu1:
+            b.docBuildPopupMenu1 = t;
+            break;
+        case Top::DismissCheckBox:
+            b.docBuildDismissCheckBox = t;
+            break;
+        case Top::SampleSort:
+            if (value)
+                m_sortColumn = docnum::toInt(t);
+            break;
+        case Top::SampleSortDirection:
+            if (value)
+                m_sortDirection = docnum::toInt(t);
+            break;
+        case Top::Instrument:
+            readInstrument(child, *m_doc, m_state);
+            break;
+        case Top::Sample:
+            readSample(child, *m_doc, m_state);
+            break;
         }
     }
 
@@ -408,8 +549,8 @@ void progressForChild(DocumentHost& host, const char* name, int index)
 // Reads the children of a document of the plain form one at a time, so that only one child's
 // tree exists beside the text. Null when a child is not well-formed: the whole text is then
 // parsed again, which says where.
-std::unique_ptr<Document> readByChildren(std::string_view text, const XmlTopLevel& top,
-                                         DocumentHost& host, const std::string& provisionalName)
+std::unique_ptr<Document> readByChildren(std::string_view text, const XmlTopLevel& top, DocumentHost& host,
+                                         const std::string& provisionalName)
 {
     TopLevelReader reader(provisionalName);
     host.progressShow();
@@ -417,8 +558,7 @@ std::unique_ptr<Document> readByChildren(std::string_view text, const XmlTopLeve
     pugi::xml_document xml;
     int i = 0;
     for (const XmlTopLevel::Span& span : top.children) {
-        if (!xml.load_buffer(text.data() + span.offset, span.length, pugi::parse_default,
-                             pugi::encoding_utf8))
+        if (!xml.load_buffer(text.data() + span.offset, span.length, pugi::parse_default, pugi::encoding_utf8))
             return nullptr;
         const pugi::xml_node child = xml.document_element();
         if (!child || child.next_sibling())
@@ -431,8 +571,8 @@ std::unique_ptr<Document> readByChildren(std::string_view text, const XmlTopLeve
 
 }
 
-DocumentRead XmlDocumentReader::readText(std::string&& text, DocumentHost& host,
-                                         const std::string& provisionalName, Parse parse)
+DocumentRead XmlDocumentReader::readText(std::string&& text, DocumentHost& host, const std::string& provisionalName,
+                                         Parse parse)
 {
     DocumentRead read;
     if (parse == Parse::ByChildren) {
@@ -450,16 +590,16 @@ DocumentRead XmlDocumentReader::readText(std::string&& text, DocumentHost& host,
     const pugi::xml_parse_result parsed =
         xml.load_buffer_inplace(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
     if (!parsed) {
-        read.result = DocumentReadResult::failure(
-            DocumentReadStatus::NotWellFormed,
-            std::string("The document is not well-formed XML: ") + parsed.description() + ".",
-            static_cast<int64_t>(parsed.offset));
+        read.result = DocumentReadResult::failure(DocumentReadStatus::NotWellFormed,
+                                                  std::string("The document is not well-formed XML: ") +
+                                                      parsed.description() + ".",
+                                                  static_cast<int64_t>(parsed.offset));
         return read;
     }
     const pugi::xml_node root = xml.document_element();
     if (lower(root.name()) != "soundbank") {
-        read.result = DocumentReadResult::failure(DocumentReadStatus::WrongRoot,
-                                                  "The root element is not \"soundbank\".");
+        read.result =
+            DocumentReadResult::failure(DocumentReadStatus::WrongRoot, "The root element is not \"soundbank\".");
         return read;
     }
     TopLevelReader reader(provisionalName);
@@ -477,9 +617,8 @@ DocumentRead XmlDocumentReader::readText(std::string&& text, DocumentHost& host,
     return refuseNonFinite(std::move(read));
 }
 
-DocumentRead XmlDocumentReader::OpenSoundBankDocumentQVStyle(const std::filesystem::path& file,
-                                                           DocumentHost& host,
-                                                           const std::string& provisionalName)
+DocumentRead XmlDocumentReader::OpenSoundBankDocumentQVStyle(const std::filesystem::path& file, DocumentHost& host,
+                                                             const std::string& provisionalName)
 {
     VNLogAction("App Method: OpenSoundBankDocument");
     const std::string name = file.filename().string();

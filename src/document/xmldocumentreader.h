@@ -19,8 +19,7 @@ public:
     // document. `provisionalName` is the bank name a document without a title element keeps.
     // No document, after an alert, when the file can't be read or holds no sound-bank document;
     // the result says why.
-    static DocumentRead OpenSoundBankDocumentQVStyle(const std::filesystem::path& file,
-                                                     DocumentHost& host,
+    static DocumentRead OpenSoundBankDocumentQVStyle(const std::filesystem::path& file, DocumentHost& host,
                                                      const std::string& provisionalName);
 
     // How the text is parsed. ByChildren parses a document of the plain form our writer gives
@@ -31,9 +30,9 @@ public:
     // Reads a document's text into a new Document: build settings, sort state, instruments and
     // samples. No document when it is no sound-bank document; the result says why, with the
     // byte offset of a well-formedness error.
-    static DocumentRead readText(std::string_view text, DocumentHost& host,
-                                 const std::string& provisionalName, Parse parse = Parse::ByChildren);
+    static DocumentRead readText(std::string_view text, DocumentHost& host, const std::string& provisionalName,
+                                 Parse parse = Parse::ByChildren);
     // The same, parsing a whole tree in the text's own buffer.
-    static DocumentRead readText(std::string&& text, DocumentHost& host,
-                                 const std::string& provisionalName, Parse parse = Parse::ByChildren);
+    static DocumentRead readText(std::string&& text, DocumentHost& host, const std::string& provisionalName,
+                                 Parse parse = Parse::ByChildren);
 };

@@ -42,8 +42,7 @@ uint32_t decode(std::string_view text, size_t at, size_t& length)
         c = (c << 6) | (b & 0x3F);
     }
     // Overlong forms, surrogates and values past the last code point.
-    if ((need == 2 && c < 0x800) || (need == 3 && (c < 0x10000 || c > 0x10FFFF)) ||
-        (c >= 0xD800 && c <= 0xDFFF))
+    if ((need == 2 && c < 0x800) || (need == 3 && (c < 0x10000 || c > 0x10FFFF)) || (c >= 0xD800 && c <= 0xDFFF))
         return kInvalid;
     length = need + 1;
     return c;

@@ -7,14 +7,14 @@
 #include <type_traits>
 
 // An event the control raises itself.
-#define ZL_BIND(control, Event, ...)                                                              \
-    bindEvent(control, #control, ControlRegistry::kNoIndex, #Event,                              \
-              &std::remove_pointer_t<decltype(control)>::Event, __VA_ARGS__)
+#define ZL_BIND(control, Event, ...)                                                                                   \
+    bindEvent(control, #control, ControlRegistry::kNoIndex, #Event, &std::remove_pointer_t<decltype(control)>::Event,  \
+              __VA_ARGS__)
 // A framework event of a control that has no signal of its own for it.
-#define ZL_BIND_TAP(control, Event, ...)                                                          \
+#define ZL_BIND_TAP(control, Event, ...)                                                                               \
     bindEvent(EventTap::of(control), #control, ControlRegistry::kNoIndex, #Event, &EventTap::Event, __VA_ARGS__)
 // The same for member `index` of a control array.
-#define ZL_BIND_MEMBER(array, index, sender, Event, ...)                                          \
+#define ZL_BIND_MEMBER(array, index, sender, Event, ...)                                                               \
     bindEvent(sender, #array, index, #Event, &std::remove_pointer_t<decltype(sender)>::Event, __VA_ARGS__)
-#define ZL_BIND_MEMBER_TAP(array, index, control, Event, ...)                                     \
+#define ZL_BIND_MEMBER_TAP(array, index, control, Event, ...)                                                          \
     bindEvent(EventTap::of(control), #array, index, #Event, &EventTap::Event, __VA_ARGS__)

@@ -24,7 +24,8 @@ public:
     void add(const QString& name, QObject* control, int index = kNoIndex);
     QObject* find(const QString& name, int index = kNoIndex) const;
     QObject* require(const QString& name, int index = kNoIndex) const;
-    template <class T> T* get(const QString& name, int index = kNoIndex) const
+    template <class T>
+    T* get(const QString& name, int index = kNoIndex) const
     {
         return qobject_cast<T*>(find(name, index));
     }

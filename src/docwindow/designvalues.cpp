@@ -7,9 +7,9 @@
 #include "controls/vnsampleeditfield.h"
 #include "controls/waveformdisplayclass.h"
 
+#include <QCheckBox>
 #include <QFont>
 #include <QFontMetrics>
-#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -20,7 +20,8 @@ namespace designvalues {
 
 namespace {
 
-template <typename T> void take(const QWidget* w, const char* name, T& field)
+template <typename T>
+void take(const QWidget* w, const char* name, T& field)
 {
     const QVariant v = w->property(name);
     if (v.isValid())
@@ -101,8 +102,7 @@ void applyMask(QLineEdit* field)
     const QVariant mask = field->property("Mask");
     if (!mask.isValid() || mask.toString().isEmpty())
         return;
-    field->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(maskPattern(mask.toString())), field));
+    field->setValidator(new QRegularExpressionValidator(QRegularExpression(maskPattern(mask.toString())), field));
 }
 
 }

@@ -4,8 +4,7 @@
 
 class DocumentObserverScope {
 public:
-    DocumentObserverScope(Document& document, DocumentObserver* observer)
-        : m_document(&document), m_observer(observer)
+    DocumentObserverScope(Document& document, DocumentObserver* observer) : m_document(&document), m_observer(observer)
     {
         m_document->addObserver(m_observer);
     }

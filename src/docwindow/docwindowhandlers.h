@@ -27,7 +27,9 @@ public:
     virtual void TabPanel1_Change() {}
     virtual void TCPSocket1_Error(int /*code*/) {}
     virtual void TCPSocket1_PageReceived(const QString& /*url*/, int /*status*/, const QString& /*headers*/,
-                                         const QByteArray& /*content*/) {}
+                                         const QByteArray& /*content*/)
+    {
+    }
     virtual void MaximizeTimer_Action() {}
     virtual void focusTimer_Action() {}
     virtual void LoopStartFocusTimer_Action() {}
@@ -117,9 +119,13 @@ public:
     // The preview banks the preview writers hand over.
     virtual void UnloadTheInstPlayer() {}
     virtual void LoadThePlayer(const std::string& /*bank*/, const std::string& /*instrument*/,
-                               const std::filesystem::path& /*file*/) {}
+                               const std::filesystem::path& /*file*/)
+    {
+    }
     virtual void LoadTheInstPlayer(const std::string& /*bank*/, const std::string& /*instrument*/,
-                                   const std::filesystem::path& /*file*/) {}
+                                   const std::filesystem::path& /*file*/)
+    {
+    }
 };
 
 // Sample editor page.
@@ -200,14 +206,19 @@ public:
     virtual void SetTheAudioParameterControls() {}
     virtual void DismissSampleEditor() {}
     virtual void UpdateSampleSettings(const std::string& /*guid*/, int /*low*/, int /*base*/, int /*high*/,
-                                      int /*velocityLow*/, int /*velocityHigh*/) {}
+                                      int /*velocityLow*/, int /*velocityHigh*/)
+    {
+    }
 };
 
 // Instruments and presets.
 class InstrumentsHandlers {
 public:
     virtual ~InstrumentsHandlers() = default;
-    virtual bool InstrumentsLBox_CellTextPaint(QPainter*, int /*row*/, int /*column*/, int /*x*/, int /*y*/) { return false; }
+    virtual bool InstrumentsLBox_CellTextPaint(QPainter*, int /*row*/, int /*column*/, int /*x*/, int /*y*/)
+    {
+        return false;
+    }
     virtual bool InstrumentsLBox_DragRow(QMimeData*, int /*row*/) { return false; }
     virtual void InstrumentsLBox_MouseUp(int /*x*/, int /*y*/) {}
     virtual void InstrumentsLBox_LostFocus() {}
@@ -262,7 +273,10 @@ public:
     virtual void SamplesLBox_GotFocus() {}
     virtual void SamplesLBox_CellTextChange(int /*row*/, int /*column*/) {}
     virtual bool SamplesLBox_CompareRows(int /*row1*/, int /*row2*/, int /*column*/, int* /*result*/) { return false; }
-    virtual bool SamplesLBox_CellTextPaint(QPainter*, int /*row*/, int /*column*/, int /*x*/, int /*y*/) { return false; }
+    virtual bool SamplesLBox_CellTextPaint(QPainter*, int /*row*/, int /*column*/, int /*x*/, int /*y*/)
+    {
+        return false;
+    }
     virtual bool SamplesLBox_CellBackgroundPaint(QPainter*, int /*row*/, int /*column*/) { return false; }
     virtual bool SamplesLBox_MouseDown(int /*x*/, int /*y*/) { return false; }
     virtual void SamplesLBox_MouseExit() {}
@@ -321,7 +335,9 @@ public:
     // the keys and loop flag given; `instrument` is not read.
     virtual void ButtonAddSample(const std::string& /*fileName*/) {}
     virtual void ButtonAddSample(const std::string& /*fileName*/, int /*low*/, int /*base*/, int /*high*/,
-                                 bool /*loop*/, const std::string& /*instrument*/) {}
+                                 bool /*loop*/, const std::string& /*instrument*/)
+    {
+    }
     // Asks for a library audit (merged with one that is running).
     virtual void AuditLibrary() {}
 };

@@ -2,11 +2,11 @@
 
 #include "app/app.h"
 #include "core/vnglobals.h"
+#include "document/documentopener.h"
+#include "document/librarymetadata.h"
 #include "docwindow/docwindowstate.h"
 #include "docwindow/modetimer.h"
 #include "docwindow/sfdocwindow.h"
-#include "document/documentopener.h"
-#include "document/librarymetadata.h"
 
 namespace {
 

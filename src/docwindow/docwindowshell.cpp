@@ -6,15 +6,16 @@
 #include "controls/envelopeview.h"
 #include "controls/keyboardcanvas.h"
 #include "controls/segmentedview.h"
+#include "controls/superslider.h"
+#include "controls/triswitch.h"
 #include "controls/vnsampleeditfield.h"
 #include "controls/waveformdisplayclass.h"
 #include "controls/windowmanager.h"
 #include "core/alerts.h"
 #include "core/handlerguard.h"
 #include "core/vnglobals.h"
+#include "document/documentwriter.h"
 #include "docwindow/doclistbox.h"
-#include "controls/superslider.h"
-#include "controls/triswitch.h"
 #include "docwindow/instrumenteditorpage.h"
 #include "docwindow/librarypreviewplayer.h"
 #include "docwindow/modetimer.h"
@@ -25,7 +26,6 @@
 #include "docwindow/updatecheck.h"
 #include "docwindow/updatesocket.h"
 #include "docwindow/windowplace.h"
-#include "document/documentwriter.h"
 #include "platform/qt/qtwindowhandle.h"
 #include "platform/services.h"
 
@@ -141,8 +141,8 @@ bool DocWindowShell::CheckForSaveDialog()
     const std::string title = Quote() + doc.title() + EndQuote();
     const std::string message = doc.alreadySaved() ? "Save changes to the document " + title + " before closing?"
                                                    : "Save the document " + title + " before closing?";
-    const int answer = VNAlert("Caution", message, "Don't Save", "Cancel", "Save", "", false, false,
-                               platformqt::windowHandle(&w));
+    const int answer =
+        VNAlert("Caution", message, "Don't Save", "Cancel", "Save", "", false, false, platformqt::windowHandle(&w));
     switch (answer) {
     case 2:
         if (doc.alreadySaved()) {
@@ -189,8 +189,8 @@ void DocWindowShell::TabPanel1_Change()
         QApplication::restoreOverrideCursor();
         w.unsetCursor();
         waveformDisplayClass* wave = w.sampleEditorPage->waveDisplay;
-        auto empty = std::make_shared<QImage>(std::max(wave->width(), 1), std::max(wave->height(), 1),
-                                              QImage::Format_ARGB32);
+        auto empty =
+            std::make_shared<QImage>(std::max(wave->width(), 1), std::max(wave->height(), 1), QImage::Format_ARGB32);
         empty->fill(Qt::transparent);
         wave->thePic = empty;
         wave->waveformPic = nullptr;
@@ -237,12 +237,11 @@ void DocWindowShell::DimControls(bool enabled)
     SampleEditorPage* p = w.sampleEditorPage;
     HandlerGuard::run("SFDocWindow Method: DimControls", [&] {
         // The reverb slider is a value holder here, not a control; the others in their order.
-        QWidget* const controls[] = {p->SuperSlider1, p->SuperSlider2, p->SuperSlider3, p->PanSlider,
-                                     p->VibLFOSlider[0], p->VibLFOSlider[1], p->VibLFOSlider[2],
-                                     p->VibLFOTriSwitch, p->VibLFOTriSwitch2, p->VelocityBottomSlider,
-                                     p->VelocityTopSlider, p->EnvelopeView1, p->ADSRField[0], p->ADSRField[1],
-                                     p->ADSRField[2], p->ADSRField[3], p->ADSRField[4], p->ADSRField[5],
-                                     p->ResolutionSlider, p->CheckBox1};
+        QWidget* const controls[] = {
+            p->SuperSlider1,      p->SuperSlider2,    p->SuperSlider3,    p->PanSlider,        p->VibLFOSlider[0],
+            p->VibLFOSlider[1],   p->VibLFOSlider[2], p->VibLFOTriSwitch, p->VibLFOTriSwitch2, p->VelocityBottomSlider,
+            p->VelocityTopSlider, p->EnvelopeView1,   p->ADSRField[0],    p->ADSRField[1],     p->ADSRField[2],
+            p->ADSRField[3],      p->ADSRField[4],    p->ADSRField[5],    p->ResolutionSlider, p->CheckBox1};
         for (QWidget* c : controls) {
             if (!c)
                 throw NilObjectException("DimControls");
@@ -367,14 +366,37 @@ void DocWindowShell::keepChangeThroughEditor(Body&& body)
 
 bool DocWindowShell::runMenuHandler(const QString& item)
 {
-    static const char* const kItems[] = {
-        "FileClose", "FileSaveDocument", "FileSaveAs", "ExportHTML", "ExportTabDelimited", "ExportCommaDelimited",
-        "ExportPlainText", "FileBuildSoundBank", "EditKopy", "EditPaste", "EditSelectAll",
-        "InstrumentNewInstrument", "InstrumentEditInst", "InstrumentRemoveInst", "InstrumentRemoveSample",
-        "InstrumentMIDI", "SampleImportSamples", "SampleImportSampleswithAutomation", "SampleEditSample",
-        "SampleRemoveSample", "SampleAddSample", "SamplePreviewMode", "SampleSelectionMode", "SampleMIDI",
-        "LibraryShowHideLibrary", "LibraryImport", "LibraryRemove", "LibraryPreview", "LibraryAdd",
-        "LibraryExportAudio", "HelpCheckforUpdates"};
+    static const char* const kItems[] = {"FileClose",
+                                         "FileSaveDocument",
+                                         "FileSaveAs",
+                                         "ExportHTML",
+                                         "ExportTabDelimited",
+                                         "ExportCommaDelimited",
+                                         "ExportPlainText",
+                                         "FileBuildSoundBank",
+                                         "EditKopy",
+                                         "EditPaste",
+                                         "EditSelectAll",
+                                         "InstrumentNewInstrument",
+                                         "InstrumentEditInst",
+                                         "InstrumentRemoveInst",
+                                         "InstrumentRemoveSample",
+                                         "InstrumentMIDI",
+                                         "SampleImportSamples",
+                                         "SampleImportSampleswithAutomation",
+                                         "SampleEditSample",
+                                         "SampleRemoveSample",
+                                         "SampleAddSample",
+                                         "SamplePreviewMode",
+                                         "SampleSelectionMode",
+                                         "SampleMIDI",
+                                         "LibraryShowHideLibrary",
+                                         "LibraryImport",
+                                         "LibraryRemove",
+                                         "LibraryPreview",
+                                         "LibraryAdd",
+                                         "LibraryExportAudio",
+                                         "HelpCheckforUpdates"};
     const std::string name = item.toStdString();
     for (const char* known : kItems)
         if (name == known) {
@@ -388,11 +410,23 @@ bool DocWindowShell::runCommand(const std::string& item)
 {
     auto& h = w.handlers;
     // Handlers that write no opening line, and the two that catch nothing.
-    static const char* const kSilent[] = {"LibraryShowHideLibrary", "LibraryImport", "SampleImportSamples",
-                                          "SampleImportSampleswithAutomation", "InstrumentMIDI", "SampleMIDI",
-                                          "LibraryAdd", "LibraryExportAudio", "HelpCheckforUpdates", "EditKopy",
-                                          "EditPaste", "ExportHTML", "ExportTabDelimited", "ExportCommaDelimited",
-                                          "ExportPlainText", "SamplePreviewMode", "SampleSelectionMode"};
+    static const char* const kSilent[] = {"LibraryShowHideLibrary",
+                                          "LibraryImport",
+                                          "SampleImportSamples",
+                                          "SampleImportSampleswithAutomation",
+                                          "InstrumentMIDI",
+                                          "SampleMIDI",
+                                          "LibraryAdd",
+                                          "LibraryExportAudio",
+                                          "HelpCheckforUpdates",
+                                          "EditKopy",
+                                          "EditPaste",
+                                          "ExportHTML",
+                                          "ExportTabDelimited",
+                                          "ExportCommaDelimited",
+                                          "ExportPlainText",
+                                          "SamplePreviewMode",
+                                          "SampleSelectionMode"};
     bool silent = false;
     for (const char* s : kSilent)
         silent = silent || item == s;
@@ -612,8 +646,9 @@ void DocWindowShell::TCPSocket1_Error(int)
 
 void DocWindowShell::TCPSocket1_PageReceived(const QString&, int status, const QString&, const QByteArray& content)
 {
-    const auto remote = status == 200 ? updatecheck::parseVersion(std::string_view(content.constData(), size_t(content.size())))
-                                      : std::nullopt;
+    const auto remote = status == 200
+                            ? updatecheck::parseVersion(std::string_view(content.constData(), size_t(content.size())))
+                            : std::nullopt;
     if (!remote) {
         TCPSocket1_Error(status);
         return;

@@ -59,14 +59,13 @@ struct DocWindowState {
     int32_t sampleEditorPreviewPan = 0, sampleEditorPreviewReverb = 0, sampleEditorPreviewChorus = 0;
     int32_t sampleEditorPreviewDelay = 0, sampleEditorPreviewAttack = 0, sampleEditorPreviewHold = 0,
             sampleEditorPreviewDecay = 0, sampleEditorPreviewSustain = 0, sampleEditorPreviewRelease = 0,
-            sampleEditorPreviewVibDelay = 0, sampleEditorPreviewVibFreq = 0,
-            sampleEditorPreviewVibLFOPitch = 0, sampleEditorPreviewCoarseTune = 0,
-            sampleEditorPreviewFineTune = 0, sampleEditorPreviewExclusive = 0,
+            sampleEditorPreviewVibDelay = 0, sampleEditorPreviewVibFreq = 0, sampleEditorPreviewVibLFOPitch = 0,
+            sampleEditorPreviewCoarseTune = 0, sampleEditorPreviewFineTune = 0, sampleEditorPreviewExclusive = 0,
             sampleEditorPreviewVelocity = 0;
     double sampleEditorPreviewLoopStart = 0, sampleEditorPreviewLoopEnd = 0;
     int32_t sampleEditorPreviewOriginalPitch = 0, sampleEditorPreviewModType = 0;
-    std::string sampleEditorPreviewModLFOPitch, sampleEditorPreviewtriHold,
-        sampleEditorPreviewVelocityBottom, sampleEditorPreviewVelocityTop;
+    std::string sampleEditorPreviewModLFOPitch, sampleEditorPreviewtriHold, sampleEditorPreviewVelocityBottom,
+        sampleEditorPreviewVelocityTop;
 
     // ---- players and MIDI
     bool midiActive = false;

@@ -44,9 +44,8 @@ EdgeLocks::EdgeLocks(QWidget* page, Mode mode)
         if (inside)
             controls.push_back(w);
     }
-    std::stable_sort(controls.begin(), controls.end(), [page](QWidget* a, QWidget* b) {
-        return depth(a, page) < depth(b, page);
-    });
+    std::stable_sort(controls.begin(), controls.end(),
+                     [page](QWidget* a, QWidget* b) { return depth(a, page) < depth(b, page); });
     for (QWidget* w : controls)
         m_entries.push_back({w, QRect(w->mapTo(page, QPoint(0, 0)), w->size()), locksOf(w)});
 }

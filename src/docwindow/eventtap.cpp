@@ -24,18 +24,29 @@ namespace {
 QString keyText(const QKeyEvent* e)
 {
     switch (e->key()) {
-    case Qt::Key_Left: return QString(QChar(28));
-    case Qt::Key_Right: return QString(QChar(29));
-    case Qt::Key_Up: return QString(QChar(30));
-    case Qt::Key_Down: return QString(QChar(31));
-    case Qt::Key_Backspace: return QString(QChar(8));
-    case Qt::Key_Tab: return QString(QChar(9));
-    case Qt::Key_Backtab: return QString(QChar(9));
+    case Qt::Key_Left:
+        return QString(QChar(28));
+    case Qt::Key_Right:
+        return QString(QChar(29));
+    case Qt::Key_Up:
+        return QString(QChar(30));
+    case Qt::Key_Down:
+        return QString(QChar(31));
+    case Qt::Key_Backspace:
+        return QString(QChar(8));
+    case Qt::Key_Tab:
+        return QString(QChar(9));
+    case Qt::Key_Backtab:
+        return QString(QChar(9));
     case Qt::Key_Return:
-    case Qt::Key_Enter: return QString(QChar(13));
-    case Qt::Key_Escape: return QString(QChar(27));
-    case Qt::Key_Delete: return QString(QChar(127));
-    default: return e->text();
+    case Qt::Key_Enter:
+        return QString(QChar(13));
+    case Qt::Key_Escape:
+        return QString(QChar(27));
+    case Qt::Key_Delete:
+        return QString(QChar(127));
+    default:
+        return e->text();
     }
 }
 
@@ -44,10 +55,18 @@ QString keyText(const QKeyEvent* e)
 bool EventTap::eventFilter(QObject*, QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::Enter: emit MouseEnter(); break;
-    case QEvent::Leave: emit MouseExit(); break;
-    case QEvent::FocusIn: emit GotFocus(); break;
-    case QEvent::FocusOut: emit LostFocus(); break;
+    case QEvent::Enter:
+        emit MouseEnter();
+        break;
+    case QEvent::Leave:
+        emit MouseExit();
+        break;
+    case QEvent::FocusIn:
+        emit GotFocus();
+        break;
+    case QEvent::FocusOut:
+        emit LostFocus();
+        break;
     case QEvent::MouseButtonPress: {
         const auto* e = static_cast<QMouseEvent*>(event);
         bool taken = false;
@@ -78,7 +97,8 @@ bool EventTap::eventFilter(QObject*, QEvent* event)
     case QEvent::KeyRelease:
         emit KeyUp(keyText(static_cast<QKeyEvent*>(event)));
         break;
-    default: break;
+    default:
+        break;
     }
     return false;
 }

@@ -44,8 +44,7 @@ InstrumentEditorPage::InstrumentEditorPage(QWidget* parent)
     InstCancelPBtn1 = ui.InstCancelPBtn1;
 
     // The list: its headings from the form's initial value, no rows yet.
-    const QStringList headings =
-        PreviewSampleListbox->property("InitialValue").toString().split(QLatin1Char('\t'));
+    const QStringList headings = PreviewSampleListbox->property("InitialValue").toString().split(QLatin1Char('\t'));
     m_samples = new InstrumentSamplesModel(headings, this);
     PreviewSampleListbox->setModel(m_samples);
     PreviewSampleListbox->verticalHeader()->hide();
@@ -73,8 +72,7 @@ void InstrumentEditorPage::resizeEvent(QResizeEvent* event)
 
 void InstrumentEditorPage::applyColumnWidths()
 {
-    const QStringList widths =
-        PreviewSampleListbox->property("ColumnWidths").toString().split(QLatin1Char(','));
+    const QStringList widths = PreviewSampleListbox->property("ColumnWidths").toString().split(QLatin1Char(','));
     const int total = PreviewSampleListbox->viewport()->width();
     QHeaderView* header = PreviewSampleListbox->horizontalHeader();
     for (int c = 0; c < m_samples->columnCount(); ++c) {

@@ -9,12 +9,14 @@
 
 namespace {
 
-int32_t clampKey(int32_t v) { return std::clamp<int32_t>(v, 0, 127); }
+int32_t clampKey(int32_t v)
+{
+    return std::clamp<int32_t>(v, 0, 127);
+}
 
 }
 
-InstrumentEditSession::InstrumentEditSession(const Document& doc, int instrumentIndex)
-    : m_instrument(instrumentIndex)
+InstrumentEditSession::InstrumentEditSession(const Document& doc, int instrumentIndex) : m_instrument(instrumentIndex)
 {
     for (const std::string& guid : guidlist::split(doc.instrument(instrumentIndex).guids())) {
         const int r = doc.GetInstIndex(guid);
@@ -40,14 +42,22 @@ std::string InstrumentEditSession::cellText(int row, int column) const
 {
     const Row& r = checkedAt(m_rows, row);
     switch (column) {
-    case Name: return r.name;
-    case Low: return Format(r.low, "#");
-    case Base: return Format(r.base, "#");
-    case High: return Format(r.high, "#");
-    case VelLow: return Format(r.velLow, "#");
-    case VelHigh: return Format(r.velHigh, "#");
-    case Guid: return r.guid;
-    default: return {};
+    case Name:
+        return r.name;
+    case Low:
+        return Format(r.low, "#");
+    case Base:
+        return Format(r.base, "#");
+    case High:
+        return Format(r.high, "#");
+    case VelLow:
+        return Format(r.velLow, "#");
+    case VelHigh:
+        return Format(r.velHigh, "#");
+    case Guid:
+        return r.guid;
+    default:
+        return {};
     }
 }
 
@@ -56,15 +66,24 @@ void InstrumentEditSession::editCell(int row, int column, const std::string& typ
     Row& r = checkedAt(m_rows, row);
     const int32_t v = ValInt32(typed);
     switch (column) {
-    case Low: r.low = std::min(clampKey(v), r.high); break;
-    case High: r.high = std::max(clampKey(v), r.low); break;
-    case VelLow: r.velLow = std::min(clampKey(v), r.velHigh); break;
-    case VelHigh: r.velHigh = std::max(clampKey(v), r.velLow); break;
+    case Low:
+        r.low = std::min(clampKey(v), r.high);
+        break;
+    case High:
+        r.high = std::max(clampKey(v), r.low);
+        break;
+    case VelLow:
+        r.velLow = std::min(clampKey(v), r.velHigh);
+        break;
+    case VelHigh:
+        r.velHigh = std::max(clampKey(v), r.velLow);
+        break;
     case Base:
         if (v >= 0 && v <= 127)
             r.base = v;
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -1,7 +1,7 @@
 #include "docwindow/instrumentlistmodel.h"
 
-#include "docwindow/listdrag.h"
 #include "document/guidlist.h"
+#include "docwindow/listdrag.h"
 
 #include <QMimeData>
 
@@ -137,8 +137,7 @@ Qt::DropActions InstrumentListModel::supportedDropActions() const
     return Qt::CopyAction | Qt::MoveAction;
 }
 
-bool InstrumentListModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int, int,
-                                          const QModelIndex&) const
+bool InstrumentListModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int, int, const QModelIndex&) const
 {
     if (!listdrag::sampleRowGuids(data).isEmpty())
         return true;
@@ -228,5 +227,6 @@ void InstrumentListModel::rowsChanged(DocumentList list, int first, int last)
     emit dataChanged(index(first, 0), index(last, InstrumentRow::kCells - 1));
     for (int row = first; row <= last; ++row)
         if (m_children[static_cast<size_t>(row)] > 0)
-            emit dataChanged(index(0, 0, index(row, 0)), index(m_children[static_cast<size_t>(row)] - 1, 0, index(row, 0)));
+            emit dataChanged(index(0, 0, index(row, 0)),
+                             index(m_children[static_cast<size_t>(row)] - 1, 0, index(row, 0)));
 }

@@ -54,8 +54,8 @@ private:
     void reload();
 
     Document& m_document;
-    std::vector<quintptr> m_ids;   // stable id of each instrument row (top-level internal id 0)
-    std::vector<int> m_children;   // child rows announced per instrument row
+    std::vector<quintptr> m_ids; // stable id of each instrument row (top-level internal id 0)
+    std::vector<int> m_children; // child rows announced per instrument row
     quintptr m_nextId = 1;
     std::filesystem::path m_library;
     QIcon m_emptyInstrumentIcon, m_instrumentIcon, m_sampleIcon;

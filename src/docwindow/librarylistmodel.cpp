@@ -29,11 +29,12 @@ void LibraryListModel::appendFile(const QString& name)
 QStringList LibraryListModel::listFolder(const std::filesystem::path& folder)
 {
     // Hidden entries (the sidecars among them) never show; links are not followed.
-    QStringList names = QDir(QString::fromStdString(folder.string()))
-                            .entryList(QDir::Files | QDir::NoSymLinks, QDir::NoSort);
+    QStringList names =
+        QDir(QString::fromStdString(folder.string())).entryList(QDir::Files | QDir::NoSymLinks, QDir::NoSort);
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::sort(names.begin(), names.end(), [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    std::sort(names.begin(), names.end(),
+              [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
     return names;
 }
 

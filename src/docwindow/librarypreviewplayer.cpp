@@ -85,8 +85,7 @@ std::vector<float> LibraryPreviewPlayer::decode(const std::filesystem::path& fil
 {
     const SampleDataCopier::Probe probe = SampleDataCopier::probe(file);
     const int bytes = probe.bitsPerSample / 8;
-    if (!probe.ok() || (bytes != 1 && bytes != 2) || probe.channels < 1 || probe.channels > 2 ||
-        probe.sampleRate <= 0)
+    if (!probe.ok() || (bytes != 1 && bytes != 2) || probe.channels < 1 || probe.channels > 2 || probe.sampleRate <= 0)
         return {};
     std::ifstream in(file, std::ios::binary);
     in.seekg(probe.headerPosition + 8);
@@ -138,7 +137,8 @@ bool LibraryPreviewPlayer::pull(float* stereo, int frames)
     m_position = at + n;
     if (n < wanted && !m_endSignalled.exchange(true)) {
         const unsigned generation = m_generation.load();
-        QMetaObject::invokeMethod(this, [this, generation] { finished(generation); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, generation] { finished(generation); }, Qt::QueuedConnection);
     }
     return n == wanted;
 }

@@ -65,7 +65,7 @@ QMimeData* sampleRowsDrag(const QStringList& guids)
 }
 
 std::optional<std::vector<std::filesystem::path>> libraryFiles(const QMimeData* data,
-                                                              const std::filesystem::path& library)
+                                                               const std::filesystem::path& library)
 {
     if (!data || !data->hasFormat(kLibraryFilesMime))
         return std::nullopt;

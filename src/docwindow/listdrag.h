@@ -16,7 +16,7 @@ inline constexpr const char* kLibraryFilesMime = "application/x-zelvarachord-lib
 inline constexpr const char* kSampleRowsMime = "application/x-zelvarachord-sample-rows";
 
 // The audio files the sample list and the library list take from outside.
-QStringList sampleListFileTypes();  // the library's types and "video/quicktime"
+QStringList sampleListFileTypes(); // the library's types and "video/quicktime"
 QStringList libraryListFileTypes();
 
 QMimeData* libraryDrag(const QStringList& fileNames);
@@ -25,7 +25,7 @@ QMimeData* sampleRowsDrag(const QStringList& guids);
 // The library files a drag names, every one inside `library`; none when the drag carries no
 // library names or when any name is unsafe.
 std::optional<std::vector<std::filesystem::path>> libraryFiles(const QMimeData* data,
-                                                              const std::filesystem::path& library);
+                                                               const std::filesystem::path& library);
 // The guids of dragged sample rows; empty when the drag is not one.
 QStringList sampleRowGuids(const QMimeData* data);
 // Local files of a drop whose type (by file name) is one of `types`; empty when there is none or

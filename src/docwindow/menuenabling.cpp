@@ -54,14 +54,15 @@ public:
 
         // 6: the page
         if (!lists) {
-            for (const char* item : {"InstrumentNewInstrument", "InstrumentEditInst", "InstrumentRemoveInst",
-                                     "InstrumentRemoveSample", "SampleEditSample", "SampleRemoveSample",
-                                     "SampleAddSample"})
+            for (const char* item :
+                 {"InstrumentNewInstrument", "InstrumentEditInst", "InstrumentRemoveInst", "InstrumentRemoveSample",
+                  "SampleEditSample", "SampleRemoveSample", "SampleAddSample"})
                 enable(item, false);
         } else {
             // Instruments only: the open instruments' sample rows are no instruments.
-            const auto instruments = std::count_if(in.instrumentRows.begin(), in.instrumentRows.end(),
-                                                   [](const MenuPassInput::InstrumentRow& r) { return r.isInstrument; });
+            const auto instruments =
+                std::count_if(in.instrumentRows.begin(), in.instrumentRows.end(),
+                              [](const MenuPassInput::InstrumentRow& r) { return r.isInstrument; });
             tb.AddInstPBtnBevel = instruments <= 128;
             enable("InstrumentNewInstrument", tb.AddInstPBtnBevel);
             enable("InstrumentEditInst", tb.PreviewInstButton);
@@ -91,7 +92,8 @@ public:
         }
 
         // 8: the removal items' texts, from the toolbar as it stands now
-        std::string removeInst = tb.RemoveInstPBtnBevel && instSelected >= 2 ? "Remove Instruments" : "Remove Instrument";
+        std::string removeInst =
+            tb.RemoveInstPBtnBevel && instSelected >= 2 ? "Remove Instruments" : "Remove Instrument";
         std::string removeSample = tb.RemoveSmplPBtnBevel && instSelected >= 2 ? "Remove Samples From Instrument"
                                                                                : "Remove Sample From Instrument";
         if (in.removalWarning) {

@@ -13,8 +13,7 @@
 #include <QPalette>
 #include <algorithm>
 
-SampleEditorPage::SampleEditorPage(QWidget* parent)
-    : QWidget(parent), m_ui(std::make_unique<Ui::SampleEditorPage>())
+SampleEditorPage::SampleEditorPage(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::SampleEditorPage>())
 {
     Ui::SampleEditorPage& ui = *m_ui;
     ui.setupUi(this);
@@ -60,8 +59,7 @@ SampleEditorPage::SampleEditorPage(QWidget* parent)
     ExclusiveSlider = ui.ExclusiveSlider;
 
     GroupBoxVolume = ui.GroupBoxVolume;
-    ADSRLabel = {ui.ADSRLabel_0, ui.ADSRLabel_1, ui.ADSRLabel_2,
-                 ui.ADSRLabel_3, ui.ADSRLabel_4, ui.ADSRLabel_5};
+    ADSRLabel = {ui.ADSRLabel_0, ui.ADSRLabel_1, ui.ADSRLabel_2, ui.ADSRLabel_3, ui.ADSRLabel_4, ui.ADSRLabel_5};
     StaticText54 = ui.StaticText54;
     StaticText55 = ui.StaticText55;
     StaticText56 = ui.StaticText56;
@@ -74,8 +72,7 @@ SampleEditorPage::SampleEditorPage(QWidget* parent)
     EnvIcon2 = {ui.EnvIcon2_0, ui.EnvIcon2_1, ui.EnvIcon2_2, ui.EnvIcon2_3, ui.EnvIcon2_4};
     EnvelopeView1 = ui.EnvelopeView1;
     Rectangle4 = ui.Rectangle4;
-    ADSRField = {ui.ADSRField_0, ui.ADSRField_1, ui.ADSRField_2,
-                 ui.ADSRField_3, ui.ADSRField_4, ui.ADSRField_5};
+    ADSRField = {ui.ADSRField_0, ui.ADSRField_1, ui.ADSRField_2, ui.ADSRField_3, ui.ADSRField_4, ui.ADSRField_5};
 
     GroupBoxVibLFO = ui.GroupBoxVibLFO;
     VibLFOSlider = {ui.VibLFOSlider_0, ui.VibLFOSlider_1, ui.VibLFOSlider_2};
@@ -96,8 +93,7 @@ SampleEditorPage::SampleEditorPage(QWidget* parent)
     // The scroll bar's handler scrolls by the horizontal wheel movement alone.
     EventTap::of(KeyboardScroller)->wheelToHandlersOnly = true;
     for (int i = 0; i < int(EnvIcon2.size()); ++i)
-        connect(EnvIcon2[size_t(i)], &PaintCanvas::Paint, this,
-                [this, i](QPainter& g) { paintStageKey(i, g); });
+        connect(EnvIcon2[size_t(i)], &PaintCanvas::Paint, this, [this, i](QPainter& g) { paintStageKey(i, g); });
 
     m_locks = std::make_unique<EdgeLocks>(this);
 }

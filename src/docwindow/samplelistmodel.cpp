@@ -13,12 +13,37 @@ SampleListModel::SampleListModel(Document& document, QObject* parent)
 
 const QStringList& SampleListModel::headings()
 {
-    static const QStringList names{
-        "Name", "Low", "Base", "High", "Loop", "Pan", "Reverb", "Chorus", "Attack", "Decay",
-        "Sustain", "Release", "Vibrato Delay", "Vib Freq", "Vib LFO Freq", "Unique ID", "triAttack",
-        "triDelay", "triSustain", "triRelease", "lastAttack", "lastDecay", "lastSustain",
-        "lastRelease", "lastVibFreq", "triVibFreq", "loopStart", "loopEnd", "numSampleFrames",
-        "sampleRate", "PitchBendRange"};
+    static const QStringList names{"Name",
+                                   "Low",
+                                   "Base",
+                                   "High",
+                                   "Loop",
+                                   "Pan",
+                                   "Reverb",
+                                   "Chorus",
+                                   "Attack",
+                                   "Decay",
+                                   "Sustain",
+                                   "Release",
+                                   "Vibrato Delay",
+                                   "Vib Freq",
+                                   "Vib LFO Freq",
+                                   "Unique ID",
+                                   "triAttack",
+                                   "triDelay",
+                                   "triSustain",
+                                   "triRelease",
+                                   "lastAttack",
+                                   "lastDecay",
+                                   "lastSustain",
+                                   "lastRelease",
+                                   "lastVibFreq",
+                                   "triVibFreq",
+                                   "loopStart",
+                                   "loopEnd",
+                                   "numSampleFrames",
+                                   "sampleRate",
+                                   "PitchBendRange"};
     return names;
 }
 
@@ -94,8 +119,7 @@ QMimeData* SampleListModel::mimeData(const QModelIndexList& indexes) const
         if (index.isValid())
             rows.insert(index.row());
     QStringList guids;
-    for (int row : rows)
-        {
+    for (int row : rows) {
         const std::string_view guid = m_document.sampleRow(row).guid();
         guids << QString::fromUtf8(guid.data(), qsizetype(guid.size()));
     }

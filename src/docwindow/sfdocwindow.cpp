@@ -9,28 +9,28 @@
 #include "controls/windowmanager.h"
 #include "core/alerts.h"
 #include "core/libraryfolder.h"
-#include "platform/qt/qtwindowhandle.h"
 #include "docwindow/bindmacros.h"
 #include "docwindow/doclistbox.h"
 #include "docwindow/edgelocks.h"
 #include "docwindow/instrumenteditorpage.h"
-#include "docwindow/sampleeditorpage.h"
 #include "docwindow/instrumentlistmodel.h"
 #include "docwindow/librarylistmodel.h"
 #include "docwindow/listdrag.h"
 #include "docwindow/modetimer.h"
 #include "docwindow/paintcanvas.h"
+#include "docwindow/sampleeditorpage.h"
 #include "docwindow/samplelistmodel.h"
 #include "docwindow/smartsplitter.h"
 #include "docwindow/toolbaritems.h"
 #include "docwindow/updatesocket.h"
+#include "platform/qt/qtwindowhandle.h"
 
 #include "ui_listspage.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QFrame>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QStackedWidget>
@@ -115,8 +115,8 @@ void SFDocWindow::Layout()
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle(QStringLiteral(" "));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
 }
 
 void SFDocWindow::registerControl(const QString& name, QObject* control, int index)
@@ -313,8 +313,8 @@ void SFDocWindow::createToolbar()
 
 std::vector<ToolbarItem*> SFDocWindow::commandItems() const
 {
-    return {AddInstPBtnBevel, PreviewInstButton, RemoveInstPBtnBevel, RemoveSmplPBtnBevel, AddButton,
-            AddButton2, ToolbarEditSample, AddToInstButtonBevel, RemoveButton};
+    return {AddInstPBtnBevel, PreviewInstButton, RemoveInstPBtnBevel,  RemoveSmplPBtnBevel, AddButton,
+            AddButton2,       ToolbarEditSample, AddToInstButtonBevel, RemoveButton};
 }
 
 ModeTimer* SFDocWindow::makeTimer(const char* name, int period)
@@ -391,11 +391,14 @@ void SFDocWindow::bindEvents()
     ZL_BIND(InstrumentsLBox, CellTextPaint, [instruments](QPainter* g, int r, int c, int x, int y, bool* done) {
         *done = instruments->InstrumentsLBox_CellTextPaint(g, r, c, x, y);
     });
-    ZL_BIND(InstrumentsLBox, DragRow, [instruments](QMimeData* d, int r, bool* ok) { *ok = instruments->InstrumentsLBox_DragRow(d, r); });
+    ZL_BIND(InstrumentsLBox, DragRow,
+            [instruments](QMimeData* d, int r, bool* ok) { *ok = instruments->InstrumentsLBox_DragRow(d, r); });
     ZL_BIND(InstrumentsLBox, MouseUp, [instruments](int x, int y) { instruments->InstrumentsLBox_MouseUp(x, y); });
     ZL_BIND(InstrumentsLBox, LostFocus, [instruments] { instruments->InstrumentsLBox_LostFocus(); });
-    ZL_BIND(InstrumentsLBox, MouseDown, [instruments](int x, int y, bool* done) { *done = instruments->InstrumentsLBox_MouseDown(x, y); });
-    ZL_BIND(InstrumentsLBox, DropObject, [samples](const QMimeData* d, int a) { samples->InstrumentsLBox_DropObject(d, a); });
+    ZL_BIND(InstrumentsLBox, MouseDown,
+            [instruments](int x, int y, bool* done) { *done = instruments->InstrumentsLBox_MouseDown(x, y); });
+    ZL_BIND(InstrumentsLBox, DropObject,
+            [samples](const QMimeData* d, int a) { samples->InstrumentsLBox_DropObject(d, a); });
     ZL_BIND(InstrumentsLBox, MouseMove, [instruments](int x, int y) { instruments->InstrumentsLBox_MouseMove(x, y); });
     ZL_BIND(InstrumentsLBox, MouseExit, [instruments] { instruments->InstrumentsLBox_MouseExit(); });
     ZL_BIND(InstrumentsLBox, MouseEnter, [instruments] { instruments->InstrumentsLBox_MouseEnter(); });
@@ -408,16 +411,16 @@ void SFDocWindow::bindEvents()
     ZL_BIND(InstrumentsLBox, CellBackgroundPaint, [instruments](QPainter* g, int r, int c, bool* done) {
         *done = instruments->InstrumentsLBox_CellBackgroundPaint(g, r, c);
     });
-    ZL_BIND(InstrumentsLBox, KeyDown, [instruments](const QString& k, bool* done) { *done = instruments->InstrumentsLBox_KeyDown(k); });
+    ZL_BIND(InstrumentsLBox, KeyDown,
+            [instruments](const QString& k, bool* done) { *done = instruments->InstrumentsLBox_KeyDown(k); });
     ZL_BIND(InstrumentsLBox, DragReorderRows, [instruments](int p, int parent, bool* done) {
         *done = instruments->InstrumentsLBox_DragReorderRows(p, parent);
     });
     ZL_BIND(InstrumentsLBox, ConstructContextualMenu, [instruments](QMenu* m, int x, int y, bool* done) {
         *done = instruments->InstrumentsLBox_ConstructContextualMenu(m, x, y);
     });
-    ZL_BIND(InstrumentsLBox, ContextualMenuAction, [instruments](QAction* a, bool* done) {
-        *done = instruments->InstrumentsLBox_ContextualMenuAction(a);
-    });
+    ZL_BIND(InstrumentsLBox, ContextualMenuAction,
+            [instruments](QAction* a, bool* done) { *done = instruments->InstrumentsLBox_ContextualMenuAction(a); });
 
     // The sample list.
     ZL_BIND(SamplesLBox, GotFocus, [samples] { samples->SamplesLBox_GotFocus(); });
@@ -431,8 +434,10 @@ void SFDocWindow::bindEvents()
     ZL_BIND(SamplesLBox, CellBackgroundPaint, [samples](QPainter* g, int r, int c, bool* done) {
         *done = samples->SamplesLBox_CellBackgroundPaint(g, r, c);
     });
-    ZL_BIND(SamplesLBox, MouseDown, [samples](int x, int y, bool* done) { *done = samples->SamplesLBox_MouseDown(x, y); });
-    ZL_BIND(SamplesLBox, DragRow, [instruments](QMimeData* d, int r, bool* ok) { *ok = instruments->SamplesLBox_DragRow(d, r); });
+    ZL_BIND(SamplesLBox, MouseDown,
+            [samples](int x, int y, bool* done) { *done = samples->SamplesLBox_MouseDown(x, y); });
+    ZL_BIND(SamplesLBox, DragRow,
+            [instruments](QMimeData* d, int r, bool* ok) { *ok = instruments->SamplesLBox_DragRow(d, r); });
     ZL_BIND(SamplesLBox, MouseExit, [samples] { samples->SamplesLBox_MouseExit(); });
     ZL_BIND(SamplesLBox, MouseEnter, [samples] { samples->SamplesLBox_MouseEnter(); });
     ZL_BIND(SamplesLBox, KeyDown, [samples](const QString& k, bool* done) { *done = samples->SamplesLBox_KeyDown(k); });
@@ -440,7 +445,8 @@ void SFDocWindow::bindEvents()
     ZL_BIND(SamplesLBox, LostFocus, [samples] { samples->SamplesLBox_LostFocus(); });
     ZL_BIND(SamplesLBox, Open, [this] { SamplesLBox_Open(); });
     ZL_BIND(SamplesLBox, Change, [samples] { samples->SamplesLBox_Change(); });
-    ZL_BIND(SamplesLBox, CellClick, [samples](int r, int c, int x, int y, bool* done) { *done = samples->SamplesLBox_CellClick(r, c, x, y); });
+    ZL_BIND(SamplesLBox, CellClick,
+            [samples](int r, int c, int x, int y, bool* done) { *done = samples->SamplesLBox_CellClick(r, c, x, y); });
     ZL_BIND(SamplesLBox, CellLostFocus, [samples](int r, int c) { samples->SamplesLBox_CellLostFocus(r, c); });
     ZL_BIND(SamplesLBox, CellKeyDown, [samples](int r, int c, const QString& k, bool* done) {
         *done = samples->SamplesLBox_CellKeyDown(r, c, k);
@@ -448,29 +454,33 @@ void SFDocWindow::bindEvents()
     ZL_BIND(SamplesLBox, ConstructContextualMenu, [samples](QMenu* m, int x, int y, bool* done) {
         *done = samples->SamplesLBox_ConstructContextualMenu(m, x, y);
     });
-    ZL_BIND(SamplesLBox, ContextualMenuAction, [samples](QAction* a, bool* done) { *done = samples->SamplesLBox_ContextualMenuAction(a); });
+    ZL_BIND(SamplesLBox, ContextualMenuAction,
+            [samples](QAction* a, bool* done) { *done = samples->SamplesLBox_ContextualMenuAction(a); });
     ZL_BIND(SamplesLBox, SortColumn, [samples](int c, bool* done) { *done = samples->SamplesLBox_SortColumn(c); });
 
     // The library list.
     ZL_BIND(LibraryListbox, CellBackgroundPaint, [library](QPainter* g, int r, int c, bool* done) {
         *done = library->LibraryListbox_CellBackgroundPaint(g, r, c);
     });
-    ZL_BIND(LibraryListbox, MouseDown, [library](int x, int y, bool* done) { *done = library->LibraryListbox_MouseDown(x, y); });
+    ZL_BIND(LibraryListbox, MouseDown,
+            [library](int x, int y, bool* done) { *done = library->LibraryListbox_MouseDown(x, y); });
     ZL_BIND(LibraryListbox, LostFocus, [library] { library->LibraryListbox_LostFocus(); });
     ZL_BIND(LibraryListbox, GotFocus, [library] { library->LibraryListbox_GotFocus(); });
     ZL_BIND(LibraryListbox, MouseEnter, [library] { library->LibraryListbox_MouseEnter(); });
-    ZL_BIND(LibraryListbox, DragRow, [library](QMimeData* d, int r, bool* ok) { *ok = library->LibraryListbox_DragRow(d, r); });
+    ZL_BIND(LibraryListbox, DragRow,
+            [library](QMimeData* d, int r, bool* ok) { *ok = library->LibraryListbox_DragRow(d, r); });
     ZL_BIND(LibraryListbox, Open, [this] { LibraryListbox_Open(); });
     ZL_BIND(LibraryListbox, DoubleClick, [library] { library->LibraryListbox_DoubleClick(); });
     ZL_BIND(LibraryListbox, Change, [library] { library->LibraryListbox_Change(); });
-    ZL_BIND(LibraryListbox, KeyDown, [library](const QString& k, bool* done) { *done = library->LibraryListbox_KeyDown(k); });
-    ZL_BIND(LibraryListbox, DropObject, [library](const QMimeData* d, int a) { library->LibraryListbox_DropObject(d, a); });
+    ZL_BIND(LibraryListbox, KeyDown,
+            [library](const QString& k, bool* done) { *done = library->LibraryListbox_KeyDown(k); });
+    ZL_BIND(LibraryListbox, DropObject,
+            [library](const QMimeData* d, int a) { library->LibraryListbox_DropObject(d, a); });
     ZL_BIND(LibraryListbox, ConstructContextualMenu, [library](QMenu* m, int x, int y, bool* done) {
         *done = library->LibraryListbox_ConstructContextualMenu(m, x, y);
     });
-    ZL_BIND(LibraryListbox, ContextualMenuAction, [library](QAction* a, bool* done) {
-        *done = library->LibraryListbox_ContextualMenuAction(a);
-    });
+    ZL_BIND(LibraryListbox, ContextualMenuAction,
+            [library](QAction* a, bool* done) { *done = library->LibraryListbox_ContextualMenuAction(a); });
 
     // Headers, drag picture, splitters, library buttons.
     ZL_BIND(Canvas11, Open, [this] { Canvas11_Open(); });
@@ -610,10 +620,25 @@ void SFDocWindow::moveHelpBarItem(QWidget* control, QPoint place)
     control->move(place);
 }
 
-void SFDocWindow::Canvas11_Open() { Canvas11->label = "Instruments"; Canvas11->update(); }
-void SFDocWindow::Canvas111_Open() { Canvas111->label = "Samples"; Canvas111->update(); }
-void SFDocWindow::Canvas112_Open() { Canvas112->label = "Library"; Canvas112->update(); }
-void SFDocWindow::SmartSplitter1_Open() { SmartSplitter1->setHandleType(3); }
+void SFDocWindow::Canvas11_Open()
+{
+    Canvas11->label = "Instruments";
+    Canvas11->update();
+}
+void SFDocWindow::Canvas111_Open()
+{
+    Canvas111->label = "Samples";
+    Canvas111->update();
+}
+void SFDocWindow::Canvas112_Open()
+{
+    Canvas112->label = "Library";
+    Canvas112->update();
+}
+void SFDocWindow::SmartSplitter1_Open()
+{
+    SmartSplitter1->setHandleType(3);
+}
 void SFDocWindow::SmartSplitter2_Open()
 {
     SmartSplitter2->setHandleType(3);
@@ -649,7 +674,7 @@ void SFDocWindow::LibraryListbox_Open()
 void SFDocWindow::refreshLibraryList()
 {
     libraryModel->setFiles(m_env.libraryFolder.empty() ? QStringList()
-                                                        : LibraryListModel::listFolder(m_env.libraryFolder));
+                                                       : LibraryListModel::listFolder(m_env.libraryFolder));
 }
 
 void SFDocWindow::loadDrawerPictures(DrawerButton* button, const char* normal, const char* down, const char* dim)
@@ -715,8 +740,8 @@ void SFDocWindow::updateNewInstrumentItem()
     AddInstPBtnBevel->setEnabled(m_document->instrumentCount() <= 128);
 }
 
-void SFDocWindow::CreateNewPresetFull(const std::string& name, int32_t bank, int32_t preset,
-                                      const std::string& guids, const std::string& names)
+void SFDocWindow::CreateNewPresetFull(const std::string& name, int32_t bank, int32_t preset, const std::string& guids,
+                                      const std::string& names)
 {
     m_document->CreateNewPresetFull(name, bank, preset, guids, names);
     const QModelIndex added = instrumentModel->index(m_document->instrumentCount() - 1, 0);

@@ -6,14 +6,14 @@
 // control and the event; the handlers of later subsystems live in the window's collaborators.
 #include "app/documentwindow.h"
 #include "controls/keylabelowner.h"
-#include "docwindow/controlregistry.h"
-#include "docwindow/docwindowcollaborators.h"
-#include "docwindow/docwindowstate.h"
-#include "docwindow/documentobserverscope.h"
-#include "docwindow/editorstate.h"
-#include "docwindow/librarypreviewplayer.h"
 #include "document/document.h"
 #include "document/documenthost.h"
+#include "docwindow/controlregistry.h"
+#include "docwindow/documentobserverscope.h"
+#include "docwindow/docwindowcollaborators.h"
+#include "docwindow/docwindowstate.h"
+#include "docwindow/editorstate.h"
+#include "docwindow/librarypreviewplayer.h"
 #include "soundfont/sf2previewtarget.h"
 
 #include <QMainWindow>
@@ -78,8 +78,8 @@ public:
     };
 
     // Design size and limits of the window.
-    static constexpr int kWidth = 800, kHeight = 590, kMinWidth = 800, kMinHeight = 600,
-                         kMaxWidth = 1200, kMaxHeight = 1620;
+    static constexpr int kWidth = 800, kHeight = 590, kMinWidth = 800, kMinHeight = 600, kMaxWidth = 1200,
+                         kMaxHeight = 1620;
 
     // Constructs the window and every control, hidden; open() then runs the Open events.
     SFDocWindow(std::unique_ptr<Document> document, Environment environment);
@@ -187,8 +187,8 @@ public:
     // "New" follows the number of instrument rows only: enabled up to 128.
     void updateNewInstrumentItem();
     // Appends an instrument row and selects it in the instrument list.
-    void CreateNewPresetFull(const std::string& name, int32_t bank, int32_t preset,
-                             const std::string& guids, const std::string& names);
+    void CreateNewPresetFull(const std::string& name, int32_t bank, int32_t preset, const std::string& guids,
+                             const std::string& names);
     // The library list refilled from the library folder.
     void refreshLibraryList();
     const std::filesystem::path& libraryFolder() const { return m_env.libraryFolder; }

@@ -37,25 +37,52 @@ void SFDocWindow::createEditorPages()
 
     SampleEditorPage& p = *sampleEditorPage;
     const std::pair<const char*, QObject*> samplePage[] = {
-        {"TheKeyboard", p.TheKeyboard}, {"KeyboardScroller", p.KeyboardScroller},
-        {"SampleDefValPBtn1", p.SampleDefValPBtn1}, {"SampleCancelPBtn1", p.SampleCancelPBtn1},
-        {"SampleDonePBtn1", p.SampleDonePBtn1}, {"KeyboardGBox", p.KeyboardGBox},
-        {"PanDisplay", p.PanDisplay}, {"PanSlider", p.PanSlider}, {"SuperSlider1", p.SuperSlider1},
-        {"SuperSlider2", p.SuperSlider2}, {"SuperSlider3", p.SuperSlider3}, {"VolumeSlider", p.VolumeSlider},
-        {"VelDisplay", p.VelDisplay}, {"BevelButton3", p.BevelButton3}, {"SegmentedView1", p.SegmentedView1},
-        {"SamplePreviewCheckBox", p.SamplePreviewCheckBox}, {"GroupBox2", p.GroupBox2},
-        {"VelocityTopDisplay", p.VelocityTopDisplay}, {"VelocityTopSlider", p.VelocityTopSlider},
-        {"VelocityBottomDisplay", p.VelocityBottomDisplay}, {"VelocityBottomSlider", p.VelocityBottomSlider},
-        {"ExclusiveDisplay", p.ExclusiveDisplay}, {"ExclusiveSlider", p.ExclusiveSlider},
-        {"GroupBoxVolume", p.GroupBoxVolume}, {"StaticText54", p.StaticText54}, {"StaticText55", p.StaticText55},
-        {"StaticText56", p.StaticText56}, {"StaticText57", p.StaticText57}, {"StaticText58", p.StaticText58},
-        {"StaticText59", p.StaticText59}, {"ResolutionSliderLabel", p.ResolutionSliderLabel},
-        {"ResolutionLabel", p.ResolutionLabel}, {"ResolutionSlider", p.ResolutionSlider},
-        {"EnvelopeView1", p.EnvelopeView1}, {"Rectangle4", p.Rectangle4}, {"GroupBoxVibLFO", p.GroupBoxVibLFO},
-        {"VibLFOTriSwitch", p.VibLFOTriSwitch}, {"VibLFOTriSwitch2", p.VibLFOTriSwitch2},
-        {"LoopGBox", p.LoopGBox}, {"waveDisplay", p.waveDisplay}, {"TotalSamplesSText", p.TotalSamplesSText},
-        {"CheckBox1", p.CheckBox1}, {"loopStartField", p.loopStartField}, {"loopEndField", p.loopEndField},
-        {"LoopStartArrows", p.LoopStartArrows}, {"LoopEndArrows", p.LoopEndArrows},
+        {"TheKeyboard", p.TheKeyboard},
+        {"KeyboardScroller", p.KeyboardScroller},
+        {"SampleDefValPBtn1", p.SampleDefValPBtn1},
+        {"SampleCancelPBtn1", p.SampleCancelPBtn1},
+        {"SampleDonePBtn1", p.SampleDonePBtn1},
+        {"KeyboardGBox", p.KeyboardGBox},
+        {"PanDisplay", p.PanDisplay},
+        {"PanSlider", p.PanSlider},
+        {"SuperSlider1", p.SuperSlider1},
+        {"SuperSlider2", p.SuperSlider2},
+        {"SuperSlider3", p.SuperSlider3},
+        {"VolumeSlider", p.VolumeSlider},
+        {"VelDisplay", p.VelDisplay},
+        {"BevelButton3", p.BevelButton3},
+        {"SegmentedView1", p.SegmentedView1},
+        {"SamplePreviewCheckBox", p.SamplePreviewCheckBox},
+        {"GroupBox2", p.GroupBox2},
+        {"VelocityTopDisplay", p.VelocityTopDisplay},
+        {"VelocityTopSlider", p.VelocityTopSlider},
+        {"VelocityBottomDisplay", p.VelocityBottomDisplay},
+        {"VelocityBottomSlider", p.VelocityBottomSlider},
+        {"ExclusiveDisplay", p.ExclusiveDisplay},
+        {"ExclusiveSlider", p.ExclusiveSlider},
+        {"GroupBoxVolume", p.GroupBoxVolume},
+        {"StaticText54", p.StaticText54},
+        {"StaticText55", p.StaticText55},
+        {"StaticText56", p.StaticText56},
+        {"StaticText57", p.StaticText57},
+        {"StaticText58", p.StaticText58},
+        {"StaticText59", p.StaticText59},
+        {"ResolutionSliderLabel", p.ResolutionSliderLabel},
+        {"ResolutionLabel", p.ResolutionLabel},
+        {"ResolutionSlider", p.ResolutionSlider},
+        {"EnvelopeView1", p.EnvelopeView1},
+        {"Rectangle4", p.Rectangle4},
+        {"GroupBoxVibLFO", p.GroupBoxVibLFO},
+        {"VibLFOTriSwitch", p.VibLFOTriSwitch},
+        {"VibLFOTriSwitch2", p.VibLFOTriSwitch2},
+        {"LoopGBox", p.LoopGBox},
+        {"waveDisplay", p.waveDisplay},
+        {"TotalSamplesSText", p.TotalSamplesSText},
+        {"CheckBox1", p.CheckBox1},
+        {"loopStartField", p.loopStartField},
+        {"loopEndField", p.loopEndField},
+        {"LoopStartArrows", p.LoopStartArrows},
+        {"LoopEndArrows", p.LoopEndArrows},
     };
     for (const auto& [name, control] : samplePage)
         registerControl(name, control);
@@ -78,18 +105,32 @@ void SFDocWindow::createEditorPages()
 
     InstrumentEditorPage& q = *instrumentEditorPage;
     const std::pair<const char*, QObject*> instrumentPage[] = {
-        {"TheInstKeyboard", q.TheInstKeyboard}, {"InstKeyboardScroller", q.InstKeyboardScroller},
-        {"InstKeyboardGBox", q.InstKeyboardGBox}, {"InstVolSlider", q.InstVolSlider},
-        {"InstPreviewCheckBox", q.InstPreviewCheckBox}, {"InstVelDisplay", q.InstVelDisplay},
-        {"InstMidiButton", q.InstMidiButton}, {"InstSettingsGBox", q.InstSettingsGBox},
-        {"PreviewSampleListbox", q.PreviewSampleListbox}, {"GroupBox1", q.GroupBox1},
-        {"InstNameLabel", q.InstNameLabel}, {"StaticText1", q.StaticText1}, {"StaticText2", q.StaticText2},
-        {"InstPreviewNameField", q.InstPreviewNameField}, {"InstPreviewBankField", q.InstPreviewBankField},
-        {"InstPreviewPresetField", q.InstPreviewPresetField}, {"GroupBox3", q.GroupBox3},
-        {"StaticText71", q.StaticText71}, {"InstSmplSizeLabel", q.InstSmplSizeLabel},
-        {"InstLowestKeyLabel", q.InstLowestKeyLabel}, {"InstHighestKeyLabel", q.InstHighestKeyLabel},
-        {"StaticText61", q.StaticText61}, {"StaticText72", q.StaticText72}, {"InstCancelPBtn", q.InstCancelPBtn},
-        {"InstDonePBtn", q.InstDonePBtn}, {"InstCancelPBtn1", q.InstCancelPBtn1},
+        {"TheInstKeyboard", q.TheInstKeyboard},
+        {"InstKeyboardScroller", q.InstKeyboardScroller},
+        {"InstKeyboardGBox", q.InstKeyboardGBox},
+        {"InstVolSlider", q.InstVolSlider},
+        {"InstPreviewCheckBox", q.InstPreviewCheckBox},
+        {"InstVelDisplay", q.InstVelDisplay},
+        {"InstMidiButton", q.InstMidiButton},
+        {"InstSettingsGBox", q.InstSettingsGBox},
+        {"PreviewSampleListbox", q.PreviewSampleListbox},
+        {"GroupBox1", q.GroupBox1},
+        {"InstNameLabel", q.InstNameLabel},
+        {"StaticText1", q.StaticText1},
+        {"StaticText2", q.StaticText2},
+        {"InstPreviewNameField", q.InstPreviewNameField},
+        {"InstPreviewBankField", q.InstPreviewBankField},
+        {"InstPreviewPresetField", q.InstPreviewPresetField},
+        {"GroupBox3", q.GroupBox3},
+        {"StaticText71", q.StaticText71},
+        {"InstSmplSizeLabel", q.InstSmplSizeLabel},
+        {"InstLowestKeyLabel", q.InstLowestKeyLabel},
+        {"InstHighestKeyLabel", q.InstHighestKeyLabel},
+        {"StaticText61", q.StaticText61},
+        {"StaticText72", q.StaticText72},
+        {"InstCancelPBtn", q.InstCancelPBtn},
+        {"InstDonePBtn", q.InstDonePBtn},
+        {"InstCancelPBtn1", q.InstCancelPBtn1},
     };
     for (const auto& [name, control] : instrumentPage)
         registerControl(name, control);
@@ -113,9 +154,8 @@ void SFDocWindow::bindSampleEditorEvents()
     ZL_BIND(TheKeyboard, MouseDrag, [audition](int x, int y) { audition->TheKeyboard_MouseDrag(x, y); });
     ZL_BIND(TheKeyboard, MouseMove, [audition](int x, int y) { audition->TheKeyboard_MouseMove(x, y); });
     ZL_BIND(TheKeyboard, UserClicked, [audition](int key) { audition->TheKeyboard_UserClicked(key); });
-    ZL_BIND(TheKeyboard, SelectionChanged, [audition](int lo, int hi, int base) {
-        audition->TheKeyboard_SelectionChanged(lo, hi, base);
-    });
+    ZL_BIND(TheKeyboard, SelectionChanged,
+            [audition](int lo, int hi, int base) { audition->TheKeyboard_SelectionChanged(lo, hi, base); });
     ZL_BIND_TAP(TheKeyboard, MouseExit, [audition] { audition->TheKeyboard_MouseExit(); });
     ZL_BIND_TAP(TheKeyboard, MouseEnter, [audition] { audition->TheKeyboard_MouseEnter(); });
     ZL_BIND(TheKeyboard, NoteUp, [audition](int key) { audition->TheKeyboard_NoteUp(key); });
@@ -144,10 +184,10 @@ void SFDocWindow::bindSampleEditorEvents()
     // Keys and output; the captions that switch the audition velocity.
     for (int i : {9, 0, 3, 4, 5, 7, 18, 15, 16, 1, 2}) {
         QLabel* member = p.Label[size_t(i)];
-        ZL_BIND_MEMBER_TAP(Label, i, member, MouseDown, [audition, i](int x, int y, bool* taken) {
-            *taken = audition->Label_MouseDown(i, x, y);
-        });
-        ZL_BIND_MEMBER_TAP(Label, i, member, MouseUp, [audition, i](int x, int y) { audition->Label_MouseUp(i, x, y); });
+        ZL_BIND_MEMBER_TAP(Label, i, member, MouseDown,
+                           [audition, i](int x, int y, bool* taken) { *taken = audition->Label_MouseDown(i, x, y); });
+        ZL_BIND_MEMBER_TAP(Label, i, member, MouseUp,
+                           [audition, i](int x, int y) { audition->Label_MouseUp(i, x, y); });
     }
     SuperSlider* PanSlider = p.PanSlider;
     ZL_BIND(PanSlider, MouseUp, [editor] { editor->PanSlider_MouseUp(); });
@@ -172,8 +212,8 @@ void SFDocWindow::bindSampleEditorEvents()
     ZL_BIND(SegmentedView1, Open, [audition] { audition->SegmentedView1_Open(); });
     ZL_BIND(SegmentedView1, Action, [audition](int32_t segment) { audition->SegmentedView1_Action(segment); });
     QCheckBox* SamplePreviewCheckBox = p.SamplePreviewCheckBox;
-    bindEvent(SamplePreviewCheckBox, "SamplePreviewCheckBox", ControlRegistry::kNoIndex, "Action",
-              &QCheckBox::clicked, [audition](bool) { audition->SamplePreviewCheckBox_Action(); });
+    bindEvent(SamplePreviewCheckBox, "SamplePreviewCheckBox", ControlRegistry::kNoIndex, "Action", &QCheckBox::clicked,
+              [audition](bool) { audition->SamplePreviewCheckBox_Action(); });
     ZL_BIND_TAP(SamplePreviewCheckBox, Open, [audition] { audition->SamplePreviewCheckBox_Open(); });
 
     // Velocity range and exclusive class.
@@ -204,9 +244,8 @@ void SFDocWindow::bindSampleEditorEvents()
     for (int i = 0; i < 6; ++i) {
         QLineEdit* member = p.ADSRField[size_t(i)];
         ZL_BIND_MEMBER_TAP(ADSRField, i, member, LostFocus, [editor, i] { editor->ADSRField_LostFocus(i); });
-        ZL_BIND_MEMBER_TAP(ADSRField, i, member, MouseDown, [editor, i](int x, int y, bool* taken) {
-            *taken = editor->ADSRField_MouseDown(i, x, y);
-        });
+        ZL_BIND_MEMBER_TAP(ADSRField, i, member, MouseDown,
+                           [editor, i](int x, int y, bool* taken) { *taken = editor->ADSRField_MouseDown(i, x, y); });
         ZL_BIND_MEMBER_TAP(ADSRField, i, member, Open, [editor, i] { editor->ADSRField_Open(i); });
         bindEvent(member, "ADSRField", i, "TextChange", &QLineEdit::textChanged,
                   [editor, i](const QString&) { editor->ADSRField_TextChange(i); });
@@ -267,7 +306,8 @@ void SFDocWindow::bindInstrumentEditorEvents()
     ZL_BIND_TAP(InstKeyboardScroller, MouseWheel, [audition](int x, int y, int dx, int dy, bool* taken) {
         *taken = audition->InstKeyboardScroller_MouseWheel(x, y, dx, dy);
     });
-    ZL_BIND(TheInstKeyboard, ScrollChanged, [audition](int position) { audition->TheInstKeyboard_ScrollChanged(position); });
+    ZL_BIND(TheInstKeyboard, ScrollChanged,
+            [audition](int position) { audition->TheInstKeyboard_ScrollChanged(position); });
     ZL_BIND(TheInstKeyboard, MouseDrag, [audition](int x, int y) { audition->TheInstKeyboard_MouseDrag(x, y); });
     ZL_BIND(TheInstKeyboard, MouseMove, [audition](int x, int y) { audition->TheInstKeyboard_MouseMove(x, y); });
     ZL_BIND_TAP(TheInstKeyboard, MouseExit, [audition] { audition->TheInstKeyboard_MouseExit(); });
@@ -301,13 +341,15 @@ void SFDocWindow::bindInstrumentEditorEvents()
               });
     if (PreviewSampleListbox->selectionModel())
         bindEvent(PreviewSampleListbox->selectionModel(), "PreviewSampleListbox", ControlRegistry::kNoIndex, "Change",
-                  &QItemSelectionModel::selectionChanged,
-                  [instruments](const QItemSelection&, const QItemSelection&) { instruments->PreviewSampleListbox_Change(); });
+                  &QItemSelectionModel::selectionChanged, [instruments](const QItemSelection&, const QItemSelection&) {
+                      instruments->PreviewSampleListbox_Change();
+                  });
     QLineEdit* InstPreviewNameField = q.InstPreviewNameField;
     ZL_BIND_TAP(InstPreviewNameField, MouseExit, [instruments] { instruments->InstPreviewNameField_MouseExit(); });
     ZL_BIND_TAP(InstPreviewNameField, MouseEnter, [instruments] { instruments->InstPreviewNameField_MouseEnter(); });
     bindEvent(InstPreviewNameField, "InstPreviewNameField", ControlRegistry::kNoIndex, "TextChange",
-              &QLineEdit::textChanged, [instruments](const QString&) { instruments->InstPreviewNameField_TextChange(); });
+              &QLineEdit::textChanged,
+              [instruments](const QString&) { instruments->InstPreviewNameField_TextChange(); });
     bindEvent(q.InstCancelPBtn, "InstCancelPBtn", ControlRegistry::kNoIndex, "Action", &QPushButton::clicked,
               [instruments](bool) { instruments->InstCancelPBtn_Action(); });
     bindEvent(q.InstDonePBtn, "InstDonePBtn", ControlRegistry::kNoIndex, "Action", &QPushButton::clicked,

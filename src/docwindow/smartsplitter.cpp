@@ -148,10 +148,7 @@ public:
     bool visible(ControlId id) const override { return !widget(id)->isHidden(); }
     void setVisible(ControlId id, bool visible) override { widget(id)->setVisible(visible); }
 
-    SplitterCore* splitterOf(ControlId id) const override
-    {
-        return qobject_cast<SmartSplitter*>(widget(id));
-    }
+    SplitterCore* splitterOf(ControlId id) const override { return qobject_cast<SmartSplitter*>(widget(id)); }
 
     void warningBox(const std::string& text) override { WarningBox(text); }
 };
@@ -159,8 +156,7 @@ public:
 SplitterControlsHolder::SplitterControlsHolder() : m_model(std::make_unique<QtSplitterControls>()) {}
 SplitterControlsHolder::~SplitterControlsHolder() = default;
 
-SmartSplitter::SmartSplitter(QWidget* parent)
-    : QWidget(parent), SplitterCore(*m_model, static_cast<QWidget*>(this))
+SmartSplitter::SmartSplitter(QWidget* parent) : QWidget(parent), SplitterCore(*m_model, static_cast<QWidget*>(this))
 {
     m_model->bar = this;
     events.open = [this] { emit Open(); };

@@ -148,7 +148,12 @@ void SplitterCore::attach(ControlId control)
     }
     const Rect r = m_controls.rect(control);
     const Rect bar = self();
-    Attached a{control, start(r) < start(bar), false, false, false, suggestMinSizeControlShouldBeVisible(control),
+    Attached a{control,
+               start(r) < start(bar),
+               false,
+               false,
+               false,
+               suggestMinSizeControlShouldBeVisible(control),
                m_controls.visible(control)};
     if (a.behind) {
         bool resize = suggestWhetherControlShouldResize(control);
@@ -660,11 +665,29 @@ void SplitterCore::setHandleType(int type)
         }
         break;
     }
-    case 1: handleDimple = false; handleLarge = false; handleCount = 3; break;
-    case 2: handleDimple = false; handleLarge = true; handleCount = 2; break;
-    case 3: handleDimple = true; handleLarge = false; handleCount = 3; break;
-    case 4: handleDimple = true; handleLarge = true; handleCount = 1; break;
-    default: handleCount = 0; break;
+    case 1:
+        handleDimple = false;
+        handleLarge = false;
+        handleCount = 3;
+        break;
+    case 2:
+        handleDimple = false;
+        handleLarge = true;
+        handleCount = 2;
+        break;
+    case 3:
+        handleDimple = true;
+        handleLarge = false;
+        handleCount = 3;
+        break;
+    case 4:
+        handleDimple = true;
+        handleLarge = true;
+        handleCount = 1;
+        break;
+    default:
+        handleCount = 0;
+        break;
     }
     fire(events.repaint);
 }

@@ -19,8 +19,23 @@ struct Rect {
 
 // The framework classes the bar's rules test; a subclass counts as its base.
 enum class Kind {
-    Other, SmartSplitter, Line, Separator, Rectangle, Placard, ImageWell, Canvas, Listbox, EditField,
-    StaticText, PopupMenu, GroupBox, PagePanel, TabPanel, CheckBox, RadioButton
+    Other,
+    SmartSplitter,
+    Line,
+    Separator,
+    Rectangle,
+    Placard,
+    ImageWell,
+    Canvas,
+    Listbox,
+    EditField,
+    StaticText,
+    PopupMenu,
+    GroupBox,
+    PagePanel,
+    TabPanel,
+    CheckBox,
+    RadioButton
 };
 
 using ControlId = const void*;
@@ -173,7 +188,11 @@ private:
     bool warningIfNonAttached(const std::string& method);
     void warningForControlNotAttached(ControlId control, const std::string& method);
     double proportionOf(int position) const;
-    void fire(const std::function<void()>& f) const { if (f) f(); }
+    void fire(const std::function<void()>& f) const
+    {
+        if (f)
+            f();
+    }
 
     SplitterControls& m_controls;
     ControlId m_self;

@@ -10,16 +10,10 @@ namespace splitter {
 
 namespace {
 
-constexpr int kDimple[5][5] = {{-1, 49, 9, 48, -1},
-                               {48, 2, 22, 29, 56},
-                               {11, 37, 64, 75, 65},
-                               {57, 64, 100, 100, 83},
-                               {-1, 75, 96, 84, -1}};
-constexpr int kDimpleDisabled[5][5] = {{-1, 62, 42, 62, -1},
-                                       {61, 38, 48, 51, 65},
-                                       {44, 57, 71, 76, 72},
-                                       {67, 70, 88, 89, 80},
-                                       {-1, 77, 87, 81, -1}};
+constexpr int kDimple[5][5] = {
+    {-1, 49, 9, 48, -1}, {48, 2, 22, 29, 56}, {11, 37, 64, 75, 65}, {57, 64, 100, 100, 83}, {-1, 75, 96, 84, -1}};
+constexpr int kDimpleDisabled[5][5] = {
+    {-1, 62, 42, 62, -1}, {61, 38, 48, 51, 65}, {44, 57, 71, 76, 72}, {67, 70, 88, 89, 80}, {-1, 77, 87, 81, -1}};
 
 // A brightness above 1 (the 1.1 lift of a normal background) is drawn white.
 QColor grey(double v)

@@ -9,8 +9,8 @@ namespace splitter {
 
 struct PaintState {
     int width = 0, height = 0;
-    int top = 0;          // the bar's top in its window (the outline starts at a negative top)
-    bool active = true;   // the bar's window is the active one
+    int top = 0;        // the bar's top in its window (the outline starts at a negative top)
+    bool active = true; // the bar's window is the active one
     bool enabled = true;
 };
 

@@ -8,8 +8,8 @@ UpdateSocket::UpdateSocket(QObject* parent) : QObject(parent) {}
 
 void UpdateSocket::Get(const QUrl& url)
 {
-    const bool loopback = allowLoopbackHttp && url.scheme() == QLatin1String("http") &&
-                          url.host() == QLatin1String("127.0.0.1");
+    const bool loopback =
+        allowLoopbackHttp && url.scheme() == QLatin1String("http") && url.host() == QLatin1String("127.0.0.1");
     if (url.scheme() != QLatin1String("https") && !loopback) {
         emit Error(-1);
         return;

@@ -33,8 +33,8 @@ void UpDownArrows::paintEvent(QPaintEvent*)
             tri.lineTo(cx, cy + s / 2);
         }
         tri.closeSubpath();
-        p.fillPath(tri, isEnabled() ? pal.color(QPalette::ButtonText)
-                                    : pal.color(QPalette::Disabled, QPalette::ButtonText));
+        p.fillPath(tri,
+                   isEnabled() ? pal.color(QPalette::ButtonText) : pal.color(QPalette::Disabled, QPalette::ButtonText));
     };
     half(true, m_pressed == 1);
     half(false, m_pressed == -1);

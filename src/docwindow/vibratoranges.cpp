@@ -18,10 +18,22 @@ int stateFor(int32_t value, int32_t one, int32_t two)
 
 }
 
-int32_t frequencyMaximum(int state) { return pick(state, 1000, 10000, 100000); }
-int32_t delayMaximum(int state) { return pick(state, 2500, 5000, 10000); }
-int frequencyState(int32_t millihertz) { return stateFor(millihertz, 1000, 10000); }
-int delayState(int32_t milliseconds) { return stateFor(milliseconds, 2500, 5000); }
+int32_t frequencyMaximum(int state)
+{
+    return pick(state, 1000, 10000, 100000);
+}
+int32_t delayMaximum(int state)
+{
+    return pick(state, 2500, 5000, 10000);
+}
+int frequencyState(int32_t millihertz)
+{
+    return stateFor(millihertz, 1000, 10000);
+}
+int delayState(int32_t milliseconds)
+{
+    return stateFor(milliseconds, 2500, 5000);
+}
 
 ValueAndUnit frequencyDisplay(int32_t millihertz)
 {

@@ -60,8 +60,8 @@ protected:
         auto* editor = qobject_cast<QWidget*>(object);
         if (editor && event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
-            const bool back = key->key() == Qt::Key_Backtab ||
-                              (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+            const bool back =
+                key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
             if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
                 int row = m_row, column = m_column;
                 if (!back) {
@@ -79,8 +79,8 @@ protected:
                 }
                 emit commitData(editor);
                 emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-                QMetaObject::invokeMethod(&m_owner, [owner = &m_owner, row, column] { owner->editCell(row, column); },
-                                          Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    &m_owner, [owner = &m_owner, row, column] { owner->editCell(row, column); }, Qt::QueuedConnection);
                 return true;
             }
         }
@@ -209,8 +209,8 @@ void InstrumentsController::InstDonePBtn_Action()
     InstrumentEditorPage* p = w.instrumentEditorPage;
     if (m_edited < 0 || m_edited >= doc().instrumentCount())
         return;
-    const BankPreset pair =
-        BankPreset::read(p->InstPreviewBankField->text().toStdString(), p->InstPreviewPresetField->text().toStdString());
+    const BankPreset pair = BankPreset::read(p->InstPreviewBankField->text().toStdString(),
+                                             p->InstPreviewPresetField->text().toStdString());
     if (!pair.ok) {
         VNAlert("Stop", pair.message, "", "", "OK", "", true, false, platformqt::windowHandle(&w));
         return;
@@ -281,8 +281,8 @@ bool InstrumentsController::PreviewSampleListbox_CellClick(int row, int column, 
     const int32_t interval = QApplication::doubleClickInterval() * 60 / 1000;
     if (w.state.LastClick == 0)
         w.state.LastClick = now;
-    const bool doubleClick = now - w.state.LastClick < interval && w.state.LastClickCell == column &&
-                             w.state.LastClickRow == row;
+    const bool doubleClick =
+        now - w.state.LastClick < interval && w.state.LastClickCell == column && w.state.LastClickRow == row;
     if (doubleClick) {
         if (InstrumentEditSession::isEditable(column)) {
             editCell(row, column);
@@ -311,9 +311,9 @@ void InstrumentsController::PreviewSampleListbox_Change()
     VNLogAction("SFDocWindow Control: PreviewSampleListbox: Change");
     InstrumentEditorPage* p = w.instrumentEditorPage;
     KeyboardCanvas* keyboard = p->TheInstKeyboard;
-    const QModelIndexList rows =
-        p->PreviewSampleListbox->selectionModel() ? p->PreviewSampleListbox->selectionModel()->selectedRows()
-                                                  : QModelIndexList();
+    const QModelIndexList rows = p->PreviewSampleListbox->selectionModel()
+                                     ? p->PreviewSampleListbox->selectionModel()->selectedRows()
+                                     : QModelIndexList();
     const auto& session = p->samplesModel()->session();
     if (rows.isEmpty() || rows.front().row() >= session.rowCount()) {
         keyboard->loSelectedKey = -1;

@@ -6,22 +6,22 @@
 #include "core/alerts.h"
 #include "core/handlerguard.h"
 #include "core/vnglobals.h"
-#include "docwindow/docwindowcollaborators.h"
+#include "document/asciicase.h"
 #include "docwindow/doclistbox.h"
+#include "docwindow/docwindowcollaborators.h"
 #include "docwindow/instrumentlistmodel.h"
 #include "docwindow/sfdocwindow.h"
 #include "docwindow/toolbaritems.h"
-#include "document/asciicase.h"
 #include "instruments/newpresetsheet.h"
 #include "platform/qt/qtwindowhandle.h"
 
 #include <QAbstractItemView>
 #include <QAction>
-#include <QCheckBox>
-#include <QRadioButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QRadioButton>
 #include <QStackedWidget>
 
 namespace {
@@ -575,13 +575,15 @@ void InstrumentsController::confirmAndRemove(bool samples)
 // The window's menu pass records the menu handlers' opening lines.
 bool InstrumentsController::_InstrumentRemoveInst_Action()
 {
-    HandlerGuard::run(HandlerGuard::menuHandlerLabel(kWindow, "InstrumentRemoveInst"), [this] { confirmAndRemove(false); });
+    HandlerGuard::run(HandlerGuard::menuHandlerLabel(kWindow, "InstrumentRemoveInst"),
+                      [this] { confirmAndRemove(false); });
     return false;
 }
 
 bool InstrumentsController::_InstrumentRemoveSample_Action()
 {
-    HandlerGuard::run(HandlerGuard::menuHandlerLabel(kWindow, "InstrumentRemoveSample"), [this] { confirmAndRemove(true); });
+    HandlerGuard::run(HandlerGuard::menuHandlerLabel(kWindow, "InstrumentRemoveSample"),
+                      [this] { confirmAndRemove(true); });
     return false;
 }
 

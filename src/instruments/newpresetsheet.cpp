@@ -8,9 +8,9 @@
 #include "docwindow/sfdocwindow.h"
 #include "instruments/gmprogramnames.h"
 #include "instruments/presetpairs.h"
+#include "platform/alertpresenter.h"
 #include "platform/qt/qtwindowhandle.h"
 #include "platform/services.h"
-#include "platform/alertpresenter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,7 +62,8 @@ NewPresetSheet::NewPresetSheet(SFDocWindow& window, QWidget* parent) : QDialog(p
     setAttribute(Qt::WA_DeleteOnClose);
 
     SingleRadio = place(this, new QRadioButton("Create New Instrument", this), "SingleRadio", {21, 14, 197, 20}, 12);
-    GMRadio = place(this, new QRadioButton("Create General MIDI Instrument Set", this), "GMRadio", {21, 40, 271, 20}, 12);
+    GMRadio =
+        place(this, new QRadioButton("Create General MIDI Instrument Set", this), "GMRadio", {21, 40, 271, 20}, 12);
     PagePanel1 = place(this, new QStackedWidget(this), "PagePanel1", {37, 67, 326, 155});
     auto* page0 = new QWidget;
     auto* page1 = new QWidget;
@@ -77,7 +78,8 @@ NewPresetSheet::NewPresetSheet(SFDocWindow& window, QWidget* parent) : QDialog(p
     ComboBox1->setCompleter(nullptr);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     CheckBox2 = place(page0, new QCheckBox("GM Drum Set", page0), "CheckBox2", at(105, 112, 112, 20));
-    CheckBox1 = place(page0, new QCheckBox("Set Bank and Preset Automatically", page0), "CheckBox1", at(105, 141, 220, 20));
+    CheckBox1 =
+        place(page0, new QCheckBox("Set Bank and Preset Automatically", page0), "CheckBox1", at(105, 141, 220, 20));
     CheckBox1->setChecked(true);
     StaticText3 = label(page0, "StaticText3", "Bank:", at(49, 167, 45, 16));
     BankSlider = place(page0, new SuperSlider(page0), "BankSlider", at(106, 168, 200, 20));
@@ -95,8 +97,8 @@ NewPresetSheet::NewPresetSheet(SFDocWindow& window, QWidget* parent) : QDialog(p
     DrumsetCheckbox->setChecked(true);
     AppendInstNumCheckbox =
         place(page1, new QCheckBox("Append Instrument Number", page1), "AppendInstNumCheckbox", at(105, 112, 200, 20));
-    PrependInstNumCheckbox =
-        place(page1, new QCheckBox("Prepend Instrument Number", page1), "PrependInstNumCheckbox", at(105, 141, 200, 20));
+    PrependInstNumCheckbox = place(page1, new QCheckBox("Prepend Instrument Number", page1), "PrependInstNumCheckbox",
+                                   at(105, 141, 200, 20));
     StaticText2 = place(this, new QLabel(this), "StaticText2", {21, 229, 343, 25}, 10);
     StaticText2->setAlignment(Qt::AlignCenter);
     StaticText2->setWordWrap(true);

@@ -73,9 +73,12 @@ std::string memberName(int program, Numbering numbering)
 {
     std::string name = gmprogramnames::name(program);
     switch (numbering) {
-    case Numbering::Append: return name + " " + std::to_string(program);
-    case Numbering::Prepend: return std::to_string(program) + " " + name;
-    case Numbering::None: break;
+    case Numbering::Append:
+        return name + " " + std::to_string(program);
+    case Numbering::Prepend:
+        return std::to_string(program) + " " + name;
+    case Numbering::None:
+        break;
     }
     return name;
 }
@@ -130,7 +133,8 @@ std::string movedMembersMessage(const std::vector<Member>& members)
     if (list.empty())
         return {};
     return "Some instruments of the set were given the next free bank and preset, because theirs were "
-           "already in use: " + list + ".";
+           "already in use: " +
+           list + ".";
 }
 
 SingleResult chooseSingle(const Document& document, const SingleChoice& choice)

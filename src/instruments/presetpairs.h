@@ -50,8 +50,8 @@ std::string movedMembersMessage(const std::vector<Member>& members);
 
 // What the New Instrument sheet's single-instrument page asks for.
 struct SingleChoice {
-    bool automatic = true;  // "Set Bank and Preset Automatically"
-    bool drumSet = false;   // "GM Drum Set": bank 128
+    bool automatic = true; // "Set Bank and Preset Automatically"
+    bool drumSet = false;  // "GM Drum Set": bank 128
     int32_t bankSlider = 0, presetSlider = 0;
     std::string title;
 };

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QPointer>
 
-#include "platform/qt/guithread.h"
 #include "librarywindows/libnameconflictdialog.h"
+#include "platform/qt/guithread.h"
 
 namespace librarywindows {
 

@@ -18,12 +18,12 @@ enum class AlertAnswer { Default, Cancel, Alternate, None };
 struct AlertRequest {
     AlertIcon icon = AlertIcon::Caution;
     std::string message;
-    std::string explanation;      // smaller text under the message; empty for none
-    std::string defaultCaption;   // the action button (answers Return)
-    std::string cancelCaption;    // empty: no cancel button (otherwise answers Escape)
-    std::string alternateCaption; // empty: no alternate button
+    std::string explanation;        // smaller text under the message; empty for none
+    std::string defaultCaption;     // the action button (answers Return)
+    std::string cancelCaption;      // empty: no cancel button (otherwise answers Escape)
+    std::string alternateCaption;   // empty: no alternate button
     bool alternateMnemonic = false; // underline the alternate caption's first letter as its key
-    WindowHandle parent;          // none: application-modal
+    WindowHandle parent;            // none: application-modal
 };
 
 class AlertPresenter {

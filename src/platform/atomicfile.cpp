@@ -57,7 +57,7 @@ AtomicFile::AtomicFile(fs::path target) : m_target(std::move(target))
         fail("can't create a temporary file in " + folder.string(), EEXIST);
         return;
     }
-    struct stat st{};
+    struct stat st {};
     if (::lstat(m_target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
         ::fchmod(m_fd, st.st_mode & 07777);
 }

@@ -26,8 +26,7 @@ public:
     const std::filesystem::path& target() const { return m_target; }
 
     // The whole job in one call; `error` (if given) receives the reason of a failure.
-    static bool writeWhole(const std::filesystem::path& target, std::string_view bytes,
-                           std::string* error = nullptr);
+    static bool writeWhole(const std::filesystem::path& target, std::string_view bytes, std::string* error = nullptr);
     // Whether `fileName` is one of our temporary files (".<name>.<12 hex digits>.tmp"), which
     // folder listings leave out.
     static bool isTemporaryName(std::string_view fileName);

@@ -8,8 +8,8 @@
 namespace platform {
 
 struct Moment {
-    std::string shortDate;    // e.g. "12/17/26" in an English locale
-    std::string longTime;     // e.g. "09:05:03 AM"
+    std::string shortDate;         // e.g. "12/17/26" in an English locale
+    std::string longTime;          // e.g. "09:05:03 AM"
     std::int64_t totalSeconds = 0; // seconds since the Unix epoch
 };
 

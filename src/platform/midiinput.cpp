@@ -18,8 +18,7 @@ void MidiMailbox::post(uint8_t status, uint8_t data1, uint8_t data2)
 {
     if (!armed())
         return;
-    m_word.store(kFresh | status | (uint32_t(data1) << 8) | (uint32_t(data2) << 16),
-                 std::memory_order_release);
+    m_word.store(kFresh | status | (uint32_t(data1) << 8) | (uint32_t(data2) << 16), std::memory_order_release);
 }
 
 static MidiMessage decode(uint32_t word)
@@ -29,7 +28,10 @@ static MidiMessage decode(uint32_t word)
     return {int(word & 0xff), int((word >> 8) & 0xff), int((word >> 16) & 0xff)};
 }
 
-MidiMessage MidiMailbox::peek() const { return decode(m_word.load(std::memory_order_acquire)); }
+MidiMessage MidiMailbox::peek() const
+{
+    return decode(m_word.load(std::memory_order_acquire));
+}
 
 MidiMessage MidiMailbox::take()
 {
@@ -138,8 +140,7 @@ struct AlsaMidiInput::Impl {
     {
         MidiMailbox& box = midiMailbox();
         const auto postNote = [&](unsigned status) {
-            box.post(status | (ev->data.note.channel & 0x0f), ev->data.note.note & 0x7f,
-                     ev->data.note.velocity & 0x7f);
+            box.post(status | (ev->data.note.channel & 0x0f), ev->data.note.note & 0x7f, ev->data.note.velocity & 0x7f);
         };
         switch (ev->type) {
         case SND_SEQ_EVENT_NOTEON:
@@ -246,9 +247,9 @@ int AlsaMidiInput::createInputPort(const std::string& name)
         return d->failure();
     if (d->port >= 0)
         return 0;
-    const int port = snd_seq_create_simple_port(
-        d->seq, name.c_str(), SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE,
-        SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
+    const int port =
+        snd_seq_create_simple_port(d->seq, name.c_str(), SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE,
+                                   SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
     if (port < 0)
         return port;
     d->port = port;

@@ -153,7 +153,8 @@ std::string ResourceFork::toXml() const
 SidecarResult ResourceFork::load(std::string_view xml)
 {
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
+    const pugi::xml_parse_result parsed =
+        doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!parsed)
         // The parser may name the byte just past the end of a text cut short.
         return SidecarResult::failure(SidecarStatus::NotWellFormed, parsed.description(),

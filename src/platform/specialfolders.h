@@ -36,8 +36,8 @@ public:
 // Every folder is whatever the test put there (none by default).
 class FakeSpecialFolders final : public SpecialFolders {
 public:
-    std::optional<std::filesystem::path> applicationDataPath, configurationPath, homePath, desktopPath,
-        documentsPath, userSoundBanksPath, systemSoundBanksPath;
+    std::optional<std::filesystem::path> applicationDataPath, configurationPath, homePath, desktopPath, documentsPath,
+        userSoundBanksPath, systemSoundBanksPath;
 
     std::optional<std::filesystem::path> applicationData() const override { return applicationDataPath; }
     std::optional<std::filesystem::path> configuration() const override { return configurationPath; }

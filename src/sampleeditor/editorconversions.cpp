@@ -36,7 +36,10 @@ double sustainCentibels(double percent)
 }
 
 namespace {
-double atLeastOne(double v) { return std::isfinite(v) && v >= 1 ? v : 1; }
+double atLeastOne(double v)
+{
+    return std::isfinite(v) && v >= 1 ? v : 1;
+}
 }
 
 double vibratoFrequencyCents(double millihertz)
@@ -77,17 +80,26 @@ std::string loadedPanText(int32_t storedPan)
     return (v > 50 ? "R " : "L ") + Str(std::llabs(int64_t(storedPan)));
 }
 
-std::string reverbCell(int32_t reverb) { return Format(reverb, "##") + "%"; }
+std::string reverbCell(int32_t reverb)
+{
+    return Format(reverb, "##") + "%";
+}
 
-std::string reverbReadout(int32_t reverb) { return Format(reverb / 10.0, "######") + "%"; }
+std::string reverbReadout(int32_t reverb)
+{
+    return Format(reverb / 10.0, "######") + "%";
+}
 
-std::string resolutionLabel(double seconds) { return Format(seconds, "#.00") + " sec."; }
+std::string resolutionLabel(double seconds)
+{
+    return Format(seconds, "#.00") + " sec.";
+}
 
 std::string totalSamplesText(double frames, int32_t rate)
 {
     const double seconds = rate > 0 && std::isfinite(frames) ? frames / rate : 0.0;
-    return "Sample Frames: " + Format(frames, "############", ZeroText::Digit) + " (" +
-           Format(seconds, "#.00") + " sec.)";
+    return "Sample Frames: " + Format(frames, "############", ZeroText::Digit) + " (" + Format(seconds, "#.00") +
+           " sec.)";
 }
 
 int32_t gmDrum(int low, int high, int base)

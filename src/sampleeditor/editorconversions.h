@@ -34,7 +34,10 @@ double vibratoFrequencyDLS(double millihertz);
 double vibratoDelayTimecents(double milliseconds);
 
 // Pan slider (0..100, 50 centre) to the record's -500..500.
-constexpr int32_t panFromSlider(int32_t sliderValue) { return sliderValue * 10 - 500; }
+constexpr int32_t panFromSlider(int32_t sliderValue)
+{
+    return sliderValue * 10 - 500;
+}
 // The pan read-out and the pan cell for a slider value: "L 500" .. "Center" .. "R 500".
 std::string panText(int32_t sliderValue);
 // The read-out the loader writes for a stored pan: the slider's side, the stored magnitude.

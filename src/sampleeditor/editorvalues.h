@@ -14,9 +14,9 @@ struct EditorValues {
     // sliders (what the snapshot compares).
     int32_t lowKey = 60, baseKey = 60, highKey = 72, gmDrum = 0;
     int32_t lowSlider = 60, baseSlider = 60, highSlider = 72;
-    int32_t volume = 127; // the audition velocity
-    int32_t pan = 50;     // slider 0..100
-    int32_t reverb = 0;   // hidden, tenths of a percent
+    int32_t volume = 127;  // the audition velocity
+    int32_t pan = 50;      // slider 0..100
+    int32_t reverb = 0;    // hidden, tenths of a percent
     int32_t pitchBend = 2; // hidden, semitones
     // Modulation LFO: pitch depth (semitones), frequency (mHz), delay (ms), volume depth (hidden);
     // the two visible range switches and the hidden one the commit stores.

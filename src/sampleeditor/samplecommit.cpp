@@ -13,10 +13,16 @@ namespace sampleedit {
 
 namespace {
 
-double fieldNumber(const std::string& text) { return Val(text); }
+double fieldNumber(const std::string& text)
+{
+    return Val(text);
+}
 
 // A loop point as the change test reads it: the field's number to three decimals.
-double threeDecimals(double v) { return Val(Format(v, "####.000")); }
+double threeDecimals(double v)
+{
+    return Val(Format(v, "####.000"));
+}
 
 // The envelope field i against the record's editor value: unchanged while the field still shows
 // the loaded text or the same number.
@@ -31,8 +37,8 @@ bool envelopeFieldChanged(const std::string& text, double stored, int i)
 Snapshot takeSnapshot(const EditorValues& v)
 {
     Snapshot s;
-    s.slider = {double(v.lowSlider), double(v.baseSlider), double(v.highSlider), double(v.pan),
-                double(v.reverb),    double(v.vibPitch),   double(v.vibVolume),  double(v.vibFrequency),
+    s.slider = {double(v.lowSlider), double(v.baseSlider),     double(v.highSlider),  double(v.pan),
+                double(v.reverb),    double(v.vibPitch),       double(v.vibVolume),   double(v.vibFrequency),
                 double(v.vibDelay),  double(v.velocityBottom), double(v.velocityTop), double(v.exclusive)};
     for (size_t i = 0; i < 6; ++i)
         s.field[i] = v.envelope[i];
@@ -67,8 +73,7 @@ bool hasChanged(const EditorValues& v, const SampleSettings& r, const SampleRow&
     return false;
 }
 
-RowCells commitSample(EditorValues& v, EditKind kind, const Snapshot& snap, const LoadedLoop& loaded,
-                      SampleSettings& r)
+RowCells commitSample(EditorValues& v, EditKind kind, const Snapshot& snap, const LoadedLoop& loaded, SampleSettings& r)
 {
     RowCells cells;
     const bool onlyChanged = kind == EditKind::OnlyChanged;
@@ -156,10 +161,11 @@ RowCells commitSample(EditorValues& v, EditKind kind, const Snapshot& snap, cons
     if (other(v.resolution, snap.resolution))
         r.envVolumeResolution = v.resolution;
 
-    double* const timecents[6] = {&r.envVolumeDelay, &r.envVolumeAttack, &r.envVolumeHold,
-                                  &r.envVolumeDecay, nullptr,            &r.envVolumeRelease};
-    double* const last[6] = {&r.envVolumeDelayLast, &r.envVolumeAttackLast, &r.envVolumeHoldLast,
-                             &r.envVolumeDecayLast, nullptr,               &r.envVolumeReleaseLast};
+    double* const timecents[6] = {&r.envVolumeDelay, &r.envVolumeAttack, &r.envVolumeHold, &r.envVolumeDecay,
+                                  nullptr,           &r.envVolumeRelease};
+    double* const last[6] = {
+        &r.envVolumeDelayLast,  &r.envVolumeAttackLast, &r.envVolumeHoldLast, &r.envVolumeDecayLast, nullptr,
+        &r.envVolumeReleaseLast};
     for (size_t i : {size_t(0), size_t(1), size_t(2), size_t(3), size_t(4), size_t(5)}) {
         if (!field(i, v.envelope[i]))
             continue;

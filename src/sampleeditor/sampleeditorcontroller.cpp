@@ -55,12 +55,18 @@ struct Writing {
 EnvelopeHandle& handle(EnvelopeModel& m, int i)
 {
     switch (i) {
-    case 0: return m.handleDelay;
-    case 1: return m.handleAttack;
-    case 2: return m.handleHold;
-    case 3: return m.handleDecay;
-    case 4: return m.handleSustain;
-    default: return m.handleRelease;
+    case 0:
+        return m.handleDelay;
+    case 1:
+        return m.handleAttack;
+    case 2:
+        return m.handleHold;
+    case 3:
+        return m.handleDecay;
+    case 4:
+        return m.handleSustain;
+    default:
+        return m.handleRelease;
     }
 }
 
@@ -70,7 +76,10 @@ void setQuarter(EnvelopeModel& m, double quarter)
         handle(m, i).rangeMax = quarter;
 }
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+QString qs(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
 
 }
 
@@ -165,9 +174,15 @@ int SampleEditorController::screenWidth() const
     return m_env.screenWidth ? m_env.screenWidth() : WindowManager::mainScreenWidth();
 }
 
-void SampleEditorController::displayKeyLabels() { w.handlers.audition->DisplayKeyLabels(); }
+void SampleEditorController::displayKeyLabels()
+{
+    w.handlers.audition->DisplayKeyLabels();
+}
 
-void SampleEditorController::reload(QObject* control) { w.handlers.audition->ReloadThePlayer(control); }
+void SampleEditorController::reload(QObject* control)
+{
+    w.handlers.audition->ReloadThePlayer(control);
+}
 
 EditorValues SampleEditorController::editorValues() const
 {
@@ -566,12 +581,30 @@ void SampleEditorController::SampleDefValPBtn1_Action()
 }
 
 // The help line shows nothing: the hooks record the window's help-line lines only.
-void SampleEditorController::SampleDonePBtn1_MouseEnter() { VNLogAction(kMethod + "HelpTextOn"); }
-void SampleEditorController::SampleDonePBtn1_MouseExit() { VNLogAction(kMethod + "HelpTextOff"); }
-void SampleEditorController::SampleCancelPBtn1_MouseEnter() { VNLogAction(kMethod + "HelpTextOn"); }
-void SampleEditorController::SampleCancelPBtn1_MouseExit() { VNLogAction(kMethod + "HelpTextOff"); }
-void SampleEditorController::SampleDefValPBtn1_MouseEnter() { VNLogAction(kMethod + "HelpTextOn"); }
-void SampleEditorController::SampleDefValPBtn1_MouseExit() { VNLogAction(kMethod + "HelpTextOff"); }
+void SampleEditorController::SampleDonePBtn1_MouseEnter()
+{
+    VNLogAction(kMethod + "HelpTextOn");
+}
+void SampleEditorController::SampleDonePBtn1_MouseExit()
+{
+    VNLogAction(kMethod + "HelpTextOff");
+}
+void SampleEditorController::SampleCancelPBtn1_MouseEnter()
+{
+    VNLogAction(kMethod + "HelpTextOn");
+}
+void SampleEditorController::SampleCancelPBtn1_MouseExit()
+{
+    VNLogAction(kMethod + "HelpTextOff");
+}
+void SampleEditorController::SampleDefValPBtn1_MouseEnter()
+{
+    VNLogAction(kMethod + "HelpTextOn");
+}
+void SampleEditorController::SampleDefValPBtn1_MouseExit()
+{
+    VNLogAction(kMethod + "HelpTextOff");
+}
 
 // ---------------------------------------------------------------------------------------------
 // Snapshot, change test, commit
@@ -656,8 +689,8 @@ double SampleEditorController::LogBase(double x, int32_t base)
     return sampleedit::LogBase(x, base);
 }
 
-void SampleEditorController::UpdateSampleSettings(const std::string& guid, int low, int base, int high,
-                                                  int velocityLow, int velocityHigh)
+void SampleEditorController::UpdateSampleSettings(const std::string& guid, int low, int base, int high, int velocityLow,
+                                                  int velocityHigh)
 {
     HandlerGuard::run(kMethod + "UpdateSampleSettings", [&] {
         if (updateSampleByGuid(w.document(), guid, low, base, high, velocityLow, velocityHigh))

@@ -31,7 +31,10 @@ namespace {
 
 const std::string kControl = "SFDocWindow Control: ";
 
-QString number(int32_t v) { return QString::fromStdString(Str(v)); }
+QString number(int32_t v)
+{
+    return QString::fromStdString(Str(v));
+}
 
 }
 
@@ -265,7 +268,10 @@ void SampleEditorController::VibLFOTriSwitch2_MouseDown(int, int)
     page().showVibLFOReadout(2);
 }
 
-void SampleEditorController::VibLFOTriSwitch2_Open() { page().applyVibLFORange(2); }
+void SampleEditorController::VibLFOTriSwitch2_Open()
+{
+    page().applyVibLFORange(2);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Volume envelope
@@ -297,9 +303,8 @@ void SampleEditorController::EnvelopeViewTimer_Action()
     EditorState& e = w.editor;
     const int32_t n = w.state.sampleEditorEnvPitchResolution;
     e.ResolutionLabelPitch = Str(n) + " sec.";
-    for (EnvelopeHandle* h : {&e.EnvelopeView2.handleDelay, &e.EnvelopeView2.handleAttack,
-                              &e.EnvelopeView2.handleHold, &e.EnvelopeView2.handleDecay,
-                              &e.EnvelopeView2.handleRelease})
+    for (EnvelopeHandle* h : {&e.EnvelopeView2.handleDelay, &e.EnvelopeView2.handleAttack, &e.EnvelopeView2.handleHold,
+                              &e.EnvelopeView2.handleDecay, &e.EnvelopeView2.handleRelease})
         h->rangeMax = n;
 }
 
@@ -309,7 +314,10 @@ void SampleEditorController::EnvelopeView1_MouseUp(int, int)
     reload(page().EnvelopeView1);
 }
 
-void SampleEditorController::ADSRField_Open(int) { w.state.ADSRFieldKeypress = false; }
+void SampleEditorController::ADSRField_Open(int)
+{
+    w.state.ADSRFieldKeypress = false;
+}
 
 bool SampleEditorController::ADSRField_KeyDown(int, const QString&)
 {
@@ -393,9 +401,15 @@ void SampleEditorController::loopMarkerMoved(bool start)
     w.LoopUpdateTimer->setMode(1);
 }
 
-void SampleEditorController::waveDisplay_LoopStartChanged() { loopMarkerMoved(true); }
+void SampleEditorController::waveDisplay_LoopStartChanged()
+{
+    loopMarkerMoved(true);
+}
 
-void SampleEditorController::waveDisplay_LoopEndChanged() { loopMarkerMoved(false); }
+void SampleEditorController::waveDisplay_LoopEndChanged()
+{
+    loopMarkerMoved(false);
+}
 
 void SampleEditorController::loopFieldChanged(int field)
 {
@@ -416,9 +430,15 @@ void SampleEditorController::loopFieldChanged(int field)
         SomethingChanged();
 }
 
-void SampleEditorController::loopStartField_ValueChanged() { loopFieldChanged(1); }
+void SampleEditorController::loopStartField_ValueChanged()
+{
+    loopFieldChanged(1);
+}
 
-void SampleEditorController::loopEndField_ValueChanged() { loopFieldChanged(2); }
+void SampleEditorController::loopEndField_ValueChanged()
+{
+    loopFieldChanged(2);
+}
 
 void SampleEditorController::stepLoopField(int field, bool up)
 {
@@ -432,10 +452,22 @@ void SampleEditorController::stepLoopField(int field, bool up)
     w.LoopUpdateTimer->setMode(1);
 }
 
-void SampleEditorController::LoopStartArrows_Up() { stepLoopField(1, true); }
-void SampleEditorController::LoopStartArrows_Down() { stepLoopField(1, false); }
-void SampleEditorController::LoopEndArrows_Up() { stepLoopField(2, true); }
-void SampleEditorController::LoopEndArrows_Down() { stepLoopField(2, false); }
+void SampleEditorController::LoopStartArrows_Up()
+{
+    stepLoopField(1, true);
+}
+void SampleEditorController::LoopStartArrows_Down()
+{
+    stepLoopField(1, false);
+}
+void SampleEditorController::LoopEndArrows_Up()
+{
+    stepLoopField(2, true);
+}
+void SampleEditorController::LoopEndArrows_Down()
+{
+    stepLoopField(2, false);
+}
 
 void SampleEditorController::keyUp(int field, const QString& key)
 {
@@ -446,12 +478,30 @@ void SampleEditorController::keyUp(int field, const QString& key)
     w.LoopUpdateTimer->setMode(1);
 }
 
-void SampleEditorController::loopStartField_KeyUp(const QString& key) { keyUp(1, key); }
-void SampleEditorController::loopEndField_KeyUp(const QString& key) { keyUp(2, key); }
-void SampleEditorController::loopStartField_GotFocus() { page().LoopStartArrows->setEnabled(true); }
-void SampleEditorController::loopStartField_LostFocus() { page().LoopStartArrows->setEnabled(false); }
-void SampleEditorController::loopEndField_GotFocus() { page().LoopEndArrows->setEnabled(true); }
-void SampleEditorController::loopEndField_LostFocus() { page().LoopEndArrows->setEnabled(false); }
+void SampleEditorController::loopStartField_KeyUp(const QString& key)
+{
+    keyUp(1, key);
+}
+void SampleEditorController::loopEndField_KeyUp(const QString& key)
+{
+    keyUp(2, key);
+}
+void SampleEditorController::loopStartField_GotFocus()
+{
+    page().LoopStartArrows->setEnabled(true);
+}
+void SampleEditorController::loopStartField_LostFocus()
+{
+    page().LoopStartArrows->setEnabled(false);
+}
+void SampleEditorController::loopEndField_GotFocus()
+{
+    page().LoopEndArrows->setEnabled(true);
+}
+void SampleEditorController::loopEndField_LostFocus()
+{
+    page().LoopEndArrows->setEnabled(false);
+}
 
 void SampleEditorController::CheckBox1_Action()
 {

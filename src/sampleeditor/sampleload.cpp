@@ -40,8 +40,8 @@ LoadedSample loadSample(const SampleSettings& r)
     v.resolution = toInt32(r.envVolumeResolution);
     l.resolutionSeconds = EnvelopeModel::spanSeconds(v.resolution);
     l.resolutionLabel = resolutionLabel(l.resolutionSeconds);
-    l.envelopeHandles = {r.envVolumeDelayLast, r.envVolumeAttackLast, r.envVolumeHoldLast,
-                         r.envVolumeDecayLast,  r.envVolumeSustainLast, r.envVolumeReleaseLast};
+    l.envelopeHandles = {r.envVolumeDelayLast, r.envVolumeAttackLast,  r.envVolumeHoldLast,
+                         r.envVolumeDecayLast, r.envVolumeSustainLast, r.envVolumeReleaseLast};
     for (int i = 0; i < 5; ++i)
         v.envelope[size_t(i)] = Str(l.envelopeHandles[size_t(i)]);
     v.envelope[5] = Format(r.envVolumeReleaseLast, "0.000", ZeroText::Digit);
@@ -64,7 +64,7 @@ LoadedSample loadSample(const SampleSettings& r)
     l.velocityTopDisplay = Str(r.velocityRangeTop);
 
     l.pitchResolution = toInt32(r.envPitchResolution);
-    l.pitchHandles = {r.envPitchDelayLast, r.envPitchAttackLast, r.envPitchHoldLast,
+    l.pitchHandles = {r.envPitchDelayLast, r.envPitchAttackLast,  r.envPitchHoldLast,
                       r.envPitchDecayLast, r.envPitchSustainLast, r.envPitchReleaseLast};
     for (size_t i = 0; i < 6; ++i)
         l.pitchFields[i] = Str(l.pitchHandles[i]);

@@ -4,12 +4,6 @@
 #include "core/alerts.h"
 #include "core/handlerguard.h"
 #include "core/vnglobals.h"
-#include "docwindow/docwindowcollaborators.h"
-#include "docwindow/doclistbox.h"
-#include "docwindow/samplelistmodel.h"
-#include "docwindow/sfdocwindow.h"
-#include "docwindow/toolbaritems.h"
-#include "docwindow/modetimer.h"
 #include "document/asciicase.h"
 #include "document/document.h"
 #include "document/documentnumbers.h"
@@ -18,6 +12,12 @@
 #include "document/librarymetadata.h"
 #include "document/sampleremoval.h"
 #include "document/unusedsamples.h"
+#include "docwindow/doclistbox.h"
+#include "docwindow/docwindowcollaborators.h"
+#include "docwindow/modetimer.h"
+#include "docwindow/samplelistmodel.h"
+#include "docwindow/sfdocwindow.h"
+#include "docwindow/toolbaritems.h"
 #include "platform/qt/qtwindowhandle.h"
 #include "samplelist/samplelistrules.h"
 
@@ -40,9 +40,15 @@ namespace {
 constexpr const char* kWindow = "SFDocWindow";
 constexpr const char* kList = "SamplesLBox";
 
-std::string label(const char* event) { return HandlerGuard::controlEventLabel(kWindow, kList, event); }
+std::string label(const char* event)
+{
+    return HandlerGuard::controlEventLabel(kWindow, kList, event);
+}
 
-std::string methodLabel(const char* method) { return std::string(kWindow) + " Method: " + method; }
+std::string methodLabel(const char* method)
+{
+    return std::string(kWindow) + " Method: " + method;
+}
 
 }
 
@@ -57,7 +63,10 @@ void SampleListController::install()
     };
 }
 
-Document& SampleListController::doc() const { return w.document(); }
+Document& SampleListController::doc() const
+{
+    return w.document();
+}
 
 std::vector<int> SampleListController::selectedSampleRows() const
 {
@@ -73,8 +82,8 @@ void SampleListController::selectOnly(int row)
     if (!model || row < 0 || row >= model->rowCount())
         return;
     const QModelIndex index = model->index(row, 0);
-    w.SamplesLBox->selectionModel()->setCurrentIndex(
-        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    w.SamplesLBox->selectionModel()->setCurrentIndex(index,
+                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void SampleListController::updateMenus() const
@@ -264,8 +273,9 @@ bool SampleListController::SamplesLBox_CellClick(int row, int column, int, int)
         const int32_t t = now();
         if (s.LastClick == 0)
             s.LastClick = t;
-        const int32_t interval =
-            doubleClickTicks ? doubleClickTicks() : QGuiApplication::styleHints()->mouseDoubleClickInterval() * 60 / 1000;
+        const int32_t interval = doubleClickTicks
+                                     ? doubleClickTicks()
+                                     : QGuiApplication::styleHints()->mouseDoubleClickInterval() * 60 / 1000;
         const bool twice = t - s.LastClick < interval && s.LastClickCell == column && s.LastClickRow == row;
         if (twice && column > 0) {
             editCell(row, column);
@@ -397,8 +407,8 @@ void SampleListController::SamplesLBox_CellLostFocus(int row, int column)
     HandlerGuard::run(label("CellLostFocus"), [&] {
         if (row < 0 || row >= doc().sampleRowCount())
             return;
-        const std::string text = m_editor ? m_editor->text().toStdString()
-                                          : std::string(doc().sampleRow(row).cell(column));
+        const std::string text =
+            m_editor ? m_editor->text().toStdString() : std::string(doc().sampleRow(row).cell(column));
         const SampleSettingsPtr record = doc().recordForRow(row);
         if (!record)
             throw OutOfBoundsException("no record for the sample row");
@@ -506,8 +516,9 @@ bool SampleListController::_EditKopy_Action()
         if (!app || !w.state.instListBoxHasFocus || doc().instrumentCount() == 0)
             return;
         app->instrumentsToCopy.clear();
-        const QModelIndexList selected =
-            w.InstrumentsLBox->selectionModel() ? w.InstrumentsLBox->selectionModel()->selectedRows() : QModelIndexList();
+        const QModelIndexList selected = w.InstrumentsLBox->selectionModel()
+                                             ? w.InstrumentsLBox->selectionModel()->selectedRows()
+                                             : QModelIndexList();
         std::vector<int> rows;
         for (const QModelIndex& index : selected)
             if (!index.parent().isValid())
@@ -561,8 +572,9 @@ bool SampleListController::_EditPaste_Action()
         setDirtyAndMark();
         const int last = doc().instrumentCount() - 1;
         if (last >= 0 && w.InstrumentsLBox->model())
-            w.InstrumentsLBox->selectionModel()->setCurrentIndex(
-                w.InstrumentsLBox->model()->index(last, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            w.InstrumentsLBox->selectionModel()->setCurrentIndex(w.InstrumentsLBox->model()->index(last, 0),
+                                                                 QItemSelectionModel::ClearAndSelect |
+                                                                     QItemSelectionModel::Rows);
         checkForUnusedSamples();
         updateMenus();
     });

@@ -2,11 +2,11 @@
 
 #include <limits>
 
-#include "core/numbertext.h"
-#include "core/samplesettings.h"
 #include "core/alerts.h"
 #include "core/banksamplecheck.h"
 #include "core/buildfailure.h"
+#include "core/numbertext.h"
+#include "core/samplesettings.h"
 
 SF2BankPlan::Generator SF2BankPlan::range(SF2Generator oper, int32_t low, int32_t high)
 {

@@ -1,9 +1,9 @@
 #include "soundfont/sf2bankwriter.h"
 
+#include "core/buildfailure.h"
 #include "core/numbertext.h"
 #include "core/riffwriter.h"
 #include "core/sampledatacopier.h"
-#include "core/buildfailure.h"
 #include "soundfont/sf2records.h"
 #include "soundfont/sf2writerevents.h"
 

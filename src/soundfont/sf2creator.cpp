@@ -4,6 +4,7 @@
 
 #include "core/alerts.h"
 #include "core/builddestination.h"
+#include "core/buildfailure.h"
 #include "core/exceptions.h"
 #include "core/folders.h"
 #include "core/libraryfolder.h"
@@ -12,7 +13,6 @@
 #include "platform/services.h"
 #include "soundfont/sf2bankplan.h"
 #include "soundfont/sf2bankwriter.h"
-#include "core/buildfailure.h"
 #include "soundfont/soundfontthreadmulti.h"
 #include "soundfont/vnsfpreviewthread.h"
 
@@ -48,11 +48,11 @@ std::string SF2Creator::padInfoText(std::string_view text)
 
 uint64_t SF2Creator::headBytes() const
 {
-    constexpr uint64_t kRiffHead = 12;     // "RIFF", size, "sfbk"
-    constexpr uint64_t kListHead = 12;     // "LIST", size, "INFO"
-    constexpr uint64_t kChunkHead = 8;     // id, size
-    constexpr uint64_t kVersionBytes = 4;  // ifil: major, minor
-    constexpr uint64_t kTextChunks = 5;    // isng INAM IENG ICMT ISFT
+    constexpr uint64_t kRiffHead = 12;    // "RIFF", size, "sfbk"
+    constexpr uint64_t kListHead = 12;    // "LIST", size, "INFO"
+    constexpr uint64_t kChunkHead = 8;    // id, size
+    constexpr uint64_t kVersionBytes = 4; // ifil: major, minor
+    constexpr uint64_t kTextChunks = 5;   // isng INAM IENG ICMT ISFT
     uint64_t texts = kISFTBytes;
     for (const std::string* t : {&wSoundcard, &wSoundFontBankName, &wSoundEngineer, &wSoundComment})
         texts += padInfoText(*t).size();
@@ -256,8 +256,8 @@ void SF2Creator::SetSoundcard(const std::string& text)
 void SF2Creator::SetInstrumentName(const std::string& text)
 {
     log("SetInstrumentName");
-    wPresetName = SF2BankPlan::cutUtf8(text, text.size() >= SF2BankPlan::kNameBytes ? SF2BankPlan::kNameBytes - 1
-                                                                                      : text.size());
+    wPresetName =
+        SF2BankPlan::cutUtf8(text, text.size() >= SF2BankPlan::kNameBytes ? SF2BankPlan::kNameBytes - 1 : text.size());
     wPresetName.resize(SF2BankPlan::kNameBytes, '\0');
 }
 
@@ -310,14 +310,17 @@ void SF2Creator::SetBlibFileArray(const std::string& name)
         missingLibraryFiles.push_back(name);
 }
 
-#define ZL_APPEND_SETTER(setter, array, type)                                                                  \
-    void SF2Creator::setter(type value)                                                                        \
-    {                                                                                                          \
-        log(#setter);                                                                                          \
-        array.push_back(value);                                                                                \
+#define ZL_APPEND_SETTER(setter, array, type)                                                                          \
+    void SF2Creator::setter(type value)                                                                                \
+    {                                                                                                                  \
+        log(#setter);                                                                                                  \
+        array.push_back(value);                                                                                        \
     }
-#define ZL_APPEND_SETTER_QUIET(setter, array, type)                                                            \
-    void SF2Creator::setter(type value) { array.push_back(value); }
+#define ZL_APPEND_SETTER_QUIET(setter, array, type)                                                                    \
+    void SF2Creator::setter(type value)                                                                                \
+    {                                                                                                                  \
+        array.push_back(value);                                                                                        \
+    }
 
 ZL_APPEND_SETTER(SetSampleLoop, sampleLoop, int32_t)
 ZL_APPEND_SETTER(SetSampleReverb, sampleReverb, int32_t)

@@ -49,7 +49,10 @@ public:
     SF2Creator();
 
     template <class T>
-    static int32_t ubound(const std::vector<T>& array) { return int32_t(array.size()) - 1; }
+    static int32_t ubound(const std::vector<T>& array)
+    {
+        return int32_t(array.size()) - 1;
+    }
 
     // The bank's head, written through `out`.
     void FileBegin(RiffWriter& out);
@@ -149,10 +152,9 @@ public:
     std::vector<double> sampleLoopStart{0.0}, sampleLoopEnd{0.0};
     std::vector<int32_t> sampleKbdStart{0}, sampleKbdEnd{0}, sampleKbdBase{0};
     std::vector<int32_t> sampleLoop{0}, sampleReverb{0}, sampleChorus{0}, sampleAttackVolume{0}, samplePan{0},
-        sampleDecayVolEnv{0}, sampleSustainVolEnv{0}, sampleReleaseVolEnv{0}, sampleDelayVibLFO{0},
-        sampleFreqVibLFO{0}, sampleVibLFOPitch{0}, sampleVelocityTop{0}, sampleVelocityBottom{0},
-        sampleModLFOType{0}, sampleDelay{0}, sampleHold{0}, sampleCoarseTune{0}, sampleFineTune{0},
-        exclusive{0}, sampleVelocity{0};
+        sampleDecayVolEnv{0}, sampleSustainVolEnv{0}, sampleReleaseVolEnv{0}, sampleDelayVibLFO{0}, sampleFreqVibLFO{0},
+        sampleVibLFOPitch{0}, sampleVelocityTop{0}, sampleVelocityBottom{0}, sampleModLFOType{0}, sampleDelay{0},
+        sampleHold{0}, sampleCoarseTune{0}, sampleFineTune{0}, exclusive{0}, sampleVelocity{0};
     std::vector<double> modEnvToPitch{0.0};
 
     // The ISFT text, written with one NUL: 17 bytes padded with blanks so the chunk stays even.

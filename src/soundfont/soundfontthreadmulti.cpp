@@ -1,13 +1,13 @@
 #include "soundfont/soundfontthreadmulti.h"
 
 #include "core/alerts.h"
+#include "core/buildfailure.h"
 #include "core/exceptions.h"
+#include "core/libraryprobes.h"
 #include "core/numbertext.h"
 #include "core/vnglobals.h"
 #include "soundfont/sf2creator.h"
 #include "soundfont/sf2previewtarget.h"
-#include "core/buildfailure.h"
-#include "core/libraryprobes.h"
 
 namespace fs = std::filesystem;
 
@@ -49,7 +49,10 @@ void SoundFontThreadMulti::Run()
                    [this](const WorkerRunner::Outcome& outcome) { finishRun(outcome); });
 }
 
-void SoundFontThreadMulti::wait() { m_runner.wait(); }
+void SoundFontThreadMulti::wait()
+{
+    m_runner.wait();
+}
 
 void SoundFontThreadMulti::Init(bool playPreview)
 {
@@ -59,7 +62,10 @@ void SoundFontThreadMulti::Init(bool playPreview)
     PlayPreview = playPreview;
 }
 
-std::string SoundFontThreadMulti::currentmsg() const { return m_runner.context().message(); }
+std::string SoundFontThreadMulti::currentmsg() const
+{
+    return m_runner.context().message();
+}
 
 void SoundFontThreadMulti::UpdateProgress(int32_t value, const std::string& message)
 {
@@ -157,8 +163,7 @@ SF2BankPlan SoundFontThreadMulti::planBuild()
         inst.name = SF2BankPlan::nameField(name + std::string(20, ' '), ' ');
         for (int32_t j = 1; j <= c.PresetInstcountArray[size_t(i)]; ++j, ++k) {
             if (k > SF2Creator::ubound(c.PresetInstIndexArray))
-                throw listsDisagree("the instrument " + shownName(name) +
-                                    " has fewer samples than zones.");
+                throw listsDisagree("the instrument " + shownName(name) + " has fewer samples than zones.");
             const int32_t s = c.PresetInstIndexArray[size_t(k)] + 1;
             if (s < 1 || s > sampleCount)
                 throw listsDisagree("a zone of the instrument " + shownName(name) +
@@ -176,8 +181,7 @@ SF2BankPlan SoundFontThreadMulti::planBuild()
     if (plan.presets.empty() || sampleCount < 1)
         throw listsDisagree("no instrument of the document has samples.");
 
-    const auto probes =
-        probeLibraryFiles(std::vector<fs::path>(c.blibFileArray.begin() + 1, c.blibFileArray.end()));
+    const auto probes = probeLibraryFiles(std::vector<fs::path>(c.blibFileArray.begin() + 1, c.blibFileArray.end()));
     for (int32_t i = 1; i <= sampleCount; ++i) {
         const fs::path& file = c.blibFileArray[size_t(i)];
         const SampleSettingsPtr settings = c.currentSamplesSettings[size_t(i)];

@@ -16,10 +16,10 @@
 #include <memory>
 #include <string>
 
+#include "core/bankbuildobserver.h"
 #include "core/samplesettings.h"
 #include "core/workerrunner.h"
 #include "soundfont/sf2bankplan.h"
-#include "core/bankbuildobserver.h"
 #include "soundfont/sf2writerevents.h"
 
 class SF2Creator;

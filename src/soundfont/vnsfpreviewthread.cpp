@@ -1,11 +1,11 @@
 #include "soundfont/vnsfpreviewthread.h"
 
 #include "core/alerts.h"
+#include "core/buildfailure.h"
 #include "core/exceptions.h"
 #include "core/vnglobals.h"
 #include "soundfont/sf2creator.h"
 #include "soundfont/sf2previewtarget.h"
-#include "core/buildfailure.h"
 
 namespace fs = std::filesystem;
 

@@ -9,8 +9,8 @@
 #include "core/vnglobals.h"
 #include "platform/midiinput.h"
 #include "platform/services.h"
-#include "support/testpaths.h"
 #include "support/riffbytes.h"
+#include "support/testpaths.h"
 
 #include <QCloseEvent>
 #include <QPointer>
@@ -182,7 +182,10 @@ protected:
         return app;
     }
 
-    fs::path prefsFile() const { return home.root() / "home" / ".config" / "Zelvarachord" / "Zelvarachord 1.6 Preferences"; }
+    fs::path prefsFile() const
+    {
+        return home.root() / "home" / ".config" / "Zelvarachord" / "Zelvarachord 1.6 Preferences";
+    }
     fs::path dataFolder() const { return home.root() / "home" / ".local" / "share" / "Zelvarachord"; }
 
     // The texts of the action lines in memory, oldest first.

@@ -36,8 +36,7 @@ TEST(Launch, SecondLaunchHandsOverAndExits)
     const fs::path log = dir / "home/.local/share/Zelvarachord/Logs";
     // Start-up makes the log before the library and preview folders: wait for the last of them.
     const fs::path preview = dir / "home/.local/share/Zelvarachord/.Preview";
-    for (int i = 0; i < 150 && !(fs::exists(dir / "run/zelvarachord.socket") && fs::exists(log) &&
-                                fs::exists(preview));
+    for (int i = 0; i < 150 && !(fs::exists(dir / "run/zelvarachord.socket") && fs::exists(log) && fs::exists(preview));
          ++i)
         QThread::msleep(100);
     ASSERT_TRUE(fs::exists(dir / "run/zelvarachord.socket"));

@@ -92,8 +92,12 @@ TEST(MenuBar, MenusItemsCaptionsAndShortcutsAsDesigned)
 TEST(MenuBar, ShortcutNotation)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"Cmd+N", "Ctrl+N"}, {"Cmd+Shift+S", "Ctrl+Shift+S"}, {"Cmd+Option+C", "Ctrl+Alt+C"},
-        {"Cmd+;", "Ctrl+;"}, {"Cmd++", "Ctrl++"},             {"", ""},
+        {"Cmd+N", "Ctrl+N"},
+        {"Cmd+Shift+S", "Ctrl+Shift+S"},
+        {"Cmd+Option+C", "Ctrl+Alt+C"},
+        {"Cmd+;", "Ctrl+;"},
+        {"Cmd++", "Ctrl++"},
+        {"", ""},
     };
     for (const auto& [given, expected] : cases)
         EXPECT_EQ(MenuBarSpec::toPortableShortcut(given), expected) << given;
@@ -210,10 +214,8 @@ TEST_F(MenuEnablingTest, HandlersOfLaterLayersRecordTheirLineAndRunTheirHook)
         std::function<void()> App::*hook;
     };
     const Case cases[] = {
-        {"EditPreferences", &App::showPreferencesWindow},
-        {"ApplePreferences", &App::showPreferencesWindow},
-        {"LibraryImportfromSoundBank", &App::importFromSoundBank},
-        {"FileOpenSoundfont", &App::openBankAsDocument},
+        {"EditPreferences", &App::showPreferencesWindow},          {"ApplePreferences", &App::showPreferencesWindow},
+        {"LibraryImportfromSoundBank", &App::importFromSoundBank}, {"FileOpenSoundfont", &App::openBankAsDocument},
         {"FileImportSoundFont", &App::importBankAsDocument},
     };
     for (const Case& c : cases) {

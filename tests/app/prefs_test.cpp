@@ -1,8 +1,8 @@
 // The preferences record and file: defaults, the exact file text, read rules, the appearance
 // colours, recent documents, atomic saving; and the theme colour lookups.
-#include "controls/palettethemecolors.h"
 #include "app/vnprefsclass.h"
 #include "appfixture.h"
+#include "controls/palettethemecolors.h"
 
 #include <gtest/gtest.h>
 
@@ -120,7 +120,8 @@ TEST_F(PrefsTest, SavedFileHasEveryKeyInOrder)
                                  "WhiteKeySelectionColorRed:187\nWhiteKeySelectionColorGreen:187\n"
                                  "WhiteKeySelectionColorBlue:255\n"
                                  "KeyboardOctaveNumberingOn:True\noctaveLabel:2\n"
-                                 "recentItem0:" + recent->items()[0].string() + "\nrecentItem1:" + recent->items()[1].string() + "\n";
+                                 "recentItem0:" +
+                                 recent->items()[0].string() + "\nrecentItem1:" + recent->items()[1].string() + "\n";
     EXPECT_EQ(readFile(file), expected);
 }
 
@@ -165,7 +166,8 @@ TEST_F(PrefsTest, ReadRules)
     };
     const Case cases[] = {
         // Missing keys read as empty values, not as defaults.
-        {"AppearanceColors:False\n", [](auto& p) {
+        {"AppearanceColors:False\n",
+         [](auto& p) {
              EXPECT_EQ(p.themeName, "");
              EXPECT_EQ(p.octaveLabel, 0);
              EXPECT_FALSE(p.removalWarning);
@@ -173,17 +175,25 @@ TEST_F(PrefsTest, ReadRules)
              EXPECT_EQ(p.baseKeyColor, (VNColor{0, 0, 0}));
          }},
         // A file from before the sample-used colour: that colour alone takes its default.
-        {"ThemeName:Gold\n", [](auto& p) { EXPECT_EQ(p.sampleUsedTextColor, (VNColor{0, 75, 255})); }},
-        {"SampleUsedTextColorRed:9\n", [](auto& p) { EXPECT_EQ(p.sampleUsedTextColor, (VNColor{9, 0, 0})); }},
+        {"ThemeName:Gold\n",
+         [](auto& p) {
+             EXPECT_EQ(p.sampleUsedTextColor, (VNColor{0, 75, 255}));
+         }},
+        {"SampleUsedTextColorRed:9\n",
+         [](auto& p) {
+             EXPECT_EQ(p.sampleUsedTextColor, (VNColor{9, 0, 0}));
+         }},
         // The first occurrence wins.
         {"ThemeName:Gold\nThemeName:Teal\n", [](auto& p) { EXPECT_EQ(p.themeName, "Gold"); }},
         // A key inside a typed text never stands in for that setting.
-        {"DefaultEngineer:x ThemeName:Evil\nThemeName:Gold\n", [](auto& p) {
+        {"DefaultEngineer:x ThemeName:Evil\nThemeName:Gold\n",
+         [](auto& p) {
              EXPECT_EQ(p.defaultEngineer, "x ThemeName:Evil");
              EXPECT_EQ(p.themeName, "Gold");
          }},
         // Booleans: only True; integers: leading number, 0 otherwise; components clamped.
-        {"RemovalWarning:true\nDisplayHelpText:True\n", [](auto& p) {
+        {"RemovalWarning:true\nDisplayHelpText:True\n",
+         [](auto& p) {
              EXPECT_FALSE(p.removalWarning);
              EXPECT_TRUE(p.displayHelpText);
          }},
@@ -195,7 +205,8 @@ TEST_F(PrefsTest, ReadRules)
          }},
         {"DocumentWindowLeft:99999999999\n", [](auto& p) { EXPECT_EQ(p.docWinLeft, INT32_MAX); }},
         // A value ends at the line end (CR LF too); unknown lines are ignored.
-        {"junk\r\nDefaultEngineer:Ana\r\nThemeName:Rose", [](auto& p) {
+        {"junk\r\nDefaultEngineer:Ana\r\nThemeName:Rose",
+         [](auto& p) {
              EXPECT_EQ(p.defaultEngineer, "Ana");
              EXPECT_EQ(p.themeName, "Rose");
          }},

@@ -1,13 +1,13 @@
 // The About box, help, MIDI set-up and mailbox, the single-instance hand-over, the file-type
 // table and the recognition of documents.
 #include "app/documentkind.h"
-#include "document/documentwriter.h"
 #include "app/filetypes.h"
 #include "app/helpviewer.h"
+#include "app/rowpicture.h"
 #include "app/singleinstance.h"
 #include "app/splashscreen.h"
 #include "appfixture.h"
-#include "app/rowpicture.h"
+#include "document/documentwriter.h"
 #include "platform/resourcestore.h"
 
 #include <QDir>
@@ -150,7 +150,8 @@ TEST(Help, OrderOfAttempts)
 TEST(Help, TheShippedGuideIsInTheBuildTree)
 {
     // Beside the build's programs, as beside the installed one: <prefix>/share/zelvarachord.
-    const fs::path shared = fs::path(QCoreApplication::applicationDirPath().toStdString()).parent_path() / "share" / "zelvarachord";
+    const fs::path shared =
+        fs::path(QCoreApplication::applicationDirPath().toStdString()).parent_path() / "share" / "zelvarachord";
     const std::string page = readFile(HelpViewer::helpPage(shared));
     EXPECT_TRUE(fs::exists(shared / "usedsample.png"));
     EXPECT_NE(page.find("<title>Zelvarachord User Guide</title>"), std::string::npos);
@@ -159,7 +160,8 @@ TEST(Help, TheShippedGuideIsInTheBuildTree)
 // One artwork for the row pictures, at 1x and 2x: the high-density file shows at the same size.
 TEST(RowPictures, OneArtworkAtOneAndTwoTimes)
 {
-    const fs::path shared = fs::path(QCoreApplication::applicationDirPath().toStdString()).parent_path() / "share" / "zelvarachord";
+    const fs::path shared =
+        fs::path(QCoreApplication::applicationDirPath().toStdString()).parent_path() / "share" / "zelvarachord";
     for (const char* name : {"unusedsample.png", "usedsample.png", "usedsampleselected.png"}) {
         SCOPED_TRACE(name);
         const QPixmap normal = loadRowPicture(shared, name, 1.0);
@@ -169,7 +171,8 @@ TEST(RowPictures, OneArtworkAtOneAndTwoTimes)
         EXPECT_EQ(sharp.deviceIndependentSize(), QSizeF(16, 16));
         // The same picture: the 2x one scaled down matches the 1x one closely.
         const QImage a = normal.toImage().convertToFormat(QImage::Format_ARGB32);
-        const QImage b = sharp.toImage().scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        const QImage b = sharp.toImage()
+                             .scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                              .convertToFormat(QImage::Format_ARGB32);
         int far = 0;
         for (int y = 0; y < 16; ++y)
@@ -189,9 +192,9 @@ TEST(MidiSetupLines, NoDevicesNoSources)
     std::vector<std::string> lines;
     MidiSetup::InitMIDI(midi, [&](const std::string& l) { lines.push_back(l); });
     EXPECT_EQ(lines, (std::vector<std::string>{"Device Count: 0", "---------------------------------------",
-                                                "CreateClient = 0", "CreateInputPort = 0"}));
-    EXPECT_EQ(midi.calls, (std::vector<std::string>{"deviceCount", "createClient Midi Echo",
-                                                     "createInputPort Input Port"}));
+                                               "CreateClient = 0", "CreateInputPort = 0"}));
+    EXPECT_EQ(midi.calls,
+              (std::vector<std::string>{"deviceCount", "createClient Midi Echo", "createInputPort Input Port"}));
 }
 
 TEST(MidiSetupLines, DevicesSourcesAndFailures)
@@ -204,10 +207,10 @@ TEST(MidiSetupLines, DevicesSourcesAndFailures)
     std::vector<std::string> lines;
     MidiSetup::InitMIDI(midi, [&](const std::string& l) { lines.push_back(l); });
     const std::string sep(39, '-');
-    EXPECT_EQ(lines, (std::vector<std::string>{"Device Count: 2", sep, "Device1: Keys", "Manufacturer: Maker",
-                                                "Device Model: K-61", sep, "Device2: Pads", "Manufacturer: ",
-                                                "Device Model: ", sep, "CreateClient = 0", "CreateInputPort = -2",
-                                                "ConnectSource(0) = -19", sep, "ConnectSource(1) = -19", sep}));
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "Device Count: 2", sep, "Device1: Keys", "Manufacturer: Maker", "Device Model: K-61", sep,
+                         "Device2: Pads", "Manufacturer: ", "Device Model: ", sep, "CreateClient = 0",
+                         "CreateInputPort = -2", "ConnectSource(0) = -19", sep, "ConnectSource(1) = -19", sep}));
     // Each source is fetched before it is connected.
     EXPECT_EQ(std::vector<std::string>(midi.calls.end() - 4, midi.calls.end()),
               (std::vector<std::string>{"getSource 0", "connectSource 0", "getSource 1", "connectSource 1"}));
@@ -248,9 +251,19 @@ TEST(SingleInstanceMessages, StrictDecoding)
     EXPECT_EQ(SingleInstance::decode(SingleInstance::encode(paths)), paths);
     EXPECT_EQ(SingleInstance::decode(SingleInstance::encode({})), QStringList());
     const QByteArray bad[] = {
-        "", "ZLOPEN1\n", "ZLOPEN2\n0\n", "ZLOPEN1\n1\n", "ZLOPEN1\n1\n5\n/a/b", "ZLOPEN1\n1\n4\n/a/bX",
-        "ZLOPEN1\n1\n3\nabc", "ZLOPEN1\n-1\n", "ZLOPEN1\n 1\n3\n/ab", "ZLOPEN1\n1\n0\n",
-        QByteArray("ZLOPEN1\n1\n3\n/a\0", 16), "ZLOPEN1\n9999999999\n", "ZLOPEN1\n1\n2\n/\xff",
+        "",
+        "ZLOPEN1\n",
+        "ZLOPEN2\n0\n",
+        "ZLOPEN1\n1\n",
+        "ZLOPEN1\n1\n5\n/a/b",
+        "ZLOPEN1\n1\n4\n/a/bX",
+        "ZLOPEN1\n1\n3\nabc",
+        "ZLOPEN1\n-1\n",
+        "ZLOPEN1\n 1\n3\n/ab",
+        "ZLOPEN1\n1\n0\n",
+        QByteArray("ZLOPEN1\n1\n3\n/a\0", 16),
+        "ZLOPEN1\n9999999999\n",
+        "ZLOPEN1\n1\n2\n/\xff",
     };
     for (const QByteArray& b : bad)
         EXPECT_FALSE(SingleInstance::decode(b).has_value()) << b.toStdString();
@@ -286,8 +299,9 @@ TEST(SingleInstanceFolder, AFolderOthersMayEnterIsNotUsed)
     const QString made = SingleInstance::defaultFolder();
     ASSERT_FALSE(made.isEmpty());
     EXPECT_TRUE(made.startsWith(QString::fromStdString(tmp.path().string())));
-    EXPECT_EQ(QFileInfo(made).permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-                                              | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther),
+    EXPECT_EQ(QFileInfo(made).permissions() &
+                  (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                   QFileDevice::WriteOther | QFileDevice::ExeOther),
               QFileDevice::Permissions());
 
     // The same name opened to everyone (as someone else could have prepared it): not used, and
@@ -318,11 +332,11 @@ TEST(FileTypeTable, TwentyThreeKindsInOrder)
     EXPECT_EQ(table[12].macCreator, "R*ch");
     EXPECT_EQ(table[22].name, "text/html");
     const auto& registry = platform::FileTypeRegistry::instance();
-    for (const auto& [name, type, creator] : std::vector<std::tuple<std::string, std::string, std::string>>{
-             {"Zelvarachord XML Document", "zLGd", "vUdi"},
-             {"audio/wav", ".WAV", "TVOD"},
-             {"Zelvarachord Library File", "WAVE", "zLGb"},
-             {"LogFile", "TEXT", "R*ch"}}) {
+    for (const auto& [name, type, creator] :
+         std::vector<std::tuple<std::string, std::string, std::string>>{{"Zelvarachord XML Document", "zLGd", "vUdi"},
+                                                                        {"audio/wav", ".WAV", "TVOD"},
+                                                                        {"Zelvarachord Library File", "WAVE", "zLGb"},
+                                                                        {"LogFile", "TEXT", "R*ch"}}) {
         const auto kind = registry.byName(name);
         ASSERT_TRUE(kind) << name;
         EXPECT_EQ(kind->macType, type);

@@ -1,9 +1,9 @@
 // Start-up in its fixed order with its side effects, documents given at launch, the checks that
 // stop the start-up, and the clean-up at quit.
 #include "app/documentkind.h"
-#include "document/documentwriter.h"
 #include "appfixture.h"
 #include "core/folders.h"
+#include "document/documentwriter.h"
 
 #include <QAction>
 #include <QMenu>
@@ -55,10 +55,10 @@ TEST_F(StartupTest, FirstLaunchRunsEveryStepInOrder)
     app->Open();
 
     const auto texts = actionTexts();
-    const auto at = positions(texts, {"App Event: Open", "VNPrefsClass Method: VNPrefsClass",
-                                      "VNPrefsClass Method: ReadPrefs", "VNPrefsClass Method: InitDefaults",
-                                      "App Method: VNAuditSystemRequirements", "VNGlobals Method: VNSetupLogFile",
-                                      "App Method: CreateNewDocument"});
+    const auto at =
+        positions(texts, {"App Event: Open", "VNPrefsClass Method: VNPrefsClass", "VNPrefsClass Method: ReadPrefs",
+                          "VNPrefsClass Method: InitDefaults", "App Method: VNAuditSystemRequirements",
+                          "VNGlobals Method: VNSetupLogFile", "App Method: CreateNewDocument"});
     EXPECT_TRUE(std::is_sorted(at.begin(), at.end()));
 
     // Preferences defaults, no file written yet; the folders and the log's opening block.
@@ -81,8 +81,8 @@ TEST_F(StartupTest, FirstLaunchRunsEveryStepInOrder)
 
     // MIDI set-up last: the client, the port and the one source.
     EXPECT_EQ(midiLines, (std::vector<std::string>{"Device Count: 0", "---------------------------------------",
-                                                    "CreateClient = 0", "CreateInputPort = 0", "ConnectSource(0) = 0",
-                                                    "---------------------------------------"}));
+                                                   "CreateClient = 0", "CreateInputPort = 0", "ConnectSource(0) = 0",
+                                                   "---------------------------------------"}));
     EXPECT_TRUE(platform::midiMailbox().armed());
     closeWindows();
 }

@@ -80,7 +80,10 @@ protected:
         fs::create_directories(output);
     }
 
-    fs::path addWav(const std::string& name, size_t frames, double hz = 441.0) { return samples.addWav(name, frames, hz); }
+    fs::path addWav(const std::string& name, size_t frames, double hz = 441.0)
+    {
+        return samples.addWav(name, frames, hz);
+    }
 
     static SampleSettingsPtr settings(int low = 60, int high = 72, int base = 60)
     {

@@ -51,19 +51,18 @@ TEST_F(MidiRelayTest, NoteMessagesOfChannelOnePlayAndAreConsumed)
 {
     struct Step {
         uint8_t status, note, velocity;
-        int sounding;     // voices on the channel afterwards
-        int entry;        // noteVelocity[note] afterwards
+        int sounding; // voices on the channel afterwards
+        int entry;    // noteVelocity[note] afterwards
         bool consumed;
     } steps[] = {
-        {0x90, 60, 100, 1, 100, true}, // note starts
-        {0x90, 60, 90, 1, 100, true},  // again while sounding: swallowed
-        {0x90, 60, 0, 0, 0, true},     // velocity 0 ends it
-        {0x90, 60, 0, 0, 0, false},    // velocity 0 while silent: left waiting
-        {0x90, 62, 80, 1, 80, true},
-        {0x80, 62, 64, 0, 0, true},    // note-off
-        {0x80, 63, 64, 0, 0, true},    // note-off of a silent note still consumed
-        {0x91, 60, 100, 0, 0, false},  // channel 2: ignored and left
-        {0xB0, 7, 100, 0, 0, false},   // a controller: ignored and left
+        {0x90, 60, 100, 1, 100, true},                             // note starts
+        {0x90, 60, 90, 1, 100, true},                              // again while sounding: swallowed
+        {0x90, 60, 0, 0, 0, true},                                 // velocity 0 ends it
+        {0x90, 60, 0, 0, 0, false},                                // velocity 0 while silent: left waiting
+        {0x90, 62, 80, 1, 80, true},   {0x80, 62, 64, 0, 0, true}, // note-off
+        {0x80, 63, 64, 0, 0, true},                                // note-off of a silent note still consumed
+        {0x91, 60, 100, 0, 0, false},                              // channel 2: ignored and left
+        {0xB0, 7, 100, 0, 0, false},                               // a controller: ignored and left
     };
     for (const Step& s : steps) {
         box.post(s.status, s.note, s.velocity);

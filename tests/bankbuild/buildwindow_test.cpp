@@ -26,11 +26,11 @@
 #include "platform/services.h"
 #include "support/banktestdocument.h"
 
-#include <optional>
 #include "support/dlsreadback.h"
 #include "support/fluidoracle.h"
 #include "support/instpatchoracle.h"
 #include "support/sf2readback.h"
+#include <optional>
 
 namespace {
 
@@ -60,7 +60,10 @@ std::vector<Preset> fluidPresets(const fs::path& bank)
     return out;
 }
 
-std::string padded(const std::string& name) { return name + std::string(19 - name.size(), ' '); }
+std::string padded(const std::string& name)
+{
+    return name + std::string(19 - name.size(), ' ');
+}
 
 class BuildWindowTest : public docwindowtest::DocWindowFixture {
 protected:
@@ -172,8 +175,8 @@ protected:
 
     static void expectSounds(const fs::path& bank, int bankNumber, int preset, int key)
     {
-        const auto render = testsupport::renderWithFluid(bank, {.bank = bankNumber, .preset = preset, .key = key,
-                                                                .seconds = 0.2});
+        const auto render =
+            testsupport::renderWithFluid(bank, {.bank = bankNumber, .preset = preset, .key = key, .seconds = 0.2});
         ASSERT_TRUE(render.loaded);
         EXPECT_GT(testsupport::rms(render.left) + testsupport::rms(render.right), 0.005)
             << bank << " is silent on key " << key;
@@ -264,10 +267,10 @@ TEST_F(BuildWindowTest, SoundFontBankHoldsThePresetsZonesAndSound)
         size_t voices;
         int rootKey, loopMode;
     } zones[] = {
-        {40, 100, 1, 48, 1},  // Low: its own root key, looped
+        {40, 100, 1, 48, 1}, // Low: its own root key, looped
         {59, 127, 1, 48, 1},
-        {60, 100, 1, 72, 0},  // High
-        {60, 101, 0, 0, 0},   // above High's velocities
+        {60, 100, 1, 72, 0}, // High
+        {60, 101, 0, 0, 0},  // above High's velocities
     };
     for (const Zone& z : zones) {
         SCOPED_TRACE(testing::Message() << "key " << z.key << " velocity " << z.velocity);

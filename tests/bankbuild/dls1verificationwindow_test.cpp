@@ -1,7 +1,7 @@
 // The DLS Level 1 verification sheet, and the hand-over of a DLS build's reports to the GUI
 // thread.
-#include "bankbuild/dls1verificationwindow.h"
 #include "bankbuild/bankbuildrelay.h"
+#include "bankbuild/dls1verificationwindow.h"
 #include "platform/services.h"
 
 #include <QApplication>
@@ -131,7 +131,10 @@ public:
         requests.push_back(request);
         return platform::AlertAnswer::Default;
     }
-    void showWarning(const std::string&, platform::WindowHandle) override { threads.push_back(QThread::currentThread()); }
+    void showWarning(const std::string&, platform::WindowHandle) override
+    {
+        threads.push_back(QThread::currentThread());
+    }
     void beep() override {}
     std::vector<QThread*> threads;
     std::vector<platform::AlertRequest> requests;

@@ -55,12 +55,9 @@ TEST(BuildForm, EachSettingsTextShowsAsItsRuleSays)
         int levelIndex, destinationIndex;
         bool checked;
     } popups[] = {
-        {"0", "1", "7", "1", true, 1, 7, true},
-        {"1", "0", "9", "0", false, 0, 9, false},
-        {"", "", "", "", false, 0, 0, false},
-        {"x", "abc", "Logic", "yes", false, 0, 0, false},
-        {"00", "5", "10", "1 ", false, 0, 0, false},
-        {"0", "1.9", "3 ", "1", true, 1, 3, true},
+        {"0", "1", "7", "1", true, 1, 7, true},      {"1", "0", "9", "0", false, 0, 9, false},
+        {"", "", "", "", false, 0, 0, false},        {"x", "abc", "Logic", "yes", false, 0, 0, false},
+        {"00", "5", "10", "1 ", false, 0, 0, false}, {"0", "1.9", "3 ", "1", true, 1, 3, true},
     };
     for (const auto& c : popups) {
         DocBuildSettings s;

@@ -17,7 +17,10 @@ namespace {
 
 using testsupport::addTestSample;
 
-std::string field(const std::string& name) { return instrumentNameField(name); }
+std::string field(const std::string& name)
+{
+    return instrumentNameField(name);
+}
 
 TEST(InstrumentNameField, IsTwentyBytesEndingInOneNul)
 {

@@ -41,7 +41,7 @@ void setValues(FieldEnvelope& env, double span, std::array<double, 6> values)
 {
     env.Init(W, H);
     env.span = span;
-    EnvelopeHandle* handles[6] = {&env.handleDelay, &env.handleAttack, &env.handleHold,
+    EnvelopeHandle* handles[6] = {&env.handleDelay, &env.handleAttack,  &env.handleHold,
                                   &env.handleDecay, &env.handleSustain, &env.handleRelease};
     for (int i = 0; i < 6; ++i) {
         handles[i]->value = values[i];
@@ -64,8 +64,8 @@ TEST(EnvelopeHandles, PressPicksTheEarliestHandleUnderThePoint)
 {
     FieldEnvelope env;
     env.Init(W, H);
-    const std::pair<std::pair<int, int>, int> cases[] = {
-        {{0, 0}, 1}, {{5, 70}, 0}, {{8, 3}, 1}, {{12, 3}, 2}, {{14, 3}, 2}, {{258, 4}, 4}};
+    const std::pair<std::pair<int, int>, int> cases[] = {{{0, 0}, 1},  {{5, 70}, 0}, {{8, 3}, 1},
+                                                         {{12, 3}, 2}, {{14, 3}, 2}, {{258, 4}, 4}};
     for (auto [pt, which] : cases) {
         env.whichDragged = -1;
         EXPECT_TRUE(env.mouseDown(pt.first, pt.second));
@@ -134,7 +134,7 @@ TEST(EnvelopeValues, DegenerateSpansNeverDivideByZero)
     // A zero range (a span of under four seconds once rounded, in the old form) places each
     // handle on its lower limit.
     env.span = 0.0;
-    EnvelopeHandle* handles[6] = {&env.handleDelay, &env.handleAttack, &env.handleHold,
+    EnvelopeHandle* handles[6] = {&env.handleDelay, &env.handleAttack,  &env.handleHold,
                                   &env.handleDecay, &env.handleSustain, &env.handleRelease};
     for (EnvelopeHandle* h : handles) {
         h->rangeMax = 0;
@@ -153,8 +153,8 @@ TEST(EnvelopeValues, DegenerateSpansNeverDivideByZero)
         tiny.Init(w, h);
         tiny.whichDragged = 3;
         tiny.mouseDrag(2, 2, w, h);
-        for (const EnvelopeHandle* hd : {&tiny.handleDelay, &tiny.handleAttack, &tiny.handleHold,
-                                         &tiny.handleDecay, &tiny.handleSustain, &tiny.handleRelease})
+        for (const EnvelopeHandle* hd : {&tiny.handleDelay, &tiny.handleAttack, &tiny.handleHold, &tiny.handleDecay,
+                                         &tiny.handleSustain, &tiny.handleRelease})
             EXPECT_TRUE(std::isfinite(hd->value)) << w << "x" << h;
     }
 }
@@ -208,7 +208,7 @@ TEST(EnvelopeDrag, PushedGroupsStopBeforeSqueezingLaterStages)
         {0, 200, 56, 76, 96, 116}, // the decay meets the release's margin (120 - 4)
         {1, 200, 0, 76, 96, 116},
         {2, 200, 0, 20, 96, 116},
-        {0, 30, 30, 50, 70, 90},  // room enough: the group just moves
+        {0, 30, 30, 50, 70, 90}, // room enough: the group just moves
     };
     for (const Case& c : cases) {
         FieldEnvelope env;
@@ -260,7 +260,8 @@ TEST(EnvelopeDrag, AnyDragKeepsStagesOrderedAndInsideTheirLimits)
         ASSERT_LE(d.handleHold.x, W - 27);
         ASSERT_LE(d.handleDecay.x, W - 18);
         ASSERT_LE(d.handleRelease.x, W - 9);
-        for (const EnvelopeHandle* h : {&d.handleDelay, &d.handleAttack, &d.handleHold, &d.handleDecay, &d.handleRelease})
+        for (const EnvelopeHandle* h :
+             {&d.handleDelay, &d.handleAttack, &d.handleHold, &d.handleDecay, &d.handleRelease})
             ASSERT_GE(h->value, 0.0) << step;
         for (const std::string& t : d.fields)
             ASSERT_NE(t.front(), '-') << step;

@@ -33,7 +33,10 @@ protected:
 };
 
 // A point on the white-key row over key k (its lower half).
-int whiteX(int k) { return PianoKeyboardModel::keyLeftOf(k) + 2; }
+int whiteX(int k)
+{
+    return PianoKeyboardModel::keyLeftOf(k) + 2;
+}
 
 }
 
@@ -67,9 +70,9 @@ TEST(KeyboardLayout, WhichKeyCoversEveryPointAndClampsToTheStrip)
         int scroll, x, y, key;
     };
     const Case cases[] = {
-        {0, 0, 60, 0},     {0, 15, 60, 0},    {0, 16, 60, 2},     {0, 12, 10, 1},   {0, 19, 51, 1},
-        {0, 19, 52, 2},    {0, 40, 10, 4},    {0, 1199, 60, 127}, {0, 1198, 10, 127}, {0, -5, 10, 0},
-        {0, 5000, 60, 127}, {-400, 0, 60, 43}, {0, 30, -20, 3},   {0, 30, 200, 2},
+        {0, 0, 60, 0},      {0, 15, 60, 0},    {0, 16, 60, 2},     {0, 12, 10, 1},     {0, 19, 51, 1},
+        {0, 19, 52, 2},     {0, 40, 10, 4},    {0, 1199, 60, 127}, {0, 1198, 10, 127}, {0, -5, 10, 0},
+        {0, 5000, 60, 127}, {-400, 0, 60, 43}, {0, 30, -20, 3},    {0, 30, 200, 2},
     };
     RecordingKeyboard kb;
     for (const Case& c : cases) {
@@ -81,8 +84,8 @@ TEST(KeyboardLayout, WhichKeyCoversEveryPointAndClampsToTheStrip)
 TEST(KeyboardLayout, NoteTextNamesTheKeyAndItsOctave)
 {
     RecordingKeyboard kb;
-    const std::pair<int, const char*> cases[] = {
-        {63, "Key: Eb5"}, {70, "Key: Bb5"}, {66, "Key: F#5"}, {60, "Key: C5"}, {0, "Key: C0"}, {127, "Key: G10"}};
+    const std::pair<int, const char*> cases[] = {{63, "Key: Eb5"}, {70, "Key: Bb5"}, {66, "Key: F#5"},
+                                                 {60, "Key: C5"},  {0, "Key: C0"},   {127, "Key: G10"}};
     for (auto [key, text] : cases) {
         kb.SetNoteValueProperties(PianoKeyboardModel::keyLeftOf(key) + (KeyClass::isBlack(key) ? 2 : 1),
                                   KeyClass::isBlack(key) ? 10 : 80);
@@ -161,7 +164,7 @@ TEST(KeyboardPreview, ReleasingAwayFromTheSoundingKeyReleasesBoth)
     kb.mouseDown(whiteX(60), 80, {});
     kb.mouseDrag(whiteX(60), 120, {}, 800, 88); // below the control: nothing
     kb.mouseDrag(whiteX(64), 120, {}, 800, 88);
-    kb.mouseDrag(0, 40, {}, 800, 88);          // x = 0: nothing
+    kb.mouseDrag(0, 40, {}, 800, 88); // x = 0: nothing
     kb.mouseUp(whiteX(64), 120);
     const std::vector<std::string> expected = {"click 60", "down 60", "up 64", "up 60", "mouseup"};
     EXPECT_EQ(kb.events, expected);

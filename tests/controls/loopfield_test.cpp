@@ -51,9 +51,9 @@ TEST(LoopField, TypedDigitsOverwriteWithinTheBounds)
     };
     const Case cases[] = {
         {0, 999999999, 8, '5', false, 5, 8},
-        {0, 1000, 5, '2', false, 0, 5},      // 2000 > MaxValue: ignored
+        {0, 1000, 5, '2', false, 0, 5}, // 2000 > MaxValue: ignored
         {0, 1000, 5, '1', false, 1000, 5},
-        {0, 999999999, 8, '7', true, 7, 0},  // typing past the last digit starts again at the first
+        {0, 999999999, 8, '7', true, 7, 0}, // typing past the last digit starts again at the first
         {123, 999999999, 7, '9', true, 193, 8},
     };
     for (const Case& c : cases) {
@@ -198,11 +198,10 @@ TEST(LoopField, WindowShortcutsPassTheFocusedField)
     auto* field = new VNSampleEditField(&window);
     (new QVBoxLayout(&window))->addWidget(field);
     QStringList fired;
-    for (const auto& [name, keys] : {std::pair{"Copy", QKeySequence(QKeySequence::Copy)},
-                                    std::pair{"Paste", QKeySequence(QKeySequence::Paste)},
-                                    std::pair{"SelectAll", QKeySequence(QKeySequence::SelectAll)},
-                                    std::pair{"Digit", QKeySequence(Qt::Key_5)},
-                                    std::pair{"Up", QKeySequence(Qt::Key_Up)}}) {
+    for (const auto& [name, keys] :
+         {std::pair{"Copy", QKeySequence(QKeySequence::Copy)}, std::pair{"Paste", QKeySequence(QKeySequence::Paste)},
+          std::pair{"SelectAll", QKeySequence(QKeySequence::SelectAll)}, std::pair{"Digit", QKeySequence(Qt::Key_5)},
+          std::pair{"Up", QKeySequence(Qt::Key_Up)}}) {
         auto* action = new QAction(name, &window);
         action->setShortcut(keys);
         window.addAction(action);

@@ -90,11 +90,12 @@ TEST(ControlArtifacts, RenderEveryControlInItsMainStates)
                          G::blackKeyBaseSelectedPicture}),
              "key-pictures");
     std::vector<Picture> art;
-    for (const char* name : {"tri1.pct", "tri2.pct", "tri4.pct", "sampleDragPic.pct", "instPic.pct", "unusedInstPic.pct",
-                             "InstDropHiLite.pct", "hdl_orange_dn.png",
-                             "hdl_blue_dn.png", "hdl_pink_dn.png", "hdl_green_dn.png", "hdl_purple_dn.png",
-                             "tooladdinst.png", "tooleditinst.png", "toolremoveinst.png", "toolremoveinstsmpl.png",
-                             "opensmpl.png", "opensmplauto.png", "editsound.png", "addsmpltoinst.png", "delsmpl.png"})
+    for (const char* name : {"tri1.pct",        "tri2.pct",          "tri4.pct",           "sampleDragPic.pct",
+                             "instPic.pct",     "unusedInstPic.pct", "InstDropHiLite.pct", "hdl_orange_dn.png",
+                             "hdl_blue_dn.png", "hdl_pink_dn.png",   "hdl_green_dn.png",   "hdl_purple_dn.png",
+                             "tooladdinst.png", "tooleditinst.png",  "toolremoveinst.png", "toolremoveinstsmpl.png",
+                             "opensmpl.png",    "opensmplauto.png",  "editsound.png",      "addsmpltoinst.png",
+                             "delsmpl.png"})
         art.push_back(bundlePicture(name));
     out.save(sideBySide(art), "artwork");
     std::vector<Picture> drawer;
@@ -132,7 +133,8 @@ TEST(ControlArtifacts, RenderEveryControlInItsMainStates)
     testsupport::TempDir dir;
     std::string samples;
     for (int i = 0; i < 44100; ++i)
-        samples += testsupport::le16(uint16_t(int16_t(std::lround(20000 * std::exp(-i / 15000.0) * std::sin(i / 9.0)))));
+        samples +=
+            testsupport::le16(uint16_t(int16_t(std::lround(20000 * std::exp(-i / 15000.0) * std::sin(i / 9.0)))));
     const auto wav = dir / "tone.wav";
     testsupport::writeFile(wav, testsupport::wavFile(1, 44100, 16, samples));
     const auto overview = OverviewRenderer::render(wav, QSize(264, 77), Qt::black);
@@ -148,7 +150,7 @@ TEST(ControlArtifacts, RenderEveryControlInItsMainStates)
         env.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&env));
         const std::array<double, 6> values{0.1, 0.3, 0.2, 0.6, 60, 0.8};
-        EnvelopeHandle* handles[6] = {&env.handleDelay, &env.handleAttack, &env.handleHold,
+        EnvelopeHandle* handles[6] = {&env.handleDelay, &env.handleAttack,  &env.handleHold,
                                       &env.handleDecay, &env.handleSustain, &env.handleRelease};
         for (int i = 0; i < 6; ++i) {
             handles[i]->value = values[i];

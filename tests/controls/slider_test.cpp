@@ -163,7 +163,8 @@ TEST(SliderWidget, SignalsFollowTheMouseAndMouseWithinTracksThePointer)
     EXPECT_EQ(opened.count(), 1);
 
     std::vector<std::string> order;
-    QObject::connect(slider, &SuperSlider::ValueChanged, [&] { order.push_back("changed " + std::to_string(slider->value)); });
+    QObject::connect(slider, &SuperSlider::ValueChanged,
+                     [&] { order.push_back("changed " + std::to_string(slider->value)); });
     QObject::connect(slider, &SuperSlider::MouseUp, [&] { order.push_back("up"); });
     QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(142, 10));
     QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(142, 10));

@@ -1,10 +1,10 @@
 // Artwork and key pictures, the three-state switch, drawer buttons, list headers, the progress
 // window and toolbar visibility.
-#include "controls/themecolorsource.h"
 #include "controls/bundlepictures.h"
 #include "controls/drawerbutton.h"
 #include "controls/gradientheader.h"
 #include "controls/progresswindow.h"
+#include "controls/themecolorsource.h"
 #include "controls/triswitch.h"
 #include "controls/windowmanager.h"
 #include "controls/zlspecificglobals.h"
@@ -248,8 +248,8 @@ TEST(ToolbarVisibility, NarrowScreensHideTheToolbarAtEightHundredPixels)
         bool shownBefore;
         bool readFirstHides, editorHides;
     };
-    const Case cases[] = {{800, true, true, true}, {800, false, false, true}, {801, true, false, false},
-                          {640, true, true, true}};
+    const Case cases[] = {
+        {800, true, true, true}, {800, false, false, true}, {801, true, false, false}, {640, true, true, true}};
     for (const Case& c : cases) {
         QMainWindow window;
         QToolBar* bar = window.addToolBar(QStringLiteral("Tools"));

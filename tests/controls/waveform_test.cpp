@@ -65,14 +65,18 @@ TEST(WaveformSource, ReadsOnlyWhatTheChunksHold)
         {"pad", list("RIFF", "WAVE", oddChunk + chunk("fmt ", fmtFields(1, 1, 44100, 16)) + chunk("data", data)),
          WaveformSource::Status::Ok, 6, 6},
         {"stereo", wavFile(2, 44100, 16, data), WaveformSource::Status::Ok, 3, 6},
-        {"zeroalign", list("RIFF", "WAVE", chunk("fmt ", le16(1) + le16(1) + le32(44100) + le32(0) + le16(0) + le16(16)) + chunk("data", data)),
+        {"zeroalign",
+         list("RIFF", "WAVE",
+              chunk("fmt ", le16(1) + le16(1) + le32(44100) + le32(0) + le16(0) + le16(16)) + chunk("data", data)),
          WaveformSource::Status::Ok, 6, 6},
         {"nofmt", list("RIFF", "WAVE", chunk("data", data)), WaveformSource::Status::NoFormat, 0, 0},
-        {"nodata", list("RIFF", "WAVE", chunk("fmt ", fmtFields(1, 1, 44100, 16))), WaveformSource::Status::NoData, 0, 0},
+        {"nodata", list("RIFF", "WAVE", chunk("fmt ", fmtFields(1, 1, 44100, 16))), WaveformSource::Status::NoData, 0,
+         0},
         {"notwave", list("RIFF", "AVI ", chunk("data", data)), WaveformSource::Status::NotWave, 0, 0},
         {"short", "RIF", WaveformSource::Status::NotWave, 0, 0},
         // The data chunk claims 1000 bytes but the file ends after 12 of them.
-        {"truncated", "RIFF" + le32(2000) + "WAVE" + chunk("fmt ", fmtFields(1, 1, 44100, 16)) + "data" + le32(1000) + data,
+        {"truncated",
+         "RIFF" + le32(2000) + "WAVE" + chunk("fmt ", fmtFields(1, 1, 44100, 16)) + "data" + le32(1000) + data,
          WaveformSource::Status::Ok, 6, 6},
     };
     for (const Case& c : cases) {
@@ -139,9 +143,8 @@ TEST(WaveformCache, StoredOverviewReadsBackBesideOtherResources)
 {
     TempDir dir;
     const auto file = writeWav(dir, "s.wav", wavFile(1, 44100, 16, sine(4000)));
-    ASSERT_TRUE(platform::ResourceStore::update(file, [](platform::ResourceFork& fork) {
-        fork.addText("BLup", 128, "", "loop start");
-    }));
+    ASSERT_TRUE(platform::ResourceStore::update(
+        file, [](platform::ResourceFork& fork) { fork.addText("BLup", 128, "", "loop start"); }));
     EXPECT_EQ(waveFormDrawingClass::cachedOverview(file), nullptr);
     const auto rendered = OverviewRenderer::render(file, QSize(264, 77), Qt::black);
     ASSERT_TRUE(waveFormDrawingClass::storeOverview(file, rendered.picture));
@@ -228,8 +231,7 @@ namespace {
 // rendering had finished.
 class OwnerWindow : public QWidget, public KeyLabelOwner {
 public:
-    explicit OwnerWindow(const waveformDisplayClass& display)
-        : m_display(display)
+    explicit OwnerWindow(const waveformDisplayClass& display) : m_display(display)
     {
         resize(400, 300);
         m_labels[0] = new QLabel(QStringLiteral("C5"), this);
@@ -342,12 +344,9 @@ TEST(WaveformMarkers, PointerChoosesTheNearerMarkerAndDragsKeepTheLoopOrdered)
         std::string event;
     };
     const Case cases[] = {
-        {66, 198, 100, true, 100, 198, "start 100"},
-        {66, 198, 132, false, 66, 132, "end 132"},
-        {66, 198, 250, false, 66, 250, "end 250"},
-        {0, 198, -20, true, 0, 198, "start 0"},
-        {0, 198, 300, false, 0, 264, "end 264"},
-        {50, 50, 40, true, 40, 50, "start 40"},
+        {66, 198, 100, true, 100, 198, "start 100"}, {66, 198, 132, false, 66, 132, "end 132"},
+        {66, 198, 250, false, 66, 250, "end 250"},   {0, 198, -20, true, 0, 198, "start 0"},
+        {0, 198, 300, false, 0, 264, "end 264"},     {50, 50, 40, true, 40, 50, "start 40"},
     };
     for (const Case& c : cases) {
         RecordingMarkers m;
@@ -405,7 +404,7 @@ TEST(WaveformDisplay, DrawsTheBandOverTheLightenedWaveformAndIgnoresTheMouseUnle
     const QImage shown = display.grab().toImage();
     const QColor outside = shown.pixelColor(30, 40);
     const QColor inside = shown.pixelColor(150, 40);
-    EXPECT_GT(outside.lightness(), 60);  // veiled black
+    EXPECT_GT(outside.lightness(), 60); // veiled black
     EXPECT_LT(outside.lightness(), 140);
     EXPECT_GT(inside.blue(), inside.red()); // tinted by the selection colour
 

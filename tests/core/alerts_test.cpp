@@ -27,7 +27,8 @@ TEST_F(AlertsTest, ButtonCodes)
     struct Case {
         AlertAnswer answer;
         int code;
-    } cases[] = {{AlertAnswer::Default, 2}, {AlertAnswer::Cancel, 1}, {AlertAnswer::Alternate, 0}, {AlertAnswer::None, -1}};
+    } cases[] = {
+        {AlertAnswer::Default, 2}, {AlertAnswer::Cancel, 1}, {AlertAnswer::Alternate, 0}, {AlertAnswer::None, -1}};
     for (auto c : cases) {
         fake->script({c.answer});
         EXPECT_EQ(VNAlert("Caution", "Save changes?", "Don't Save", "Cancel", "Save", "D", false, true), c.code);

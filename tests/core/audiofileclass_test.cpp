@@ -47,7 +47,8 @@ const std::string kStereo = wavFile(2, 48000, 16, std::string(8, '\x01'));
 
 std::string aiff(std::string_view form, uint16_t channels)
 {
-    const std::string comm = be16(channels) + be32(100) + be16(16) + std::string("\x40\x0E\xAC\x44", 4) + std::string(6, '\0');
+    const std::string comm =
+        be16(channels) + be32(100) + be16(16) + std::string("\x40\x0E\xAC\x44", 4) + std::string(6, '\0');
     return chunkBE("FORM", std::string(form) + chunkBE("COMM", comm) + chunkBE("SSND", std::string(8, '\0')));
 }
 
@@ -81,16 +82,18 @@ TEST_F(AudioFiles, FormatChunkOutcomes)
         F failure;
     };
     const Case cases[] = {
-        {"identifiers in lower case", list("riff", "wave", chunk("FMT ", fmtFields(1, 1, 22050, 16)) + data), true, F::None},
-        {"18-byte format chunk", list("RIFF", "WAVE", chunk("fmt ", fmtFields(1, 1, 22050, 16) + "xx") + data), true, F::None},
+        {"identifiers in lower case", list("riff", "wave", chunk("FMT ", fmtFields(1, 1, 22050, 16)) + data), true,
+         F::None},
+        {"18-byte format chunk", list("RIFF", "WAVE", chunk("fmt ", fmtFields(1, 1, 22050, 16) + "xx") + data), true,
+         F::None},
         {"LIST before fmt", list("RIFF", "WAVE", chunk("LIST", "INFO") + fmt16 + data), false, F::FormatNotFirst},
         {"fact before fmt", list("RIFF", "WAVE", chunk("fact", "abcd") + fmt16 + data), false, F::FormatNotFirst},
         {"not RIFF", std::string("RIFX") + kMono.substr(4), false, F::NotRiff},
         {"not WAVE", list("RIFF", "AVI ", fmt16), false, F::NotWave},
         {"too short for an identifier", "RIF", false, F::NotRiff},
         {"ends inside the format fields", kMono.substr(0, 30), false, F::Truncated},
-        {"format chunk declares 14 bytes", list("RIFF", "WAVE", chunk("fmt ", fmtFields(1, 1, 22050, 16).substr(0, 14)) + data),
-         false, F::Truncated},
+        {"format chunk declares 14 bytes",
+         list("RIFF", "WAVE", chunk("fmt ", fmtFields(1, 1, 22050, 16).substr(0, 14)) + data), false, F::Truncated},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -113,7 +116,8 @@ TEST_F(AudioFiles, FormatChunkOutcomes)
 
 TEST_F(AudioFiles, NonPcmFilesFailWithTheStopAlertsTextForTheCallerToShow)
 {
-    const auto path = file("float.wav", list("RIFF", "WAVE", chunk("fmt ", fmtFields(3, 1, 44100, 32)) + chunk("data", "")));
+    const auto path =
+        file("float.wav", list("RIFF", "WAVE", chunk("fmt ", fmtFields(3, 1, 44100, 32)) + chunk("data", "")));
     AudioFileClass reader;
     const AudioFileClass::Result result = reader.readFormatChunk(path);
     EXPECT_FALSE(result);
@@ -211,7 +215,8 @@ TEST_F(AudioFiles, StereoIsDecidedByTheLastFormatChunk)
         {"lower-case identifiers", list("riff", "wave", chunk("FMT ", fmtFields(1, 2, 44100, 16))), true},
         {"format chunk after the RIFF's declared end", std::string("RIFF") + le32(4) + "WAVE" + stereo, true},
         {"format chunk too short for its channels", list("RIFF", "WAVE", chunk("fmt ", "\x01")), false},
-        {"chunk claiming 4 GiB before fmt", list("RIFF", "WAVE", std::string("junk") + le32(0xFFFFFFF0u) + stereo), false},
+        {"chunk claiming 4 GiB before fmt", list("RIFF", "WAVE", std::string("junk") + le32(0xFFFFFFF0u) + stereo),
+         false},
         {"stereo AIFF", aiff("AIFF", 2), true},
         {"mono AIFF", aiff("AIFF", 1), false},
         {"stereo AIFC", aiff("AIFC", 2), false},
@@ -231,8 +236,8 @@ TEST_F(AudioFiles, AFifoNamedLikeAWavFileIsRefusedWithoutWaiting)
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     auto readers = std::async(std::launch::async, [&] {
         AudioFileClass reader;
-        return reader.WAVParseFormatChunk(fifo) || reader.WAVIsValid(fifo) ||
-               CoreMIDIModule::AudioFileIsStereo(fifo) || AudioFunctions::IsAPermittedAudioFile(fifo);
+        return reader.WAVParseFormatChunk(fifo) || reader.WAVIsValid(fifo) || CoreMIDIModule::AudioFileIsStereo(fifo) ||
+               AudioFunctions::IsAPermittedAudioFile(fifo);
     });
     if (readers.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
         ADD_FAILURE() << "opening a FIFO waited for a writer";

@@ -62,9 +62,9 @@ TEST(BankSampleCheck, RatesAndLengthsTheReadersRefuse)
         uint64_t frames;
         bool refused;
     } cases[] = {
-        {0, 4410, true},       {99, 4410, true},       {100, 4410, false},
-        {192000, 4410, false}, {192001, 4410, true},   {std::numeric_limits<int32_t>::max(), 4410, true},
-        {-44100, 4410, true},  {44100, 0, true},       {44100, 6, true},
+        {0, 4410, true},       {99, 4410, true},     {100, 4410, false},
+        {192000, 4410, false}, {192001, 4410, true}, {std::numeric_limits<int32_t>::max(), 4410, true},
+        {-44100, 4410, true},  {44100, 0, true},     {44100, 6, true},
         {44100, 7, false},
     };
     for (const auto& c : cases) {

@@ -9,8 +9,8 @@
 #include "core/exceptions.h"
 #include "platform/resourcestore.h"
 #include "platform/services.h"
-#include "support/testpaths.h"
 #include "support/riffbytes.h"
+#include "support/testpaths.h"
 
 namespace fs = std::filesystem;
 

@@ -87,9 +87,9 @@ TEST(CFString, AcceptsOnlyUtf8)
     const CFString path("/home/me/Café ♫.wav");
     EXPECT_STREQ(path.Operator_Convert(), "/home/me/Café ♫.wav");
     EXPECT_TRUE(path.Equals(CFString("/home/me/Café ♫.wav")));
-    for (std::string_view bad : {std::string_view("\xC0\xAF"), std::string_view("\xED\xA0\x80"),
-                                 std::string_view("\xF4\x90\x80\x80"), std::string_view("a\0b", 3),
-                                 std::string_view("\xFF")})
+    for (std::string_view bad :
+         {std::string_view("\xC0\xAF"), std::string_view("\xED\xA0\x80"), std::string_view("\xF4\x90\x80\x80"),
+          std::string_view("a\0b", 3), std::string_view("\xFF")})
         EXPECT_THROW(CFString{bad}, CFTypeRefException);
     EXPECT_TRUE(CFString::isValidUtf8("\xF0\x9F\x8E\xB9"));
 }

@@ -18,9 +18,19 @@ TEST(StripFileSuffix, RemovesOneKnownSuffix)
     struct Case {
         const char *in, *out;
     } cases[] = {
-        {"Piano.AIFF", "Piano"}, {"Piano.Aif", "Piano"}, {"Loop.mpeg", "Loop"}, {"Drum.au", "Drum"},
-        {"Voice.ogg", "Voice.ogg"}, {"a.wav.wav", "a.wav"}, {".au", ""}, {"x.aiff", "x"},
-        {"Clip.MOV", "Clip"}, {"Take.Wave", "Take"}, {"DV.dv", "DV"}, {"au", "au"}, {"", ""},
+        {"Piano.AIFF", "Piano"},
+        {"Piano.Aif", "Piano"},
+        {"Loop.mpeg", "Loop"},
+        {"Drum.au", "Drum"},
+        {"Voice.ogg", "Voice.ogg"},
+        {"a.wav.wav", "a.wav"},
+        {".au", ""},
+        {"x.aiff", "x"},
+        {"Clip.MOV", "Clip"},
+        {"Take.Wave", "Take"},
+        {"DV.dv", "DV"},
+        {"au", "au"},
+        {"", ""},
         {"naiff", "naiff"},
     };
     for (const auto& c : cases)
@@ -53,7 +63,8 @@ TEST_F(ImportNameTest, RenameToAFreeName)
     EXPECT_EQ(prompt->calls[0].proposed, "Piano");
     EXPECT_TRUE(prompt->calls[0].proposedTaken) << "Rename starts disabled";
     EXPECT_EQ(theImportedFileName(), "Piano 2.wav");
-    EXPECT_NE(VNGlobals::instance().actionList().find("ZLSpecificGlobals Method: VNGetImportFileName"), std::string::npos);
+    EXPECT_NE(VNGlobals::instance().actionList().find("ZLSpecificGlobals Method: VNGetImportFileName"),
+              std::string::npos);
 }
 
 TEST_F(ImportNameTest, SkipAndCloseGiveTheEmptyText)

@@ -7,9 +7,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kRefusedNames[] = {"", ".", "..", "../x.wav", "a/b.wav", "/etc/passwd", std::string("a\0b", 3),
-                                     "tab\there", "line\nend", "del\x7f", "c1\xC2\x85", ".a.wav.rsrc",
-                                     std::string(250, 'x')};
+const std::string kRefusedNames[] = {
+    "",          ".",         "..",      "../x.wav",   "a/b.wav",     "/etc/passwd",        std::string("a\0b", 3),
+    "tab\there", "line\nend", "del\x7f", "c1\xC2\x85", ".a.wav.rsrc", std::string(250, 'x')};
 
 }
 
@@ -39,7 +39,10 @@ TEST(LibraryFolder, SafeFileNameMapsForbiddenCharactersToDashes)
         std::string in, out;
     } cases[] = {
         {"Bass: Finger/Pick", "Bass- Finger-Pick"},
-        {std::string("a\0b\x01" "c\x7f", 6), "a-b-c-"},
+        {std::string("a\0b\x01"
+                     "c\x7f",
+                     6),
+         "a-b-c-"},
         {"c1\xC2\x85x", "c1-x"},
         {"Ünïcode ok", "Ünïcode ok"},
         {".x.rsrc", "-x.rsrc"},

@@ -15,7 +15,7 @@ TEST(PrivateTempDir, IsPrivateMakesFreshNamesAndCleansUp)
     {
         PrivateTempDir dir;
         where = dir.path();
-        struct stat st{};
+        struct stat st {};
         ASSERT_EQ(::stat(where.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0700u);
         std::set<fs::path> names;

@@ -35,7 +35,8 @@ std::unique_ptr<Source> open(const std::string& bytes, bool fromFile,
     return s;
 }
 
-std::vector<std::string> childIds(const RiffReader& r, const RiffChunk& parent, RiffReader::WalkStatus* status = nullptr)
+std::vector<std::string> childIds(const RiffReader& r, const RiffChunk& parent,
+                                  RiffReader::WalkStatus* status = nullptr)
 {
     std::vector<std::string> ids;
     auto w = r.children(parent);
@@ -59,8 +60,8 @@ class RiffReaderBoth : public ::testing::TestWithParam<bool> {};
 TEST_P(RiffReaderBoth, WalksNestedChunksWithPadBytes)
 {
     const std::string info = chunk("INAM", "abc") + chunk("ICMT", "hello!");
-    const std::string bytes =
-        list("RIFF", "WAVE", chunk("fmt ", fmtFields(1, 1, 44100, 16)) + list("LIST", "INFO", info) + chunk("data", "xyz"));
+    const std::string bytes = list(
+        "RIFF", "WAVE", chunk("fmt ", fmtFields(1, 1, 44100, 16)) + list("LIST", "INFO", info) + chunk("data", "xyz"));
     auto s = open(bytes, GetParam());
     const RiffReader& r = s->reader;
 
@@ -109,7 +110,10 @@ TEST_P(RiffReaderBoth, DamagedFilesEndTheWalkWithAReason)
         {"size runs past the file", chunk("fmt ", "0123456789abcdef") + huge, {"fmt ", "data"}, S::Truncated},
         {"fewer than 8 bytes left", chunk("abcd", "xy") + "zzz", {"abcd"}, S::TrailingBytes},
         {"last pad byte missing", chunk("abcd", "xy") + std::string("odd ") + le32(1) + "q", {"abcd", "odd "}, S::End},
-        {"zero-sized chunks", chunk("a   ", "") + chunk("b   ", "") + chunk("c   ", ""), {"a   ", "b   ", "c   "}, S::End},
+        {"zero-sized chunks",
+         chunk("a   ", "") + chunk("b   ", "") + chunk("c   ", ""),
+         {"a   ", "b   ", "c   "},
+         S::End},
         {"list too short for its type", std::string("LIST") + le32(10) + "IN", {}, S::Truncated},
         {"nothing", "", {}, S::End},
     };
@@ -188,7 +192,8 @@ TEST(RiffReader, LargeFilesAreReadThroughTheWindowCorrectly)
     for (size_t i = 0; i < big.size(); ++i)
         big[i] = char(i * 7 + i / 251);
     std::string small = "0123456789";
-    const std::string bytes = list("RIFF", "TEST", chunk("big ", big) + chunk("smal", small) + chunk("odd ", big.substr(5, 65537)));
+    const std::string bytes =
+        list("RIFF", "TEST", chunk("big ", big) + chunk("smal", small) + chunk("odd ", big.substr(5, 65537)));
     TempDir dir;
     writeFile(dir / "big.riff", bytes);
     RiffReader r;

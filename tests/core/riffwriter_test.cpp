@@ -1,6 +1,6 @@
 #include "core/riffwriter.h"
-#include "support/testpaths.h"
 #include "support/riffbytes.h"
+#include "support/testpaths.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +64,7 @@ TEST(RiffWriter, SizesDeclaredUpFrontAreWrittenAtOnceAndChecked)
     w.endChunk();
     ASSERT_TRUE(w.close());
     EXPECT_EQ(readFile(dir / "k.riff"), std::string("RIFF") + std::string("\x10\0\0\0", 4) + "TEST" + "abcd" +
-                                           std::string("\x03\0\0\0", 4) + std::string("xyz\0", 4));
+                                            std::string("\x03\0\0\0", 4) + std::string("xyz\0", 4));
 
     // A chunk that holds other than it declared fails the writer instead of lying in the file.
     for (int written : {1, 3}) {

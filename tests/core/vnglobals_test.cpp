@@ -11,8 +11,8 @@
 #include "platform/filetyperegistry.h"
 #include "platform/resourcestore.h"
 #include "platform/services.h"
-#include "support/testpaths.h"
 #include "support/riffbytes.h"
+#include "support/testpaths.h"
 
 namespace fs = std::filesystem;
 using platform::AlertAnswer;
@@ -150,8 +150,7 @@ TEST_F(VNGlobalsTest, MissingVersionsLeaveEmptyLines)
     versions->system.reset();
     versions->movie.reset();
     log.setupLogFile();
-    EXPECT_EQ(readFile(*log.logFile()),
-              "Log opened at 12/17/26, 9:05:03 AM.\n\n\nApplication Version: 1.6.0.3.0\n");
+    EXPECT_EQ(readFile(*log.logFile()), "Log opened at 12/17/26, 9:05:03 AM.\n\n\nApplication Version: 1.6.0.3.0\n");
 }
 
 TEST_F(VNGlobalsTest, LogFileTakesTheLogFileKindWhenRegistered)
@@ -290,7 +289,8 @@ TEST_F(VNGlobalsTest, ReportMailIsEncodedAndPutsTimeBeforeDate)
     log.emailReport();
     ASSERT_EQ(opener->opened().size(), 1u);
     const std::string url = opener->opened()[0];
-    const std::string head = "mailto:help@example.org?Subject=Bug%20Report%20generated%20at%209%3A05%3A03%20AM%2C%2012%2F17%2F26&Body=";
+    const std::string head =
+        "mailto:help@example.org?Subject=Bug%20Report%20generated%20at%209%3A05%3A03%20AM%2C%2012%2F17%2F26&Body=";
     ASSERT_EQ(url.rfind(head, 0), 0u) << url;
     EXPECT_NE(url.find("Log%20opened%20at%2012%2F17%2F26"), std::string::npos);
     EXPECT_NE(url.find("Error%3A%20a%20%26%20b%3F"), std::string::npos) << "no raw & or ? may reach the URL";
@@ -315,7 +315,7 @@ TEST_F(VNGlobalsTest, LongLogsMailOnlyTheirNewestPartAndSaySo)
     EXPECT_EQ(VNGlobals::mailBody("short"), "short") << "a log that fits is sent whole";
     std::string accents;
     for (std::size_t i = 0; i < VNGlobals::kMaxEncodedMailBody / 3; ++i)
-        accents += "\xC3\xA9"; // é, six bytes encoded
+        accents += "\xC3\xA9";                                 // é, six bytes encoded
     for (const std::string& text : {accents, accents + "&"}) { // one of them meets the cut mid-character
         const std::string cut = VNGlobals::mailBody(text);
         EXPECT_EQ(static_cast<unsigned char>(cut[cut.find('\n') + 1]), 0xC3u) << "no split character";

@@ -100,7 +100,8 @@ TEST(WaveBuilder, RefusesSpansOutsideTheSampleData)
 
     EXPECT_EQ(builder.CreateWaveFile(dir / "none.sf2", dir / "x.wav", 44100, 0, 0, 0), Status::Missing);
     EXPECT_EQ(builder.CreateWaveFile(dir / "bank.sf2", {}, 44100, 0, 0, 0), Status::Missing);
-    EXPECT_EQ(builder.CreateWaveFile(dir / "bank.sf2", dir / "no/such/folder.wav", 44100, 10, 0, 1), Status::TargetError);
+    EXPECT_EQ(builder.CreateWaveFile(dir / "bank.sf2", dir / "no/such/folder.wav", 44100, 10, 0, 1),
+              Status::TargetError);
     EXPECT_EQ(builder.CreateWaveFile(dir / "bank.sf2", dir / "bank.sf2", 44100, 10, 0, 1), Status::TargetError);
     EXPECT_EQ(readFile(dir / "bank.sf2"), bank(10, 50)); // never overwritten by its own sample
     EXPECT_FALSE(std::filesystem::exists(dir / "x.wav"));

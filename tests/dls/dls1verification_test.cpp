@@ -28,11 +28,16 @@ public:
     {
         const Row& r = instruments.at(size_t(row));
         switch (column) {
-        case 0: return r.name;
-        case 1: return r.marker;
-        case 2: return r.guids;
-        case 5: return r.bank;
-        default: return "unused";
+        case 0:
+            return r.name;
+        case 1:
+            return r.marker;
+        case 2:
+            return r.guids;
+        case 5:
+            return r.bank;
+        default:
+            return "unused";
         }
     }
     int32_t GetInstIndex(const std::string& guid) const override
@@ -46,18 +51,30 @@ public:
     {
         const SampleRow& s = samples.at(size_t(row));
         switch (column) {
-        case 0: return s.name;
-        case 1: return std::to_string(s.low);
-        case 3: return std::to_string(s.high);
-        default: return "unused";
+        case 0:
+            return s.name;
+        case 1:
+            return std::to_string(s.low);
+        case 3:
+            return std::to_string(s.high);
+        default:
+            return "unused";
         }
     }
 };
 
 class Bar : public DLS1ProgressBar {
 public:
-    void setMaximum(int32_t m) override { log.push_back("max " + std::to_string(m)); maximum = m; }
-    void setValue(int32_t v) override { log.push_back("value " + std::to_string(v)); value = v; }
+    void setMaximum(int32_t m) override
+    {
+        log.push_back("max " + std::to_string(m));
+        maximum = m;
+    }
+    void setValue(int32_t v) override
+    {
+        log.push_back("value " + std::to_string(v));
+        value = v;
+    }
     void redraw() override { log.push_back("redraw"); }
     std::vector<std::string> log;
     int32_t maximum = -1, value = -1;

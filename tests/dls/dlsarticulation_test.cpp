@@ -17,8 +17,9 @@ std::string body(const std::vector<Conn>& conns)
 {
     std::string out = le32(8) + le32(uint32_t(conns.size()));
     for (const auto& c : conns) {
-        out += std::string{char(c.source), char(c.source >> 8), 0, 0, char(c.destination), char(c.destination >> 8),
-                           char(c.transform), char(c.transform >> 8)};
+        out +=
+            std::string{char(c.source),    char(c.source >> 8),   0, 0, char(c.destination), char(c.destination >> 8),
+                        char(c.transform), char(c.transform >> 8)};
         out += le32(uint32_t(c.scale));
     }
     return out;

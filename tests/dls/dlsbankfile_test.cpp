@@ -5,7 +5,6 @@
 #include "core/riffwriter.h"
 #include "dls/dlsbankwriter.h"
 
-
 using namespace dlstest;
 using Outcome = BankBuildObserver::Outcome;
 
@@ -34,9 +33,9 @@ std::string writeEmptyPlan(const std::string& bankName, const std::string& file)
 TEST_F(DlsBankFile, EmptyPlanIsTheWholeFrame)
 {
     const std::string expected = std::string("RIFF") + le32(108) + "DLS " + "colh" + le32(4) + le32(0) + "LIST" +
-                                 le32(4) + "lins" + "ptbl" + le32(8) + le32(8) + le32(0) + "LIST" + le32(4) +
-                                 "wvpl" + "LIST" + le32(44) + "INFO" + "INAM" + le32(5) + std::string("Test\0\0", 6) +
-                                 "ISFT" + le32(17) + std::string("Zelvarachord 1.8\0\0", 18);
+                                 le32(4) + "lins" + "ptbl" + le32(8) + le32(8) + le32(0) + "LIST" + le32(4) + "wvpl" +
+                                 "LIST" + le32(44) + "INFO" + "INAM" + le32(5) + std::string("Test\0\0", 6) + "ISFT" +
+                                 le32(17) + std::string("Zelvarachord 1.8\0\0", 18);
     EXPECT_EQ(writeEmptyPlan("Test", "empty.dls"), expected);
 }
 
@@ -74,8 +73,8 @@ TEST_F(DlsBankFile, InstrumentHeaderBankAndPreset)
         int bank, preset;
         uint32_t ulBank, ulInstrument;
     };
-    const Case cases[] = {{0, 5, 0, 5},           {127, 0, 127, 0},         {128, 0, 0x80000000u, 0},
-                          {129, 3, 0x80000100u, 3}, {0, 200, 0, 127}};
+    const Case cases[] = {
+        {0, 5, 0, 5}, {127, 0, 127, 0}, {128, 0, 0x80000000u, 0}, {129, 3, 0x80000100u, 3}, {0, 200, 0, 127}};
     std::vector<Instrument> instruments;
     for (const auto& c : cases)
         instruments.push_back({"I", c.bank, c.preset, {0}});
@@ -119,14 +118,14 @@ TEST_F(DlsBankFile, Level2RegionChunks)
     size_t wsmp = rgnh + 20;
     ASSERT_EQ(bytes.substr(wsmp, 4), "wsmp");
     EXPECT_EQ(u32(bytes, wsmp + 4), 20u);
-    EXPECT_EQ(u16(bytes, wsmp + 12), 40);   // unity note
-    EXPECT_EQ(u32(bytes, wsmp + 20), 3u);   // options
-    EXPECT_EQ(u32(bytes, wsmp + 24), 0u);   // no loop
+    EXPECT_EQ(u16(bytes, wsmp + 12), 40); // unity note
+    EXPECT_EQ(u32(bytes, wsmp + 20), 3u); // options
+    EXPECT_EQ(u32(bytes, wsmp + 24), 0u); // no loop
     size_t wlnk = wsmp + 28;
     ASSERT_EQ(bytes.substr(wlnk, 4), "wlnk");
     EXPECT_EQ(u32(bytes, wlnk + 4), 12u);
-    EXPECT_EQ(u32(bytes, wlnk + 12), 0u);   // channel
-    EXPECT_EQ(u32(bytes, wlnk + 16), 0u);   // table index
+    EXPECT_EQ(u32(bytes, wlnk + 12), 0u); // channel
+    EXPECT_EQ(u32(bytes, wlnk + 16), 0u); // table index
     EXPECT_EQ(bytes.substr(wlnk + 20, 12), "LIST" + le32(176) + "lar2");
     EXPECT_EQ(bytes.substr(wlnk + 32, 8), "art2" + le32(164));
 

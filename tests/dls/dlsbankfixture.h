@@ -2,9 +2,9 @@
 // Builds small DLS banks from sine-wave library files in a private home folder, filling the
 // creator the way the document window's DLS transfer does, and runs the writer on the test's
 // thread (or on its own thread through the build start).
+#include "core/buildfailure.h"
 #include "core/folders.h"
 #include "core/samplesettings.h"
-#include "core/buildfailure.h"
 #include "dls/dlscreator.h"
 #include "dls/dlsthreadmulti.h"
 #include "support/fluidoracle.h"
@@ -34,8 +34,14 @@ inline uint32_t u32(const std::string& b, size_t at)
         v = (v << 8) | uint8_t(b.at(at + size_t(i)));
     return v;
 }
-inline int32_t s32(const std::string& b, size_t at) { return int32_t(u32(b, at)); }
-inline uint16_t u16(const std::string& b, size_t at) { return uint16_t(uint8_t(b.at(at)) | (uint8_t(b.at(at + 1)) << 8)); }
+inline int32_t s32(const std::string& b, size_t at)
+{
+    return int32_t(u32(b, at));
+}
+inline uint16_t u16(const std::string& b, size_t at)
+{
+    return uint16_t(uint8_t(b.at(at)) | (uint8_t(b.at(at + 1)) << 8));
+}
 
 // Offset of the n-th (0-based) occurrence of a four-character id.
 inline size_t find(const std::string& bytes, const std::string& id, int nth = 0)

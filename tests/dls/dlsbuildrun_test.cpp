@@ -59,7 +59,8 @@ TEST_F(DlsBuildRun, BadLibraryFilesRefuseTheBuildBeforeAnythingIsWritten)
         platform::ScopedServices scoped(platform::Services{.alertPresenter = alerts});
         platform::FakeFileChooser chooser;
         chooser.answers = {testsupport::artifactDir("dls") / "bad.dls"};
-        const auto start = creator->CreateADLSFileWithThread({&chooser, 0, true, {}}, std::make_shared<RecordingObserver>());
+        const auto start =
+            creator->CreateADLSFileWithThread({&chooser, 0, true, {}}, std::make_shared<RecordingObserver>());
         EXPECT_EQ(start.outcome, BankBuildStart::Outcome::Refused);
         EXPECT_EQ(start.thread, nullptr);
         EXPECT_EQ(start.message, std::string("The DLS file could not be created. ") + c.reason);
@@ -214,7 +215,8 @@ TEST_F(DlsBuildRun, UncreatableFileShowsTheInUseMessage)
     chooser.answers = {samples.home() / "no such folder" / "x.dls"};
     wav("a.wav");
     auto creator = makeCreator(2, "X", {{"I", 0, 0, {0}}}, {{"a.wav"}});
-    const auto start = creator->CreateADLSFileWithThread({&chooser, 0, true, {}}, std::make_shared<RecordingObserver>());
+    const auto start =
+        creator->CreateADLSFileWithThread({&chooser, 0, true, {}}, std::make_shared<RecordingObserver>());
     EXPECT_EQ(start.outcome, BankBuildStart::Outcome::FileInUse) << "only the Close button comes back";
     EXPECT_EQ(start.thread, nullptr);
     ASSERT_EQ(alerts->events().size(), 1u);

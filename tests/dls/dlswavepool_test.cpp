@@ -14,8 +14,8 @@ protected:
 
 TEST_F(DlsWavePool, WaveListLayoutWithAndWithoutLoop)
 {
-    wav("abcdefgh.wav", {.rate = 48000});     // 12-byte name: INAM "0001abcdefgh.wav" + NUL
-    wav("abcdefghi.wav", {.rate = 96000});    // odd name length
+    wav("abcdefgh.wav", {.rate = 48000});  // 12-byte name: INAM "0001abcdefgh.wav" + NUL
+    wav("abcdefghi.wav", {.rate = 96000}); // odd name length
     auto result = build(makeCreator(2, "Pool", {{"I", 0, 0, {0, 1}}},
                                     {{"abcdefgh.wav", 0, 60}, {"abcdefghi.wav", 61, 127, 72, 1, 10, 4000}}),
                         "pool.dls");
@@ -82,9 +82,9 @@ TEST_F(DlsWavePool, OddDataIsPaddedAndUpperCaseDataIdAccepted)
     const std::string bytes = readFile(result->bank);
     const size_t w1 = waveList(bytes, 0);
     EXPECT_EQ(u32(bytes, w1 + 70), 8821u);
-    EXPECT_EQ(bytes[w1 + 74 + 8821], '\0');                    // the pad byte
-    EXPECT_EQ(bytes.substr(w1 + 74 + 8822, 4), "LIST");        // INFO follows it
-    EXPECT_EQ(u32(bytes, w1 + 4) % 2, 0u);                      // and the wave list counts it
+    EXPECT_EQ(bytes[w1 + 74 + 8821], '\0');             // the pad byte
+    EXPECT_EQ(bytes.substr(w1 + 74 + 8822, 4), "LIST"); // INFO follows it
+    EXPECT_EQ(u32(bytes, w1 + 4) % 2, 0u);              // and the wave list counts it
     EXPECT_EQ(u32(bytes, find(bytes, "ptbl") + 20), u32(bytes, w1 + 4) + 8);
     const size_t w2 = waveList(bytes, 1);
     EXPECT_EQ(bytes.substr(w2 + 66, 8), "data" + le32(8820)); // written in the standard case
@@ -123,7 +123,8 @@ TEST_F(DlsWavePool, RegionAndWaveLoopsComeFromTheirOwnSamples)
 TEST_F(DlsWavePool, SameLoopedSampleInTwoInstruments)
 {
     wav("shared.wav");
-    auto creator = makeCreator(2, "Shared", {{"A", 0, 0, {0}}, {"B", 0, 1, {0}}}, {{"shared.wav", 0, 127, 60, 1, 5, 50}});
+    auto creator =
+        makeCreator(2, "Shared", {{"A", 0, 0, {0}}, {"B", 0, 1, {0}}}, {{"shared.wav", 0, 127, 60, 1, 5, 50}});
     auto result = build(creator, "shared.dls");
     ASSERT_EQ(result->outcome, Outcome::Completed) << result->message;
     ASSERT_EQ(creator->whichindices.size(), 3u);
@@ -163,10 +164,11 @@ TEST_F(DlsWavePool, LoopsAreKeptInsideTheirSamples)
     auto creator = makeCreator(2, "Loops", {inst}, samples);
     auto result = build(creator, "clamped.dls");
     ASSERT_EQ(result->outcome, Outcome::Completed) << result->message;
-    EXPECT_EQ(result->message, "Complete! Loops were corrected:"
-                               " The loop of the sample l1.wav reached outside the sample and was moved inside it."
-                               " The loop of the sample l2.wav is empty or reversed, so the sample is written without a loop."
-                               " The loop of the sample l3.wav is empty or reversed, so the sample is written without a loop.");
+    EXPECT_EQ(result->message,
+              "Complete! Loops were corrected:"
+              " The loop of the sample l1.wav reached outside the sample and was moved inside it."
+              " The loop of the sample l2.wav is empty or reversed, so the sample is written without a loop."
+              " The loop of the sample l3.wav is empty or reversed, so the sample is written without a loop.");
     EXPECT_EQ(result->progress.back().second, "Complete!");
     const std::string bytes = readFile(result->bank);
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -190,8 +192,9 @@ TEST_F(DlsWavePool, LoopModeThreePlaysOutAfterReleaseAtLevel2Only)
     wav("held.wav");
     for (int level : {2, 1}) {
         SCOPED_TRACE(level);
-        auto result = build(makeCreator(level, "Held", {{"Kit", 128, 0, {0}}}, {{"held.wav", 0, 127, 60, 3, 100, 2000}}),
-                            "held" + std::to_string(level) + ".dls");
+        auto result =
+            build(makeCreator(level, "Held", {{"Kit", 128, 0, {0}}}, {{"held.wav", 0, 127, 60, 3, 100, 2000}}),
+                  "held" + std::to_string(level) + ".dls");
         ASSERT_EQ(result->outcome, Outcome::Completed) << result->message;
         const std::string bytes = readFile(result->bank);
         const uint32_t type = level == 2 ? 1u : 0u; // loop and release; Level 1 has only the plain loop
@@ -208,15 +211,18 @@ TEST_F(DlsWavePool, LoopModeThreePlaysOutAfterReleaseAtLevel2Only)
 TEST_F(DlsWavePool, DataOfUnknownLengthAndExtensiblePCMAreWritten)
 {
     const std::string pcm = testsupport::sinePcm(4410);
-    testsupport::writeFile(library / "stream.wav", "RIFF" + le32(0xFFFFFFFFu) + "WAVE" +
-                                                       testsupport::chunk("fmt ", testsupport::fmtFields(1, 1, 44100, 16)) +
-                                                       "data" + le32(0xFFFFFFFFu) + pcm);
-    testsupport::writeFile(library / "ext.wav",
-                           testsupport::list("RIFF", "WAVE",
-                                             testsupport::chunk("fmt ", testsupport::extensibleFmtFields(1, 22050, 16)) +
-                                                 testsupport::chunk("data", pcm)));
-    auto result = build(makeCreator(2, "Odd Heads", {{"I", 0, 0, {0, 1}}}, {{"stream.wav", 0, 60}, {"ext.wav", 61, 127}}),
-                        "oddheads.dls");
+    testsupport::writeFile(library / "stream.wav",
+                           "RIFF" + le32(0xFFFFFFFFu) + "WAVE" +
+                               testsupport::chunk("fmt ", testsupport::fmtFields(1, 1, 44100, 16)) + "data" +
+                               le32(0xFFFFFFFFu) + pcm);
+    testsupport::writeFile(
+        library / "ext.wav",
+        testsupport::list("RIFF", "WAVE",
+                          testsupport::chunk("fmt ", testsupport::extensibleFmtFields(1, 22050, 16)) +
+                              testsupport::chunk("data", pcm)));
+    auto result =
+        build(makeCreator(2, "Odd Heads", {{"I", 0, 0, {0, 1}}}, {{"stream.wav", 0, 60}, {"ext.wav", 61, 127}}),
+              "oddheads.dls");
     ASSERT_EQ(result->outcome, Outcome::Completed) << result->message;
     expectCleanLoad(result->bank);
     const auto bank = testsupport::readDlsWithInstpatch(result->bank);

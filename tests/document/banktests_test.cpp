@@ -20,7 +20,10 @@ TEST(BankFileTests, ContentDecidesNotTheName)
     const Case cases[] = {
         {"dls-named.sf2", "RIFF" + size + "DLS " + "more", false, true},
         {"sf2-named.dls", "RIFF" + size + "sfbk" + "more", true, false},
-        {"any size.sf2", "RIFF\xff\xff\xff\xff" "sfbk", true, false},
+        {"any size.sf2",
+         "RIFF\xff\xff\xff\xff"
+         "sfbk",
+         true, false},
         {"lower case", "riff" + size + "SFBK", true, false},
         {"eight bytes", "RIFF" + size, false, false},
         {"wave", "RIFF" + size + "WAVEfmt ", false, false},
@@ -29,7 +32,9 @@ TEST(BankFileTests, ContentDecidesNotTheName)
     };
     for (const Case& c : cases) {
         const fs::path file = dir / c.name;
-        { std::ofstream(file, std::ios::binary) << c.bytes; }
+        {
+            std::ofstream(file, std::ios::binary) << c.bytes;
+        }
         EXPECT_EQ(VNImportGlobals::BSFIGValidSoundFont(file), c.soundFont) << c.name;
         EXPECT_EQ(VNImportGlobals::BSFIGValidDLS(file), c.dls) << c.name;
     }

@@ -22,7 +22,10 @@ using Status = DocumentReadStatus;
 namespace {
 
 // Numbers of the format are signed 32-bit big-endian; a negative one is its two's complement.
-std::string be32(int32_t v) { return testsupport::be32(static_cast<uint32_t>(v)); }
+std::string be32(int32_t v)
+{
+    return testsupport::be32(static_cast<uint32_t>(v));
+}
 
 std::string chunk(const std::string& tag, const std::string& payload)
 {
@@ -65,8 +68,8 @@ std::string samplePayload(int layout, std::map<int, std::string> set)
     return joined(f, layout == 1 ? ',' : '\t');
 }
 
-std::string instPayload(int layout, const std::string& expanded, const std::string& name,
-                        const std::string& guids, const std::string& names)
+std::string instPayload(int layout, const std::string& expanded, const std::string& name, const std::string& guids,
+                        const std::string& names)
 {
     return joined({expanded, name, "x", guids, names, "y"}, layout == 1 ? ',' : '\t');
 }
@@ -95,10 +98,9 @@ TEST(ChunkedDocumentReader, LayoutOneSettingsInstrumentsAndLoopPercentages)
     TableLibrary lib = pianoLibrary();
     RecordingHost host;
     const std::string bytes = chunkedFile(
-        1, {chunk("bank", "My Bank"), chunk("ENGR", "Me"), chunk("cmnt", "two\rlines"),
-            chunk("targ", "1"), chunk("dls ", "1"), chunk("extn", "0"), chunk("crtr", "0"),
-            chunk("floc", "3"), chunk("dsms", "0"), chunk("bank", "Later Bank"),
-            chunk("inst", instPayload(1, "E", "Grand", "GUID-P", "Piano.wav")),
+        1, {chunk("bank", "My Bank"), chunk("ENGR", "Me"), chunk("cmnt", "two\rlines"), chunk("targ", "1"),
+            chunk("dls ", "1"), chunk("extn", "0"), chunk("crtr", "0"), chunk("floc", "3"), chunk("dsms", "0"),
+            chunk("bank", "Later Bank"), chunk("inst", instPayload(1, "E", "Grand", "GUID-P", "Piano.wav")),
             chunk("inst", instPayload(1, "C", "Other", "", "")),
             chunk("smpl", samplePayload(1, {{5, "1"}, {6, "-30"}, {7, "35"}, {27, "25"}, {28, "75"}}))});
     auto r = parse(bytes, lib, host);
@@ -156,8 +158,7 @@ TEST(ChunkedDocumentReader, EnvelopeValuesAreLimitedAndConverted)
     for (const Case& c : cases) {
         TableLibrary lib = pianoLibrary();
         RecordingHost host;
-        auto r = parse(chunkedFile(1, {chunk("smpl", samplePayload(1, {{9, c.attack}, {11, c.sustain}}))}),
-                       lib, host);
+        auto r = parse(chunkedFile(1, {chunk("smpl", samplePayload(1, {{9, c.attack}, {11, c.sustain}}))}), lib, host);
         ASSERT_EQ(r.result.status, Status::Ok);
         const SampleSettings& s = *r.document->SamplesSettings()[0];
         EXPECT_EQ(s.envVolumeAttack, c.wantAttack) << c.attack;
@@ -210,8 +211,8 @@ TEST(ChunkedDocumentReader, LayoutsOneAndTwoRoundLoopsAndTakeTheHeaderRate)
         header.rate = "22050";
         lib.files["Piano.wav"] = header;
         RecordingHost host;
-        auto r = parse(chunkedFile(layout, {chunk("smpl", samplePayload(layout, {{27, "25"}, {28, "75"}}))}),
-                       lib, host);
+        auto r =
+            parse(chunkedFile(layout, {chunk("smpl", samplePayload(layout, {{27, "25"}, {28, "75"}}))}), lib, host);
         ASSERT_EQ(r.result.status, Status::Ok) << layout;
         const SampleSettings& s = *r.document->SamplesSettings()[0];
         EXPECT_EQ(s.numSampleFrames, 999) << layout;
@@ -258,11 +259,12 @@ TEST(ChunkedDocumentReader, SamplesWithoutLibraryFileAreKeptAsMissing)
         invalid.status = LibraryMetadataSource::Status::InvalidName;
         lib.files["a/b.wav"] = invalid;
         RecordingHost host;
-        auto r = parse(chunkedFile(layout, {chunk("smpl", samplePayload(layout, {{27, "25"}, {29, "77"}})),
-                                            chunk("smpl", samplePayload(layout, {{1, "a/b.wav"}, {16, "G2"}})),
-                                            chunk("smpl", samplePayload(layout, {{1, ""}, {16, "G3"}})),
-                                            chunk("smpl", samplePayload(layout, {{1, std::string(2, '\0')}, {16, "G4"}}))}),
-                       lib, host);
+        auto r =
+            parse(chunkedFile(layout, {chunk("smpl", samplePayload(layout, {{27, "25"}, {29, "77"}})),
+                                       chunk("smpl", samplePayload(layout, {{1, "a/b.wav"}, {16, "G2"}})),
+                                       chunk("smpl", samplePayload(layout, {{1, ""}, {16, "G3"}})),
+                                       chunk("smpl", samplePayload(layout, {{1, std::string(2, '\0')}, {16, "G4"}}))}),
+                  lib, host);
         ASSERT_EQ(r.result.status, Status::Ok) << layout;
         ASSERT_EQ(r.document->recordCount(), 4) << layout;
         // A sample without a name (NUL bytes are no name) gets the XML format's name for it, so
@@ -316,8 +318,7 @@ TEST(ChunkedDocumentReader, UnrecognisedAndSortChunksMarkTheDocumentConverted)
 {
     TableLibrary lib;
     RecordingHost host;
-    auto r = parse(chunkedFile(1, {chunk("zzzz", ""), chunk("slst", "3,-1"), chunk("bank", "B")}), lib,
-                   host);
+    auto r = parse(chunkedFile(1, {chunk("zzzz", ""), chunk("slst", "3,-1"), chunk("bank", "B")}), lib, host);
     ASSERT_EQ(r.result.status, Status::Ok);
     EXPECT_TRUE(r.converted);
     EXPECT_EQ(r.document->title(), "Old Bank [converted] [converted]");
@@ -374,7 +375,9 @@ TEST(ChunkedDocumentReader, OpeningADamagedFileTellsTheUserAndLeavesItAlone)
     const fs::path dir = freshDocumentsDir("chunked-damaged");
     const fs::path file = dir / "Broken";
     const std::string bytes = chunkedFile(4, {chunk("inst", instPayload(2, "", "I", "", ""))});
-    { std::ofstream(file, std::ios::binary) << bytes; }
+    {
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
     TableLibrary lib;
     RecordingHost host;
     EXPECT_FALSE(DocumentOpener::OpenSoundBankDocument(file, Entry::GivenFile, host, lib, "untitled").document);
@@ -385,7 +388,9 @@ TEST(ChunkedDocumentReader, OpeningADamagedFileTellsTheUserAndLeavesItAlone)
     EXPECT_EQ(fs::directory_iterator(dir)->path(), file);
 
     const fs::path other = dir / "Not one";
-    { std::ofstream(other, std::ios::binary) << "plain text"; }
+    {
+        std::ofstream(other, std::ios::binary) << "plain text";
+    }
     RecordingHost host2;
     EXPECT_FALSE(DocumentOpener::OpenSoundBankDocument(other, Entry::GivenFile, host2, lib, "untitled").document);
     ASSERT_EQ(host2.alerts.size(), 1u);
@@ -399,7 +404,9 @@ TEST(ChunkedDocumentReader, ConversionRewritesAsXmlAndKeepsTheOriginal)
     const std::string bytes =
         chunkedFile(1, {chunk("bank", "Caf\x8E"), chunk("inst", instPayload(1, "E", "Grand", "GUID-P", "Piano.wav")),
                         chunk("smpl", samplePayload(1, {{27, "10"}, {28, "90"}}))});
-    { std::ofstream(file, std::ios::binary) << bytes; }
+    {
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
     TableLibrary lib = pianoLibrary();
     RecordingHost host;
     auto doc = DocumentOpener::OpenSoundBankDocument(file, Entry::GivenFile, host, lib, "untitled").document;
@@ -434,7 +441,9 @@ TEST(ChunkedDocumentReader, ConvertedDocumentCannotBeRewrittenInPlace)
     const fs::path dir = freshDocumentsDir("chunked-noconvert");
     const fs::path file = dir / "Old Bank";
     const std::string bytes = chunkedFile(1, {chunk("what", "")});
-    { std::ofstream(file, std::ios::binary) << bytes; }
+    {
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
     TableLibrary lib;
     RecordingHost host;
     auto doc = DocumentOpener::OpenSoundBankDocument(file, Entry::GivenFile, host, lib, "untitled").document;

@@ -308,8 +308,7 @@ TEST(DocumentDisplayedRows, ExpandedInstrumentsShowTheirSamples)
     doc.setInstrumentCell(0, InstrumentRow::Guids, "GA::GLONGER");
     doc.setInstrumentCell(0, InstrumentRow::Files, "a.wav");
     ASSERT_EQ(doc.displayedRowCount(), 5);
-    const std::vector<std::pair<std::string, std::string>> children = {
-        {"a.wav", "GA"}, {"", ""}, {"", "GLONGER"}};
+    const std::vector<std::pair<std::string, std::string>> children = {{"a.wav", "GA"}, {"", ""}, {"", "GLONGER"}};
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(doc.displayedCell(1 + k, 0), children[k].first) << k;
         EXPECT_EQ(doc.displayedCell(1 + k, 2), children[k].second) << k;
@@ -361,9 +360,8 @@ TEST(DocumentObserver, HearsEveryChangeWithItsRows)
     doc.setDirty(true);
     doc.removeObserver(&r);
     doc.setDirty(false);
-    EXPECT_THAT(r.events, testing::ElementsAre("+?S0-0", "+S0-0", "+?S1-1", "+S1-1", "+?I0-0",
-                                               "+I0-0", "~S1-1", "state", "R?S", "RS", "-?S0-0",
-                                               "-S0-0", "state"));
+    EXPECT_THAT(r.events, testing::ElementsAre("+?S0-0", "+S0-0", "+?S1-1", "+S1-1", "+?I0-0", "+I0-0", "~S1-1",
+                                               "state", "R?S", "RS", "-?S0-0", "-S0-0", "state"));
 }
 
 TEST(DocumentUsedGuids, TakesOnlyWholeGuidsOfInstruments)

@@ -2,8 +2,8 @@
 // header when there is none, missing files and names that can be no file's.
 #include "document/librarymetadata.h"
 #include "platform/resourcestore.h"
-#include "support/testpaths.h"
 #include "support/riffbytes.h"
+#include "support/testpaths.h"
 
 #include <gtest/gtest.h>
 
@@ -24,23 +24,29 @@ std::string wav(uint32_t frames, uint32_t rate)
 {
     const std::string fmt = le16(1) + le16(1) + le32(rate) + le32(rate * 2) + le16(2) + le16(16);
     const std::string data(frames * 2, '\0');
-    const std::string body = "WAVE" + std::string("fmt ") + le32(16) + fmt + "data" +
-                             le32(static_cast<uint32_t>(data.size())) + data;
+    const std::string body =
+        "WAVE" + std::string("fmt ") + le32(16) + fmt + "data" + le32(static_cast<uint32_t>(data.size())) + data;
     return "RIFF" + le32(static_cast<uint32_t>(body.size())) + body;
 }
 
 TEST(LibraryMetadata, SidecarThenWaveHeaderThenNothing)
 {
     testsupport::TempDir lib;
-    { std::ofstream(lib / "Tagged.wav", std::ios::binary) << wav(10, 22050); }
+    {
+        std::ofstream(lib / "Tagged.wav", std::ios::binary) << wav(10, 22050);
+    }
     ASSERT_TRUE(platform::ResourceStore::update(lib / "Tagged.wav", [](platform::ResourceFork& f) {
         f.addText("BLup", 128, "", "100");
         f.addText("BLup", 129, "", "900");
         f.addText("BLup", 132, "", "1000");
         f.addText("BLup", 134, "", "48000");
     }));
-    { std::ofstream(lib / "Plain.wav", std::ios::binary) << wav(300, 32000); }
-    { std::ofstream(lib / "Noise.wav", std::ios::binary) << "not a wave"; }
+    {
+        std::ofstream(lib / "Plain.wav", std::ios::binary) << wav(300, 32000);
+    }
+    {
+        std::ofstream(lib / "Noise.wav", std::ios::binary) << "not a wave";
+    }
 
     LibraryMetadata source(lib.path());
     const auto tagged = source.lookup("Tagged.wav");

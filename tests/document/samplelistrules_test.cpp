@@ -96,8 +96,8 @@ TEST(SampleRemoval, StripTakesWholeFieldsAndTheirNames)
         {"a:b:c", "x:y:z", "a", "b:c", "y:z"},
         {"a:b:c", "x:y:z", "c", "a:b", "x:y"},
         {"a", "x", "a", "", ""},
-        {"a:b:a", "x:y:x", "a", "b", "y"},       // every place the guid stands
-        {"ab:b", "x:y", "b", "ab", "x"},         // "b" inside "ab" stays
+        {"a:b:a", "x:y:x", "a", "b", "y"},           // every place the guid stands
+        {"ab:b", "x:y", "b", "ab", "x"},             // "b" inside "ab" stays
         {"a:b:c", "x:y", "b", "a:c", "a.wav:c.wav"}, // names that don't match come from the rows
     };
     for (const Case& c : cases) {
@@ -172,7 +172,7 @@ TEST(InstrumentObject, WrittenTextReadsBackIntoAnotherDocument)
     EXPECT_EQ(a->keyboardHigh, 30);
     EXPECT_EQ(a->outputReverb, 250);
     EXPECT_EQ(a->loopEnabled, 3); // "Enabled" loops as the library's looping files do
-    EXPECT_EQ(a->loopStart, 100);  // the text's loop points win over the library's
+    EXPECT_EQ(a->loopStart, 100); // the text's loop points win over the library's
     EXPECT_EQ(a->loopEnd, 900);
     EXPECT_EQ(a->numSampleFrames, 4410);
     EXPECT_EQ(a->sampleRate, 22050);
@@ -181,7 +181,8 @@ TEST(InstrumentObject, WrittenTextReadsBackIntoAnotherDocument)
     EXPECT_EQ(b->numSampleFrames, 882); // from the WAV header when the file has no metadata
     EXPECT_EQ(b->sampleRate, 44100);
 
-    EXPECT_EQ(target.instrument(0).cells, (std::array<std::string, 7>{"Piano", "i", "A1:B2", "A1.wav:B2.wav", "spare", "", ""}));
+    EXPECT_EQ(target.instrument(0).cells,
+              (std::array<std::string, 7>{"Piano", "i", "A1:B2", "A1.wav:B2.wav", "spare", "", ""}));
     EXPECT_EQ(target.instrument(1).cells, (std::array<std::string, 7>{"Empty", "i", "", "", "", "", ""}));
     EXPECT_EQ(target.instrument(2).guids(), "B2");
 
@@ -238,13 +239,15 @@ TEST(InstrumentObject, OutsideTextIsCheckedFieldByField)
         bool ok;
     } cases[] = {
         {"well formed", objectText(okInstrument, okSample), true},
-        {"CR LF line ends", [&] {
+        {"CR LF line ends",
+         [&] {
              std::string t = objectText(okInstrument, okSample);
              std::string out;
              for (char c : t)
                  out += c == '\n' ? std::string("\r\n") : std::string(1, c);
              return out;
-         }(), true},
+         }(),
+         true},
         {"a final line end", objectText(okInstrument, okSample) + "\n", true},
         {"the marker later, not first", "x" + objectText(okInstrument, okSample), false},
         {"empty", "", false},
@@ -253,7 +256,11 @@ TEST(InstrumentObject, OutsideTextIsCheckedFieldByField)
         {"guid with a path", objectText("Lead\ti\t../x\ts.wav\t\n", okSample), false},
         {"guid list with an empty field", objectText("Lead\ti\tAB::CD\ta:b:c\t\n", okSample), false},
         {"names not matching the guids", objectText("Lead\ti\tAB:CD\ts.wav\t\n", okSample), false},
-        {"instrument name with a control character", objectText("Le\x01""ad\ti\t\t\t\n", okSample), false},
+        {"instrument name with a control character",
+         objectText("Le\x01"
+                    "ad\ti\t\t\t\n",
+                    okSample),
+         false},
         {"instrument name not UTF-8", objectText("Le\xff\ti\t\t\t\n", okSample), false},
         {"instrument name too long", objectText(std::string(300, 'n') + "\ti\t\t\t\n", okSample), false},
         {"not marked i", objectText("Lead\tx\t\t\t\n", okSample), false},

@@ -68,24 +68,23 @@ TEST(DocumentWriter, NewEmptyDocumentExactly)
     b.docBuildFontBankName = "untitled";
     doc.setBuildSettings(b);
     RecordingHost host;
-    const std::string expected =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<soundbank>\n"
-        "\t<soundbankVersion>1.6</soundbankVersion>\n"
-        "\t<soundbankTitle>untitled</soundbankTitle>\n"
-        "\t<soundbankEngineer>\n"
-        "\t</soundbankEngineer>\n"
-        "\t<soundbankComment>\n"
-        "\t</soundbankComment>\n"
-        "\t<docBuildTargetFormat>0</docBuildTargetFormat>\n"
-        "\t<docBuildDLSPopupMenu>0</docBuildDLSPopupMenu>\n"
-        "\t<docBuildFileextensioncheckbox>1</docBuildFileextensioncheckbox>\n"
-        "\t<docBuildCheckBox2>1</docBuildCheckBox2>\n"
-        "\t<docBuildPopupMenu1>0</docBuildPopupMenu1>\n"
-        "\t<docBuildDismissCheckBox>1</docBuildDismissCheckBox>\n"
-        "\t<sampleSort>-1</sampleSort>\n"
-        "\t<sampleSortDirection>0</sampleSortDirection>\n"
-        "</soundbank>\n";
+    const std::string expected = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                 "<soundbank>\n"
+                                 "\t<soundbankVersion>1.6</soundbankVersion>\n"
+                                 "\t<soundbankTitle>untitled</soundbankTitle>\n"
+                                 "\t<soundbankEngineer>\n"
+                                 "\t</soundbankEngineer>\n"
+                                 "\t<soundbankComment>\n"
+                                 "\t</soundbankComment>\n"
+                                 "\t<docBuildTargetFormat>0</docBuildTargetFormat>\n"
+                                 "\t<docBuildDLSPopupMenu>0</docBuildDLSPopupMenu>\n"
+                                 "\t<docBuildFileextensioncheckbox>1</docBuildFileextensioncheckbox>\n"
+                                 "\t<docBuildCheckBox2>1</docBuildCheckBox2>\n"
+                                 "\t<docBuildPopupMenu1>0</docBuildPopupMenu1>\n"
+                                 "\t<docBuildDismissCheckBox>1</docBuildDismissCheckBox>\n"
+                                 "\t<sampleSort>-1</sampleSort>\n"
+                                 "\t<sampleSortDirection>0</sampleSortDirection>\n"
+                                 "</soundbank>\n";
     EXPECT_EQ(DocumentWriter::documentText(doc, host), expected);
     EXPECT_EQ(testsupport::strictXmlProblem(expected), "");
     // No row: the progress window is used only from "Writing file..." on.
@@ -257,8 +256,12 @@ TEST(DocumentWriter, AnOlderChunkedOriginalIsKeptBesideOnce)
 {
     const fs::path dir = freshDocumentsDir("writer-keeps");
     const fs::path file = dir / "Old Bank";
-    { std::ofstream(file, std::ios::binary) << "old bytes bdocccnt"; }
-    { std::ofstream(dir / "Old Bank (old format)", std::ios::binary) << "someone else's"; }
+    {
+        std::ofstream(file, std::ios::binary) << "old bytes bdocccnt";
+    }
+    {
+        std::ofstream(dir / "Old Bank (old format)", std::ios::binary) << "someone else's";
+    }
     Document doc;
     doc.setChunkedOriginal(file);
     RecordingHost host;
@@ -277,7 +280,9 @@ TEST(DocumentSaveFile, ALinkIsFollowedToItsTarget)
     const fs::path dir = freshDocumentsDir("save-links");
     fs::create_directory(dir / "real");
     const fs::path real = dir / "real" / "Bank";
-    { std::ofstream(real) << "old"; }
+    {
+        std::ofstream(real) << "old";
+    }
     fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     fs::create_symlink("real/Bank", dir / "Link");
     fs::create_symlink(dir / "Link", dir / "Link to link");
@@ -289,8 +294,7 @@ TEST(DocumentSaveFile, ALinkIsFollowedToItsTarget)
     EXPECT_TRUE(fs::is_symlink(dir / "Link to link"));
     EXPECT_TRUE(fs::is_symlink(dir / "Link"));
     EXPECT_EQ(readFile(real), DocumentWriter::documentText(doc, host));
-    EXPECT_EQ(fs::status(real).permissions(),
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(fs::status(real).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 
     ASSERT_TRUE(DocumentWriter::WriteSoundBankDocumentToFile(doc, dir / "Dangling", host));
     EXPECT_TRUE(fs::is_symlink(dir / "Dangling"));
@@ -359,7 +363,9 @@ TEST(DocumentWriter, ALongOriginalNameIsShortenedToKeepIt)
     while (name.size() < 250)
         name += "\xC3\xA9"; // "é", two bytes
     const fs::path file = dir / name;
-    { std::ofstream(file, std::ios::binary) << "old bytes bdocccnt"; }
+    {
+        std::ofstream(file, std::ios::binary) << "old bytes bdocccnt";
+    }
     Document doc;
     doc.setChunkedOriginal(file);
     RecordingHost host;

@@ -23,8 +23,7 @@ namespace {
 
 std::unique_ptr<Document> read(const std::string& body, RecordingHost& host)
 {
-    const std::string text = std::string(DocumentWriter::kDeclaration) + "<soundbank>" + body +
-                             "</soundbank>";
+    const std::string text = std::string(DocumentWriter::kDeclaration) + "<soundbank>" + body + "</soundbank>";
     return XmlDocumentReader::readText(text, host, "untitled 3").document;
 }
 
@@ -139,10 +138,25 @@ TEST(XmlDocumentReader, AwkwardTextsComeBackUnchanged)
     const std::string fffd = "\xEF\xBF\xBD";
     const std::pair<std::string, std::string> texts[] = {
         {"Tom & Jerry's \"Best\" <Pads>", {}},
-        {"\xC3\x9C" "n\xC3\xAF" "c\xC3\xB8" "d\xC3\xA9 \xE2\x80\x94 \xE9\x9F\xB3\xE8\x89\xB2 \xF0\x9F\x8E\xB9", {}},
-        {"\tleading tab", {}}, {"trailing tab\t", {}}, {"in\tbetween", {}}, {"\t", {}}, {"\t \t", {}},
-        {" padded ", {}}, {"]]>", {}}, {"ends in >", {}}, {"&amp; &#10; &lt;", {}}, {"line\nbreak", {}},
-        {"\r", {}}, {"\r\n", {}}, {"<a></a>", {}}, {"><", {}},
+        {"\xC3\x9C"
+         "n\xC3\xAF"
+         "c\xC3\xB8"
+         "d\xC3\xA9 \xE2\x80\x94 \xE9\x9F\xB3\xE8\x89\xB2 \xF0\x9F\x8E\xB9",
+         {}},
+        {"\tleading tab", {}},
+        {"trailing tab\t", {}},
+        {"in\tbetween", {}},
+        {"\t", {}},
+        {"\t \t", {}},
+        {" padded ", {}},
+        {"]]>", {}},
+        {"ends in >", {}},
+        {"&amp; &#10; &lt;", {}},
+        {"line\nbreak", {}},
+        {"\r", {}},
+        {"\r\n", {}},
+        {"<a></a>", {}},
+        {"><", {}},
         {"\x01\x1F\x7F", fffd + fffd + "\x7F"},
         {"\xFF\xFE not UTF-8", fffd + fffd + " not UTF-8"},
     };
@@ -204,9 +218,13 @@ TEST(XmlDocumentReader, ForbiddenCharactersAreCleanedWhereTheyEnter)
     };
     for (const auto& c : cases) {
         RecordingHost host;
-        auto doc = read("<soundbankComment>" + c.stored + "</soundbankComment>"
-                        "<instrument><name>" + c.stored + "</name><guids>G</guids></instrument>"
-                        "<sample><guid>G</guid><sampleName>" + c.stored + "</sampleName></sample>",
+        auto doc = read("<soundbankComment>" + c.stored +
+                            "</soundbankComment>"
+                            "<instrument><name>" +
+                            c.stored +
+                            "</name><guids>G</guids></instrument>"
+                            "<sample><guid>G</guid><sampleName>" +
+                            c.stored + "</sampleName></sample>",
                         host);
         ASSERT_TRUE(doc) << c.what;
         EXPECT_EQ(doc->buildSettings().docBuildComments, c.read) << c.what;
@@ -306,10 +324,13 @@ TEST(XmlDocumentReader, PresentButEmptyInstrumentTextsDoNotCarryOver)
 TEST(XmlDocumentReader, GuidListsAreBoundedByTheDocumentsSamples)
 {
     RecordingHost host;
-    auto doc = read("<instrument><name>Huge</name><guids>" + std::string(100000, ':') + "B:x:A:B</guids>"
-                    "<files>" + std::string(100000, ':') + "b:xx:a:b2</files><expanded>1</expanded></instrument>"
-                    "<instrument><name>Kept</name><guids>gone:A</guids><files>g:a</files></instrument>"
-                    "<sample><guid>A</guid></sample><sample><guid>B</guid></sample>",
+    auto doc = read("<instrument><name>Huge</name><guids>" + std::string(100000, ':') +
+                        "B:x:A:B</guids>"
+                        "<files>" +
+                        std::string(100000, ':') +
+                        "b:xx:a:b2</files><expanded>1</expanded></instrument>"
+                        "<instrument><name>Kept</name><guids>gone:A</guids><files>g:a</files></instrument>"
+                        "<sample><guid>A</guid></sample><sample><guid>B</guid></sample>",
                     host);
     ASSERT_TRUE(doc);
     EXPECT_EQ(doc->cell(0, InstrumentRow::Guids), "B:A:B");
@@ -406,8 +427,8 @@ TEST(DocumentFiles, ANonRegularFileIsRefusedWithoutWaiting)
 
     RecordingHost host;
     TableLibrary library;
-    const DocumentRead opened = DocumentOpener::OpenSoundBankDocument(
-        fifo, ChunkedDocumentReader::Entry::GivenFile, host, library, "untitled");
+    const DocumentRead opened =
+        DocumentOpener::OpenSoundBankDocument(fifo, ChunkedDocumentReader::Entry::GivenFile, host, library, "untitled");
     EXPECT_EQ(opened.result.status, DocumentReadStatus::NotRegularFile);
     ASSERT_EQ(host.alerts.size(), 1u);
     EXPECT_EQ(host.alerts[0].message, "The file,Pipe could not be opened.");
@@ -454,7 +475,9 @@ TEST(XmlDocumentReader, NoDocumentOpensNothingAndTellsTheUser)
     };
     for (const Case& c : cases) {
         const fs::path file = dir / c.name;
-        { std::ofstream(file, std::ios::binary) << c.text; }
+        {
+            std::ofstream(file, std::ios::binary) << c.text;
+        }
         RecordingHost host;
         EXPECT_FALSE(XmlDocumentReader::OpenSoundBankDocumentQVStyle(file, host, "untitled")) << c.name;
         ASSERT_EQ(host.alerts.size(), 1u) << c.name;
@@ -484,12 +507,12 @@ TEST(DocumentOpener, DeclarationDecidesTheReader)
     RecordingHost host;
     ASSERT_TRUE(DocumentWriter::WriteSoundBankDocumentToFile(empty, dir / "Doc", host));
     TableLibrary library;
-    auto doc = DocumentOpener::OpenSoundBankDocument(dir / "Doc", ChunkedDocumentReader::Entry::OpenCommand,
-                                                     host, library, "untitled").document;
+    auto doc = DocumentOpener::OpenSoundBankDocument(dir / "Doc", ChunkedDocumentReader::Entry::OpenCommand, host,
+                                                     library, "untitled")
+                   .document;
     ASSERT_TRUE(doc);
     EXPECT_EQ(doc->title(), "Doc");
-    EXPECT_FALSE(DocumentOpener::OpenSoundBankDocument(dir / "nothing here",
-                                                       ChunkedDocumentReader::Entry::OpenCommand,
+    EXPECT_FALSE(DocumentOpener::OpenSoundBankDocument(dir / "nothing here", ChunkedDocumentReader::Entry::OpenCommand,
                                                        host, library, "untitled"));
     EXPECT_TRUE(host.alerts.empty());
 }

@@ -16,14 +16,14 @@
 
 #include <QApplication>
 #include <QHeaderView>
-#include <QProgressBar>
 #include <QLabel>
+#include <QProgressBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 
-#include <map>
 #include <QTest>
 #include <QToolBar>
+#include <map>
 
 #include <fstream>
 #include <tuple>
@@ -205,12 +205,18 @@ TEST_F(DocWindow, ToolbarShowsItsItemsInOrderWithTheirCaptionsAndStates)
         const char* caption; // null for a standard item
         bool enabled;
     } items[] = {
-        {"AddInstPBtnBevel", "New", true},       {"PreviewInstButton", "Edit", false},
-        {"RemoveInstPBtnBevel", "Delete", false}, {"RemoveSmplPBtnBevel", "Remove", false},
-        {"ISStandardToolbarItem3", nullptr, true}, {"AddButton", "Import", true},
-        {"AddButton2", "Auto Import", true},     {"ToolbarEditSample", "Edit", true},
-        {"AddToInstButtonBevel", "Add To Instrument", false}, {"RemoveButton", "Remove Sample", true},
-        {"StandardToolbarEditSample", nullptr, true}, {"StandardToolbarItem3", nullptr, true},
+        {"AddInstPBtnBevel", "New", true},
+        {"PreviewInstButton", "Edit", false},
+        {"RemoveInstPBtnBevel", "Delete", false},
+        {"RemoveSmplPBtnBevel", "Remove", false},
+        {"ISStandardToolbarItem3", nullptr, true},
+        {"AddButton", "Import", true},
+        {"AddButton2", "Auto Import", true},
+        {"ToolbarEditSample", "Edit", true},
+        {"AddToInstButtonBevel", "Add To Instrument", false},
+        {"RemoveButton", "Remove Sample", true},
+        {"StandardToolbarEditSample", nullptr, true},
+        {"StandardToolbarItem3", nullptr, true},
         {"StandardToolbarItem4", nullptr, true},
     };
     const QList<QAction*> shown = w->toolbar->actions();
@@ -290,11 +296,21 @@ TEST_F(DocWindow, TimersAreCreatedOffAndFireOnceWhenStarted)
     const struct {
         const char* name;
         int period;
-    } timers[] = {{"PreviewTimer", 10},       {"PreviewInstTimer", 5},   {"RebuildTimer", 5},
-                  {"DragReceiveTimer", 50},   {"DragSendTimer", 10},     {"LoopUpdateTimer", 58},
-                  {"SortTimer", 35},          {"EnvelopeViewTimer", 1000}, {"focusTimer", 1000},
-                  {"MaximizeTimer", 10000},   {"PreviewDismissalTimer", 1000}, {"MIDITimer", 1},
-                  {"LoopStartFocusTimer", 100}, {"ADSRFocusTimer", 10},  {"InstPreviewChangeTimer1", 1}};
+    } timers[] = {{"PreviewTimer", 10},
+                  {"PreviewInstTimer", 5},
+                  {"RebuildTimer", 5},
+                  {"DragReceiveTimer", 50},
+                  {"DragSendTimer", 10},
+                  {"LoopUpdateTimer", 58},
+                  {"SortTimer", 35},
+                  {"EnvelopeViewTimer", 1000},
+                  {"focusTimer", 1000},
+                  {"MaximizeTimer", 10000},
+                  {"PreviewDismissalTimer", 1000},
+                  {"MIDITimer", 1},
+                  {"LoopStartFocusTimer", 100},
+                  {"ADSRFocusTimer", 10},
+                  {"InstPreviewChangeTimer1", 1}};
     int count = 0;
     for (const auto& entry : w->controls().entries())
         if (qobject_cast<ModeTimer*>(entry.control))
@@ -325,8 +341,8 @@ TEST_F(DocWindow, ControlsKeepTheirLockedEdgesWhenTheWindowGrows)
     auto w = makeWindow();
     w->open();
     // Opening lets the splitter bars settle, so the places are taken from the opened window.
-    QWidget* const controls[] = {w->InstrumentsLBox, w->SamplesLBox, w->LibraryListbox, w->Canvas112, w->Canvas11,
-                                 w->PreviewBBtn,     w->ImportButton, w->SmartSplitter1};
+    QWidget* const controls[] = {w->InstrumentsLBox, w->SamplesLBox, w->LibraryListbox, w->Canvas112,
+                                 w->Canvas11,        w->PreviewBBtn, w->ImportButton,   w->SmartSplitter1};
     std::map<QWidget*, QRect> opened;
     for (QWidget* c : controls)
         opened[c] = c->geometry();
@@ -348,9 +364,9 @@ TEST_F(DocWindow, ControlsKeepTheirLockedEdgesWhenTheWindowGrows)
         {w->InstrumentsLBox, grown(w->InstrumentsLBox, 0, 0, 0, dh)}, // left, top, bottom: taller
         {w->SamplesLBox, grown(w->SamplesLBox, 0, 0, 0, dh)},
         {w->LibraryListbox, grown(w->LibraryListbox, 0, 0, dw, dh)}, // all four: wider and taller
-        {w->Canvas112, grown(w->Canvas112, 0, 0, dw, 0)},             // left, top, right: wider
-        {w->Canvas11, grown(w->Canvas11, 0, 0, 0, 0)},                // left, top: unchanged
-        {w->PreviewBBtn, {716 + dw, 548 + dh, 33, 25}},               // right, bottom: moved
+        {w->Canvas112, grown(w->Canvas112, 0, 0, dw, 0)},            // left, top, right: wider
+        {w->Canvas11, grown(w->Canvas11, 0, 0, 0, 0)},               // left, top: unchanged
+        {w->PreviewBBtn, {716 + dw, 548 + dh, 33, 25}},              // right, bottom: moved
         {w->ImportButton, {630 + dw, 548 + dh, 33, 25}},
         {w->SmartSplitter1, grown(w->SmartSplitter1, 0, 0, 0, dh)},
     };

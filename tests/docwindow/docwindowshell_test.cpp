@@ -4,11 +4,11 @@
 #include "docwindowfixture.h"
 
 #include "app/menu.h"
-#include "core/exceptions.h"
-#include "docwindow/docwindowshell.h"
 #include "controls/gradientheader.h"
 #include "controls/vnsampleeditfield.h"
+#include "core/exceptions.h"
 #include "docwindow/doclistbox.h"
+#include "docwindow/docwindowshell.h"
 #include "docwindow/sampleeditorpage.h"
 #include "docwindow/smartsplitter.h"
 #include "docwindow/updatecheck.h"
@@ -281,10 +281,12 @@ TEST(UpdateCheck, ReadsExactlyThreeNumbers)
         bool ok;
         int major, minor, revision;
     } cases[] = {
-        {"1.6.0", true, 1, 6, 0},     {"2.10.33\n", true, 2, 10, 33}, {"1.7.1\r\n", true, 1, 7, 1},
-        {"1.6", false, 0, 0, 0},      {"1.6.0.1", false, 0, 0, 0},    {"<html>404</html>", false, 0, 0, 0},
-        {"", false, 0, 0, 0},         {"1.6.x", false, 0, 0, 0},      {"1..0", false, 0, 0, 0},
-        {"9999999999.0.0", false, 0, 0, 0}, {" 1.6.0", false, 0, 0, 0}, {"1.6.0\n\n", false, 0, 0, 0},
+        {"1.6.0", true, 1, 6, 0},     {"2.10.33\n", true, 2, 10, 33},
+        {"1.7.1\r\n", true, 1, 7, 1}, {"1.6", false, 0, 0, 0},
+        {"1.6.0.1", false, 0, 0, 0},  {"<html>404</html>", false, 0, 0, 0},
+        {"", false, 0, 0, 0},         {"1.6.x", false, 0, 0, 0},
+        {"1..0", false, 0, 0, 0},     {"9999999999.0.0", false, 0, 0, 0},
+        {" 1.6.0", false, 0, 0, 0},   {"1.6.0\n\n", false, 0, 0, 0},
     };
     for (const Case& c : cases) {
         const auto v = updatecheck::parseVersion(c.body);
@@ -302,8 +304,8 @@ TEST(UpdateCheck, ComparesMajorThenMinorThenRevision)
         updatecheck::Version remote;
         O outcome;
     } cases[] = {
-        {{1, 6, 3}, O::UpToDate},   {{1, 6, 4}, O::NewerVersion}, {{1, 6, 2}, O::UpToDate},
-        {{1, 7, 0}, O::NewerVersion}, {{1, 5, 9}, O::PreRelease}, {{0, 9, 9}, O::UpToDate},
+        {{1, 6, 3}, O::UpToDate},     {{1, 6, 4}, O::NewerVersion}, {{1, 6, 2}, O::UpToDate},
+        {{1, 7, 0}, O::NewerVersion}, {{1, 5, 9}, O::PreRelease},   {{0, 9, 9}, O::UpToDate},
         {{2, 0, 0}, O::NewerVersion},
     };
     for (const Case& c : cases)

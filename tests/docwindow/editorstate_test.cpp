@@ -11,7 +11,10 @@ struct Range {
     int32_t minimum, maximum, value;
 };
 
-Range rangeOf(const SliderModel& s) { return {s.Minimum, s.Maximum, s.value}; }
+Range rangeOf(const SliderModel& s)
+{
+    return {s.Minimum, s.Maximum, s.value};
+}
 
 bool operator==(Range a, Range b)
 {

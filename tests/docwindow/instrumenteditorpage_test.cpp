@@ -4,8 +4,8 @@
 
 #include "controls/keyboardcanvas.h"
 #include "controls/superslider.h"
-#include "docwindow/instrumentsamplesmodel.h"
 #include "document/document.h"
+#include "docwindow/instrumentsamplesmodel.h"
 #include "pagetestsupport.h"
 #include "support/documentbuilder.h"
 
@@ -176,16 +176,11 @@ TEST(InstrumentEditorPage, ControlsFollowTheWindowEdges)
     page.show();
     page.resize(1000, 700);
     const std::pair<const char*, QRect> placed[] = {
-        {"TheInstKeyboard", {0, 0, 1000, 88}},
-        {"InstKeyboardScroller", {0, 90, 1000, 11}},
-        {"InstKeyboardGBox", {13, 113, 751, 65}},
-        {"InstSettingsGBox", {13, 267, 968, 383}},     // all four edges
-        {"PreviewSampleListbox", {29, 296, 941, 340}},
-        {"GroupBox3", {776, 113, 205, 142}},           // top and right
-        {"InstLowestKeyLabel", {879, 174, 92, 20}},
-        {"InstDonePBtn", {916, 663, 64, 20}},          // right and bottom
-        {"InstCancelPBtn1", {758, 663, 68, 20}},
-        {"InstPreviewNameField", {77, 218, 217, 22}},
+        {"TheInstKeyboard", {0, 0, 1000, 88}},         {"InstKeyboardScroller", {0, 90, 1000, 11}},
+        {"InstKeyboardGBox", {13, 113, 751, 65}},      {"InstSettingsGBox", {13, 267, 968, 383}}, // all four edges
+        {"PreviewSampleListbox", {29, 296, 941, 340}}, {"GroupBox3", {776, 113, 205, 142}},       // top and right
+        {"InstLowestKeyLabel", {879, 174, 92, 20}},    {"InstDonePBtn", {916, 663, 64, 20}},      // right and bottom
+        {"InstCancelPBtn1", {758, 663, 68, 20}},       {"InstPreviewNameField", {77, 218, 217, 22}},
     };
     for (const auto& [name, rect] : placed)
         EXPECT_EQ(windowRect(page.findChild<QWidget*>(name), &page), rect) << name;

@@ -1,8 +1,8 @@
 // The instrument editor's working copy: loading an instrument's samples, the cell rules, and
 // that only applying it reaches the document.
+#include "document/document.h"
 #include "docwindow/bankpreset.h"
 #include "docwindow/instrumenteditsession.h"
-#include "document/document.h"
 #include "support/documentbuilder.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +12,7 @@ namespace {
 // Three samples; the instrument lists C, A and a guid that has no sample row, in that order.
 void fill(Document& doc)
 {
-    const auto sample = [](const char* guid, const char* name, testsupport::SampleKeys keys, int velLow,
-                           int velHigh) {
+    const auto sample = [](const char* guid, const char* name, testsupport::SampleKeys keys, int velLow, int velHigh) {
         auto v = testsupport::newSample(guid, name, keys, 100);
         v.velocityBottom = velLow;
         v.velocityTop = velHigh;
@@ -57,17 +56,17 @@ TEST(InstrumentEditSession, CellRules)
         const char* shown;
     } cases[] = {
         {InstrumentEditSession::Low, "12", "12"},
-        {InstrumentEditSession::Low, "-5", ""},     // brought to 0, which the list shows empty
-        {InstrumentEditSession::Low, "50", "30"},   // no higher than High
+        {InstrumentEditSession::Low, "-5", ""},   // brought to 0, which the list shows empty
+        {InstrumentEditSession::Low, "50", "30"}, // no higher than High
         {InstrumentEditSession::High, "200", "127"},
-        {InstrumentEditSession::High, "3", "10"},   // no lower than Low
+        {InstrumentEditSession::High, "3", "10"}, // no lower than Low
         {InstrumentEditSession::VelLow, "101", "100"},
         {InstrumentEditSession::VelHigh, "2", "5"},
         {InstrumentEditSession::VelHigh, "999", "127"},
         {InstrumentEditSession::Base, "72", "72"},
         {InstrumentEditSession::Base, "128", "20"}, // out of range: the stored base stays
         {InstrumentEditSession::Base, "-1", "20"},
-        {InstrumentEditSession::Base, "abc", ""},   // no number reads as 0, which is in range
+        {InstrumentEditSession::Base, "abc", ""}, // no number reads as 0, which is in range
         {InstrumentEditSession::Name, "x.wav", "a.wav"},
     };
     for (const Case& c : cases) {
@@ -102,7 +101,7 @@ TEST(InstrumentEditSession, EditsReachTheDocumentOnlyWhenApplied)
     EXPECT_EQ(doc.recordForGuid("A")->velocityRangeTop, 110);
     EXPECT_EQ(doc.recordForGuid("C")->keyboardBase, 64); // the refused base was never stored
     EXPECT_EQ(doc.sampleRow(doc.GetInstIndex("C")).cell(SampleRow::Base), "64");
-    EXPECT_EQ(doc.recordForGuid("B")->keyboardLow, 40);  // not in the instrument
+    EXPECT_EQ(doc.recordForGuid("B")->keyboardLow, 40); // not in the instrument
     EXPECT_TRUE(doc.dirty());
     EXPECT_FALSE(s.modified());
 }

@@ -102,7 +102,7 @@ TEST(SampleListModel, FollowsTheDocumentAndNamesItsColumns)
         int column;
         const char* heading;
     } headings[] = {{0, "Name"}, {3, "High"}, {12, "Vibrato Delay"}, {15, "Unique ID"}, {30, "PitchBendRange"},
-                    {31, ""}, {41, ""}};
+                    {31, ""},    {41, ""}};
     for (const auto& h : headings)
         EXPECT_EQ(model.headerData(h.column, Qt::Horizontal).toString(), h.heading) << h.column;
     EXPECT_EQ(model.index(0, 1).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
@@ -201,11 +201,11 @@ TEST(DragAutoScroll, BandsFollowTheListsViewport)
         QPoint pointer;
         int step;
     } cases[] = {
-        {{250, 560}, {100, 5}, -1},   {{250, 560}, {100, 29}, -1}, {{250, 560}, {100, 30}, 0},
-        {{250, 560}, {100, 300}, 0},  {{250, 560}, {100, 530}, 1}, {{250, 560}, {100, 559}, 1},
-        {{250, 560}, {-1, 5}, 0},     {{250, 560}, {250, 5}, 0},   {{250, 560}, {100, 560}, 0},
-        {{250, 900}, {100, 880}, 1},  // a taller list scrolls at its own bottom
-        {{250, 40}, {100, 10}, -1},   {{250, 40}, {100, 25}, 1},  // a short list splits in two
+        {{250, 560}, {100, 5}, -1},  {{250, 560}, {100, 29}, -1}, {{250, 560}, {100, 30}, 0},
+        {{250, 560}, {100, 300}, 0}, {{250, 560}, {100, 530}, 1}, {{250, 560}, {100, 559}, 1},
+        {{250, 560}, {-1, 5}, 0},    {{250, 560}, {250, 5}, 0},   {{250, 560}, {100, 560}, 0},
+        {{250, 900}, {100, 880}, 1},                            // a taller list scrolls at its own bottom
+        {{250, 40}, {100, 10}, -1},  {{250, 40}, {100, 25}, 1}, // a short list splits in two
     };
     for (const auto& c : cases)
         EXPECT_EQ(dragautoscroll::step(c.viewport, c.pointer), c.step)

@@ -8,7 +8,10 @@ namespace {
 
 using Rows = std::vector<MenuPassInput::InstrumentRow>;
 
-MenuPassInput lists() { return {}; }
+MenuPassInput lists()
+{
+    return {};
+}
 
 void expectEnabled(const MenuPassResult& r, const std::string& item, bool on)
 {

@@ -2,12 +2,12 @@
 // saved document read back with its instruments and samples, and nothing (after an alert) for a
 // file that holds no document.
 #include "app/app.h"
-#include "docwindow/docwindowprovider.h"
-#include "docwindow/doclistbox.h"
-#include "docwindow/modetimer.h"
-#include "docwindow/sfdocwindow.h"
 #include "document/documenthost.h"
 #include "document/documentwriter.h"
+#include "docwindow/doclistbox.h"
+#include "docwindow/docwindowprovider.h"
+#include "docwindow/modetimer.h"
+#include "docwindow/sfdocwindow.h"
 #include "platform/alertpresenter.h"
 #include "platform/applifecycle.h"
 #include "platform/clock.h"

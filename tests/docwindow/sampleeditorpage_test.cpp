@@ -17,15 +17,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
-#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
@@ -43,7 +43,14 @@ const ControlRow kControls[] = {
     {"TheKeyboard", "KeyboardCanvas", {0, 0, 800, 88}, nullptr, N, false, true, true},
     {"KeyboardScroller", "QScrollBar", {0, 90, 800, 11}, nullptr, N, false, true, true},
     {"MultiSampleEditRadio_1", "QRadioButton", {26, 523, 284, 20}, "add", 10, true, true, true},
-    {"MultiSampleEditRadio_0", "QRadioButton", {27, 549, 283, 20}, "Apply all parameters to selected samples", 10, true, true, true},
+    {"MultiSampleEditRadio_0",
+     "QRadioButton",
+     {27, 549, 283, 20},
+     "Apply all parameters to selected samples",
+     10,
+     true,
+     true,
+     true},
     {"SampleDefValPBtn1", "QPushButton", {506, 553, 120, 20}, "Default Values", 12, false, true, true},
     {"SampleCancelPBtn1", "QPushButton", {638, 553, 68, 20}, "Cancel", 12, false, true, true},
     {"SampleDonePBtn1", "QPushButton", {716, 553, 64, 20}, "OK", 12, false, true, true},
@@ -276,21 +283,11 @@ TEST(SampleEditorPage, OpeningGivesTheOpeningValues)
 
     checkSliders(page, kSliderOpened, std::size(kSliderOpened), "opened");
     const std::pair<const QWidget*, const char*> texts[] = {
-        {page.PanDisplay, "Center"},
-        {page.VelDisplay, "127"},
-        {page.VelocityTopDisplay, "127"},
-        {page.VelocityBottomDisplay, "0"},
-        {page.ExclusiveDisplay, "0"},
-        {page.KeyLabel[0], "0"},
-        {page.KeyLabel[2], "0"},
-        {page.VibLFOLabel[0], "0"},
-        {page.VibLFOLabel[1], "1 mHz"},
-        {page.VibLFOLabel[2], "1 msec"},
-        {page.ADSRField[0], ".001"},
-        {page.ADSRField[4], "100.00"},
-        {page.ADSRField[5], ".001"},
-        {page.loopStartField, "000000000"},
-        {page.loopEndField, "000000000"},
+        {page.PanDisplay, "Center"},       {page.VelDisplay, "127"},           {page.VelocityTopDisplay, "127"},
+        {page.VelocityBottomDisplay, "0"}, {page.ExclusiveDisplay, "0"},       {page.KeyLabel[0], "0"},
+        {page.KeyLabel[2], "0"},           {page.VibLFOLabel[0], "0"},         {page.VibLFOLabel[1], "1 mHz"},
+        {page.VibLFOLabel[2], "1 msec"},   {page.ADSRField[0], ".001"},        {page.ADSRField[4], "100.00"},
+        {page.ADSRField[5], ".001"},       {page.loopStartField, "000000000"}, {page.loopEndField, "000000000"},
         {page.ResolutionLabel, ""},
     };
     for (const auto& [w, text] : texts)
@@ -374,16 +371,16 @@ TEST(SampleEditorPage, ControlsFollowTheWindowEdges)
     page.show();
     page.resize(1000, 700);
     const std::pair<const char*, QRect> placed[] = {
-        {"TheKeyboard", {0, 0, 1000, 88}},          // left, top, right: stretches
+        {"TheKeyboard", {0, 0, 1000, 88}}, // left, top, right: stretches
         {"KeyboardScroller", {0, 90, 1000, 11}},
         {"GroupBoxVolume", {335, 198, 648, 192}},
         {"EnvelopeView1", {507, 230, 464, 77}},
-        {"ADSRField_0", {417, 227, 50, 22}},       // left and top only
+        {"ADSRField_0", {417, 227, 50, 22}}, // left and top only
         {"LoopGBox", {335, 400, 648, 140}},
         {"waveDisplay", {507, 423, 464, 77}},
         {"GroupBox2", {335, 108, 648, 78}},
         {"VelocityTopSlider", {596, 132, 148, 22}},
-        {"SampleDonePBtn1", {916, 553, 64, 20}},    // top and right: keeps its distance
+        {"SampleDonePBtn1", {916, 553, 64, 20}}, // top and right: keeps its distance
         {"SampleDefValPBtn1", {706, 553, 120, 20}},
         {"KeyboardGBox", {13, 108, 312, 259}},
         {"MultiSampleEditRadio_0", {27, 549, 283, 20}},
@@ -412,8 +409,7 @@ TEST(SampleEditorPage, StageKeysShowTheirHandlePictures)
         ASSERT_TRUE(want) << i;
         EXPECT_EQ(key.pixelColor(4, 4), want->pixelColor(4, 4)) << "EnvIcon2(" << i << ")";
     }
-    EXPECT_NE(page.EnvIcon2[3]->grab().toImage().pixelColor(4, 4),
-              page.EnvIcon2[4]->grab().toImage().pixelColor(4, 4));
+    EXPECT_NE(page.EnvIcon2[3]->grab().toImage().pixelColor(4, 4), page.EnvIcon2[4]->grab().toImage().pixelColor(4, 4));
 }
 
 TEST(SampleEditorPage, WheelOverTheScrollBarGoesToItsHandlerOnly)
@@ -422,8 +418,8 @@ TEST(SampleEditorPage, WheelOverTheScrollBarGoesToItsHandlerOnly)
     page.show();
     QSignalSpy wheel(EventTap::of(page.KeyboardScroller), &EventTap::MouseWheel);
     const auto roll = [&](QPoint angle) {
-        QWheelEvent e(QPointF(10, 5), page.KeyboardScroller->mapToGlobal(QPointF(10, 5)), QPoint(),
-                      angle, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent e(QPointF(10, 5), page.KeyboardScroller->mapToGlobal(QPointF(10, 5)), QPoint(), angle, Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(page.KeyboardScroller, &e);
     };
     roll({0, -120});
@@ -474,13 +470,12 @@ TEST(SampleEditorPage, EnvelopeFieldMasks)
         const char* text;
         bool accepted;
     } cases[] = {
-        {"#9.###", "12.345", true}, {"#9.###", ".001", true}, {"#9.###", "5", true},
+        {"#9.###", "12.345", true}, {"#9.###", ".001", true},    {"#9.###", "5", true},
         {"#9.###", "123", false},   {"#9.###", "1.2345", false}, {"#9.###", "1a", false},
         {"##9", "100", true},       {"##9", "100.00", true},     {"##9", "1000", false},
     };
     for (const Case& c : cases) {
-        const QRegularExpression re(
-            QRegularExpression::anchoredPattern(designvalues::maskPattern(c.mask)));
+        const QRegularExpression re(QRegularExpression::anchoredPattern(designvalues::maskPattern(c.mask)));
         EXPECT_EQ(re.match(c.text).hasMatch(), c.accepted) << c.mask << " " << c.text;
     }
     // The sustain field as opening leaves it can be edited key by key.

@@ -24,7 +24,8 @@ void save(QWidget& w, const std::string& name)
     const QString platform = QGuiApplication::platformName();
     const QImage image = w.grab().toImage();
     ASSERT_FALSE(image.isNull());
-    EXPECT_TRUE(image.save(QString::fromStdString((dir / ("shell-" + platform.toStdString() + "-" + name + ".png")).string())));
+    EXPECT_TRUE(
+        image.save(QString::fromStdString((dir / ("shell-" + platform.toStdString() + "-" + name + ".png")).string())));
 }
 
 TEST_F(ShellScreens, OpenResizeAndDragASplitter)

@@ -95,8 +95,8 @@ struct ListsPage {
 TEST(SplitterCore, OrientationFollowsTheShape)
 {
     FakeWindow w;
-    for (auto [r, vertical] : {std::pair{Rect{0, 0, 10, 590}, true}, {Rect{0, 0, 590, 10}, false},
-                                {Rect{0, 0, 10, 10}, false}}) {
+    for (auto [r, vertical] :
+         {std::pair{Rect{0, 0, 10, 590}, true}, {Rect{0, 0, 590, 10}, false}, {Rect{0, 0, 10, 10}, false}}) {
         SplitterCore bar(w, &w.add("bar", Kind::SmartSplitter, r));
         bar.initialize();
         EXPECT_EQ(bar.isVertical(), vertical);
@@ -325,8 +325,9 @@ TEST(SplitterCore, UsageWarningsOnlyWhileSwitchedOn)
     s.attach(&other);
     s.setProportion(int64_t{2});
     ASSERT_EQ(w.warnings.size(), 4u);
-    EXPECT_EQ(w.warnings[0], "The control 'Other' passed to the SmartSplitter 'bar' method 'setAttachedControlShouldMove' "
-                             "has not been attached.\n\nControl must be attached BEFORE calling this method.");
+    EXPECT_EQ(w.warnings[0],
+              "The control 'Other' passed to the SmartSplitter 'bar' method 'setAttachedControlShouldMove' "
+              "has not been attached.\n\nControl must be attached BEFORE calling this method.");
     EXPECT_EQ(w.warnings[1], "The control passed to the SmartSplitter 'bar' method 'setAttachedControlShouldMove' is "
                              "NIL.\n\nDon't go calling this method with nonexistent controls!");
     EXPECT_EQ(w.warnings[2], "SmartSplitter 'bar' method 'setPosition' WARNING:\n\nAll controls should be attached "
@@ -342,11 +343,10 @@ TEST(SplitterCore, HandleTypes)
         bool dimple, large;
         int count;
     } cases[] = {
-        {0, 10, 590, false, false, false, 3}, {0, 13, 121, false, false, true, 2},
-        {0, 12, 121, false, false, false, 3}, {0, 9, 590, false, false, false, 2},
-        {0, 6, 21, true, true, true, 1},      {0, 5, 21, true, true, false, 3},
-        {0, 6, 20, true, true, false, 3},     {3, 10, 590, false, true, false, 3},
-        {4, 10, 590, false, true, true, 1},   {2, 10, 590, false, false, true, 2},
+        {0, 10, 590, false, false, false, 3}, {0, 13, 121, false, false, true, 2}, {0, 12, 121, false, false, false, 3},
+        {0, 9, 590, false, false, false, 2},  {0, 6, 21, true, true, true, 1},     {0, 5, 21, true, true, false, 3},
+        {0, 6, 20, true, true, false, 3},     {3, 10, 590, false, true, false, 3}, {4, 10, 590, false, true, true, 1},
+        {2, 10, 590, false, false, true, 2},
     };
     struct Dark : FakeWindow {
         bool dark = false;

@@ -134,7 +134,8 @@ TEST_F(BankTest, FluidSynthListsTheInstrumentsWithTheirBankProgramAndName)
     const auto load = testsupport::loadWithFluid(bank);
     EXPECT_TRUE(load.loaded);
     for (const auto& m : load.messages)
-        EXPECT_NE(m.find("No preset found on channel"), std::string::npos) << "the bank has no bank 0, program 0: " << m;
+        EXPECT_NE(m.find("No preset found on channel"), std::string::npos)
+            << "the bank has no bank 0, program 0: " << m;
     const auto parsed = testsupport::parseWithInstpatch(bank);
     EXPECT_TRUE(parsed.parsed);
     for (const auto& m : parsed.messages)
@@ -149,7 +150,8 @@ TEST_F(BankTest, FluidSynthListsTheInstrumentsWithTheirBankProgramAndName)
     EXPECT_GT(testsupport::rms(sound.left), 0.002) << "the renamed instrument sounds at its new bank and program";
     note.bank = 0;
     note.preset = 0;
-    EXPECT_LT(testsupport::rms(testsupport::renderWithFluid(bank, note).left), 0.0001) << "nothing is left at its old place";
+    EXPECT_LT(testsupport::rms(testsupport::renderWithFluid(bank, note).left), 0.0001)
+        << "nothing is left at its old place";
 }
 
 }

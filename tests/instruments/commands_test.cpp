@@ -130,8 +130,9 @@ TEST_F(CommandsTest, BackspaceDeletesInstrumentsAfterAskingAndRemovesSamplesFrom
     w().InstrumentsLBox->setExpanded(instrumentIndex(0), true);
     selectInstruments({instrumentIndex(0, 0)});
     key(Qt::Key_Backspace);
-    EXPECT_EQ(alerts->alerts().back().message,
-              "Are you sure you want to remove the sample, Sample 0.wav from the instrument?  This action cannot be undone.");
+    EXPECT_EQ(
+        alerts->alerts().back().message,
+        "Are you sure you want to remove the sample, Sample 0.wav from the instrument?  This action cannot be undone.");
     EXPECT_EQ(alerts->alerts().back().cancelCaption, "Don't Remove");
     EXPECT_EQ(doc().instrument(0).guids(), "g1");
     EXPECT_EQ(doc().sampleRowCount(), 3);
@@ -182,7 +183,8 @@ TEST_F(CommandsTest, ContextMenuFollowsTheSelection)
         std::vector<std::string> items;
     } cases[] = {
         {{}, {"New Instrument"}},
-        {{instrumentIndex(1), instrumentIndex(0, 1)}, {"New Instrument", "Edit Instrument", "Remove Instrument", "Remove Sample"}},
+        {{instrumentIndex(1), instrumentIndex(0, 1)},
+         {"New Instrument", "Edit Instrument", "Remove Instrument", "Remove Sample"}},
         {{instrumentIndex(0), instrumentIndex(2), instrumentIndex(0, 0), instrumentIndex(0, 1), instrumentIndex(1, 0)},
          {"New Instrument", "Remove Instruments", "Remove Samples"}},
     };

@@ -22,9 +22,8 @@ protected:
     // Both polling timers find the button released and stop.
     void waitForDragEnd()
     {
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            return w().DragSendTimer->Mode() == 0 && w().DragReceiveTimer->Mode() == 0;
-        }, 2000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return w().DragSendTimer->Mode() == 0 && w().DragReceiveTimer->Mode() == 0; }, 2000));
     }
     QPoint centreOf(const QModelIndex& index) { return w().InstrumentsLBox->visualRect(index).center(); }
     // Presses on a sample row and moves far enough for the list to start dragging it.

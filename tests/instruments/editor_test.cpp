@@ -150,11 +150,8 @@ TEST_F(EditorTest, TabMovesTheEditingAlongTheRows)
         Qt::KeyboardModifiers modifiers;
         int nextRow, nextColumn;
     } cases[] = {
-        {0, 1, Qt::NoModifier, 0, 2},
-        {0, 5, Qt::NoModifier, 1, 1},
-        {2, 5, Qt::NoModifier, 0, 1},
-        {1, 3, Qt::ShiftModifier, 1, 2},
-        {0, 1, Qt::ShiftModifier, 2, 5},
+        {0, 1, Qt::NoModifier, 0, 2},    {0, 5, Qt::NoModifier, 1, 1},    {2, 5, Qt::NoModifier, 0, 1},
+        {1, 3, Qt::ShiftModifier, 1, 2}, {0, 1, Qt::ShiftModifier, 2, 5},
     };
     for (const auto& c : cases) {
         controller().editCell(c.row, c.column);

@@ -23,7 +23,10 @@ inline void addSamples(Document& doc, int count)
 }
 
 struct Inst {
-    Inst(const char* n, int b = 0, int p = 0, std::vector<int> s = {}) : name(n), bank(b), preset(p), samples(std::move(s)) {}
+    Inst(const char* n, int b = 0, int p = 0, std::vector<int> s = {})
+        : name(n), bank(b), preset(p), samples(std::move(s))
+    {
+    }
     std::string name;
     int bank = 0, preset = 0;
     std::vector<int> samples; // sample rows it holds, in this order

@@ -1,10 +1,10 @@
 // The GUI-free rules of the instrument commands: General MIDI names, bank and preset pairs,
 // the General MIDI set, and the changes to instrument rows (adding, removing, moving samples
 // and instruments, mending name lists).
-#include "instrumentsfixture.h"
 #include "instruments/gmprogramnames.h"
 #include "instruments/instrumentedits.h"
 #include "instruments/presetpairs.h"
+#include "instrumentsfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +21,18 @@ TEST(GMProgramNames, TableEntriesAndOutsideNumbers)
     const struct {
         int n;
         const char* name;
-    } cases[] = {{1, "Acoustic Grand Piano"},    {4, "Honky Tonk Piano"},        {29, "Electric Guitar, Muted"},
-                 {34, "Electric Bass, Fingered"}, {49, "Acoustic String Ensemble 1"}, {84, "Chiffer"},
-                 {97, "Ice Rain"},                {128, "Gunshot Table"},        {129, "Drum Kit"},
-                 {0, ""},                         {130, ""},                     {-5, ""}};
+    } cases[] = {{1, "Acoustic Grand Piano"},
+                 {4, "Honky Tonk Piano"},
+                 {29, "Electric Guitar, Muted"},
+                 {34, "Electric Bass, Fingered"},
+                 {49, "Acoustic String Ensemble 1"},
+                 {84, "Chiffer"},
+                 {97, "Ice Rain"},
+                 {128, "Gunshot Table"},
+                 {129, "Drum Kit"},
+                 {0, ""},
+                 {130, ""},
+                 {-5, ""}};
     for (const auto& c : cases)
         EXPECT_EQ(gmprogramnames::name(c.n), c.name) << c.n;
     size_t longest = 0;
@@ -183,10 +191,8 @@ TEST_F(InstrumentEdits, MovingInstrumentsGathersThemIntoOneCollapsedBlock)
         std::vector<std::string> order;
         int first;
     } cases[] = {
-        {{1, 3}, 0, {"B", "D", "A", "C", "E"}, 0},
-        {{3, 1}, 3, {"A", "C", "E", "B", "D"}, 3},
-        {{0}, 99, {"B", "C", "D", "E", "A"}, 4},
-        {{4, 0}, 1, {"B", "A", "E", "C", "D"}, 1},
+        {{1, 3}, 0, {"B", "D", "A", "C", "E"}, 0}, {{3, 1}, 3, {"A", "C", "E", "B", "D"}, 3},
+        {{0}, 99, {"B", "C", "D", "E", "A"}, 4},   {{4, 0}, 1, {"B", "A", "E", "C", "D"}, 1},
         {{}, 0, {"A", "B", "C", "D", "E"}, -1},
     };
     for (const auto& c : cases) {

@@ -9,9 +9,9 @@
 #include "docwindow/toolbaritems.h"
 
 #include <QCheckBox>
-#include <QPushButton>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include <set>

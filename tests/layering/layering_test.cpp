@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -11,6 +10,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -66,7 +66,8 @@ std::string layerOfFolder(const Graph& graph, const std::string& dir)
     std::string best, bestFolder;
     for (const auto& [name, layer] : graph) {
         const std::string& f = layer.folder;
-        const bool inside = dir == f || (dir.size() > f.size() && dir.compare(0, f.size(), f) == 0 && dir[f.size()] == '/');
+        const bool inside =
+            dir == f || (dir.size() > f.size() && dir.compare(0, f.size(), f) == 0 && dir[f.size()] == '/');
         if (inside && f.size() > bestFolder.size()) {
             best = name;
             bestFolder = f;
@@ -104,8 +105,8 @@ std::vector<std::string> violations(const Graph& graph, const fs::path& srcRoot)
             if (target.empty())
                 found.push_back(rel + ":" + std::to_string(lineNo) + ": \"" + included + "\" is in no layer");
             else if (!allowed.count(target))
-                found.push_back(rel + ":" + std::to_string(lineNo) + ": layer " + own + " includes \"" + included
-                                + "\" of layer " + target + ", which it does not depend on");
+                found.push_back(rel + ":" + std::to_string(lineNo) + ": layer " + own + " includes \"" + included +
+                                "\" of layer " + target + ", which it does not depend on");
         }
     }
     return found;

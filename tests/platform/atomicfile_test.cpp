@@ -7,8 +7,8 @@
 
 #include <fstream>
 
-#include "support/testpaths.h"
 #include "support/riffbytes.h"
+#include "support/testpaths.h"
 
 namespace fs = std::filesystem;
 using platform::AtomicFile;
@@ -27,7 +27,7 @@ TEST(AtomicFile, ReplacesContentKeepsModeAndLeavesNoTemporaryFile)
     ::chmod(f.c_str(), 0640);
     ASSERT_TRUE(AtomicFile::writeWhole(f, std::string("two\0bytes", 9)));
     EXPECT_EQ(readFile(f), std::string("two\0bytes", 9));
-    struct stat st{};
+    struct stat st {};
     ::stat(f.c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);

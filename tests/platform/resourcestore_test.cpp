@@ -78,9 +78,10 @@ TEST(ResourceFork, AddReplacesSameTypeAndIdAndMissingReadsEmpty)
 
 TEST(ResourceFork, MalformedDocumentsAreRefused)
 {
-    for (const char* xml : {"", "<resources>", "<other/>", "<resources><resource type='a' id='x'>AA==</resource></resources>",
-                            "<resources><resource type='a' id='1'>A!A=</resource></resources>",
-                            "<resources><resource type='a' id='99999999999'></resource></resources>"})
+    for (const char* xml :
+         {"", "<resources>", "<other/>", "<resources><resource type='a' id='x'>AA==</resource></resources>",
+          "<resources><resource type='a' id='1'>A!A=</resource></resources>",
+          "<resources><resource type='a' id='99999999999'></resource></resources>"})
         EXPECT_FALSE(ResourceFork::fromXml(xml)) << xml;
 }
 
@@ -108,7 +109,8 @@ TEST(ResourceFork, ALoadSaysWhyAndWhereAndKeepsTheForkAsItWas)
         EXPECT_EQ(fork.text("BLup", 128), "kept") << c.xml;
     }
     ResourceFork fork;
-    const SidecarResult ok = fork.load("<resources type='WAVE'><resource type='BLup' id='-3'>MTI=</resource></resources>");
+    const SidecarResult ok =
+        fork.load("<resources type='WAVE'><resource type='BLup' id='-3'>MTI=</resource></resources>");
     EXPECT_TRUE(ok);
     EXPECT_TRUE(ok.message.empty());
     EXPECT_EQ(fork.finderType, "WAVE");

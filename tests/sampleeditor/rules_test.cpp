@@ -5,8 +5,8 @@
 #include "core/samplesettings.h"
 #include "document/document.h"
 #include "sampleeditor/editorconversions.h"
-#include "sampleeditor/sampleload.h"
 #include "sampleeditor/samplecommit.h"
+#include "sampleeditor/sampleload.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +18,20 @@ namespace {
 
 TEST(EditorConversions, EnvelopeTimesSustainAndVibratoFollowTheTable)
 {
-    struct Time { double seconds, timecents, last; bool reset; };
-    for (const Time t : {Time{0.5, -1200, 0.5, false}, Time{1, 0, 1, false}, Time{2, 1200, 2, false},
-                         Time{0.001, -12000, 0.001, true}, Time{0, -12000, 0.001, true},
-                         Time{-3, -12000, 0.001, true}, Time{NAN, -12000, 0.001, true}}) {
+    struct Time {
+        double seconds, timecents, last;
+        bool reset;
+    };
+    for (const Time t :
+         {Time{0.5, -1200, 0.5, false}, Time{1, 0, 1, false}, Time{2, 1200, 2, false}, Time{0.001, -12000, 0.001, true},
+          Time{0, -12000, 0.001, true}, Time{-3, -12000, 0.001, true}, Time{NAN, -12000, 0.001, true}}) {
         const EnvelopeTime e = envelopeTime(t.seconds);
         EXPECT_NEAR(e.timecents, t.timecents, 1e-9) << t.seconds;
         EXPECT_EQ(e.seconds, t.last) << t.seconds;
         EXPECT_EQ(e.resetField, t.reset) << t.seconds;
     }
-    for (const auto& [percent, centibels] : {std::pair{100.0, 0.0}, {50.0, 500.0}, {0.0, 1000.0},
-                                             {150.0, 0.0}, {-10.0, 1000.0}})
+    for (const auto& [percent, centibels] :
+         {std::pair{100.0, 0.0}, {50.0, 500.0}, {0.0, 1000.0}, {150.0, 0.0}, {-10.0, 1000.0}})
         EXPECT_EQ(sustainCentibels(percent), centibels) << percent;
 
     EXPECT_NEAR(vibratoFrequencyCents(1000), 1200 * std::log2(1 / 8.176), 1e-9);
@@ -37,8 +40,8 @@ TEST(EditorConversions, EnvelopeTimesSustainAndVibratoFollowTheTable)
     // A stored frequency below the slider's minimum takes no logarithm of 0.
     EXPECT_EQ(vibratoFrequencyCents(0), vibratoFrequencyCents(1));
     EXPECT_TRUE(std::isfinite(vibratoFrequencyDLS(-5)));
-    for (const auto& [ms, timecents] : {std::pair{1.0, -12000.0}, {0.0, -12000.0}, {-7.0, -12000.0},
-                                        {1000.0, 0.0}, {500.0, -1200.0}})
+    for (const auto& [ms, timecents] :
+         {std::pair{1.0, -12000.0}, {0.0, -12000.0}, {-7.0, -12000.0}, {1000.0, 0.0}, {500.0, -1200.0}})
         EXPECT_NEAR(vibratoDelayTimecents(ms), timecents, 1e-9) << ms;
     EXPECT_NEAR(vibratoDelayTimecents(2), 1200 * std::log2(0.002), 1e-9);
 
@@ -49,8 +52,8 @@ TEST(EditorConversions, EnvelopeTimesSustainAndVibratoFollowTheTable)
 
 TEST(EditorConversions, TextsOfPanReverbSpanFramesAndDrum)
 {
-    for (const auto& [slider, text] : {std::pair{0, "L 500"}, {49, "L 10"}, {50, "Center"}, {51, "R 10"},
-                                       {60, "R 100"}, {100, "R 500"}})
+    for (const auto& [slider, text] :
+         {std::pair{0, "L 500"}, {49, "L 10"}, {50, "Center"}, {51, "R 10"}, {60, "R 100"}, {100, "R 500"}})
         EXPECT_EQ(panText(slider), text) << slider;
     for (const auto& [stored, slider, text] : {std::tuple{0, 50, "Center"}, {-250, 25, "L 250"}, {120, 62, "R 120"}}) {
         EXPECT_EQ(panSliderFromStored(stored), slider) << stored;
@@ -67,8 +70,12 @@ TEST(EditorConversions, TextsOfPanReverbSpanFramesAndDrum)
     EXPECT_EQ(totalSamplesText(88200, 44100), "Sample Frames: 88200 (2.00 sec.)");
     EXPECT_EQ(totalSamplesText(88200, 0), "Sample Frames: 88200 (.00 sec.)") << "no division by a rate of 0";
 
-    for (const auto& [low, high, base, drum] : {std::tuple{35, 35, 35, 1}, {81, 81, 81, 47}, {34, 34, 34, 0},
-                                                {82, 82, 82, 0}, {40, 40, 41, 0}, {36, 38, 36, 0}})
+    for (const auto& [low, high, base, drum] : {std::tuple{35, 35, 35, 1},
+                                                {81, 81, 81, 47},
+                                                {34, 34, 34, 0},
+                                                {82, 82, 82, 0},
+                                                {40, 40, 41, 0},
+                                                {36, 38, 36, 0}})
         EXPECT_EQ(gmDrum(low, high, base), drum) << low << " " << high << " " << base;
 }
 
@@ -118,7 +125,11 @@ TEST(SampleLoad, ReadsTheEditorValuesOfARecord)
 
 TEST(SampleLoad, RangesOfTheVibratoSwitchesAndTheSpan)
 {
-    struct Case { double frequency; int state; const char* label; };
+    struct Case {
+        double frequency;
+        int state;
+        const char* label;
+    };
     for (const Case c : {Case{999, 1, "999 mHz"}, {1000, 1, "1.0 Hz"}, {1001, 2, "1.0 Hz"}, {10001, 3, "10.0 Hz"}}) {
         SampleSettings r = record();
         r.envVibLFOFrequencyLastValue = c.frequency;
@@ -364,7 +375,11 @@ TEST(SampleChangeTest, ComparesKeysLoopPanReverbLoopPointsAndEnvelope)
     const EditorValues loadedValues = loadSample(r).values;
     EXPECT_FALSE(hasChanged(loadedValues, r, row));
 
-    struct Case { const char* what; void (*edit)(EditorValues&); bool changed; };
+    struct Case {
+        const char* what;
+        void (*edit)(EditorValues&);
+        bool changed;
+    };
     const Case cases[] = {
         {"low key", [](EditorValues& v) { v.lowKey = 59; }, true},
         {"loop switch", [](EditorValues& v) { v.loopOn = true; }, true},

@@ -16,7 +16,7 @@ TEST(SampleListRules, TypingHoldsTheNumberWithinTheKeys)
         const char* typed;
         std::optional<std::string> shown;
     } cases[] = {
-        {"200", "127"}, {"128", "127"}, {"127", std::nullopt}, {"-", std::nullopt}, {"-5", "0"},
+        {"200", "127"},     {"128", "127"},      {"127", std::nullopt}, {"-", std::nullopt},  {"-5", "0"},
         {"", std::nullopt}, {"x", std::nullopt}, {"007", std::nullopt}, {"64", std::nullopt},
     };
     for (const Case& c : cases)
@@ -29,8 +29,8 @@ TEST(SampleListRules, CommitStoresKeysInOrderOrPutsTheStoredKeyBack)
         const char* what;
         int column;
         const char* typed;
-        int low, base, high;                // the record afterwards
-        std::optional<std::string> shown;   // the cell's text when not the typed one
+        int low, base, high;              // the record afterwards
+        std::optional<std::string> shown; // the cell's text when not the typed one
         bool changed;
     } cases[] = {
         {"High 64", SampleRow::High, "64", 40, 60, 64, std::nullopt, true},
@@ -82,7 +82,7 @@ TEST(SampleListRules, RowsCompareAsAStrictOrder)
         });
         return order;
     };
-    EXPECT_EQ(sorted(SampleRow::Low), (std::vector<int>{1, 3, 2, 0})); // by number, ties keep their order
+    EXPECT_EQ(sorted(SampleRow::Low), (std::vector<int>{1, 3, 2, 0}));  // by number, ties keep their order
     EXPECT_EQ(sorted(SampleRow::High), (std::vector<int>{2, 3, 1, 0})); // as text: 100, 100, 40, 5
     EXPECT_EQ(sorted(SampleRow::Name), (std::vector<int>{1, 2, 0, 3})); // without letter case; "A" before "a"
     for (int column : {SampleRow::Name, SampleRow::Low, SampleRow::High})

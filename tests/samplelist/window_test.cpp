@@ -3,14 +3,14 @@
 // the context menu and the unused-sample check's pictures.
 #include "app/app.h"
 #include "core/folders.h"
+#include "document/document.h"
+#include "document/guidlist.h"
+#include "document/instrumentobjecttext.h"
 #include "docwindow/doclistbox.h"
 #include "docwindow/docwindowcollaborators.h"
 #include "docwindow/docwindowstate.h"
 #include "docwindow/samplelistmodel.h"
 #include "docwindow/sfdocwindow.h"
-#include "document/document.h"
-#include "document/guidlist.h"
-#include "document/instrumentobjecttext.h"
 #include "platform/alertpresenter.h"
 #include "platform/applifecycle.h"
 #include "platform/services.h"
@@ -315,7 +315,8 @@ TEST_F(SampleListWindowTest, SelectAllPicksOneKindOfInstrumentRow)
         std::vector<std::pair<int, int>> out; // (instrument, child)
         for (QModelIndex at = instrument(w, 0); at.isValid(); at = w.InstrumentsLBox->indexBelow(at))
             if (w.InstrumentsLBox->selectionModel()->isRowSelected(at.row(), at.parent()))
-                out.emplace_back(at.parent().isValid() ? at.parent().row() : at.row(), at.parent().isValid() ? at.row() : -1);
+                out.emplace_back(at.parent().isValid() ? at.parent().row() : at.row(),
+                                 at.parent().isValid() ? at.row() : -1);
         return out;
     };
     w.state.instListBoxHasFocus = true;
@@ -360,8 +361,8 @@ TEST_F(SampleListWindowTest, KeysAndTheContextMenu)
     selectSamples(w, {});
     EXPECT_EQ(texts(), (QStringList{"Import Samples", "Import Samples with Automation"}));
     selectSamples(w, {0, 2});
-    EXPECT_EQ(texts().mid(2), (QStringList{QString::fromUtf8("Edit Samples\u2026"), "Remove Samples",
-                                          "Add Samples to Instrument"}));
+    EXPECT_EQ(texts().mid(2),
+              (QStringList{QString::fromUtf8("Edit Samples\u2026"), "Remove Samples", "Add Samples to Instrument"}));
 
     // Backspace removes the selection (unused samples: no question).
     w.document().setDirty(false);

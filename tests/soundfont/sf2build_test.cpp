@@ -1,7 +1,7 @@
 // Building a SoundFont 2 bank on the worker thread: the bytes of the tables, the sample data and
 // headers, the progress reports, cancelling, and every way a build is refused or fails.
-#include <gtest/gtest.h>
 #include <fluidsynth.h>
+#include <gtest/gtest.h>
 
 #include <future>
 
@@ -22,8 +22,6 @@ using testsupport::le32;
 using testsupport::u16At;
 using testsupport::u32At;
 using Outcome = BankBuildObserver::Outcome;
-
-
 
 class SF2BuildTest : public Sf2Test {
 protected:
@@ -88,7 +86,8 @@ TEST_F(SF2BuildTest, TwoInstrumentBankIsByteExactAndPlays)
     EXPECT_EQ(smpl.substr(d1, 108), std::string(108, '\0'));
     EXPECT_EQ(smpl.substr(d1 + 108, d2), sinePcm(d2 / 2, 660));
     EXPECT_EQ(c->sampleStartArray, (std::vector<int32_t>{0, 0, int32_t(d1 + 108), int32_t(d1 + d2 + 216)}));
-    EXPECT_EQ(c->sampleEndArray, (std::vector<int32_t>{0, int32_t(d1), int32_t(d1 + 108 + d2), int32_t(d1 + d2 + 216 + d3)}));
+    EXPECT_EQ(c->sampleEndArray,
+              (std::vector<int32_t>{0, int32_t(d1), int32_t(d1 + 108 + d2), int32_t(d1 + d2 + 216 + d3)}));
     EXPECT_EQ(c->sampleSampleRate, (std::vector<int32_t>{0, 44100, 44100, 44100}));
 
     const std::string name1 = storedName("Piano"), name2 = storedName("Strings");
@@ -98,8 +97,8 @@ TEST_F(SF2BuildTest, TwoInstrumentBankIsByteExactAndPlays)
     EXPECT_EQ(f.data("pbag"), le16(0) + le16(0) + le16(1) + le16(0) + le16(2) + le16(0));
     EXPECT_EQ(f.data("pmod"), le16(0) + le16(0) + le16(0) + le16(0) + le16(1));
     EXPECT_EQ(f.data("pgen"), le16(41) + le16(0) + le16(41) + le16(1) + le16(0) + le16(0));
-    EXPECT_EQ(f.data("inst"), "Piano" + std::string(14, ' ') + '\0' + le16(0) + "Strings" + std::string(12, ' ') + '\0' +
-                                  le16(3) + "EOI" + std::string(17, '\0') + le16(5));
+    EXPECT_EQ(f.data("inst"), "Piano" + std::string(14, ' ') + '\0' + le16(0) + "Strings" + std::string(12, ' ') +
+                                  '\0' + le16(3) + "EOI" + std::string(17, '\0') + le16(5));
     std::string ibag;
     for (int g : {0, 19, 38, 57, 76, 95})
         ibag += le16(uint16_t(g)) + le16(0);
@@ -114,8 +113,7 @@ TEST_F(SF2BuildTest, TwoInstrumentBankIsByteExactAndPlays)
                        "15 00 20 D1 16 00 80 C1 05 00 00 00 0D 00 00 00 35 00 00 00"));
     EXPECT_EQ(igen.substr(76 + 16, 4), hexBytes("11 00 0C FE")) << "pan -500 in two's complement";
     EXPECT_EQ(igen.substr(76 + 72, 4), hexBytes("35 00 01 00")) << "zone 2 plays sample index 1";
-    EXPECT_EQ(igen.substr(size_t(4) * 76, 76), igen.substr(0, 76))
-        << "two zones of one sample write identical records";
+    EXPECT_EQ(igen.substr(size_t(4) * 76, 76), igen.substr(0, 76)) << "two zones of one sample write identical records";
     EXPECT_EQ(igen.substr(size_t(5) * 76), std::string(4, '\0'));
 
     const std::string shdr = f.data("shdr");
@@ -369,7 +367,8 @@ TEST_F(SF2BuildTest, CancelStopsTheWorkerWhichRemovesItsOwnFile)
     EXPECT_EQ(observer.finishedCount, 1);
     EXPECT_EQ(observer.progress.back().second, "Writing Samples - msg 1") << "nothing is written after the cancel";
     EXPECT_EQ(outputFiles(), std::vector<std::string>{"Two.sf2"});
-    EXPECT_EQ(testsupport::readFile(output / "Two.sf2"), "an older bank") << "a cancelled build leaves the file it would have replaced";
+    EXPECT_EQ(testsupport::readFile(output / "Two.sf2"), "an older bank")
+        << "a cancelled build leaves the file it would have replaced";
     fs::remove(output / "Two.sf2"); // no bank: keep it out of the artifacts
 }
 
@@ -400,9 +399,9 @@ TEST_F(SF2BuildTest, FailuresWhileWritingLeaveNoBank)
         std::function<void(Sf2Test&)> act; // runs on the worker before sample 1 is copied
         std::string message;
     } cases[] = {
-        {"library file deleted", [](Sf2Test& t) { fs::remove(t.library / "b.wav"); }, "The file b.wav could not be found."},
-        {"library file changed",
-         [](Sf2Test& t) { t.addWav("b.wav", 10); },
+        {"library file deleted", [](Sf2Test& t) { fs::remove(t.library / "b.wav"); },
+         "The file b.wav could not be found."},
+        {"library file changed", [](Sf2Test& t) { t.addWav("b.wav", 10); },
          "The file b.wav changed while the bank was being written."},
         {"failure inside the worker", [](Sf2Test&) { throw std::runtime_error("boom"); },
          "The bank could not be built: boom"},
@@ -529,7 +528,8 @@ TEST_F(SF2BuildTest, IndexLimitsAreTheLargestThatFit)
     plan.instruments[0].zones.assign(3640, zone);
     EXPECT_EQ(plan.limitProblem(112), "");
     plan.instruments[0].zones.push_back(zone);
-    EXPECT_EQ(plan.limitProblem(112), "The bank has 3641 instrument zones, but a SoundFont 2 bank can hold at most 3640.");
+    EXPECT_EQ(plan.limitProblem(112),
+              "The bank has 3641 instrument zones, but a SoundFont 2 bank can hold at most 3640.");
 }
 
 TEST_F(SF2BuildTest, SaveDialogAndFileInUse)

@@ -33,10 +33,10 @@ TEST_F(SF2CreatorTest, HeadOfTheWorkedExampleIsByteExact)
     c->FileEnd(out);
     ASSERT_TRUE(out.close());
 
-    const std::string expected = "RIFF" + le32(104) + "sfbk" + "LIST" + le32(92) + "INFO" + "ifil" + le32(4) +
-                                 le16(2) + le16(1) + "isng" + le32(8) + std::string("EMU8000\0", 8) + "INAM" +
-                                 le32(6) + std::string("Bank1\0", 6) + "IENG" + le32(2) + std::string(2, '\0') +
-                                 "ICMT" + le32(2) + std::string(2, '\0') + "ISFT" + le32(18) +
+    const std::string expected = "RIFF" + le32(104) + "sfbk" + "LIST" + le32(92) + "INFO" + "ifil" + le32(4) + le16(2) +
+                                 le16(1) + "isng" + le32(8) + std::string("EMU8000\0", 8) + "INAM" + le32(6) +
+                                 std::string("Bank1\0", 6) + "IENG" + le32(2) + std::string(2, '\0') + "ICMT" +
+                                 le32(2) + std::string(2, '\0') + "ISFT" + le32(18) +
                                  std::string("Zelvarachord     \0", 18);
     EXPECT_EQ(readFile(file), expected);
     EXPECT_EQ(c->pRIFFStart, 4);
@@ -50,7 +50,11 @@ TEST(SF2CreatorText, InfoTextRuleCountsBytes)
     struct Case {
         std::string text;
         size_t padded;
-    } cases[] = {{"", 2}, {"a", 2}, {"ab", 4}, {std::string(253, 'c'), 254}, {std::string(254, 'c'), 256},
+    } cases[] = {{"", 2},
+                 {"a", 2},
+                 {"ab", 4},
+                 {std::string(253, 'c'), 254},
+                 {std::string(254, 'c'), 256},
                  {std::string(300, 'c'), 256},
                  // 253 ASCII bytes and a two-byte character: cut before the character, not inside it.
                  {std::string(253, 'c') + "\xC3\xA9", 254}};
@@ -58,7 +62,8 @@ TEST(SF2CreatorText, InfoTextRuleCountsBytes)
         const std::string p = SF2Creator::padInfoText(c.text);
         EXPECT_EQ(p.size(), c.padded) << c.text.size();
         EXPECT_EQ(p.back(), '\0');
-        EXPECT_EQ(p.substr(0, std::min<size_t>(c.text.size(), 253)), c.text.substr(0, std::min<size_t>(c.text.size(), 253)));
+        EXPECT_EQ(p.substr(0, std::min<size_t>(c.text.size(), 253)),
+                  c.text.substr(0, std::min<size_t>(c.text.size(), 253)));
     }
 }
 

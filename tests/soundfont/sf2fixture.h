@@ -86,9 +86,7 @@ public:
         return s;
     }
 
-    Sf2Test()
-        : alerts(std::make_shared<platform::FakeAlertPresenter>()),
-          services(servicesWith(alerts))
+    Sf2Test() : alerts(std::make_shared<platform::FakeAlertPresenter>()), services(servicesWith(alerts))
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         output = testsupport::artifactDir("sf2") / (std::string(info->test_suite_name()) + "." + info->name());
@@ -181,6 +179,5 @@ public:
     fs::path library = samples.path();
     fs::path output;
 };
-
 
 }

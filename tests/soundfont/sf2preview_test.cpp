@@ -1,7 +1,7 @@
 // The two preview writers: the one-sample bank of the sample editor and the instrument bank of
 // the instrument editor, written on the caller's thread and handed to the asking window.
-#include <gtest/gtest.h>
 #include <fluidsynth.h>
+#include <gtest/gtest.h>
 
 #include "sf2fixture.h"
 #include "soundfont/soundfontthreadmulti.h"
@@ -86,9 +86,10 @@ TEST_F(SF2PreviewTest, OneSampleBankIsByteExactPlaysAndGoesToTheAskingWindow)
     c->sf2file = file;
     preview.BuildSampleEditorPreview();
 
-    const Progress expected = {{1, "Closing file..."},        {3, "Closing Samples #"},     {10, "Creating Hydra"},
-                               {20, "Creating Hydra - ptda"}, {30, "Creating Hydra - phdr"}, {40, "Creating Hydra - pbag"},
-                               {50, "Creating Hydra - pmod"}, {60, "Creating Hydra - pgen"}, {90, "Creating Hydra - shdr 1"}};
+    const Progress expected = {
+        {1, "Closing file..."},        {3, "Closing Samples #"},      {10, "Creating Hydra"},
+        {20, "Creating Hydra - ptda"}, {30, "Creating Hydra - phdr"}, {40, "Creating Hydra - pbag"},
+        {50, "Creating Hydra - pmod"}, {60, "Creating Hydra - pgen"}, {90, "Creating Hydra - shdr 1"}};
     EXPECT_EQ(preview.progress, expected);
     EXPECT_EQ(preview.currentvalue, 95);
     EXPECT_EQ(preview.currentmsg, "Initializing Note Channel...");
@@ -103,7 +104,8 @@ TEST_F(SF2PreviewTest, OneSampleBankIsByteExactPlaysAndGoesToTheAskingWindow)
                                   le16(255) + le16(255) + le16(1) + std::string(12, '\0'));
     EXPECT_EQ(f.data("pbag"), le16(0) + le16(0) + le16(1) + le16(0));
     EXPECT_EQ(f.data("pgen"), le16(41) + le16(0) + le16(0) + le16(0));
-    EXPECT_EQ(f.data("inst"), "Super Cool Inst    " + std::string(1, '\0') + le16(0) + "EOI" + std::string(17, '\0') + le16(1));
+    EXPECT_EQ(f.data("inst"),
+              "Super Cool Inst    " + std::string(1, '\0') + le16(0) + "EOI" + std::string(17, '\0') + le16(1));
     EXPECT_EQ(f.data("ibag"), le16(0) + le16(0) + le16(19) + le16(0));
     EXPECT_EQ(f.data("imod"), le16(0) + le16(0) + le16(0) + le16(3682) + le16(0));
     EXPECT_EQ(f.data("igen"),
@@ -162,14 +164,19 @@ TEST_F(SF2PreviewTest, OneSampleProblemsGiveTheAlertAndNoBank)
         std::vector<std::string> alertTexts;
     } cases[] = {
         {"missing", "gone.wav", "", {"The file gone.wav could not be found."}},
-        {"chunk between fmt and data", "odd.wav",
+        {"chunk between fmt and data",
+         "odd.wav",
          list("RIFF", "WAVE", chunk("fmt ", fmtFields(1, 1, 44100, 16)) + chunk("fact", "abcd") + chunk("data", "xx")),
          {"This file is not formatted as expected and may be corrupt"}},
-        {"not PCM", "float.wav", list("RIFF", "WAVE", chunk("fmt ", fmtFields(3, 1, 44100, 32)) + chunk("data", "xxxx")),
+        {"not PCM",
+         "float.wav",
+         list("RIFF", "WAVE", chunk("fmt ", fmtFields(3, 1, 44100, 32)) + chunk("data", "xxxx")),
          {"This file is not a PCM WAVE file and cannot be opened.",
           "An error has occurred while parsing the format chunk of float.wav.'"}},
         {"no sound", "empty.wav", wavFile(1, 44100, 16, ""), {"The file empty.wav holds no sound."}},
-        {"not a WAVE file", "text.wav", "just some text, no RIFF header",
+        {"not a WAVE file",
+         "text.wav",
+         "just some text, no RIFF header",
          {"An error has occurred while parsing the format chunk of text.wav.'"}},
     };
     for (const auto& tc : cases) {
@@ -241,7 +248,8 @@ TEST_F(SF2PreviewTest, InstrumentBankIsByteExactPlaysAndGoesToTheAskingWindow)
     ASSERT_TRUE(f.wellFormed) << f.problem;
     EXPECT_EQ(f.data("phdr"), storedName("Lead") + std::string(18, '\0') + "EOP" + std::string(17, '\0') + le16(255) +
                                   le16(255) + le16(1) + std::string(12, '\0'));
-    EXPECT_EQ(f.data("inst"), "1uper Cool Inst    " + std::string(1, '\0') + le16(0) + "EOI" + std::string(17, '\0') + le16(2));
+    EXPECT_EQ(f.data("inst"),
+              "1uper Cool Inst    " + std::string(1, '\0') + le16(0) + "EOI" + std::string(17, '\0') + le16(2));
     EXPECT_EQ(f.data("ibag"), le16(0) + le16(0) + le16(18) + le16(0) + le16(36) + le16(0));
     const std::string igen = f.data("igen");
     ASSERT_EQ(igen.size(), 4u * (18 * 2 + 1));

@@ -89,8 +89,7 @@ DlsBank readDlsWithInstpatch(const std::filesystem::path& path)
         if (wave.frames > 0) {
             wave.pcm.resize(wave.frames);
             if (!ipatch_sample_read_transform(IPATCH_SAMPLE(s), 0, wave.frames, wave.pcm.data(),
-                                              sampleFormat16BitMonoSignedLE(),
-                                              IPATCH_SAMPLE_UNITY_CHANNEL_MAP, &err)) {
+                                              sampleFormat16BitMonoSignedLE(), IPATCH_SAMPLE_UNITY_CHANNEL_MAP, &err)) {
                 g_clear_error(&err);
                 wave.pcm.clear();
             }

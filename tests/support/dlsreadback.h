@@ -26,7 +26,7 @@ struct DlsWaveInfo {
 struct DlsRegion {
     int lowKey = 0, highKey = 0, lowVelocity = 0, highVelocity = 0;
     int keyGroup = 0;
-    int wave = -1; // index into DlsBank::waves
+    int wave = -1;    // index into DlsBank::waves
     DlsWaveInfo info; // the region's own wave sample chunk
     std::vector<DlsConnection> connections;
 };

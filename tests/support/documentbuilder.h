@@ -38,8 +38,7 @@ public:
         m_samples.push_back(std::move(s));
         return *this;
     }
-    DocumentBuilder& sample(const std::string& guid, const std::string& name, SampleKeys keys = {},
-                            int32_t frames = 0)
+    DocumentBuilder& sample(const std::string& guid, const std::string& name, SampleKeys keys = {}, int32_t frames = 0)
     {
         return sample(newSample(guid, name, keys, frames));
     }

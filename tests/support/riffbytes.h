@@ -10,10 +10,22 @@
 
 namespace testsupport {
 
-inline std::string le16(uint16_t v) { return {char(v & 0xFF), char(v >> 8)}; }
-inline std::string le32(uint32_t v) { return {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)}; }
-inline std::string be16(uint16_t v) { return {char(v >> 8), char(v & 0xFF)}; }
-inline std::string be32(uint32_t v) { return {char(v >> 24), char((v >> 16) & 0xFF), char((v >> 8) & 0xFF), char(v & 0xFF)}; }
+inline std::string le16(uint16_t v)
+{
+    return {char(v & 0xFF), char(v >> 8)};
+}
+inline std::string le32(uint32_t v)
+{
+    return {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)};
+}
+inline std::string be16(uint16_t v)
+{
+    return {char(v >> 8), char(v & 0xFF)};
+}
+inline std::string be32(uint32_t v)
+{
+    return {char(v >> 24), char((v >> 16) & 0xFF), char((v >> 8) & 0xFF), char(v & 0xFF)};
+}
 
 // id, little-endian size, payload, pad byte after an odd payload.
 inline std::string chunk(std::string_view id, std::string_view payload)

@@ -94,8 +94,7 @@ Sf2File readSf2(const std::filesystem::path& bank)
     return f;
 }
 
-FluidVoices fluidVoiceGenerators(const std::filesystem::path& bank, int bankNumber, int preset, int key,
-                                 int velocity)
+FluidVoices fluidVoiceGenerators(const std::filesystem::path& bank, int bankNumber, int preset, int key, int velocity)
 {
     FluidVoices result;
     // Load once through the oracle to collect the log; then look at the voices of one note.

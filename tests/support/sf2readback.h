@@ -11,18 +11,18 @@
 namespace testsupport {
 
 struct Sf2Chunk {
-    std::string id;        // e.g. "phdr"
-    std::string list;      // the LIST type it sits in: "INFO", "sdta" or "pdta"
-    uint64_t offset = 0;   // of its id in the file
-    std::string data;      // its bytes (without id, size or pad)
+    std::string id;      // e.g. "phdr"
+    std::string list;    // the LIST type it sits in: "INFO", "sdta" or "pdta"
+    uint64_t offset = 0; // of its id in the file
+    std::string data;    // its bytes (without id, size or pad)
 };
 
 struct Sf2File {
-    bool wellFormed = false;   // RIFF sfbk whose sizes all add up, nothing left over
-    std::string problem;       // why not
-    std::string bytes;         // the whole file
+    bool wellFormed = false; // RIFF sfbk whose sizes all add up, nothing left over
+    std::string problem;     // why not
+    std::string bytes;       // the whole file
     uint32_t riffSize = 0;
-    std::map<std::string, uint32_t> listSizes; // "INFO", "sdta", "pdta" -> declared size
+    std::map<std::string, uint32_t> listSizes;   // "INFO", "sdta", "pdta" -> declared size
     std::map<std::string, uint64_t> listOffsets; // offset of each "LIST"
     std::vector<Sf2Chunk> chunks;
     // The first chunk with this id; empty when none.
@@ -45,7 +45,6 @@ struct FluidVoices {
     std::vector<std::string> messages;
     std::vector<std::vector<float>> generators;
 };
-FluidVoices fluidVoiceGenerators(const std::filesystem::path& bank, int bankNumber, int preset, int key,
-                                 int velocity);
+FluidVoices fluidVoiceGenerators(const std::filesystem::path& bank, int bankNumber, int preset, int key, int velocity);
 
 }

@@ -18,7 +18,8 @@ bool runOnGuiThread(Work&& work)
         work();
         return true;
     }
-    return QMetaObject::invokeMethod(app, [&] { work(); }, Qt::BlockingQueuedConnection);
+    return QMetaObject::invokeMethod(
+        app, [&] { work(); }, Qt::BlockingQueuedConnection);
 }
 
 }

@@ -48,9 +48,9 @@ platform::AlertAnswer show(const platform::AlertRequest& r)
     if (!r.cancelCaption.empty())
         cancelButton = box.addButton(caption(r.cancelCaption), QMessageBox::RejectRole);
     if (!r.alternateCaption.empty())
-        alternateButton = box.addButton((r.alternateMnemonic ? QStringLiteral("&") : QString()) +
-                                            caption(r.alternateCaption),
-                                        QMessageBox::DestructiveRole);
+        alternateButton =
+            box.addButton((r.alternateMnemonic ? QStringLiteral("&") : QString()) + caption(r.alternateCaption),
+                          QMessageBox::DestructiveRole);
     showPlainText(box);
     box.setDefaultButton(defaultButton);
     if (cancelButton)

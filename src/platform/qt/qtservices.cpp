@@ -1,8 +1,8 @@
 #include "platform/qt/qtservices.h"
 
 #include "platform/qt/qtalertpresenter.h"
-#include "platform/qt/qtdatafolderlock.h"
 #include "platform/qt/qtapplifecycle.h"
+#include "platform/qt/qtdatafolderlock.h"
 #include "platform/qt/qturlopener.h"
 #include "platform/qt/qtversioninfo.h"
 #include "platform/services.h"

@@ -17,6 +17,9 @@ inline platform::WindowHandle windowHandle(QWidget* widget)
     return WindowHandleAccess::make(widget ? widget->window() : nullptr);
 }
 
-inline QWidget* widgetOf(platform::WindowHandle handle) { return WindowHandleAccess::widget(handle); }
+inline QWidget* widgetOf(platform::WindowHandle handle)
+{
+    return WindowHandleAccess::widget(handle);
+}
 
 }
