@@ -8,14 +8,8 @@
 
 void transferDLS(const Document& document, DLSCreator& creator, int32_t level, platform::WindowHandle documentWindow)
 {
-    const DocBuildSettings& settings = document.buildSettings();
     creator.SetParent(documentWindow);
-    creator.SetSoundFontBankName(settings.docBuildFontBankName);
-    creator.SetSoundEngineer(settings.docBankEngineer);
-    creator.SetSoundComment(settings.docBuildComments);
-    creator.SetSoundcard("EMU8000");
-    creator.SetInstrumentName(firstInstrumentName(document));
-    creator.SetOriginalPitch(60);
+    transferBankTexts(document, creator);
 
     for (const TransferredInstrument& inst : transferredInstruments(document)) {
         creator.SetBankAndPreset(inst.bank, inst.preset);

@@ -3,11 +3,11 @@
 // row that holds at least one sample guid, with the sample rows its guids name. A guid that names
 // no sample row is left out of its instrument; an instrument none of whose guids resolve is still
 // handed over, with no zones.
+#include "document/document.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-class Document;
 
 struct TransferredInstrument {
     std::string name; // the 20-byte name field (instrumentNameField)
@@ -20,3 +20,16 @@ std::vector<TransferredInstrument> transferredInstruments(const Document& docume
 
 // The name of the first instrument row, or empty when the list has none.
 std::string firstInstrumentName(const Document& document);
+
+// The bank's texts and fixed values, which both writers take through methods of the same names.
+template <class Creator>
+void transferBankTexts(const Document& document, Creator& creator)
+{
+    const DocBuildSettings& settings = document.buildSettings();
+    creator.SetSoundFontBankName(settings.docBuildFontBankName);
+    creator.SetSoundEngineer(settings.docBankEngineer);
+    creator.SetSoundComment(settings.docBuildComments);
+    creator.SetSoundcard("EMU8000");
+    creator.SetInstrumentName(firstInstrumentName(document));
+    creator.SetOriginalPitch(60);
+}

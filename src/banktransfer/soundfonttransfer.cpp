@@ -8,13 +8,7 @@
 
 void transferSoundFont(const Document& document, SF2Creator& creator)
 {
-    const DocBuildSettings& settings = document.buildSettings();
-    creator.SetSoundFontBankName(settings.docBuildFontBankName);
-    creator.SetSoundEngineer(settings.docBankEngineer);
-    creator.SetSoundComment(settings.docBuildComments);
-    creator.SetSoundcard("EMU8000");
-    creator.SetInstrumentName(firstInstrumentName(document));
-    creator.SetOriginalPitch(60);
+    transferBankTexts(document, creator);
 
     for (const TransferredInstrument& inst : transferredInstruments(document)) {
         creator.SetBankAndPreset(inst.bank, inst.preset);
