@@ -1,13 +1,12 @@
 // The AIFF reader of the library over arbitrary bytes: a scan either fails with a reason or gives
 // a format with a real rate and a sustain loop within the frames.
 #include "libraryfiles/aifloopextractor.h"
+#include "memoryfile.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace {
 
@@ -21,9 +20,8 @@ void check(bool ok)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const int fd = memfd_create("aiffloops", MFD_CLOEXEC);
-    static const std::string path = "/proc/self/fd/" + std::to_string(fd);
-    check(fd >= 0 && ftruncate(fd, 0) == 0 && (size == 0 || pwrite(fd, data, size, 0) == ssize_t(size)));
+    static const MemoryFile memory("aiffloops");
+    const std::string& path = memory.hold(data, size);
 
     AIFLoopExtractor x;
     const bool ok = x.ScanForLoops(path);

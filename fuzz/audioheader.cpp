@@ -3,20 +3,16 @@
 #include "core/audiofileclass.h"
 #include "core/audiofunctions.h"
 #include "core/coremidimodule.h"
+#include "memoryfile.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <sys/mman.h>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // An in-memory file keeps the disk out of the loop; the readers open it by its path.
-    static const int fd = memfd_create("audioheader", MFD_CLOEXEC);
-    static const std::filesystem::path path = "/proc/self/fd/" + std::to_string(fd);
-    if (fd < 0 || ftruncate(fd, 0) != 0 || (size && pwrite(fd, data, size, 0) != ssize_t(size)))
-        std::abort();
+    static const MemoryFile memory("audioheader");
+    const std::filesystem::path path = memory.hold(data, size);
 
     AudioFileClass reader;
     if (reader.WAVParseFormatChunk(path)) {

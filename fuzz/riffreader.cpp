@@ -1,13 +1,12 @@
 // The RIFF reader over arbitrary bytes, in both byte orders: walks every container down to a
 // fixed depth, reads every chunk, and checks that no chunk reaches past its parent or the data.
 #include "core/riffreader.h"
+#include "memoryfile.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace {
 
@@ -58,9 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     // The file reader must see exactly what the memory reader sees, window or not.
-    static const int fd = memfd_create("riffreader", MFD_CLOEXEC);
-    static const std::string path = "/proc/self/fd/" + std::to_string(fd);
-    check(fd >= 0 && ftruncate(fd, 0) == 0 && (size == 0 || pwrite(fd, data, size, 0) == ssize_t(size)));
+    static const MemoryFile memoryFile("riffreader");
+    const std::string& path = memoryFile.hold(data, size);
     RiffReader file;
     RiffReader memory;
     check(file.openFile(path));

@@ -1,12 +1,11 @@
 // The WAVE reader of the library over arbitrary bytes: a scan either fails with a reason or gives
 // a format that describes sound, a frame count the file can hold and a loop within the frames.
 #include "libraryfiles/wavloopextractor.h"
+#include "memoryfile.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace {
 
@@ -20,9 +19,8 @@ void check(bool ok)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const int fd = memfd_create("waveloops", MFD_CLOEXEC);
-    static const std::string path = "/proc/self/fd/" + std::to_string(fd);
-    check(fd >= 0 && ftruncate(fd, 0) == 0 && (size == 0 || pwrite(fd, data, size, 0) == ssize_t(size)));
+    static const MemoryFile memory("waveloops");
+    const std::string& path = memory.hold(data, size);
 
     WAVLoopExtractor x;
     const bool ok = x.ScanForLoops(path);
