@@ -34,6 +34,7 @@ DocWindowCollaborators DocWindowCollaborators::make(SFDocWindow& window)
     c.samples = makeOne<SampleListHandlers>(m.samples, window);
     c.library = makeOne<LibraryHandlers>(m.library, window);
     c.import = makeOne<ImportHandlers>(m.import, window);
+    c.importSheets = makeOne<ImportSheetHandlers>(m.importSheets, window);
     c.saving = makeOne<SavingHandlers>(m.saving, window);
     c.reports = makeOne<ReportHandlers>(m.reports, window);
     return c;

@@ -16,6 +16,7 @@ struct DocWindowCollaborators {
     std::unique_ptr<SampleListHandlers> samples;
     std::unique_ptr<LibraryHandlers> library;
     std::unique_ptr<ImportHandlers> import;
+    std::unique_ptr<ImportSheetHandlers> importSheets;
     std::unique_ptr<SavingHandlers> saving;
     std::unique_ptr<ReportHandlers> reports;
 
@@ -28,6 +29,7 @@ struct DocWindowCollaborators {
         std::function<std::unique_ptr<SampleListHandlers>(SFDocWindow&)> samples;
         std::function<std::unique_ptr<LibraryHandlers>(SFDocWindow&)> library;
         std::function<std::unique_ptr<ImportHandlers>(SFDocWindow&)> import;
+        std::function<std::unique_ptr<ImportSheetHandlers>(SFDocWindow&)> importSheets;
         std::function<std::unique_ptr<SavingHandlers>(SFDocWindow&)> saving;
         std::function<std::unique_ptr<ReportHandlers>(SFDocWindow&)> reports;
     };

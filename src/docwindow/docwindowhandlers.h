@@ -4,6 +4,8 @@
 // nothing until the subsystem that owns it derives from its interface and overrides it; the
 // window reaches each through DocWindowCollaborators. The handlers that only give the window's
 // controls their opening values are the window's own (SFDocWindow).
+#include "core/sampleautomationbundle.h"
+
 #include <QString>
 
 #include <filesystem>
@@ -357,6 +359,27 @@ public:
     virtual void ImportFilesIntoLibrary(const std::vector<std::filesystem::path>& /*files*/) {}
     // The sample automation sheet for the library files in the window's droppedSamples.
     virtual void ShowSampleAutomationSheetForLibrary() {}
+    // The import of one audio file that every import road ends in: one or two new library files
+    // (a stereo AIFF or WAV source is split), each added to the document when asked, or with the
+    // bundle's keys when one is given; quiet leaves out the "Importing" line of the sheet.
+    virtual void ImportSingleSample(const std::filesystem::path& /*file*/, bool /*addToDocument*/,
+                                    bool /*auditLibrary*/, SampleAutomationBundlePtr /*bundle*/, bool /*quiet*/)
+    {
+    }
+};
+
+// The import sheets: the automated sample import sheet, the drum assignment sheet, and the
+// import of audio CD tracks.
+class ImportSheetHandlers {
+public:
+    virtual ~ImportSheetHandlers() = default;
+    // Shows the automated sample import sheet over the window for the files in its
+    // droppedSamples and droppedSamplesPaths.
+    virtual void ShowSampleAutomationSheet(bool /*dragDropFromLibrary*/) {}
+    // Shows the drum assignment sheet for the sample being edited.
+    virtual void ShowDrumAutomationSheet() {}
+    // An audio CD track becomes a library file.
+    virtual void ImportCDFile(const std::filesystem::path& /*file*/) {}
 };
 
 // Document saving: Save, Save As and the save dialog of the close prompt.

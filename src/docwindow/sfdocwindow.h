@@ -6,6 +6,7 @@
 // control and the event; the handlers of later subsystems live in the window's collaborators.
 #include "app/documentwindow.h"
 #include "controls/keylabelowner.h"
+#include "controls/picture.h"
 #include "document/document.h"
 #include "document/documenthost.h"
 #include "docwindow/controlregistry.h"
@@ -36,6 +37,7 @@ class InstrumentListModel;
 class LibraryListModel;
 class ModeTimer;
 class PaintCanvas;
+class ImportProgressWindow;
 class ProgressWindow;
 class QFrame;
 class QLabel;
@@ -193,6 +195,20 @@ public:
     void refreshLibraryList();
     const std::filesystem::path& libraryFolder() const { return m_env.libraryFolder; }
     const std::filesystem::path& resourcesFolder() const { return m_env.resourcesFolder; }
+
+    // ---- what every import shares
+    // The progress sheet of this window's own imports, or the one a bank import lends it while
+    // the window prepares waveforms; may name a sheet that has closed since.
+    QPointer<ImportProgressWindow> myImportProgressWindow;
+    // The latest waveform overview drawn for an import.
+    Picture waveformPic;
+    // Opens a new progress sheet over the window: "Preparing Audio...", the bar at 0 of 100.
+    void ProgressWindowDisplay();
+    // Closes the sheet ProgressWindowDisplay opened, when it is still open.
+    void ProgressWindowHide();
+    // Draws a new library file's waveform overview the size of the sample editor's display and
+    // keeps it with the file, moving the bar of myImportProgressWindow; a missing file: nothing.
+    void CreateWaveform(const std::filesystem::path& file);
 
     // ---- DocumentWindow
     QWidget* widget() override { return this; }
