@@ -263,6 +263,7 @@ void SampleListController::setInstrumentKeyboard(const std::vector<int>& rows)
     if (rows.empty())
         return;
     std::vector<const SampleRow*> selected;
+    selected.reserve(rows.size());
     for (int row : rows)
         selected.push_back(&doc().sampleRow(row));
     const samplelistrules::KeyboardKeys keys = samplelistrules::keyboardKeys(selected);
@@ -830,6 +831,7 @@ void SampleListController::HiLiteSamplesLBoxSameSample()
             return;
         }
         std::vector<std::string> guidCells;
+        guidCells.reserve(static_cast<size_t>(selected.size()));
         for (const QModelIndex& index : selected)
             guidCells.push_back(index.siblingAtColumn(InstrumentRow::Guids).data().toString().toStdString());
         m_markedSamples = samplelistrules::markedSamples(guidCells);
