@@ -10,10 +10,12 @@ namespace {
 
 class RelayObserver final : public BankBuildObserver {
 public:
-    explicit RelayObserver(BankBuildRelay* relay) : m_relay(relay) {}
+    RelayObserver(BankBuildRelay* relay, BankBuildRelay::WorkerTap tap) : m_relay(relay), m_tap(std::move(tap)) {}
 
     void buildProgress(int32_t value, const std::string& message) override
     {
+        if (m_tap)
+            m_tap(value, message);
         post([relay = m_relay, value, text = QString::fromStdString(message)] {
             if (relay)
                 emit relay->progress(value, text);
@@ -39,15 +41,16 @@ private:
     }
 
     QPointer<BankBuildRelay> m_relay;
+    const BankBuildRelay::WorkerTap m_tap;
 };
 
 }
 
 BankBuildRelay::BankBuildRelay(QWidget* window, QObject* parent) : QObject(parent), m_window(window) {}
 
-std::shared_ptr<BankBuildObserver> BankBuildRelay::observer()
+std::shared_ptr<BankBuildObserver> BankBuildRelay::observer(WorkerTap tap)
 {
-    return std::make_shared<RelayObserver>(this);
+    return std::make_shared<RelayObserver>(this, std::move(tap));
 }
 
 void BankBuildRelay::deliverFinished(BankBuildObserver::Outcome outcome, const QString& message, const QString& bank)

@@ -8,7 +8,10 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "core/bankbuildobserver.h"
 
@@ -18,8 +21,12 @@ public:
     // `window` (the Build window) is the parent of the failure alert; may be null.
     explicit BankBuildRelay(QWidget* window = nullptr, QObject* parent = nullptr);
 
-    // Safe to outlive the relay: reports that arrive after it is gone are dropped.
-    std::shared_ptr<BankBuildObserver> observer();
+    // Told each progress report on the writer's worker, before it is relayed (a test's gate).
+    using WorkerTap = std::function<void(int32_t value, const std::string& message)>;
+
+    // Safe to outlive the relay: reports that arrive after it is gone are dropped. `tap`, when
+    // given, is copied into the observer and runs on the worker.
+    std::shared_ptr<BankBuildObserver> observer(WorkerTap tap = {});
 
     // On the GUI thread: shows the alert of a failed build, then emits finished().
     void deliverFinished(BankBuildObserver::Outcome outcome, const QString& message, const QString& bank);

@@ -505,7 +505,7 @@ void BuildWindow::CreateSoundFontForBuild()
     request.destinationIndex = destinationIndex();
     request.appendFileExtension = fileextensioncheckbox->isChecked();
     request.fileChooser = m_chooser;
-    request.observer = m_relay->observer();
+    request.observer = m_relay->observer(workerProgressTap);
     request.parent = platformqt::windowHandle(this);
     SF2Creator::BuildStart start;
     try {
@@ -545,7 +545,7 @@ void BuildWindow::CreateDLSThreaded(int32_t level)
     request.parentWindow = platformqt::windowHandle(this);
     DLSCreator::BuildStart start;
     try {
-        start = creator->CreateADLSFileWithThread(request, m_relay->observer());
+        start = creator->CreateADLSFileWithThread(request, m_relay->observer(workerProgressTap));
     } catch (const RuntimeException& e) {
         VNLogAction(std::string("SFDocWindow Method: CreateDLSThreaded ") + e.name());
         transferFailed("The DLS bank could not be started.");

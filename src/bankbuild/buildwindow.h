@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,6 +86,9 @@ public:
     std::shared_ptr<SoundFontThreadMulti> SFTM;
     std::shared_ptr<DLSThreadMulti> DLSTM;
     std::vector<std::string> openingValue;
+    // Test seam: runs on the writer's worker with each progress report of the builds started
+    // from now on, before the report reaches this window.
+    std::function<void(int32_t value, const std::string& message)> workerProgressTap;
 
     QGroupBox* GroupBox5 = nullptr;
     QLabel* StaticText5 = nullptr;

@@ -26,6 +26,22 @@ public:
         return size;
     }
 
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!(option->state & QStyle::State_Selected))
+            return;
+        QVariant colour;
+        if (!m_list->hasFocus())
+            colour = index.data(DocListBox::UnfocusedSelectedTextRole);
+        if (!colour.isValid())
+            colour = index.data(DocListBox::SelectedTextRole);
+        if (!colour.canConvert<QColor>())
+            return;
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            option->palette.setColor(group, QPalette::HighlightedText, colour.value<QColor>());
+    }
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         bool handled = false;
@@ -59,6 +75,12 @@ DocListBox::DocListBox(QWidget* parent) : QTreeView(parent)
     header()->setSectionsMovable(false);
     header()->setSectionResizeMode(QHeaderView::Fixed);
     header()->setStretchLastSection(false);
+    header()->setSectionsClickable(true);
+    header()->viewport()->installEventFilter(this);
+    connect(header(), &QHeaderView::sectionClicked, this, [this](int section) {
+        bool handled = false;
+        emit SortColumn(section, &handled);
+    });
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) { emit ExpandRow(index.row()); });
     connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& index) { emit CollapseRow(index.row()); });
 }
@@ -167,11 +189,25 @@ void DocListBox::leaveEvent(QEvent* event)
     emit MouseExit();
 }
 
+bool DocListBox::eventFilter(QObject* watched, QEvent* event)
+{
+    // A press on the heading is a press in the list, told in the list's own coordinates.
+    if (watched == header()->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const QPoint p = header()->viewport()->mapTo(this, static_cast<QMouseEvent*>(event)->position().toPoint());
+        bool handled = false;
+        emit MouseDown(p.x(), p.y(), &handled);
+        if (handled)
+            return true;
+    }
+    return QTreeView::eventFilter(watched, event);
+}
+
 void DocListBox::mousePressEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
+    const QPoint inList = viewport()->mapTo(this, p);
     bool handled = false;
-    emit MouseDown(p.x(), p.y(), &handled);
+    emit MouseDown(inList.x(), inList.y(), &handled);
     if (handled)
         return;
     QTreeView::mousePressEvent(event);

@@ -12,6 +12,11 @@ class DocListBox : public QTreeView {
 public:
     explicit DocListBox(QWidget* parent = nullptr);
 
+    // Roles a model may answer to colour the text of a selected row: while the list has the
+    // keyboard focus, and while it hasn't (when not given, the first serves for both).
+    static constexpr int SelectedTextRole = Qt::UserRole + 40;
+    static constexpr int UnfocusedSelectedTextRole = Qt::UserRole + 41;
+
     // Design values the view itself doesn't carry.
     int DefaultRowHeight = -1;
     int HeadingIndex = -1;
@@ -40,6 +45,8 @@ signals:
     void LostFocus();
     void MouseEnter();
     void MouseExit();
+    // x and y from the list's top-left corner, heading included; a press on the heading comes
+    // here first, and a heading press not handled then asks for SortColumn.
     void MouseDown(int x, int y, bool* handled);
     void MouseUp(int x, int y);
     void MouseMove(int x, int y);
@@ -78,6 +85,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applyColumnWidths();

@@ -300,6 +300,10 @@ public:
     virtual bool _EditSelectAll_Action() { return true; }
     // After a document was read: mark used and unused samples and instruments.
     virtual void CheckForUnusedSamples(Document& /*document*/) {}
+    // The used-sample marks: the samples of the selected instruments, and the instruments that
+    // use the selected sample.
+    virtual void HiLiteSamplesLBoxSameSample() {}
+    virtual void HiLiteInstrumentsLBoxSample() {}
     // Removes one sample row with its record and its places in the instruments, asking nothing.
     // False when no sample list took it: the caller then removes the row and record itself.
     virtual bool RemoveSampleNoWarning(int /*row*/) { return false; }
@@ -317,6 +321,9 @@ public:
     virtual bool LibraryListbox_DragRow(QMimeData*, int /*row*/) { return true; }
     virtual void LibraryListbox_DoubleClick() {}
     virtual void LibraryListbox_Change() {}
+    // The library's toolbar items (Import, Auto Import, Edit, Remove Sample) from the page shown
+    // and the sample list's selection.
+    virtual void LibraryListboxChange() {}
     virtual bool LibraryListbox_KeyDown(const QString& /*key*/) { return false; }
     virtual void LibraryListbox_DropObject(const QMimeData*, int /*action*/) {}
     virtual bool LibraryListbox_ConstructContextualMenu(QMenu*, int /*x*/, int /*y*/) { return true; }

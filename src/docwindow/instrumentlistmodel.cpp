@@ -1,8 +1,10 @@
 #include "docwindow/instrumentlistmodel.h"
 
 #include "document/guidlist.h"
+#include "docwindow/doclistbox.h"
 #include "docwindow/listdrag.h"
 
+#include <QFont>
 #include <QMimeData>
 
 #include <algorithm>
@@ -84,6 +86,23 @@ QVariant InstrumentListModel::data(const QModelIndex& index, int role) const
     const bool isChild = index.internalId() != 0;
     if (role == IsInstrumentRole)
         return !isChild && row.isInstrument();
+    switch (role) {
+    case Qt::FontRole:
+        if (index.column() == 0 && isMarked(index)) {
+            QFont italic;
+            italic.setItalic(true);
+            return italic;
+        }
+        return {};
+    case Qt::ForegroundRole:
+        return isMarked(index) ? QVariant(m_markColour) : QVariant();
+    case DocListBox::SelectedTextRole:
+        return isMarked(index) ? QVariant(QColor(255, 255, 255)) : QVariant();
+    case DocListBox::UnfocusedSelectedTextRole:
+        return isMarked(index) ? QVariant(QColor(0, 0, 0)) : QVariant();
+    default:
+        break;
+    }
     if (isChild) {
         const auto at = static_cast<size_t>(index.row());
         switch (role) {
@@ -115,6 +134,36 @@ QVariant InstrumentListModel::data(const QModelIndex& index, int role) const
     default:
         return {};
     }
+}
+
+bool InstrumentListModel::isMarked(const QModelIndex& index) const
+{
+    if (m_markedGuid.empty() || !index.isValid())
+        return false;
+    const int instrument = instrumentOf(index);
+    if (instrument < 0)
+        return false;
+    const std::string& guids = m_document.instrument(instrument).guids();
+    if (index.internalId() == 0)
+        return guidlist::contains(guids, m_markedGuid);
+    return guidlist::field(guids, static_cast<size_t>(index.row())) == m_markedGuid;
+}
+
+void InstrumentListModel::setUsedMark(std::string guid, QColor colour)
+{
+    if (guid.empty() && m_markedGuid.empty())
+        return;
+    m_markedGuid = std::move(guid);
+    m_markColour = colour;
+    const QVector<int> roles{Qt::FontRole, Qt::ForegroundRole, DocListBox::SelectedTextRole,
+                             DocListBox::UnfocusedSelectedTextRole};
+    const int last = static_cast<int>(m_ids.size()) - 1;
+    if (last < 0)
+        return;
+    emit dataChanged(index(0, 0), index(last, InstrumentRow::kCells - 1), roles);
+    for (int row = 0; row <= last; ++row)
+        if (const int children = m_children[static_cast<size_t>(row)]; children > 0)
+            emit dataChanged(index(0, 0, index(row, 0)), index(children - 1, 0, index(row, 0)), roles);
 }
 
 Qt::ItemFlags InstrumentListModel::flags(const QModelIndex& index) const

@@ -6,9 +6,11 @@
 #include "docwindow/documentobserverscope.h"
 
 #include <QAbstractItemModel>
+#include <QColor>
 #include <QIcon>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class InstrumentListModel : public QAbstractItemModel, private DocumentObserver {
@@ -22,6 +24,12 @@ public:
 
     // The row pictures: an instrument without samples, one with samples, a sample row.
     void setRowPictures(QIcon emptyInstrument, QIcon instrument, QIcon sample);
+    // The used-sample mark: the rows whose guid list holds this guid (instrument rows that use
+    // the sample, and that sample's child rows) show their name in italics and their text in
+    // `colour`, or white while selected in the focused list and black in an unfocused one.
+    // Empty: no row is marked.
+    void setUsedMark(std::string guid, QColor colour);
+    bool isMarked(const QModelIndex& index) const;
     // The library folder that library drags must name files of.
     void setLibraryFolder(std::filesystem::path folder) { m_library = std::move(folder); }
 
@@ -59,5 +67,7 @@ private:
     quintptr m_nextId = 1;
     std::filesystem::path m_library;
     QIcon m_emptyInstrumentIcon, m_instrumentIcon, m_sampleIcon;
+    std::string m_markedGuid;
+    QColor m_markColour;
     DocumentObserverScope m_scope;
 };

@@ -1,7 +1,9 @@
 #include "docwindow/samplelistmodel.h"
 
+#include "docwindow/doclistbox.h"
 #include "docwindow/listdrag.h"
 
+#include <QFont>
 #include <QMimeData>
 
 #include <set>
@@ -76,9 +78,37 @@ QVariant SampleListModel::data(const QModelIndex& index, int role) const
         if (index.column() >= 1 && index.column() <= 14)
             return int(Qt::AlignCenter);
         return int(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::FontRole:
+        if (index.column() <= SampleRow::Base && isMarked(index.row())) {
+            QFont italic;
+            italic.setItalic(true);
+            return italic;
+        }
+        return {};
+    case Qt::ForegroundRole:
+        return isMarked(index.row()) ? QVariant(m_markColour) : QVariant();
+    case DocListBox::SelectedTextRole:
+        return isMarked(index.row()) ? QVariant(QColor(255, 255, 255)) : QVariant();
     default:
         return {};
     }
+}
+
+bool SampleListModel::isMarked(int row) const
+{
+    return !m_marked.empty() && row >= 0 && row < rowCount() &&
+           m_marked.count(std::string(m_document.sampleRow(row).guid())) > 0;
+}
+
+void SampleListModel::setUsedMarks(std::unordered_set<std::string> guids, QColor colour)
+{
+    if (guids.empty() && m_marked.empty())
+        return;
+    m_marked = std::move(guids);
+    m_markColour = colour;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, SampleRow::High),
+                         {Qt::FontRole, Qt::ForegroundRole, DocListBox::SelectedTextRole});
 }
 
 void SampleListModel::setUsagePictures(QIcon unused, QIcon used, std::unordered_set<std::string> usedGuids)

@@ -4,6 +4,7 @@
 #include "docwindow/documentobserverscope.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QIcon>
 
 #include <string>
@@ -23,6 +24,10 @@ public:
     // The row pictures once a usage check has run: `used` for the samples it found in an
     // instrument, `unused` for every other row (rows added since included).
     void setUsagePictures(QIcon unused, QIcon used, std::unordered_set<std::string> usedGuids);
+    // The used-sample marks: the rows of these guids show their Name, Low and Base in italics and
+    // the text of every cell in `colour`, or white while selected. Empty: no row is marked.
+    void setUsedMarks(std::unordered_set<std::string> guids, QColor colour);
+    bool isMarked(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -50,5 +55,7 @@ private:
     QIcon m_unusedIcon, m_usedIcon;
     std::unordered_set<std::string> m_usedGuids;
     bool m_usageChecked = false;
+    std::unordered_set<std::string> m_marked;
+    QColor m_markColour;
     DocumentObserverScope m_scope;
 };

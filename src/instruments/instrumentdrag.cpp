@@ -178,6 +178,8 @@ void InstrumentsController::DragReceiveTimer_Action()
                     AddSampleToSpecificInst(instrument);
                     doc().setDirty(true);
                     selectInstrument(instrument);
+                    w.handlers.samples->HiLiteInstrumentsLBoxSample();
+                    w.handlers.samples->HiLiteSamplesLBoxSameSample();
                 }
                 resetMarks();
             }

@@ -252,8 +252,11 @@ void InstrumentsController::setToolbarForSelection()
 void InstrumentsController::InstrumentsLBox_Change()
 {
     VNLogAction("SFDocWindow Control: InstrumentsLBox: Change");
+    // The samples are deselected first: their own change clears every used-sample mark, which
+    // would otherwise take away the marks of the instruments just selected.
     if (firstSelected().isValid() && w.SamplesLBox->selectionModel())
         w.SamplesLBox->selectionModel()->clearSelection();
+    w.handlers.samples->HiLiteSamplesLBoxSameSample();
     setToolbarForSelection();
 }
 
@@ -300,6 +303,7 @@ void InstrumentsController::InstrumentsLBox_ExpandRow(int row)
     doc().setInstrumentExpanded(row, true);
     if (w.state.instMouseTest)
         doc().setDirty(true);
+    w.handlers.samples->HiLiteInstrumentsLBoxSample();
 }
 
 void InstrumentsController::InstrumentsLBox_CollapseRow(int row)

@@ -52,7 +52,7 @@ public:
     bool LibraryListbox_ConstructContextualMenu(QMenu* base, int x, int y) override;
     bool LibraryListbox_ContextualMenuAction(QAction* item) override;
     // The toolbar's import, edit and sample-removal items after the page and the sample selection.
-    void LibraryListboxChange();
+    void LibraryListboxChange() override;
 
     // ---- the panel's buttons and the player
     void PreviewBBtn_MouseUp() override;

@@ -1,6 +1,10 @@
 #include "samplelist/samplelistcontroller.h"
 
 #include "app/app.h"
+#include "app/vnprefsclass.h"
+#include "controls/gradientheader.h"
+#include "controls/keyboardcanvas.h"
+#include "controls/palettethemecolors.h"
 #include "core/alerts.h"
 #include "core/handlerguard.h"
 #include "core/vnglobals.h"
@@ -14,6 +18,9 @@
 #include "document/unusedsamples.h"
 #include "docwindow/doclistbox.h"
 #include "docwindow/docwindowcollaborators.h"
+#include "docwindow/docwindowshell.h"
+#include "docwindow/instrumenteditorpage.h"
+#include "docwindow/instrumentlistmodel.h"
 #include "docwindow/modetimer.h"
 #include "docwindow/samplelistmodel.h"
 #include "docwindow/sfdocwindow.h"
@@ -122,6 +129,8 @@ void SampleListController::SamplesLBox_GotFocus()
         w.state.instListBoxHasFocus = false;
         w.state.libraryHasFocus = false;
         updateMenus();
+        w.Canvas111->SetFocused();
+        updateMenus();
     });
 }
 
@@ -130,16 +139,89 @@ void SampleListController::SamplesLBox_LostFocus()
     HandlerGuard::run(label("LostFocus"), [this] {
         w.state.smplListBoxHasFocus = false;
         updateMenus();
+        w.Canvas111->SetUnfocused();
     });
 }
 
-bool SampleListController::SamplesLBox_MouseDown(int, int)
+bool SampleListController::option() const
 {
-    HandlerGuard::run(label("MouseDown"), [this] {
+    if (optionDown)
+        return optionDown();
+    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
+}
+
+// The heading band is the list's heading itself: everything above its rows.
+bool SampleListController::inHeading(int y) const
+{
+    return !w.SamplesLBox->isHeaderHidden() && y < w.SamplesLBox->viewport()->geometry().top();
+}
+
+bool SampleListController::SamplesLBox_MouseDown(int, int y)
+{
+    bool handled = false;
+    HandlerGuard::run(label("MouseDown"), [&] {
         if (doc().sampleRowCount() == 0)
             return;
         w.state.smplListBoxHasFocus = true;
         updateMenus();
+        if (!inHeading(y))
+            return;
+        setDirtyAndMark();
+        if (!option())
+            return;
+        // Option on the heading: the rows by their guid, whichever heading was pressed.
+        endEditing();
+        doc().setSortState(SampleRow::Guid, Document::kSortAscending);
+        doc().sortSampleRows();
+        handled = true;
+    });
+    return handled;
+}
+
+void SampleListController::SamplesLBox_MouseEnter()
+{
+    HandlerGuard::run(label("MouseEnter"), [this] {
+        if (auto* shell = dynamic_cast<DocWindowShell*>(w.handlers.shell.get()))
+            shell->HelpTextOn(1, w.SamplesLBox->isEnabled(), "Samples in this sound bank.");
+        else
+            VNLogAction(methodLabel("HelpTextOn"));
+    });
+}
+
+void SampleListController::SamplesLBox_MouseExit()
+{
+    if (auto* shell = dynamic_cast<DocWindowShell*>(w.handlers.shell.get()))
+        shell->HelpTextOff();
+    else
+        VNLogAction(methodLabel("HelpTextOff"));
+}
+
+bool SampleListController::SamplesLBox_CellBackgroundPaint(QPainter* g, int row, int)
+{
+    HandlerGuard::run(label("CellBackgroundPaint"), [&] {
+        QAbstractItemModel* model = w.SamplesLBox->model();
+        if (!g || !model || row < 0 || row >= model->rowCount())
+            return;
+        const QRect cell = w.SamplesLBox->visualRect(model->index(row, 0));
+        if (!cell.isValid())
+            return;
+        const QRect line(0, cell.top(), w.SamplesLBox->viewport()->width(), cell.height());
+        // Even rows striped while unselected; the last row closed by a pale line.
+        if (row % 2 == 0 && !w.SamplesLBox->selectionModel()->isRowSelected(row, {}))
+            g->fillRect(line, QColor(237, 243, 254));
+        if (row + 1 == model->rowCount())
+            g->fillRect(QRect(line.left(), line.bottom(), line.width(), 1), QColor(245, 245, 245));
+    });
+    return false;
+}
+
+bool SampleListController::SamplesLBox_CellTextPaint(QPainter*, int row, int column, int, int)
+{
+    VNLogAction("SFDocWindow Control: SamplesLBox: CellTextPaint");
+    HandlerGuard::run(label("CellTextPaint"), [&] {
+        // The text's colour and italics come from the list's model (the used-sample marks).
+        if (QAbstractItemModel* model = w.SamplesLBox->model())
+            w.state.samplesListRowHeight = w.SamplesLBox->visualRect(model->index(row, column)).height();
     });
     return false;
 }
@@ -149,19 +231,61 @@ void SampleListController::SamplesLBox_Change()
     VNLogAction("SFDocWindow Control: SamplesLBox: Change");
     HandlerGuard::run(label("Change"), [this] {
         HiLiteInstrumentsLBoxSample();
+        w.handlers.library->LibraryListboxChange();
         const std::vector<int> rows = selectedSampleRows();
         if (w.RemoveButton)
             w.RemoveButton->setEnabled(!rows.empty());
+        setInstrumentKeyboard(rows);
         if (rows.empty()) {
             w.state.currentSampleName.clear();
             if (w.AddToInstButtonBevel)
                 w.AddToInstButtonBevel->setEnabled(false);
         } else {
             w.state.smplListBoxHasFocus = true;
+            updateMenus();
             w.state.currentSampleName = std::string(doc().sampleRow(rows.front()).name());
+            updateAddToInstrument();
         }
         updateMenus();
     });
+}
+
+// The instrument editor's keyboard shows the keys of the last selected sample, or none.
+void SampleListController::setInstrumentKeyboard(const std::vector<int>& rows)
+{
+    if (!w.instrumentEditorPage || !w.instrumentEditorPage->TheInstKeyboard)
+        return;
+    KeyboardCanvas* keyboard = w.instrumentEditorPage->TheInstKeyboard;
+    keyboard->loSelectedKey = -1;
+    keyboard->hiSelectedKey = -1;
+    keyboard->SetBaseKey(-1);
+    keyboard->DoSelection();
+    if (rows.empty())
+        return;
+    std::vector<const SampleRow*> selected;
+    selected.reserve(rows.size());
+    for (int row : rows)
+        selected.push_back(&doc().sampleRow(row));
+    const samplelistrules::KeyboardKeys keys = samplelistrules::keyboardKeys(selected);
+    keyboard->loSelectedKey = keys.low;
+    keyboard->hiSelectedKey = keys.high;
+    keyboard->SetBaseKey(keys.base);
+}
+
+// "Add To Instrument" follows the instrument list while a sample is selected: one instrument
+// row selected and nothing else. With nothing selected there, it keeps its state.
+void SampleListController::updateAddToInstrument()
+{
+    QItemSelectionModel* selection = w.InstrumentsLBox->selectionModel();
+    QAbstractItemModel* model = w.InstrumentsLBox->model();
+    if (!w.AddToInstButtonBevel || !selection || !model || !selection->hasSelection())
+        return;
+    QModelIndex first;
+    for (QModelIndex at = model->index(0, 0); at.isValid() && !first.isValid(); at = w.InstrumentsLBox->indexBelow(at))
+        if (selection->isRowSelected(at.row(), at.parent()))
+            first = at;
+    const bool instrument = first.isValid() && first.data(InstrumentListModel::IsInstrumentRole).toBool();
+    w.AddToInstButtonBevel->setEnabled(instrument && selection->selectedRows().size() == 1);
 }
 
 bool SampleListController::SamplesLBox_KeyDown(const QString& key)
@@ -697,6 +821,51 @@ bool SampleListController::checkForUnusedSamples()
     return clean;
 }
 
-void SampleListController::HiLiteSamplesLBoxSameSample() {}
+void SampleListController::HiLiteSamplesLBoxSameSample()
+{
+    HandlerGuard::run(methodLabel("HiLiteSamplesLBoxSameSample"), [this] {
+        QItemSelectionModel* selection = w.InstrumentsLBox->selectionModel();
+        const QModelIndexList selected = selection ? selection->selectedRows() : QModelIndexList();
+        if (selected.isEmpty()) {
+            clearMarks();
+            return;
+        }
+        std::vector<std::string> guidCells;
+        guidCells.reserve(static_cast<size_t>(selected.size()));
+        for (const QModelIndex& index : selected)
+            guidCells.push_back(index.siblingAtColumn(InstrumentRow::Guids).data().toString().toStdString());
+        m_markedSamples = samplelistrules::markedSamples(guidCells);
+        showMarks();
+    });
+}
 
-void SampleListController::HiLiteInstrumentsLBoxSample() {}
+void SampleListController::HiLiteInstrumentsLBoxSample()
+{
+    HandlerGuard::run(methodLabel("HiLiteInstrumentsLBoxSample"), [this] {
+        const std::vector<int> rows = selectedSampleRows();
+        if (rows.empty()) {
+            clearMarks();
+            return;
+        }
+        m_markedInstrumentGuid = std::string(doc().sampleRow(rows.front()).guid());
+        showMarks();
+    });
+}
+
+void SampleListController::clearMarks()
+{
+    m_markedSamples.clear();
+    m_markedInstrumentGuid.clear();
+    showMarks();
+}
+
+void SampleListController::showMarks()
+{
+    App* app = App::instance();
+    // Without preferences (no application yet) the preference's default colour.
+    const QColor colour = app && app->thePrefs ? toQColor(app->thePrefs->sampleUsedTextColor) : QColor(0, 75, 255);
+    if (w.sampleModel)
+        w.sampleModel->setUsedMarks(m_markedSamples, colour);
+    if (w.instrumentModel)
+        w.instrumentModel->setUsedMark(m_markedInstrumentGuid, colour);
+}

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class LibraryMetadataSource;
@@ -29,6 +30,8 @@ public:
     // interval in sixtieths of a second (none: the clock's and the platform's), and where a
     // dropped text's samples find their library files (none: the window's library folder).
     std::function<bool()> shiftDown;
+    // The held Option (Alt) key; none: the keyboard's.
+    std::function<bool()> optionDown;
     std::function<int32_t()> ticks;
     std::function<int32_t()> doubleClickTicks;
     std::function<LibraryMetadataSource&()> library;
@@ -37,6 +40,10 @@ public:
     void SamplesLBox_GotFocus() override;
     void SamplesLBox_LostFocus() override;
     bool SamplesLBox_MouseDown(int x, int y) override;
+    void SamplesLBox_MouseEnter() override;
+    void SamplesLBox_MouseExit() override;
+    bool SamplesLBox_CellBackgroundPaint(QPainter* g, int row, int column) override;
+    bool SamplesLBox_CellTextPaint(QPainter* g, int row, int column, int x, int y) override;
     void SamplesLBox_Change() override;
     bool SamplesLBox_KeyDown(const QString& key) override;
     bool SamplesLBox_ConstructContextualMenu(QMenu* base, int x, int y) override;
@@ -77,8 +84,8 @@ public:
     // ---- unused samples and cross-highlighting
     void CheckForUnusedSamples(Document& document) override;
     bool checkForUnusedSamples();
-    void HiLiteSamplesLBoxSameSample();
-    void HiLiteInstrumentsLBoxSample();
+    void HiLiteSamplesLBoxSameSample() override;
+    void HiLiteInstrumentsLBoxSample() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -92,6 +99,13 @@ private:
     int32_t now() const;
     void closeEditor();
     void setDirtyAndMark();
+    bool option() const;
+    bool inHeading(int y) const;
+    void setInstrumentKeyboard(const std::vector<int>& rows);
+    void updateAddToInstrument();
+    // The marks of both lists, as this controller keeps them, handed to the lists' models.
+    void showMarks();
+    void clearMarks();
 
     SFDocWindow& w;
     bool m_attached = false;
@@ -99,4 +113,8 @@ private:
     int m_editRow = -1;
     int m_editColumn = -1;
     bool m_committing = false;
+    // The used-sample marks: the sample rows of the selected instruments, and the sample whose
+    // instruments are marked in the instrument list (empty: none).
+    std::unordered_set<std::string> m_markedSamples;
+    std::string m_markedInstrumentGuid;
 };

@@ -3,6 +3,7 @@
 #include "core/samplesettings.h"
 #include "document/asciicase.h"
 #include "document/documentnumbers.h"
+#include "document/guidlist.h"
 #include "document/samplerow.h"
 
 #include <algorithm>
@@ -62,6 +63,27 @@ int compareRows(const SampleRow& a, const SampleRow& b, int column)
     }
     const int c = asciicase::compare(a.cell(column), b.cell(column));
     return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+std::unordered_set<std::string> markedSamples(const std::vector<std::string>& selectedGuidCells)
+{
+    std::unordered_set<std::string> marked;
+    for (const std::string& cell : selectedGuidCells) {
+        guidlist::Cursor fields(cell);
+        while (const auto guid = fields.next())
+            if (!guid->empty())
+                marked.emplace(*guid);
+    }
+    return marked;
+}
+
+KeyboardKeys keyboardKeys(const std::vector<const SampleRow*>& selectedRows)
+{
+    if (selectedRows.empty() || !selectedRows.back())
+        return {};
+    const SampleRow& last = *selectedRows.back();
+    return {docnum::toInt(last.cell(SampleRow::Low)), docnum::toInt(last.cell(SampleRow::Base)),
+            docnum::toInt(last.cell(SampleRow::High))};
 }
 
 }

@@ -1,9 +1,12 @@
 #pragma once
 // The sample list's own rules, free of any widget: what a key cell shows while it is typed in,
-// what committing it stores, and the order of two rows by a column.
+// what committing it stores, the order of two rows by a column, which samples the selected
+// instruments mark, and the keys a sample selection shows on the instrument keyboard.
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
+#include <vector>
 
 class SampleRow;
 class SampleSettings;
@@ -28,5 +31,19 @@ KeyCommit commitKey(SampleSettings& record, int column, std::string_view text);
 // The order of two rows by a column: Low and Base by their numbers, every other column as text
 // without letter case. A strict order: equal cells give 0.
 int compareRows(const SampleRow& a, const SampleRow& b, int column);
+
+// The guids whose sample rows carry the used-sample mark while instrument-list rows are
+// selected, given column 2 of each selected row (an instrument's guid list, a child row's guid):
+// every whole field of them.
+std::unordered_set<std::string> markedSamples(const std::vector<std::string>& selectedGuidCells);
+
+// The keys the instrument keyboard shows for a sample selection: those of the last selected row
+// (the number at the start of its Low, Base and High cells, 0 when a cell begins with none), or
+// -1 for each when no row is selected.
+struct KeyboardKeys {
+    int low = -1, base = -1, high = -1;
+    bool operator==(const KeyboardKeys&) const = default;
+};
+KeyboardKeys keyboardKeys(const std::vector<const SampleRow*>& selectedRows);
 
 }

@@ -30,6 +30,10 @@
 #include "support/fluidoracle.h"
 #include "support/instpatchoracle.h"
 #include "support/sf2readback.h"
+
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <optional>
 
 namespace {
@@ -59,6 +63,49 @@ std::vector<Preset> fluidPresets(const fs::path& bank)
     delete_fluid_settings(settings);
     return out;
 }
+
+// Holds a build's worker at its first progress report that begins with a given text until the
+// test releases it, so the test acts while the worker is known to be in the middle of the build.
+// Released at the latest when the gate goes, so a failing test never leaves the worker waiting.
+class WorkerGate {
+public:
+    explicit WorkerGate(std::string prefix) : m_state(std::make_shared<State>())
+    {
+        m_state->prefix = std::move(prefix);
+        m_state->released = m_state->release.get_future().share();
+    }
+    ~WorkerGate() { release(); }
+    WorkerGate(const WorkerGate&) = delete;
+    WorkerGate& operator=(const WorkerGate&) = delete;
+
+    std::function<void(int32_t, const std::string&)> tap() const
+    {
+        return [state = m_state](int32_t, const std::string& message) {
+            if (message.rfind(state->prefix, 0) != 0 || state->held.exchange(true))
+                return;
+            state->reached.set_value();
+            state->released.wait();
+        };
+    }
+    bool waitUntilHeld()
+    {
+        return m_state->reached.get_future().wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    }
+    void release()
+    {
+        if (!m_state->done.exchange(true))
+            m_state->release.set_value();
+    }
+
+private:
+    struct State {
+        std::string prefix;
+        std::atomic<bool> held{false}, done{false};
+        std::promise<void> reached, release;
+        std::shared_future<void> released;
+    };
+    std::shared_ptr<State> m_state;
+};
 
 std::string padded(const std::string& name)
 {
@@ -403,15 +450,18 @@ TEST_F(BuildWindowTest, ALibraryFileGoneBeforeTheBuildStopsItNamingTheFile)
 
 TEST_F(BuildWindowTest, CancelBuildStopsTheWorkerAndLeavesNoFile)
 {
-    // A sample long enough that the writer is still copying it when Escape arrives.
-    openKeysAndKit(8'000'000);
+    openKeysAndKit();
     BuildWindow* open = buildCommand();
     ASSERT_NE(open, nullptr);
     open->DismissCheckBox->setChecked(false);
     chooser->answers.push_back(output / "Cancelled.sf2");
+    // The worker waits at its first sample until Escape has been pressed.
+    WorkerGate gate("Writing Samples");
+    open->workerProgressTap = gate.tap();
     QSignalSpy ended(open, &BuildWindow::buildEnded);
     QTest::mouseClick(open->BuildButton, Qt::LeftButton);
     ASSERT_TRUE(open->isBuilding());
+    ASSERT_TRUE(gate.waitUntilHeld());
     // During the build only the destination, the dismissal box and the hidden Cancel Build work.
     EXPECT_FALSE(open->BuildButton->isEnabled());
     EXPECT_FALSE(open->DoneButton->isEnabled());
@@ -428,6 +478,7 @@ TEST_F(BuildWindowTest, CancelBuildStopsTheWorkerAndLeavesNoFile)
     EXPECT_TRUE(open->isVisible());
     QTest::keyClick(open, Qt::Key_Escape);
     EXPECT_FALSE(open->BuildButton->isEnabled()) << "re-enabled only once the worker has finished";
+    gate.release();
     ASSERT_TRUE(ended.wait(60000));
     EXPECT_EQ(ended.first().at(0).toInt(), int(Outcome::Canceled));
     EXPECT_TRUE(outputFiles().empty()) << "partial or temporary files were left";

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -91,6 +92,40 @@ TEST(SampleListRules, RowsCompareAsAStrictOrder)
             for (const SampleRow& b : rows)
                 EXPECT_EQ(samplelistrules::compareRows(a, b, column), -samplelistrules::compareRows(b, a, column));
         }
+}
+
+TEST(SampleListRules, SelectedInstrumentRowsMarkTheirWholeGuidFields)
+{
+    using Set = std::unordered_set<std::string>;
+    struct Case {
+        const char* what;
+        std::vector<std::string> selected; // column 2 of each selected row
+        Set marked;
+    } cases[] = {
+        {"one instrument", {"A:B"}, {"A", "B"}},
+        {"two instruments: the union", {"A:B", "B:C"}, {"A", "B", "C"}},
+        {"a child row: its one guid", {"B"}, {"B"}},
+        {"an instrument without samples", {""}, {}},
+        {"no field is cut out of another", {"AB"}, {"AB"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(samplelistrules::markedSamples(c.selected), c.marked) << c.what;
+}
+
+TEST(SampleListRules, TheKeyboardShowsTheLastSelectedRowsKeys)
+{
+    auto keys = [](const char* low, const char* base, const char* high) {
+        SampleRow r;
+        r.setCell(SampleRow::Low, low);
+        r.setCell(SampleRow::Base, base);
+        r.setCell(SampleRow::High, high);
+        return r;
+    };
+    using Keys = samplelistrules::KeyboardKeys;
+    const SampleRow first = keys("10", "20", "30"), second = keys("40", "50", "60"), odd = keys("12abc", "", "x");
+    EXPECT_EQ(samplelistrules::keyboardKeys({}), (Keys{-1, -1, -1}));
+    EXPECT_EQ(samplelistrules::keyboardKeys({&first, &second}), (Keys{40, 50, 60}));
+    EXPECT_EQ(samplelistrules::keyboardKeys({&odd}), (Keys{12, 0, 0})) << "a leading number, else 0";
 }
 
 }

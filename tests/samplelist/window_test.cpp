@@ -1,16 +1,24 @@
 // The sample list in a document window (offscreen): editing a key cell in place, Copy and Paste
 // between two documents, removing samples with their question, Select All, dropped texts, keys,
-// the context menu and the unused-sample check's pictures.
+// the context menu, the unused-sample check's pictures, the used-sample marks of both lists, the
+// list's painting, its heading and what a change of its selection updates.
 #include "app/app.h"
+#include "app/vnprefsclass.h"
+#include "controls/keyboardcanvas.h"
 #include "core/folders.h"
+#include "core/vnglobals.h"
 #include "document/document.h"
 #include "document/guidlist.h"
 #include "document/instrumentobjecttext.h"
 #include "docwindow/doclistbox.h"
 #include "docwindow/docwindowcollaborators.h"
 #include "docwindow/docwindowstate.h"
+#include "docwindow/instrumenteditorpage.h"
+#include "docwindow/instrumentlistmodel.h"
 #include "docwindow/samplelistmodel.h"
 #include "docwindow/sfdocwindow.h"
+#include "docwindow/toolbaritems.h"
+#include "instruments/instrumentscontroller.h"
 #include "platform/alertpresenter.h"
 #include "platform/applifecycle.h"
 #include "platform/services.h"
@@ -18,10 +26,14 @@
 #include "support/testpaths.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QEnterEvent>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -72,6 +84,8 @@ protected:
     {
         windows.clear();
         DocWindowCollaborators::makers().samples = nullptr;
+        DocWindowCollaborators::makers().instruments = nullptr;
+        DocWindowCollaborators::makers().library = nullptr;
         app.reset();
     }
 
@@ -369,6 +383,293 @@ TEST_F(SampleListWindowTest, KeysAndTheContextMenu)
     EXPECT_FALSE(c.SamplesLBox_KeyDown("\b"));
     EXPECT_EQ(guidsOf(w.document()), (std::vector<std::string>{"Banana"}));
     EXPECT_TRUE(w.document().dirty());
+}
+
+// What the lists show of a row: its name cell in italics, and the colour of its text.
+struct Shown {
+    bool italic = false;
+    QColor colour;
+    bool operator==(const Shown&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Shown& s)
+{
+    return out << (s.italic ? "italic " : "upright ") << s.colour.name().toStdString();
+}
+Shown shown(const QModelIndex& index)
+{
+    return {index.data(Qt::FontRole).value<QFont>().italic(), index.data(Qt::ForegroundRole).value<QColor>()};
+}
+
+TEST_F(SampleListWindowTest, SelectionsMarkTheSamplesOfInstrumentsAndTheInstrumentsOfASample)
+{
+    InstrumentsController::install();
+    app->thePrefs = std::make_unique<VNPrefsClass>(fs::path(), nullptr, nullptr, ScreenMetrics{24, 1280, 776});
+    app->thePrefs->sampleUsedTextColor = {200, 10, 20};
+    const QColor used(200, 10, 20);
+    auto doc = documentWith({"A", "B", "BB", "C"}, {{"One", "A:BB"}, {"Two", "B:C"}});
+    doc->setInstrumentExpanded(0, true);
+    SFDocWindow& w = open(std::move(doc));
+    w.InstrumentsLBox->expand(instrument(w, 0));
+    QAbstractItemModel* samples = w.SamplesLBox->model();
+    auto markedSamples = [&] {
+        std::vector<std::string> out;
+        for (int r = 0; r < samples->rowCount(); ++r) {
+            const Shown name = shown(samples->index(r, 0));
+            if (name == Shown{true, used}) {
+                out.emplace_back(w.document().sampleRow(r).guid());
+                // Low and Base are italic as well, High is not; every cell takes the colour.
+                EXPECT_EQ(shown(samples->index(r, 2)), (Shown{true, used}));
+                EXPECT_EQ(shown(samples->index(r, 3)), (Shown{false, used}));
+                EXPECT_EQ(samples->index(r, 0).data(DocListBox::SelectedTextRole).value<QColor>(), QColor(Qt::white));
+            } else {
+                EXPECT_EQ(name, Shown{}) << r;
+            }
+        }
+        return out;
+    };
+    auto markedInstrumentRows = [&] {
+        std::vector<std::string> out;
+        for (QModelIndex at = instrument(w, 0); at.isValid(); at = w.InstrumentsLBox->indexBelow(at))
+            if (shown(at) == Shown{true, used})
+                out.push_back(at.data().toString().toStdString());
+            else
+                EXPECT_EQ(shown(at), Shown{}) << at.data().toString().toStdString();
+        return out;
+    };
+    using Names = std::vector<std::string>;
+
+    selectInstruments(w, {instrument(w, 0)});
+    EXPECT_EQ(markedSamples(), (Names{"A", "BB"})) << "B is no field of A:BB";
+    selectInstruments(w, {instrument(w, 0), instrument(w, 1)});
+    EXPECT_EQ(markedSamples(), (Names{"A", "B", "BB", "C"}));
+    selectInstruments(w, {instrument(w, 0, 1)});
+    EXPECT_EQ(markedSamples(), (Names{"BB"})) << "a child row marks its one sample";
+    EXPECT_TRUE(markedInstrumentRows().empty());
+
+    // A selected sample marks the instruments that use it and its child rows; the sample marks
+    // stay as the instrument selection made them.
+    selectSamples(w, {2});
+    EXPECT_EQ(markedInstrumentRows(), (Names{"One", "BB.wav"}));
+    EXPECT_EQ(markedSamples(), (Names{"BB"}));
+    const QModelIndex one = instrument(w, 0);
+    EXPECT_EQ(one.data(DocListBox::SelectedTextRole).value<QColor>(), QColor(Qt::white));
+    EXPECT_EQ(one.data(DocListBox::UnfocusedSelectedTextRole).value<QColor>(), QColor(Qt::black));
+    selectSamples(w, {1});
+    EXPECT_EQ(markedInstrumentRows(), (Names{"Two"}));
+
+    // Selecting an instrument while samples are selected deselects them and still marks its own.
+    selectInstruments(w, {instrument(w, 1)});
+    EXPECT_TRUE(w.SamplesLBox->selectedRows().isEmpty());
+    EXPECT_EQ(markedSamples(), (Names{"B", "C"}));
+    EXPECT_TRUE(markedInstrumentRows().empty());
+
+    // No sample selected any more: every mark of both lists goes.
+    selectSamples(w, {3});
+    EXPECT_EQ(markedInstrumentRows(), (Names{"Two"}));
+    selectSamples(w, {});
+    EXPECT_TRUE(markedInstrumentRows().empty());
+    EXPECT_TRUE(markedSamples().empty());
+}
+
+// The colours a painted row of a list shows, away from its text.
+QColor background(QWidget* list, const QRect& row)
+{
+    const QImage image = list->grab().toImage();
+    return image.pixelColor(row.right() - 4, row.center().y());
+}
+
+TEST_F(SampleListWindowTest, EvenRowsAreStripedWhileUnselectedAndTheLastRowIsClosedByALine)
+{
+    SFDocWindow& w = open(documentWith({"A", "B", "C"}, {}));
+    DocListBox* list = w.SamplesLBox;
+    list->resize(400, 200);
+    const QColor stripe(237, 243, 254), line(245, 245, 245);
+    auto rowRect = [&](int row) {
+        QRect r = list->visualRect(list->model()->index(row, 0));
+        r.setRight(list->viewport()->width() - 1);
+        return r;
+    };
+    QWidget* viewport = list->viewport();
+    EXPECT_EQ(background(viewport, rowRect(0)), stripe);
+    EXPECT_NE(background(viewport, rowRect(1)), stripe);
+    EXPECT_EQ(background(viewport, rowRect(2)), stripe);
+    const QImage image = viewport->grab().toImage();
+    const QRect last = rowRect(2);
+    EXPECT_EQ(image.pixelColor(last.right() - 4, last.bottom()), line) << "the last row's bottom line";
+    EXPECT_EQ(image.pixelColor(last.right() - 4, last.bottom() - 1), stripe);
+    EXPECT_NE(image.pixelColor(rowRect(0).right() - 4, rowRect(0).bottom()), line) << "only the last row";
+
+    EXPECT_GT(w.state.samplesListRowHeight, 0) << "the painted cell's height is kept";
+
+    // A selected row keeps the list's own background under its selection.
+    auto paintedBackground = [&](int row) {
+        QImage image(viewport->size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter g(&image);
+        EXPECT_FALSE(controller(w).SamplesLBox_CellBackgroundPaint(&g, row, 0));
+        g.end();
+        return image.pixelColor(rowRect(row).center());
+    };
+    EXPECT_EQ(paintedBackground(0), stripe);
+    selectSamples(w, {0});
+    EXPECT_EQ(paintedBackground(0), QColor(Qt::white));
+}
+
+TEST_F(SampleListWindowTest, AMarkedRowSelectedInTheUnfocusedInstrumentListIsWrittenInBlack)
+{
+    InstrumentsController::install();
+    SFDocWindow& w = open(documentWith({"A"}, {{"Only", "A"}}));
+    DocListBox* list = w.InstrumentsLBox;
+    list->resize(300, 120);
+    selectInstruments(w, {instrument(w, 0)});
+    auto darkPixels = [&] {
+        const QRect name = list->visualRect(instrument(w, 0));
+        const QImage image = list->viewport()->grab().toImage();
+        int dark = 0;
+        for (int x = name.left(); x <= name.right(); ++x)
+            for (int y = name.top(); y <= name.bottom(); ++y)
+                if (QColor c = image.pixelColor(x, y); c.red() < 60 && c.green() < 60 && c.blue() < 60)
+                    ++dark;
+        return dark;
+    };
+    ASSERT_FALSE(list->hasFocus());
+    const int unmarked = darkPixels();
+    // The sample selected through the model alone, so the instrument stays selected.
+    w.SamplesLBox->selectionModel()->select(w.SamplesLBox->model()->index(0, 0),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_TRUE(list->selectionModel()->isRowSelected(0, {}));
+    EXPECT_GT(darkPixels(), unmarked + 10);
+}
+
+TEST_F(SampleListWindowTest, ASelectionChangeSetsTheInstrumentKeyboardToolbarAndLibraryItems)
+{
+    struct LibrarySpy : LibraryHandlers {
+        explicit LibrarySpy(SFDocWindow& w, int& calls) : w(w), calls(calls) {}
+        void LibraryListboxChange() override
+        {
+            ++calls;
+            w.RemoveButton->setEnabled(false); // as the library does on another page
+        }
+        SFDocWindow& w;
+        int& calls;
+    };
+    int libraryCalls = 0;
+    DocWindowCollaborators::makers().library = [&](SFDocWindow& window) -> std::unique_ptr<LibraryHandlers> {
+        return std::make_unique<LibrarySpy>(window, libraryCalls);
+    };
+    auto doc = documentWith({"A", "B", "C", "D", "E", "F"}, {{"One", "A"}, {"Two", "B"}});
+    const char* keys[][3] = {{"10", "20", "30"}, {"40", "50", "60"}};
+    for (int i : {0, 1})
+        for (int c : {0, 1, 2})
+            doc->setSampleCell(i == 0 ? 2 : 5, SampleRow::Low + c, keys[i][c]);
+    doc->setInstrumentExpanded(0, true);
+    SFDocWindow& w = open(std::move(doc));
+    w.InstrumentsLBox->expand(instrument(w, 0));
+    KeyboardCanvas& keyboard = *w.instrumentEditorPage->TheInstKeyboard;
+    auto baseKeys = [&] {
+        std::vector<int> out;
+        for (int k = 0; k < KeyboardCanvas::kKeyCount; ++k)
+            if (keyboard.theKey[k].baseKey)
+                out.push_back(k);
+        return out;
+    };
+
+    libraryCalls = 0;
+    selectSamples(w, {2, 5});
+    EXPECT_GT(libraryCalls, 0);
+    EXPECT_TRUE(w.RemoveButton->isEnabled()) << "the selection decides after the library's items";
+    EXPECT_EQ(std::pair(keyboard.loSelectedKey, keyboard.hiSelectedKey), std::pair(40, 60)) << "the last row's keys";
+    EXPECT_EQ(baseKeys(), std::vector<int>{50});
+    EXPECT_EQ(w.state.currentSampleName, "C.wav");
+    EXPECT_TRUE(w.state.smplListBoxHasFocus);
+
+    // "Add To Instrument": exactly one instrument row selected in the instrument list.
+    struct Case {
+        const char* what;
+        std::vector<QModelIndex> instruments;
+        bool before, after;
+    } cases[] = {
+        {"one instrument row", {instrument(w, 1)}, false, true},
+        {"a child row", {instrument(w, 0, 0)}, true, false},
+        {"two instrument rows", {instrument(w, 0), instrument(w, 1)}, true, false},
+        {"none: the item keeps its state", {}, true, true},
+        {"none: the item keeps its state", {}, false, false},
+    };
+    int sample = 0;
+    for (const Case& c : cases) {
+        selectInstruments(w, c.instruments);
+        w.AddToInstButtonBevel->setEnabled(c.before);
+        sample = 1 - sample; // from one selected sample straight to another
+        w.SamplesLBox->selectionModel()->select(w.SamplesLBox->model()->index(sample, 0),
+                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        EXPECT_EQ(w.AddToInstButtonBevel->isEnabled(), c.after) << c.what;
+    }
+
+    selectSamples(w, {});
+    EXPECT_FALSE(w.RemoveButton->isEnabled());
+    EXPECT_FALSE(w.AddToInstButtonBevel->isEnabled());
+    EXPECT_EQ(w.state.currentSampleName, "");
+    EXPECT_EQ(std::pair(keyboard.loSelectedKey, keyboard.hiSelectedKey), std::pair(-1, -1));
+    EXPECT_TRUE(baseKeys().empty());
+}
+
+TEST_F(SampleListWindowTest, ThePointerOverTheListTurnsTheHelpLineOnAndOff)
+{
+    SFDocWindow& w = open(documentWith({"A"}, {}));
+    auto lastAction = [] {
+        const std::string list = VNGlobals::instance().actionList();
+        const size_t end = list.rfind('\n', list.size() - 2);
+        return list.substr(end == std::string::npos ? 0 : end + 1);
+    };
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(w.SamplesLBox, &enter);
+    EXPECT_NE(lastAction().find("Action: SFDocWindow Method: HelpTextOn |"), std::string::npos) << lastAction();
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(w.SamplesLBox, &leave);
+    EXPECT_NE(lastAction().find("Action: SFDocWindow Method: HelpTextOff |"), std::string::npos) << lastAction();
+}
+
+TEST_F(SampleListWindowTest, PressesOnTheHeadingMarkTheDocumentAndOptionSortsByGuid)
+{
+    auto doc = documentWith({"c", "a", "b"}, {});
+    doc->setSampleCell(0, SampleRow::Low, "5");
+    doc->setSampleCell(1, SampleRow::Low, "100");
+    doc->setSampleCell(2, SampleRow::Low, "40");
+    SFDocWindow& w = open(std::move(doc));
+    w.document().setDirty(false);
+    SampleListController& c = controller(w);
+    bool option = false;
+    c.optionDown = [&] { return option; };
+    QHeaderView* heading = w.SamplesLBox->header();
+    const QPoint low(heading->sectionViewportPosition(SampleRow::Low) + 5, heading->height() / 2);
+
+    // A press on a row is no heading press.
+    const QRect first = w.SamplesLBox->visualRect(w.SamplesLBox->model()->index(0, 0));
+    QTest::mouseClick(w.SamplesLBox->viewport(), Qt::LeftButton, {}, first.center());
+    EXPECT_FALSE(w.document().dirty());
+    EXPECT_EQ(w.SamplesLBox->selectedRows(), QList<int>{0});
+
+    option = true;
+    QTest::mouseClick(heading->viewport(), Qt::LeftButton, Qt::AltModifier, low);
+    EXPECT_EQ(guidsOf(w.document()), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(w.document().sortColumn(), SampleRow::Guid) << "not the heading pressed";
+    EXPECT_TRUE(w.document().dirty());
+    EXPECT_TRUE(w.isWindowModified());
+
+    option = false;
+    w.document().setDirty(false);
+    QTest::mouseClick(heading->viewport(), Qt::LeftButton, {}, low);
+    EXPECT_EQ(guidsOf(w.document()), (std::vector<std::string>{"c", "b", "a"})) << "by Low: 5, 40, 100";
+    EXPECT_EQ(w.document().sortColumn(), SampleRow::Low);
+    EXPECT_TRUE(w.document().dirty());
+
+    // An empty list takes no press as its own.
+    SFDocWindow& empty = open(documentWith({}, {}));
+    empty.document().setDirty(false);
+    controller(empty).optionDown = [] { return true; };
+    EXPECT_FALSE(controller(empty).SamplesLBox_MouseDown(low.x(), 1));
+    EXPECT_FALSE(empty.state.smplListBoxHasFocus);
+    EXPECT_FALSE(empty.document().dirty());
 }
 
 }
