@@ -105,6 +105,26 @@ const Design& designOf(std::string_view name)
     throw NilObjectException(std::string(name));
 }
 
+// How much of a control's width no control built after it covers. Canvases draw nothing and
+// cover nothing.
+int uncoveredWidth(const Design& d)
+{
+    const QRect rect(d.left, d.top, d.width, d.height);
+    int width = d.width;
+    bool later = false;
+    for (const Design& other : kDesign) {
+        if (&other == &d) {
+            later = true;
+            continue;
+        }
+        const QRect o(other.left, other.top, other.width, other.height);
+        if (later && other.visible && other.left > d.left && o.intersects(rect) &&
+            !std::string_view(other.name).ends_with("Canvas"))
+            width = std::min(width, other.left - d.left);
+    }
+    return width;
+}
+
 VNPrefsClass& thePrefs()
 {
     App* app = App::instance();
@@ -218,13 +238,13 @@ void PrefsWindow::buildControls()
             f.setBold(d.bold);
             control->setFont(f);
         }
-        // A caption laid out for a narrower system font that would be cut at its design width
-        // is set condensed, at the same size.
         // Labels taller than one line wrap their text.
         if constexpr (std::is_same_v<T, QLabel>)
             control->setWordWrap(d.height > kOneLine);
+        // A caption laid out for a narrower system font that would be cut where it is covered
+        // is set condensed, at the same size.
         if constexpr (std::is_same_v<T, QCheckBox> || std::is_same_v<T, QLabel>) {
-            if (d.height <= kOneLine && control->sizeHint().width() > d.width) {
+            if (d.height <= kOneLine && control->sizeHint().width() > uncoveredWidth(d)) {
                 QFont condensed = control->font();
                 condensed.setStretch(QFont::Condensed);
                 control->setFont(condensed);
