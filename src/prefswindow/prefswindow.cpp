@@ -400,6 +400,15 @@ LabelClickArea* PrefsWindow::canvas(ColorRow row) const
     return BasecolorCanvas;
 }
 
+std::vector<std::string> PrefsWindow::themeMenuRows() const
+{
+    std::vector<std::string> rows;
+    rows.reserve(static_cast<size_t>(ThemePMenu->count()));
+    for (int i = 0; i < ThemePMenu->count(); ++i)
+        rows.push_back(ThemePMenu->itemText(i).toStdString());
+    return rows;
+}
+
 prefsrules::FormValues PrefsWindow::formValues() const
 {
     prefsrules::FormValues f;
@@ -500,10 +509,7 @@ bool PrefsWindow::SetupControlsFromPrefs()
     if (prefs.appearanceColors) {
         AppearanceCBox->setChecked(true);
     } else {
-        std::vector<std::string> rows;
-        for (int i = 0; i < ThemePMenu->count(); ++i)
-            rows.push_back(ThemePMenu->itemText(i).toStdString());
-        if (const auto row = prefsrules::firstRowNamed(rows, prefs.themeName))
+        if (const auto row = prefsrules::firstRowNamed(themeMenuRows(), prefs.themeName))
             ThemePMenu->setCurrentIndex(*row);
         const prefsrules::SwatchColors colors = prefsrules::recordColors(prefs);
         for (ColorRow row : prefsrules::kColorRows)
@@ -540,10 +546,7 @@ void PrefsWindow::AppearanceCBox_Action()
         platform::appLifecycle()->requestQuit();
         return;
     }
-    std::vector<std::string> rows;
-    for (int i = 0; i < ThemePMenu->count(); ++i)
-        rows.push_back(ThemePMenu->itemText(i).toStdString());
-    for (int row : prefsrules::rowsNamed(rows, theme))
+    for (int row : prefsrules::rowsNamed(themeMenuRows(), theme))
         ThemePMenu->setCurrentIndex(row);
     if (ThemePMenu->currentIndex() < 0)
         ThemePMenu->setCurrentIndex(0);

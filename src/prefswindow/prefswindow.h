@@ -131,6 +131,7 @@ private:
     void connectHandlers();
     void runOpenHandlers();
     void pickColor(prefsrules::ColorRow row);
+    std::vector<std::string> themeMenuRows() const;
     void Event_Open();
     void Event_Close();
 
