@@ -436,6 +436,9 @@ void PrefsWindow::Event_Open()
 void PrefsWindow::Event_Close()
 {
     m_closeHandled = true;
+    // A closed window is on its way out: the next command builds a new one.
+    if (instance() == this)
+        instance() = nullptr;
     if (App* app = App::instance())
         app->isPrefsWindowOpen = false;
 }

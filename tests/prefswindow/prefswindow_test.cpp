@@ -356,9 +356,10 @@ TEST_F(PrefsWindowTest, CancelEscapeAndTheCloseBoxStoreNothing)
             QTest::keyClick(&w, Qt::Key_Escape);
         else
             w.close();
-        settle();
+        // Closed is gone for the next command, before the window is deleted.
         EXPECT_FALSE(PrefsWindow::existing());
         EXPECT_FALSE(app->isPrefsWindowOpen);
+        settle();
         EXPECT_EQ(prefs().fileText(), before);
         EXPECT_FALSE(fs::exists(prefsFile));
     }
