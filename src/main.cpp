@@ -14,6 +14,7 @@
 #include "platform/qt/qtservices.h"
 #include "platform/qt/quitsignals.h"
 #include "platform/services.h"
+#include "prefswindow/prefswindow.h"
 #include "reportwindow/reportcommands.h"
 #include "sampleeditor/sampleeditorcontroller.h"
 #include "samplelist/samplelistcontroller.h"
@@ -115,6 +116,7 @@ int main(int argc, char** argv)
     environment.webSite = ZL_WEB_SITE;
     App app(environment);
     docfiles::install(app);
+    PrefsWindow::install(app);
     std::vector<std::filesystem::path> launchDocuments;
     for (const QString& d : documents)
         launchDocuments.emplace_back(d.toStdString());

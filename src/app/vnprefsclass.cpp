@@ -233,7 +233,7 @@ void VNPrefsClass::readFromText(const std::string& fileText)
     if (appearanceColors) {
         blackKeySelColor = GetThemeColor(kFocusHighlightBrush);
         baseKeyColor = GetThemeColor(kCoachMarkBrush);
-        whiteKeySelColor = m_theme ? m_theme->highlightColor() : VNColor{};
+        whiteKeySelColor = GetTextHighlightColor();
     }
     keyOctaveNumbersOn = toBool(text.value("KeyboardOctaveNumberingOn:"));
     octaveLabel = toInt(text.value("octaveLabel:"));
@@ -366,6 +366,11 @@ std::string VNPrefsClass::GetThemeName(const VNColor& color) const
         if (v.color == color)
             return v.name;
     return "Default";
+}
+
+VNColor VNPrefsClass::GetTextHighlightColor() const
+{
+    return m_theme ? m_theme->highlightColor() : VNColor{};
 }
 
 VNColor VNPrefsClass::GetVariationColorComponents(int32_t number) const

@@ -57,6 +57,8 @@ public:
     VNColor GetThemeColor(int32_t brush) const;
     std::string GetThemeColorName(int32_t number) const;
     std::string GetThemeName(const VNColor& color) const;
+    // The system's text highlight colour; black without an appearance.
+    VNColor GetTextHighlightColor() const;
     VNColor GetVariationColorComponents(int32_t number) const;
 
     // The file's text for the current record and recent list (what SavePrefs writes).
