@@ -453,7 +453,7 @@ void LibraryController::PreviewPlayer_Stop() {}
 
 void LibraryController::ButtonInput()
 {
-    w.handlers.import->ImportSample(false, shift());
+    w.handlers.import->ButtonInput();
 }
 
 void LibraryController::ButtonPreview()
