@@ -119,14 +119,15 @@ protected:
         makers.importSheets = nullptr;
     }
 
-    std::unique_ptr<SFDocWindow> openWindow()
+    std::unique_ptr<SFDocWindow> openWindow(std::unique_ptr<Document> document = nullptr)
     {
         SFDocWindow::Environment env;
         env.libraryFolder = libraryFolder;
         env.resourcesFolder = resources.path();
         env.audio = std::make_unique<docwindowtest::RecordingOutput>(sound);
         env.screenWidth = 1280;
-        auto w = std::make_unique<SFDocWindow>(std::make_unique<Document>(), std::move(env));
+        auto w = std::make_unique<SFDocWindow>(document ? std::move(document) : std::make_unique<Document>(),
+                                               std::move(env));
         w->open();
         settle();
         return w;

@@ -63,7 +63,8 @@ TEST_F(SingleSample, AStereoWavSplitsIntoALeftAndARightFileWithTheLoopInTheirFra
     EXPECT_EQ(sampleNames(*w), (std::vector<std::string>{"StringsEnsembleL.wav", "StringsEnsembleR.wav"}));
     EXPECT_EQ(w->document().recordForRow(0)->outputPan, -500);
     EXPECT_EQ(w->document().recordForRow(1)->outputPan, 500);
-    EXPECT_EQ(w->document().recordForRow(0)->numSampleFrames, probeAudio(libraryFolder / "StringsEnsembleL.wav").frames);
+    EXPECT_EQ(w->document().recordForRow(0)->numSampleFrames,
+              probeAudio(libraryFolder / "StringsEnsembleL.wav").frames);
     EXPECT_TRUE(w->document().dirty());
     EXPECT_EQ(w->state.samplesToSelect.size(), 2u);
     ASSERT_EQ(recorded.added.size(), 2u);
