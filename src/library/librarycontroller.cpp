@@ -711,7 +711,8 @@ void LibraryController::ExportLibrarySamples()
                 VNAlert("Stop", "The file " + name + " could not be exported.", "", "", "OK", "", true, false,
                         platformqt::windowHandle(&w));
                 VNLogNotice("Library export of " + name + " failed: " + result.message);
-                return;
+                // A failed file is no cancel: the next chosen file is still offered.
+                continue;
             }
         }
     });
