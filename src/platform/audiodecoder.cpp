@@ -127,9 +127,18 @@ int AudioDecoder::decode(const std::function<int(const AVFrame&)>& onFrame, cons
         }
         if (onPacket && duration > 0 && packet->pts != AV_NOPTS_VALUE)
             onPacket(std::clamp((double(packet->pts) * av_q2d(stream->time_base) - start) / duration, 0.0, 1.0));
-        const int sent = avcodec_send_packet(m_codec, packet.get());
+        int sent = avcodec_send_packet(m_codec, packet.get());
+        if (sent == AVERROR(EAGAIN)) {
+            // The decoder's output is full: take it, then the packet goes in.
+            if (const int r = receiveAll(); r != 0) {
+                av_packet_unref(packet.get());
+                return r;
+            }
+            sent = avcodec_send_packet(m_codec, packet.get());
+        }
         av_packet_unref(packet.get());
-        if (sent < 0 && sent != AVERROR(EAGAIN) && sent != AVERROR_INVALIDDATA)
+        // A damaged packet is left out; the stream goes on.
+        if (sent < 0 && sent != AVERROR_INVALIDDATA)
             return sent;
         if (const int r = receiveAll(); r != 0)
             return r;
