@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/filetypes.h"
 #include "app/singleinstance.h"
+#include "audioimport/audioimportcontroller.h"
 #include "audition/auditioncontroller.h"
 #include "bankbuild/buildcontroller.h"
 #include "core/vnglobals.h"
@@ -106,6 +107,7 @@ int main(int argc, char** argv)
     BuildController::install({});
     InstrumentsController::install();
     SampleListController::install();
+    AudioImportController::install({});
 
     ReportWindow::Environment reports;
     reports.webSite = ZL_WEB_SITE;
@@ -115,7 +117,9 @@ int main(int argc, char** argv)
     App::Environment environment;
     environment.webSite = ZL_WEB_SITE;
     App app(environment);
-    docfiles::install(app);
+    DocFilesEnvironment files;
+    files.importIntoLibrary = AudioImportController::importIntoLibrary;
+    docfiles::install(app, std::move(files));
     PrefsWindow::install(app);
     std::vector<std::filesystem::path> launchDocuments;
     for (const QString& d : documents)

@@ -1,11 +1,14 @@
 #include "controls/importprogresswindow.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMetaObject>
 #include <QProgressBar>
 #include <QThread>
+#include <QWindow>
 
 namespace {
 
@@ -53,6 +56,21 @@ private:
     BarControl m_bar;
 };
 
+// An import runs on the GUI thread once its sheet is up, so the sheet must be on the screen
+// before it begins: the bar's repaints reach the screen only once the window is exposed, which
+// takes a round trip to the window system. Waits for that (at most a moment), letting no user
+// input through; this runs before any import work, never inside one.
+void waitUntilOnScreen(const QPointer<ImportProgressWindow>& sheet)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (sheet && sheet->isVisible() && sheet->windowHandle() && !sheet->windowHandle()->isExposed() &&
+           waited.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    if (sheet && sheet->isVisible())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 } // namespace
 
 ImportProgressWindow::ImportProgressWindow(QWidget* parent) : QDialog(parent, Qt::Sheet | Qt::FramelessWindowHint)
@@ -95,6 +113,7 @@ QPointer<ImportProgressWindow> ImportProgressWindow::open(QWidget* parent, const
     sheet->ProgressBar1->setMaximum(100);
     sheet->ProgressBar1->setValue(0);
     sheet->ProgressBar1->repaint();
+    waitUntilOnScreen(sheet);
     return sheet;
 }
 

@@ -359,6 +359,9 @@ public:
     virtual void AddButton_Action() {}
     virtual void AddButton2_Action() {}
     virtual void ImportSample(bool /*fromSampleMenu*/, bool /*automated*/) {}
+    // The library panel's import: into the library only, or (Shift held when the dialog closes)
+    // the automated road.
+    virtual void ButtonInput() {}
     // After a document was read: find or remove samples whose library file is missing.
     virtual void CheckForExistingSampleFiles(Document& /*document*/) {}
     // Audio files dropped on the library list: converted into the library under one progress

@@ -453,7 +453,7 @@ void LibraryController::PreviewPlayer_Stop() {}
 
 void LibraryController::ButtonInput()
 {
-    w.handlers.import->ImportSample(false, shift());
+    w.handlers.import->ButtonInput();
 }
 
 void LibraryController::ButtonPreview()
@@ -711,7 +711,8 @@ void LibraryController::ExportLibrarySamples()
                 VNAlert("Stop", "The file " + name + " could not be exported.", "", "", "OK", "", true, false,
                         platformqt::windowHandle(&w));
                 VNLogNotice("Library export of " + name + " failed: " + result.message);
-                return;
+                // A failed file is no cancel: the next chosen file is still offered.
+                continue;
             }
         }
     });

@@ -331,6 +331,20 @@ TEST_F(LibraryPanel, ExportOffersTheSelectedFilesFromTheTopAndStopsWhenCancelled
     EXPECT_TRUE(alerts->events().empty());
 }
 
+TEST_F(LibraryPanel, AFailedExportIsReportedAndTheNextFileStillOffered)
+{
+    libraryFile("a.wav");
+    libraryFile("b.wav");
+    auto w = openWindow();
+    select(*w, {0, 1});
+    fs::create_directory(exports / "a.wav.flac"); // no file can be written there
+    controller(*w).ExportLibrarySamples();
+    EXPECT_EQ(offered, (std::vector<std::string>{"a.wav", "b.wav"}));
+    ASSERT_EQ(alerts->events().size(), 2u); // the beep, then the alert
+    EXPECT_EQ(alerts->events()[1].request.message, "The file a.wav could not be exported.");
+    EXPECT_EQ(libtest::readBytes(exports / "b.wav.flac").substr(0, 4), "fLaC");
+}
+
 TEST_F(LibraryPanel, ProposedExportFolderIsTheUsersOwn)
 {
     const fs::path folder = LibraryExportDialog::proposedFolder();

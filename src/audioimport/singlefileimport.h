@@ -1,0 +1,55 @@
+#pragma once
+// The import of one audio file into the library, free of any window: the file's road (an old
+// library file is copied, a CD track handed on, AIFF and WAV split by channel when stereo,
+// anything else mixed to one file), the names of the new files (a taken name is asked about,
+// never replaced), the conversion, and each new file's library metadata: the new file's own
+// format with the source's loop carried over in the new file's frames. What a window does with
+// the new files (progress lines, waveform, samples in the document) it does through the hooks.
+#include "audioimport/importplan.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+class SingleFileImport {
+public:
+    struct Hooks {
+        // The sheet's "Importing" line.
+        std::function<void(const std::string& text)> status;
+        // Another name for a taken library file name ("Piano.wav"); "" skips the file. None:
+        // VNGetImportFileName.
+        std::function<std::string(const std::string& takenName)> askName;
+        // A new library file has been written, with its metadata.
+        std::function<void(const std::filesystem::path& file)> completed;
+        // A CD track, for the CD track import.
+        std::function<void(const std::filesystem::path& file)> importCDTrack;
+    };
+
+    struct Outcome {
+        importplan::SourceKind kind = importplan::SourceKind::Other;
+        // Whether the road got as far as the library: the library list is refilled then.
+        bool refreshLibrary = false;
+        // The library files written, in the order they were made.
+        std::vector<std::filesystem::path> made;
+        // Why a file that should have been made was not (empty when nothing failed; a Skip is
+        // no failure).
+        std::string failure;
+    };
+
+    // `quiet` leaves out the "Importing" line.
+    static Outcome run(const std::filesystem::path& source, const std::filesystem::path& libraryFolder,
+                       const Hooks& hooks, bool quiet = false);
+
+    // A file from elsewhere, found for a sample whose library file is missing, converted into the
+    // library under missingSampleFileName (a taken name is asked about). The new file's name, or
+    // "" when nothing was made.
+    static std::string convertFoundFile(const std::filesystem::path& file, const std::filesystem::path& libraryFolder,
+                                        const Hooks& hooks);
+
+    // Writes a converted file's library metadata: its own format, the given loop (in the
+    // source's frames at sourceRate) moved to its frames, and the pan. False when nothing was
+    // written.
+    static bool writeMetadata(const std::filesystem::path& file, int32_t pan,
+                              const std::optional<importplan::Loop>& sourceLoop, double sourceRate);
+};
