@@ -112,7 +112,9 @@ int main(int argc, char** argv)
     reports.webSite = ZL_WEB_SITE;
     ReportCommands::install(reports);
     SampleEditorController::Environment sampleEditor;
-    sampleEditor.showDrumKeyWindow = [](SFDocWindow& window) { window.handlers.importSheets->ShowDrumAutomationSheet(); };
+    sampleEditor.showDrumKeyWindow = [](SFDocWindow& window) {
+        window.handlers.importSheets->ShowDrumAutomationSheet();
+    };
     SampleEditorController::install(sampleEditor);
     ImportSheetsController::install({});
 

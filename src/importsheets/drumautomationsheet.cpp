@@ -155,7 +155,8 @@ void DrumAutomationSheet::PushButton1_Action()
         shell->SomethingChanged();
     else
         w->document().setDirty(true);
-    w->state.sampleEditorGMDrum = sampleedit::gmDrum(keyboard.loSelectedKey, keyboard.hiSelectedKey, keyboard.theBaseKey);
+    w->state.sampleEditorGMDrum =
+        sampleedit::gmDrum(keyboard.loSelectedKey, keyboard.hiSelectedKey, keyboard.theBaseKey);
     w->handlers.audition->DisplayKeyLabels();
     w->handlers.audition->ReloadThePlayer(page.SuperSlider1);
     closeSheet();

@@ -3,6 +3,7 @@
 // drum assignment sheet, and the import of audio CD tracks into the library. One controller per
 // window, made through the window's collaborator makers.
 #include "docwindow/docwindowhandlers.h"
+#include "importsheets/cdtrackreader.h"
 
 #include <filesystem>
 #include <functional>
@@ -15,6 +16,11 @@ class SFDocWindow;
 class ImportSheetsController final : public ImportSheetHandlers {
 public:
     struct Environment {
+        // Reads audio CD tracks; none: the drive through libcdio-paranoia.
+        std::function<std::unique_ptr<CDTrackReader>()> trackReader;
+        // Where the user saves a track's movie file, given the proposed name; none: the save
+        // dialog over the window.
+        std::function<std::optional<std::filesystem::path>(const std::string& proposedName)> chooseMovieFile;
     };
 
     ImportSheetsController(SFDocWindow& window, Environment environment);

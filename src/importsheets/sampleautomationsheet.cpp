@@ -95,17 +95,14 @@ SampleAutomationSheet::SampleAutomationSheet(SFDocWindow& window) : QDialog(&win
     QFont bold = StaticText1->font();
     bold.setBold(true);
     StaticText1->setFont(bold);
-    StaticText8 =
-        label(this, "StaticText8", "Octave of first imported sample:", {20, 47, 196, 20}, true, kSmallText);
+    StaticText8 = label(this, "StaticText8", "Octave of first imported sample:", {20, 47, 196, 20}, true, kSmallText);
     OctavePopupMenu = popup(this, "OctavePopupMenu", {228, 47, 202, 20});
     StaticText7 = label(this, "StaticText7", "General MIDI Drum Names:", {20, 79, 196, 20}, true, kSmallText);
     DrumPopup = popup(this, "DrumPopup", {228, 79, 202, 20});
     fill(DrumPopup, {"None", "General MIDI Level 1", "General MIDI Level 2"});
-    StaticText2 =
-        label(this, "StaticText2", "Low Key of first imported sample:", {11, 109, 205, 20}, true, kSmallText);
+    StaticText2 = label(this, "StaticText2", "Low Key of first imported sample:", {11, 109, 205, 20}, true, kSmallText);
     NoteNumPopupMenu = popup(this, "NoteNumPopupMenu", {228, 110, 202, 20});
-    StaticText4 =
-        label(this, "StaticText4", "Number of keys in sample range:", {20, 142, 196, 20}, true, kSmallText);
+    StaticText4 = label(this, "StaticText4", "Number of keys in sample range:", {20, 142, 196, 20}, true, kSmallText);
     PopupMenu2 = popup(this, "PopupMenu2", {228, 143, 202, 20});
     fill(PopupMenu2, automationkeys::rangeRowTexts());
     StaticText3 = label(this, "StaticText3", "Base Key:", {20, 174, 196, 20}, true, kSmallText);
@@ -119,8 +116,7 @@ SampleAutomationSheet::SampleAutomationSheet(SFDocWindow& window) : QDialog(&win
     StaticText6->setFont(bold);
     PopupMenu4 = popup(this, "PopupMenu4", {228, 254, 202, 20});
     PopupMenu4->addItem("None");
-    ImportProgressStaticText =
-        label(this, "ImportProgressStaticText", "", {20, 294, 410, 20}, false, kSmallText);
+    ImportProgressStaticText = label(this, "ImportProgressStaticText", "", {20, 294, 410, 20}, false, kSmallText);
     ProgressBar1 = place(new QProgressBar(this), "ProgressBar1", {20, 326, 226, 16});
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
@@ -209,8 +205,8 @@ bool SampleAutomationSheet::Event_KeyDown(int key, bool shift)
 {
     if (key != Qt::Key_Up && key != Qt::Key_Down)
         return false;
-    PopupMenu4->setCurrentIndex(automationkeys::instrumentRowAfterArrow(PopupMenu4->currentIndex(),
-                                                                        PopupMenu4->count(), key == Qt::Key_Up, shift));
+    PopupMenu4->setCurrentIndex(automationkeys::instrumentRowAfterArrow(PopupMenu4->currentIndex(), PopupMenu4->count(),
+                                                                        key == Qt::Key_Up, shift));
     return true;
 }
 

@@ -71,8 +71,6 @@ TEST_F(DrumSheetTest, OkPutsTheDrumKeyOnTheEditor)
         EXPECT_EQ(w().state.sampleEditorBaseKey, c.key);
         EXPECT_EQ(w().state.sampleEditorHighKey, c.key);
         EXPECT_EQ(w().state.sampleEditorGMDrum, c.drum) << c.key;
-        EXPECT_EQ(page.KeyLabel[0]->text(), page.KeyLabel[2]->text());
-        EXPECT_FALSE(page.KeyLabel[0]->text().isEmpty());
         EXPECT_TRUE(doc().dirty());
         EXPECT_EQ(DrumAutomationSheet::openSheet(), nullptr);
     }

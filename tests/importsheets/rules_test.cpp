@@ -104,13 +104,13 @@ TEST(AutomationKeys, InstrumentPopupArrowsStayWithinItsRows)
         bool up, shift;
         int expected;
     } cases[] = {
-        {0, 3, true, false, 0},   // up on "None" keeps "None"
-        {7, 20, true, true, 0},   // Shift-up from row 7
-        {15, 20, true, true, 5},  //
-        {1, 3, false, false, 2},  // down within the rows
-        {2, 3, false, false, 2},  // down on the last row stays there
-        {0, 3, false, true, 2},   // Shift-down past the last row: the last row
-        {0, 1, false, false, 0},  // only "None"
+        {0, 3, true, false, 0},  // up on "None" keeps "None"
+        {7, 20, true, true, 0},  // Shift-up from row 7
+        {15, 20, true, true, 5}, //
+        {1, 3, false, false, 2}, // down within the rows
+        {2, 3, false, false, 2}, // down on the last row stays there
+        {0, 3, false, true, 2},  // Shift-down past the last row: the last row
+        {0, 1, false, false, 0}, // only "None"
         {120, 129, false, true, 128},
     };
     for (const auto& c : cases)
@@ -125,11 +125,21 @@ TEST(GMDrumKeys, NamesByLevel)
         Level level;
         const char* name;
     } cases[] = {
-        {26, Level::GM2, ""},           {27, Level::GM2, "High Q"},     {27, Level::GM1, ""},
-        {29, Level::GM2, "Scratch"},    {30, Level::GM2, "Scratch"},    {33, Level::GM2, "Metronome"},
-        {35, Level::GM1, "Acoustic Bass Drum"}, {36, Level::GM1, "Bass Drum 1"}, {60, Level::GM1, "Hi Bongo"},
-        {81, Level::GM1, "Open Triangle"}, {82, Level::GM1, ""},        {82, Level::GM2, "Shaker"},
-        {87, Level::GM2, "Open Surdo"}, {88, Level::GM2, ""},           {36, Level::None, ""},
+        {26, Level::GM2, ""},
+        {27, Level::GM2, "High Q"},
+        {27, Level::GM1, ""},
+        {29, Level::GM2, "Scratch"},
+        {30, Level::GM2, "Scratch"},
+        {33, Level::GM2, "Metronome"},
+        {35, Level::GM1, "Acoustic Bass Drum"},
+        {36, Level::GM1, "Bass Drum 1"},
+        {60, Level::GM1, "Hi Bongo"},
+        {81, Level::GM1, "Open Triangle"},
+        {82, Level::GM1, ""},
+        {82, Level::GM2, "Shaker"},
+        {87, Level::GM2, "Open Surdo"},
+        {88, Level::GM2, ""},
+        {36, Level::None, ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(gmdrumkeys::drumName(c.key, c.level), c.name) << c.key;

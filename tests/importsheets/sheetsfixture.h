@@ -44,10 +44,14 @@ class FakeSingleImport final : public ImportHandlers {
 public:
     FakeSingleImport(SFDocWindow& window, std::vector<ImportCall>& calls) : w(window), m_calls(calls) {}
     void ImportSingleSample(const fs::path& file, bool addToDocument, bool auditLibrary,
-                            SampleAutomationBundlePtr bundle, bool quiet) override
+                            const SampleAutomationBundlePtr& bundle, bool quiet) override
     {
-        m_calls.push_back({file, addToDocument, auditLibrary, quiet,
-                           bundle ? std::optional<SampleAutomationBundle>(*bundle) : std::nullopt});
+        m_calls.push_back({file,
+                           addToDocument,
+                           auditLibrary,
+                           quiet,
+                           bundle ? std::optional<SampleAutomationBundle>(*bundle) : std::nullopt,
+                           {}});
         if (SampleAutomationSheet* sheet = SampleAutomationSheet::openSheet())
             m_calls.back().statusLine = sheet->ImportProgressStaticText->text().toStdString();
         std::error_code ec;
@@ -57,14 +61,25 @@ public:
         testsupport::writeSineWav(w.libraryFolder() / name);
         w.state.samplesToSelect.push_back(w.libraryFolder() / name);
         if (bundle)
-            w.handlers.library->ButtonAddSample(name, bundle->keyLow, bundle->keyBase, bundle->keyHigh,
-                                                bundle->loopVal, bundle->instrumentName);
+            w.handlers.library->ButtonAddSample(name, bundle->keyLow, bundle->keyBase, bundle->keyHigh, bundle->loopVal,
+                                                bundle->instrumentName);
     }
 
 private:
     SFDocWindow& w;
     std::vector<ImportCall>& m_calls;
 };
+
+// A sample's name and keys from its row, and its record's loop mode.
+struct Keys {
+    std::string name, low, base, high, loop;
+    bool operator==(const Keys&) const = default;
+};
+
+inline void PrintTo(const Keys& k, std::ostream* os)
+{
+    *os << k.name << " " << k.low << "/" << k.base << "/" << k.high << " loop " << k.loop;
+}
 
 class SilentOutput final : public LibraryPreviewPlayer::Output {
 public:
@@ -146,15 +161,11 @@ protected:
             rows.push_back(r);
         return rows;
     }
-    struct Keys {
-        std::string name, low, base, high, loop;
-        bool operator==(const Keys&) const = default;
-    };
     Keys keysOf(int row)
     {
         const SampleRow& r = doc().sampleRow(row);
         return {std::string(r.name()), std::string(r.cell(SampleRow::Low)), std::string(r.cell(SampleRow::Base)),
-                std::string(r.cell(SampleRow::High)), std::string(r.cell(SampleRow::Loop))};
+                std::string(r.cell(SampleRow::High)), std::to_string(doc().recordForRow(row)->loopEnabled)};
     }
 
     testsupport::ScopedXdgHome home;
@@ -167,10 +178,5 @@ protected:
     std::vector<ImportCall> calls;
     std::unique_ptr<SFDocWindow> window;
 };
-
-inline void PrintTo(const SheetsTest::Keys& k, std::ostream* os)
-{
-    *os << k.name << " " << k.low << "/" << k.base << "/" << k.high << " loop " << k.loop;
-}
 
 }
