@@ -76,6 +76,7 @@ DrumAutomationSheet::DrumAutomationSheet(SFDocWindow& window) : QDialog(&window)
 
     DrumPopup->setCurrentIndex(0);
     DrumPopup_Open();
+    smallerToFit(std::initializer_list<QWidget*>{StaticText7, DrumPopup, StaticText2, NoteNumPopupMenu});
 }
 
 std::string DrumAutomationSheet::GetNoteLabel(int32_t key) const

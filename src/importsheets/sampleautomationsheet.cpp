@@ -140,6 +140,9 @@ SampleAutomationSheet::SampleAutomationSheet(SFDocWindow& window) : QDialog(&win
     // The opening steps: the popups' values, then the sheet's own Open.
     OctavePopupMenu_Open();
     Event_Open();
+    smallerToFit(std::initializer_list<QWidget*>{StaticText8, OctavePopupMenu, StaticText7, DrumPopup, StaticText2,
+                                                 NoteNumPopupMenu, StaticText4, PopupMenu2, StaticText3, PopupMenu1,
+                                                 CheckBox1, PopupMenu4, ImportProgressStaticText});
 }
 
 std::string SampleAutomationSheet::GetNoteLabel(int32_t position) const
