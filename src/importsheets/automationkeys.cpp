@@ -8,6 +8,7 @@ std::vector<std::string> octaveRowTexts(int32_t octaveLabel)
 {
     const int first = octaveLabel == 1 ? -1 : octaveLabel == 2 ? 0 : -2;
     std::vector<std::string> rows;
+    rows.reserve(kOctaveRows);
     for (int i = 0; i < kOctaveRows; ++i)
         rows.push_back(std::to_string(first + i));
     return rows;
