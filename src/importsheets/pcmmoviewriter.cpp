@@ -59,8 +59,15 @@ PcmMovieWriter::PcmMovieWriter(fs::path target, int32_t rate, int channels) : m(
         m->failed = true;
         return;
     }
-    m->temporary = temporaryBeside(m->target);
-    const std::string path = m->temporary.string();
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(m->target, ec);
+    if (ec) {
+        m->failed = true;
+        return;
+    }
+    m->temporary = temporaryBeside(absolute);
+    // Always the file protocol: a name with a colon never chooses another one.
+    const std::string path = "file:" + m->temporary.string();
     if (avformat_alloc_output_context2(&m->format, nullptr, "mov", path.c_str()) < 0 || !m->format) {
         m->failed = true;
         return;

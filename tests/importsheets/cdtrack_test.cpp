@@ -151,6 +151,17 @@ TEST_F(CDRoadTest, TrackBecomesAMonoLibraryFileAndTheMovieIsKept)
     EXPECT_LT(testsupport::bandLevel(file, 1000), full * 0.02);
 }
 
+TEST_F(CDRoadTest, NamesWithColonsStayPlainFiles)
+{
+    reader.seconds = 0.2;
+    saveAs = "http:Take 2.mov";
+    const auto result = CDTrackImport::VNImportAudioTrack(track, env);
+    ASSERT_EQ(result.outcome, Outcome::Imported) << result.reason;
+    EXPECT_EQ(files(saved.path()), std::vector<fs::path>{"http:Take 2.mov"});
+    EXPECT_EQ(result.libraryFile, library.path() / "http-Take 2.wav");
+    EXPECT_EQ(testsupport::probeAudio(result.libraryFile).rate, 44100);
+}
+
 TEST_F(CDRoadTest, CancelledDialogOrMissingTrackLeavesEverythingAsItWas)
 {
     saveAs.reset();
