@@ -173,7 +173,9 @@ TEST_F(AutomationSheetTest, LibraryRouteAddsDirectlyAndKeysAreLimitedWhenAdded)
 {
     auto d = std::make_unique<Document>();
     addSample(*d, "old", "kick.wav");
+    // Two instruments of one name: the popup lists both, and the lower one receives the samples.
     d->CreateNewPresetFull("Drums", 0, 0, "", "");
+    d->CreateNewPresetFull("Drums", 0, 1, "", "");
     open(std::move(d));
     for (const char* n : {"kick.wav", "snare.wav"}) {
         testsupport::writeSineWav(library / n);
@@ -182,6 +184,7 @@ TEST_F(AutomationSheetTest, LibraryRouteAddsDirectlyAndKeysAreLimitedWhenAdded)
     }
     SampleAutomationSheet& sheet = show(true);
     sheet.Timer1_Action();
+    EXPECT_EQ(rows(sheet.PopupMenu4), (QStringList{"None", "Drums", "Drums"}));
     choose(sheet.OctavePopupMenu, 10);
     choose(sheet.PopupMenu2, 11);
     choose(sheet.PopupMenu1, 2);
@@ -192,7 +195,8 @@ TEST_F(AutomationSheetTest, LibraryRouteAddsDirectlyAndKeysAreLimitedWhenAdded)
     ASSERT_EQ(doc().sampleRowCount(), 3);
     EXPECT_EQ(keysOf(1), (Keys{"kick.wav", "120", "125", "127", "0"}));
     EXPECT_EQ(keysOf(2), (Keys{"snare.wav", "127", "127", "127", "0"}));
-    EXPECT_EQ(doc().cell(0, 2), std::string(doc().sampleRow(1).guid()) + ":" + std::string(doc().sampleRow(2).guid()));
+    EXPECT_EQ(doc().cell(0, 2), "");
+    EXPECT_EQ(doc().cell(1, 2), std::string(doc().sampleRow(1).guid()) + ":" + std::string(doc().sampleRow(2).guid()));
     EXPECT_TRUE(doc().dirty());
 }
 
