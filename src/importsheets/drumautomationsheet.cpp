@@ -53,7 +53,6 @@ DrumAutomationSheet::DrumAutomationSheet(SFDocWindow& window) : QDialog(&window)
     setWindowFlags(Qt::Sheet | Qt::FramelessWindowHint);
     setWindowModality(Qt::WindowModal);
     setFixedSize(kWidth, kHeight);
-    setAttribute(Qt::WA_DeleteOnClose);
 
     StaticText1 = label(this, "StaticText1", "Automated Drum Assignment", {20, 14, 226, 20}, false);
     QFont bold = StaticText1->font();
@@ -131,7 +130,9 @@ void DrumAutomationSheet::closeSheet()
     if (theSheet() == this)
         theSheet() = nullptr;
     parent = nullptr;
-    close();
+    // Hidden and released here: closing would come back through reject().
+    hide();
+    deleteLater();
 }
 
 void DrumAutomationSheet::PushButton1_Action()

@@ -89,7 +89,6 @@ SampleAutomationSheet::SampleAutomationSheet(SFDocWindow& window) : QDialog(&win
     setWindowFlags(Qt::Sheet | Qt::FramelessWindowHint);
     setWindowModality(Qt::WindowModal);
     setFixedSize(kWidth, kHeight);
-    setAttribute(Qt::WA_DeleteOnClose);
 
     StaticText1 = label(this, "StaticText1", "Automated Sample Import", {20, 14, 186, 20}, false);
     QFont bold = StaticText1->font();
@@ -238,7 +237,9 @@ void SampleAutomationSheet::closeSheet()
         theSheet() = nullptr;
     parent = nullptr;
     Timer1->stop();
-    close();
+    // Hidden and released here: closing would come back through reject().
+    hide();
+    deleteLater();
 }
 
 void SampleAutomationSheet::PushButton1_Action()

@@ -204,8 +204,13 @@ TEST_F(AutomationSheetTest, CancelNoParentAndEmptyBatchChangeNothing)
 {
     open(std::make_unique<Document>());
     collectFromDisk({"a.wav"});
-    show(false).PushButton2_Action();
+    QPointer<SampleAutomationSheet> cancelled = &show(false);
+    EXPECT_TRUE(cancelled->isVisible());
+    QTest::keyClick(cancelled, Qt::Key_Escape);
     EXPECT_EQ(SampleAutomationSheet::openSheet(), nullptr);
+    EXPECT_FALSE(cancelled && cancelled->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(cancelled.isNull());
 
     SampleAutomationSheet& orphan = show(false);
     orphan.parent = nullptr;

@@ -83,7 +83,9 @@ TEST_F(DrumSheetTest, CancelLeavesTheEditorAlone)
     const int low = page.SuperSlider1->value, high = page.SuperSlider3->value;
     const QString label = page.KeyLabel[0]->text();
     chooseLevel(sheet, 1);
+    const QPointer<DrumAutomationSheet> cancelled = &sheet;
     sheet.PushButton2_Action();
+    EXPECT_FALSE(cancelled && cancelled->isVisible());
     EXPECT_EQ(page.SuperSlider1->value, low);
     EXPECT_EQ(page.SuperSlider3->value, high);
     EXPECT_EQ(page.KeyLabel[0]->text(), label);
