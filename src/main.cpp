@@ -8,6 +8,8 @@
 #include "bankbuild/buildcontroller.h"
 #include "core/vnglobals.h"
 #include "docfiles/docfiles.h"
+#include "docwindow/sfdocwindow.h"
+#include "importsheets/importsheetscontroller.h"
 #include "instruments/instrumentscontroller.h"
 #include "library/librarycontroller.h"
 #include "librarywindows/librarywindowservices.h"
@@ -112,7 +114,12 @@ int main(int argc, char** argv)
     ReportWindow::Environment reports;
     reports.webSite = ZL_WEB_SITE;
     ReportCommands::install(reports);
-    SampleEditorController::install({});
+    SampleEditorController::Environment sampleEditor;
+    sampleEditor.showDrumKeyWindow = [](SFDocWindow& window) {
+        window.handlers.importSheets->ShowDrumAutomationSheet();
+    };
+    SampleEditorController::install(sampleEditor);
+    ImportSheetsController::install({});
 
     App::Environment environment;
     environment.webSite = ZL_WEB_SITE;

@@ -1,0 +1,38 @@
+#pragma once
+// The document window's import sheets: the automated sample import sheet, the sample editor's
+// drum assignment sheet, and the import of audio CD tracks into the library. One controller per
+// window, made through the window's collaborator makers.
+#include "docwindow/docwindowhandlers.h"
+#include "importsheets/cdtrackreader.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class SFDocWindow;
+
+class ImportSheetsController final : public ImportSheetHandlers {
+public:
+    struct Environment {
+        // Reads audio CD tracks; none: the drive through libcdio-paranoia.
+        std::function<std::unique_ptr<CDTrackReader>()> trackReader;
+        // Where the user saves a track's movie file, given the proposed name; none: the save
+        // dialog over the window.
+        std::function<std::optional<std::filesystem::path>(const std::string& proposedName)> chooseMovieFile;
+    };
+
+    ImportSheetsController(SFDocWindow& window, Environment environment);
+
+    // Every new window gets a controller with this environment.
+    static void install(Environment environment);
+
+    void ShowSampleAutomationSheet(bool dragDropFromLibrary) override;
+    void ShowDrumAutomationSheet() override;
+    void ImportCDFile(const std::filesystem::path& track) override;
+
+private:
+    SFDocWindow& w;
+    Environment m_env;
+};
