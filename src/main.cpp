@@ -5,8 +5,10 @@
 #include "app/singleinstance.h"
 #include "audition/auditioncontroller.h"
 #include "bankbuild/buildcontroller.h"
+#include "bankimport/sf2importwindow.h"
 #include "core/vnglobals.h"
 #include "docfiles/docfiles.h"
+#include "docfiles/docfilesenvironment.h"
 #include "instruments/instrumentscontroller.h"
 #include "library/librarycontroller.h"
 #include "librarywindows/librarywindowservices.h"
@@ -115,6 +117,7 @@ int main(int argc, char** argv)
     environment.webSite = ZL_WEB_SITE;
     App app(environment);
     docfiles::install(app);
+    DocFilesEnvironment::current().openSF2Import = [](const std::filesystem::path& f) { SF2ImportWindow::openBank(f); };
     std::vector<std::filesystem::path> launchDocuments;
     for (const QString& d : documents)
         launchDocuments.emplace_back(d.toStdString());
