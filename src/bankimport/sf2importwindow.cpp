@@ -144,7 +144,8 @@ void SF2ImportWindow::resizeEvent(QResizeEvent* event)
     const int w = width(), h = height();
     // The list keeps its distance to every edge; the buttons keep theirs to the right and bottom.
     smplListBox->setGeometry(12, 14, std::max(0, w - (kWidth - 350)), std::max(0, h - (kHeight - 369)));
-    smplListBox->setColumnWidth(kRateColumn, smplListBox->viewport()->width() / 4);
+    // The name takes three quarters, the rate the rest (the list's viewport is laid out later).
+    smplListBox->setColumnWidth(kRateColumn, smplListBox->width() / 4);
     CancelPBtn->setGeometry(w - (kWidth - 208), h - (kHeight - 395), 69, 20);
     ImportPBtn->setGeometry(w - (kWidth - 289), h - (kHeight - 395), 69, 20);
     instListbox->setGeometry(w + (374 - kWidth), 46, 219, 308);

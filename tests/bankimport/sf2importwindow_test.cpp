@@ -172,6 +172,7 @@ TEST_F(SF2ImportWindowTest, ListsTheBankSamplesUnderItsDesignedControls)
     QTreeWidget* list = w->smplListBox;
     EXPECT_EQ(list->headerItem()->text(0), "Sample");
     EXPECT_EQ(list->headerItem()->text(5), "Sample Rate");
+    EXPECT_GE(list->columnWidth(5), 80);
     for (int c = 0; c < 10; ++c)
         EXPECT_EQ(list->isColumnHidden(c), c != 0 && c != 5) << c;
     ASSERT_EQ(list->topLevelItemCount(), 4);
