@@ -67,7 +67,8 @@ namespace testsupport {
 
 namespace {
 
-constexpr int kMono16 = IPATCH_SAMPLE_16BIT | IPATCH_SAMPLE_MONO | IPATCH_SAMPLE_SIGNED | IPATCH_SAMPLE_LENDIAN;
+constexpr int kMono16 =
+    int(IPATCH_SAMPLE_16BIT) | int(IPATCH_SAMPLE_MONO) | int(IPATCH_SAMPLE_SIGNED) | int(IPATCH_SAMPLE_LENDIAN);
 
 std::string takeError(GError* err, const char* what)
 {
