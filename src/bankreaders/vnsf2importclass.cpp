@@ -406,7 +406,7 @@ void VNSF2ImportClass::DisplaySamples()
         const std::string problem = sampleProblem(row, points);
         if (!problem.empty()) {
             skippedSamples.push_back("\"" + row.name + "\": " + problem + ".");
-            DumpText("Sample left out: " + skippedSamples.back());
+            DumpText("Sample left out: " + traceBytes(skippedSamples.back(), skippedSamples.back().size()));
             continue;
         }
         if (caller)

@@ -193,7 +193,10 @@ TEST_F(SF2ReaderTest, TraceLinesShowBinaryBytesEscapedAndLongDataCut)
 {
     Bank bank;
     bank.info += chunk("ICMT", std::string("line\nbreak\x01", 11) + std::string(1000, 'x'));
+    bank.headers[3].name = "Left\nout\xFF";
+    bank.headers[3].end = 500;
     ASSERT_EQ(read(bank.bytes()), VNSF2ImportClass::Result::Read);
+    ASSERT_EQ(reader.skippedSamples.size(), 1u);
     for (const std::string& line : trace) {
         EXPECT_LE(line.size(), 4 * VNSF2ImportClass::kTraceDataBytes + 64) << line.substr(0, 40);
         for (unsigned char c : line)
