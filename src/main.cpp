@@ -6,8 +6,10 @@
 #include "audioimport/audioimportcontroller.h"
 #include "audition/auditioncontroller.h"
 #include "bankbuild/buildcontroller.h"
+#include "bankimport/sf2importwindow.h"
 #include "core/vnglobals.h"
 #include "docfiles/docfiles.h"
+#include "docfiles/docfilesenvironment.h"
 #include "docwindow/sfdocwindow.h"
 #include "importsheets/importsheetscontroller.h"
 #include "instruments/instrumentscontroller.h"
@@ -126,6 +128,7 @@ int main(int argc, char** argv)
     App app(environment);
     DocFilesEnvironment files;
     files.importIntoLibrary = AudioImportController::importIntoLibrary;
+    files.openSF2Import = [](const std::filesystem::path& f) { SF2ImportWindow::openBank(f); };
     docfiles::install(app, std::move(files));
     PrefsWindow::install(app);
     std::vector<std::filesystem::path> launchDocuments;

@@ -1,0 +1,170 @@
+// Importing every sample of the large General MIDI bank Debian ships (FluidR3_GM.sf2, 148 MB) as
+// the SoundFont Sample Import window does it, without its widgets: the reader lists the samples,
+// each one is written to a private temporary WAV file and converted into a 44.1 kHz library
+// file. Against it, a plain copy of the bank's sample bytes into one file: the least any import
+// must spend reading and writing them. Both run once.
+//
+// Targets: the reader lists the 1,418 samples in under 50 ms; the import takes under 100 ms a
+// sample on average. The import can't come near the plain copy: every library file and its
+// sidecar are synced to the disk before the next sample starts, and each sample is one FFmpeg
+// decode. First run (debug build, busy shared machine): listing 4 ms, plain copy 73 ms, import
+// 58 s for 1,417 files (41 ms a sample, a third of it CPU).
+#include "bankimport/sf2importwindowlibrary.h"
+#include "bankreaders/vnsf2importclass.h"
+#include "core/privatetempdir.h"
+#include "core/riffreader.h"
+#include "core/wavebuilderclass.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kLargeGmBank = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
+
+class Rows final : public SF2ImportCaller {
+public:
+    void setBankFile(const fs::path&) override {}
+    void setSampleData(uint64_t dataOffset, uint64_t dataPoints) override
+    {
+        offset = dataOffset;
+        points = dataPoints;
+    }
+    void clearSampleRows() override { rows.clear(); }
+    void addSampleRow(const SF2SampleRow& row) override { rows.push_back(row); }
+    void addPresetRow(const std::string&) override {}
+
+    uint64_t offset = 0;
+    uint64_t points = 0;
+    std::vector<SF2SampleRow> rows;
+};
+
+// A private home whose library receives the imported files.
+fs::path privateHome()
+{
+    static const fs::path home = [] {
+        const fs::path h = PrivateTempDir::process().path() / "bench-home";
+        fs::create_directories(h);
+        setenv("XDG_DATA_HOME", (h / "data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (h / "config").c_str(), 1);
+        return h;
+    }();
+    return home;
+}
+
+bool haveBank(benchmark::State& state)
+{
+    if (fs::exists(kLargeGmBank))
+        return true;
+    state.SkipWithError("FluidR3_GM.sf2 is not installed");
+    return false;
+}
+
+void ListSamples(benchmark::State& state)
+{
+    if (!haveBank(state))
+        return;
+    size_t rows = 0;
+    for (auto _ : state) {
+        Rows caller;
+        VNSF2ImportClass reader;
+        reader.caller = &caller;
+        reader.ImportFile(kLargeGmBank);
+        rows = caller.rows.size();
+    }
+    state.counters["samples"] = double(rows);
+}
+
+void ImportEverySample(benchmark::State& state)
+{
+    if (!haveBank(state))
+        return;
+    const fs::path library = privateHome() / "data" / "Zelvarachord" / "Library";
+    size_t converted = 0, skipped = 0, failed = 0;
+    uint64_t bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(library);
+        state.ResumeTiming();
+        Rows caller;
+        VNSF2ImportClass reader;
+        reader.caller = &caller;
+        reader.ImportFile(kLargeGmBank);
+        WaveBuilderClass builder;
+        for (size_t i = 0; i < caller.rows.size(); ++i) {
+            const SF2SampleRow& row = caller.rows[i];
+            WaveBuilderClass::Status status = WaveBuilderClass::Status::Ok;
+            const fs::path temp =
+                builder.CreateWaveFileInTemp(kLargeGmBank, int32_t(row.sampleRate), int64_t(caller.offset), row.start,
+                                             row.end, caller.points, status);
+            if (temp.empty()) {
+                ++failed;
+                continue;
+            }
+            // Names that repeat go to the name prompt, which a run without one answers with Skip.
+            const auto conversion =
+                sf2importlibrary::convertIntoLibrary(temp, sf2importlibrary::libraryFileName(row.name, i + 1));
+            fs::remove(temp);
+            switch (conversion.kind) {
+            case sf2importlibrary::Conversion::Kind::Converted:
+                ++converted;
+                bytes += 2 * uint64_t(row.end - row.start);
+                sf2importlibrary::markAsLibraryFile(conversion.libraryFile);
+                break;
+            case sf2importlibrary::Conversion::Kind::Skipped:
+                ++skipped;
+                break;
+            case sf2importlibrary::Conversion::Kind::Failed:
+                ++failed;
+                break;
+            }
+        }
+    }
+    state.counters["converted"] = double(converted);
+    state.counters["skipped"] = double(skipped);
+    state.counters["failed"] = double(failed);
+    state.SetBytesProcessed(int64_t(bytes));
+}
+
+void PlainCopyOfSampleBytes(benchmark::State& state)
+{
+    if (!haveBank(state))
+        return;
+    const fs::path target = privateHome() / "sample-bytes.raw";
+    uint64_t copied = 0;
+    for (auto _ : state) {
+        RiffReader bank;
+        bank.openFile(kLargeGmBank);
+        auto root = bank.root("RIFF", "sfbk");
+        auto sdta = root ? bank.find(*root, "LIST", "sdta") : std::nullopt;
+        auto smpl = sdta ? bank.find(*sdta, "smpl") : std::nullopt;
+        if (!smpl) {
+            state.SkipWithError("no sample data");
+            return;
+        }
+        std::ofstream out(target, std::ios::binary | std::ios::trunc);
+        std::vector<char> block(size_t(1) << 20);
+        copied = 0;
+        while (copied < smpl->dataSize) {
+            const size_t n = bank.readAt(smpl->dataOffset + copied, block.data(),
+                                         size_t(std::min<uint64_t>(block.size(), smpl->dataSize - copied)));
+            if (n == 0)
+                break;
+            out.write(block.data(), std::streamsize(n));
+            copied += n;
+        }
+    }
+    state.SetBytesProcessed(int64_t(copied));
+}
+
+} // namespace
+
+BENCHMARK(ListSamples)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(PlainCopyOfSampleBytes)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ImportEverySample)->Unit(benchmark::kMillisecond)->Iterations(1);

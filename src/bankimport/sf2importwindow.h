@@ -1,0 +1,78 @@
+#pragma once
+// "SoundFont Sample Import": lists the samples of a SoundFont 2 bank and turns the chosen ones into
+// library files. Import copies each chosen sample's points out of the bank into a temporary WAV
+// file (a generated name in the process's private temporary folder), converts that into a
+// 44.1 kHz 16-bit mono library file, has the document window that was in front when this window
+// opened draw the file's waveform overview (lending it this window's progress sheet), marks the
+// file as a library file, and closes the window. It adds nothing to any document.
+//
+// Samples the reader left out are named once after reading; samples that could not be written or
+// converted are named once after the import. A library name that is taken is never replaced
+// without the name-conflict prompt.
+#include "bankimport/sf2importwindowlibrary.h"
+#include "bankreaders/vnsf2importclass.h"
+
+#include <QDialog>
+#include <QPointer>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QPushButton;
+class QTreeWidget;
+class SFDocWindow;
+
+class SF2ImportWindow final : public QDialog, public SF2ImportCaller {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 372, kHeight = 439;
+
+    // Opens a new window over the bank (the Library menu's "Import Samples From Sound Bank").
+    static SF2ImportWindow* openBank(const std::filesystem::path& file);
+
+    explicit SF2ImportWindow(QWidget* parent = nullptr);
+    ~SF2ImportWindow() override;
+
+    // The bank and the place of its sample data, set by the reader.
+    std::filesystem::path theFile;
+    uint64_t offset = 0;
+    uint64_t samplePoints = 0;
+    std::unique_ptr<VNSF2ImportClass> sf2import;
+    QPointer<SFDocWindow> docWindow;
+
+    QTreeWidget* smplListBox = nullptr;
+    QPushButton* CancelPBtn = nullptr;
+    QPushButton* ImportPBtn = nullptr;
+    QTreeWidget* instListbox = nullptr;
+    QAction* EditSelectAll = nullptr;
+
+    void ImportSF2File(const std::filesystem::path& file);
+    // Converts one temporary file into the library file `fileName` (see sf2importlibrary).
+    sf2importlibrary::Conversion DoWaveConversion(const std::filesystem::path& temp, const std::string& fileName);
+    void CancelPBtn_Action();
+    void ImportPBtn_Action();
+    void _EditSelectAll_Action();
+    void Event_EnableMenuItems();
+
+    // The sample of a list row.
+    const SF2SampleRow& sampleAt(int row) const { return m_samples.at(size_t(row)); }
+
+    // SF2ImportCaller
+    void setBankFile(const std::filesystem::path& file) override;
+    void setSampleData(uint64_t dataOffset, uint64_t points) override;
+    void clearSampleRows() override;
+    void addSampleRow(const SF2SampleRow& row) override;
+    void addPresetRow(const std::string& name) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void smplListBox_Open();
+    void selectEveryRow();
+
+    std::vector<SF2SampleRow> m_samples;
+};

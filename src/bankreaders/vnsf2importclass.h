@@ -1,0 +1,136 @@
+#pragma once
+// Reads a SoundFont 2 bank for the SoundFont Sample Import window: one row per sample header
+// whose points lie inside the bank's sample data, the preset names, the bank's texts and the file
+// position of the sample data. It only reads: it never writes the bank, converts audio or touches
+// a document or the library.
+//
+// The walk goes over the bounds-checked RiffReader: sizes are unsigned, every step moves forward,
+// nothing is read past a chunk or the end of the file, record counts are bounded by the bytes
+// that are really there, and the sample data are never read at all (only their place and size
+// are noted). A sample header that points outside the "smpl" data, or whose rate is not usable,
+// is left out of the rows and named in skippedSamples. Names are decoded from Latin-1.
+//
+// While it reads, the reader writes a trace of the bank's structure through traceSink (the
+// program's debugging log), never into the session log.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class RiffReader;
+struct RiffChunk;
+
+// One sample header of a bank, as the import list shows it.
+struct SF2SampleRow {
+    std::string name; // up to its first zero byte, Latin-1 decoded, every ":" as "-"
+    // In sample points from the first point of the sample data; end is the first point after.
+    uint32_t start = 0;
+    uint32_t end = 0;
+    uint32_t startLoop = 0;
+    uint32_t endLoop = 0;
+    uint32_t sampleRate = 0;
+    uint8_t originalPitch = 0;
+    int8_t pitchCorrection = 0;
+    uint16_t sampleLink = 0;
+    uint16_t sampleType = 0;
+    uint32_t headerIndex = 0; // the header's place in the bank's "shdr" table, from 0
+
+    static constexpr size_t kColumns = 10;
+    // The ten cells: name; start, end, loop start, loop end and rate as whole numbers with an
+    // empty cell for 0; original pitch, pitch correction, link and type as plain numbers.
+    std::array<std::string, kColumns> cells() const;
+};
+
+// What the reader fills: the import window, or a test's recorder.
+class SF2ImportCaller {
+public:
+    virtual ~SF2ImportCaller() = default;
+    // theFile: set as soon as reading starts.
+    virtual void setBankFile(const std::filesystem::path& file) = 0;
+    // offset: where the "smpl" data begin in the file, and how many whole points are there.
+    virtual void setSampleData(uint64_t offset, uint64_t points) = 0;
+    // smplListBox: emptied before the rows of a sound "shdr" table are added.
+    virtual void clearSampleRows() = 0;
+    virtual void addSampleRow(const SF2SampleRow& row) = 0;
+    // instListbox: one row per preset name; never emptied.
+    virtual void addPresetRow(const std::string& name) = 0;
+};
+
+class VNSF2ImportClass {
+public:
+    // How ImportFile ended.
+    enum class Result {
+        Read,         // the bank was walked (its rows may still be few or none)
+        NoFile,       // an empty path
+        NotSoundFont, // the file can't be read or is no RIFF "sfbk" file ("Invalid SoundFont file"
+                      // was shown)
+    };
+
+    // The lowest and highest sample rate a row may have; others are left out.
+    static constexpr uint32_t kMinSampleRate = 400;
+    static constexpr uint32_t kMaxSampleRate = 192000;
+    // INFO texts longer than this are cut (the longest the format allows, "ICMT").
+    static constexpr size_t kMaxInfoBytes = 65536;
+    // Trace lines show at most this many bytes of a chunk's data.
+    static constexpr size_t kTraceDataBytes = 256;
+
+    std::filesystem::path theFile;
+    // Absolute file position of the first byte of the "smpl" data (0 when the bank has none).
+    uint64_t iSDTAPosition = 0;
+    // The bytes of "smpl" data the file really holds.
+    uint64_t sampleDataBytes = 0;
+    SF2ImportCaller* caller = nullptr;
+
+    // The INFO texts "INAM", "IENG", "ICMT", whole (their terminating zeros included), as UTF-8.
+    std::string paramFontBankName;
+    std::string paramEngineer;
+    std::string paramComments;
+
+    // Tables of the bank; each starts with one placeholder, so the i-th record read is at [i].
+    std::vector<int32_t> pPreset, pBank, pPresetBagNdx, pLibrary, pGenre, pMorphology;
+    std::vector<std::string> pPresetName;
+    std::vector<int32_t> instIndx; // wInstBagNdx of every instrument header, the terminal one too
+    std::vector<int32_t> igenIndx; // amounts of the instrument generators "sampleID" (53)
+
+    // One sentence per sample header left out, naming the sample and why.
+    std::vector<std::string> skippedSamples;
+
+    // The debugging log: one call per trace line. Empty: no trace is made.
+    std::function<void(std::string_view)> traceSink;
+
+    VNSF2ImportClass();
+
+    Result ImportFile(const std::filesystem::path& file);
+    void DumpText(std::string_view text) const;
+    Result ParseChunks();
+    void ParseListChunk(const RiffReader& bank, std::string_view listType, uint64_t begin, uint64_t length);
+    void ParseSHDR(const RiffReader& bank, const RiffChunk& chunk);
+    void ParsePHDR(const RiffReader& bank, const RiffChunk& chunk);
+    void ResetVariables();
+    void DisplayPresets();
+    void ParseIGEN(const RiffReader& bank, const RiffChunk& chunk);
+    void ParseINST(const RiffReader& bank, const RiffChunk& chunk);
+    // Checks the sample headers read against the sample data and hands the sound ones to the
+    // caller; runs once the whole bank has been walked, whatever the order of its lists.
+    void DisplaySamples();
+
+    // Why a sample header can't be imported, or "" when it can.
+    static std::string sampleProblem(const SF2SampleRow& row, uint64_t dataPoints);
+
+private:
+    // The whole records of a record sub-chunk, or none (and a trace line) when its declared size
+    // is not a whole number of records.
+    bool records(const RiffReader& bank, const RiffChunk& chunk, size_t recordSize, std::string_view tag,
+                 std::vector<uint8_t>& bytes, size_t& declared, size_t& present) const;
+    void traceRecordSample(const SF2SampleRow& row);
+
+    bool m_samplesRead = false;
+    bool m_sampleDataFound = false;
+    std::vector<SF2SampleRow> m_samples;
+};
+
+// Bytes of a bank's text fields (ASCII in practice, Latin-1 at most) as UTF-8.
+std::string latin1ToUtf8(std::string_view bytes);
