@@ -5,8 +5,10 @@
 #include "app/singleinstance.h"
 #include "audition/auditioncontroller.h"
 #include "bankbuild/buildcontroller.h"
+#include "bankimport/dlsimportwindow.h"
 #include "core/vnglobals.h"
 #include "docfiles/docfiles.h"
+#include "docfiles/docfilesenvironment.h"
 #include "instruments/instrumentscontroller.h"
 #include "library/librarycontroller.h"
 #include "librarywindows/librarywindowservices.h"
@@ -115,6 +117,9 @@ int main(int argc, char** argv)
     environment.webSite = ZL_WEB_SITE;
     App app(environment);
     docfiles::install(app);
+    DocFilesEnvironment::current().openDLSImport = [](const std::filesystem::path& bank) {
+        DLSImportWindow::open(bank);
+    };
     std::vector<std::filesystem::path> launchDocuments;
     for (const QString& d : documents)
         launchDocuments.emplace_back(d.toStdString());
