@@ -212,7 +212,9 @@ void DLSImportWindow::ImportDLSFile(const fs::path& bank)
             row->setText(0, QString::fromStdString(NormalizeFileName(name)));
             row->setText(1, QString::number(DLSimport->smplBininPosition[k]));
         }
-        displayInfo->setText(QString::fromStdString(VNDLSImportClass::statusMessage(DLSimport->status())));
+        const QString status = QString::fromStdString(VNDLSImportClass::statusMessage(DLSimport->status()));
+        displayInfo->setText(status);
+        displayInfo->setToolTip(status);
         smplListBox->setFocus();
         ChasingArrows1->setVisible(false);
     });

@@ -83,17 +83,17 @@ std::string VNDLSImportClass::statusMessage(Status status)
     case Status::Ok:
         return {};
     case Status::Missing:
-        return "The sound bank file could not be found.";
+        return "The bank could not be found.";
     case Status::Unreadable:
-        return "The sound bank file could not be read.";
+        return "The bank could not be read.";
     case Status::NotDLS:
-        return "The file is not a DLS sound bank.";
+        return "Not a DLS sound bank.";
     case Status::NoPoolTable:
-        return "The sound bank has no pool table, so no waves can be listed.";
+        return "No pool table: no waves to list.";
     case Status::NoWavePool:
-        return "The sound bank has no wave pool, so no waves can be listed.";
+        return "No wave pool: no waves to list.";
     case Status::Damaged:
-        return "The sound bank is damaged: only the waves before the damage are listed.";
+        return "Damaged bank: the list may be short.";
     }
     return {};
 }
