@@ -362,7 +362,9 @@ public:
     // The import of one audio file that every import road ends in: one or two new library files
     // (a stereo AIFF or WAV source is split), each added to the document when asked, or with the
     // bundle's keys when one is given; quiet leaves out the "Importing" line of the sheet.
+    // The default does nothing with the bundle; implementations keep it, hence the copy.
     virtual void ImportSingleSample(const std::filesystem::path& /*file*/, bool /*addToDocument*/,
+                                    // NOLINTNEXTLINE(performance-unnecessary-value-param)
                                     bool /*auditLibrary*/, SampleAutomationBundlePtr /*bundle*/, bool /*quiet*/)
     {
     }
