@@ -5,6 +5,7 @@
 #include "bankreaders/vndlsimportclass.h"
 #include "memoryfile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>

@@ -116,6 +116,18 @@ TEST_F(DlsImportWindowTest, ListsTheBanksWavesAsLibraryFileNames)
     EXPECT_EQ(w->height() - w->ImportPBtn->y(), DLSImportWindow::kHeight - 358);
 }
 
+TEST_F(DlsImportWindowTest, TheMenuCommandsWindowShowsItselfAndGoesWhenClosed)
+{
+    QPointer<DLSImportWindow> w = DLSImportWindow::open(writeBank(dlsbank::bank(fiveWaves())));
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->smplListBox->topLevelItemCount(), 5);
+    QTest::keyClick(w, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w);
+    EXPECT_TRUE(libraryEntries().empty());
+}
+
 TEST_F(DlsImportWindowTest, NormalizesNamesAndKeepsLibraryNamesSafe)
 {
     const std::vector<std::pair<std::string, std::string>> normalized = {
