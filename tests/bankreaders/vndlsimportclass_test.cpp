@@ -1,5 +1,6 @@
 // The DLS wave reader: which waves it lists, where and under which names, on whole banks (ours,
 // libinstpatch's, hand-made) and on damaged ones.
+#include "bankreaders/dlswaveextractor.h"
 #include "bankreaders/vndlsimportclass.h"
 #include "dlstestbank.h"
 #include "support/instpatchdlswriter.h"
@@ -163,8 +164,8 @@ TEST_F(DlsWaveReader, DamagedBanksListTheWavesBeforeTheDamage)
 TEST_F(DlsWaveReader, ReadsABankWrittenByLibinstpatch)
 {
     std::vector<testsupport::InstpatchWave> waves = {
-        {"Marimba C4", 22050, {}},
-        {"Bass", 44100, {}},
+        {"Marimba C4", {}},
+        {"Bass", {}},
     };
     for (int i = 0; i < 300; ++i) {
         waves[0].pcm.push_back(int16_t(i * 50));
@@ -176,5 +177,15 @@ TEST_F(DlsWaveReader, ReadsABankWrittenByLibinstpatch)
 
     const Read r = readBank(file);
     EXPECT_EQ(r.status, Status::Ok);
-    EXPECT_EQ(r.names, (std::vector<std::string>{"Marimba C4", "Bass"}));
+    ASSERT_EQ(r.names, (std::vector<std::string>{"Marimba C4", "Bass"}));
+
+    // Each wave comes back as the samples it was given.
+    for (size_t k = 0; k < waves.size(); ++k) {
+        const auto wav = dir / ("w" + std::to_string(k) + ".wav");
+        ASSERT_EQ(DLSWaveExtractor::write(file, r.positions[k], wav), DLSWaveExtractor::Status::Ok);
+        const std::string pcm(reinterpret_cast<const char*>(waves[k].pcm.data()), waves[k].pcm.size() * 2);
+        EXPECT_EQ(testsupport::readFile(wav),
+                  list("RIFF", "WAVE", chunk("fmt ", testsupport::fmtFields(1, 1, 44100, 16)) + chunk("data", pcm)))
+            << waves[k].name;
+    }
 }

@@ -21,12 +21,12 @@ bool writeDlsWithInstpatch(const std::filesystem::path& bank, const std::vector<
         auto* store = IPATCH_SAMPLE_STORE(g_object_new(
             IPATCH_TYPE_SAMPLE_STORE_RAM, "location", copy, "free-data", TRUE, "sample-format",
             int(IPATCH_SAMPLE_16BIT) | int(IPATCH_SAMPLE_MONO) | int(IPATCH_SAMPLE_SIGNED) | int(IPATCH_SAMPLE_LENDIAN),
-            "sample-size", guint(wave.pcm.size()), "sample-rate", int(wave.rate), nullptr));
+            "sample-size", guint(wave.pcm.size()), "sample-rate", 44100, nullptr));
         IpatchSampleData* data = ipatch_sample_data_new();
         ipatch_sample_data_add(data, store);
         IpatchDLS2Sample* sample = ipatch_dls2_sample_new();
-        g_object_set(sample, "name", wave.name.c_str(), nullptr);
         ipatch_dls2_sample_set_data(sample, data);
+        g_object_set(sample, "name", wave.name.c_str(), nullptr);
         ipatch_container_append(IPATCH_CONTAINER(dls), IPATCH_ITEM(sample));
         g_object_unref(sample);
         g_object_unref(data);

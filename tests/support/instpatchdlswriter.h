@@ -1,6 +1,7 @@
 #pragma once
-// libinstpatch as an independent writer of DLS banks: a bank of plain 16-bit mono waves (no
-// instruments) made by another program, for the readers of outside banks to read.
+// libinstpatch as an independent writer of DLS banks: a bank of plain 16-bit mono waves at
+// 44100 Hz (no instruments) made by another program, for the readers of outside banks to read.
+// (libinstpatch's writer gives every wave 44100 Hz, whatever rate its sample is set to.)
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -10,7 +11,6 @@ namespace testsupport {
 
 struct InstpatchWave {
     std::string name;
-    int rate = 44100;
     std::vector<int16_t> pcm;
 };
 
