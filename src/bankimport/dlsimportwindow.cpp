@@ -272,10 +272,12 @@ void DLSImportWindow::ImportPBtn_Action()
                     docWindow->myImportProgressWindow = sheet;
                     docWindow->CreateWaveform(*written);
                 }
-                platform::ResourceStore::update(*written, [](platform::ResourceFork& fork) {
+                const bool typed = platform::ResourceStore::update(*written, [](platform::ResourceFork& fork) {
                     fork.finderType = "WAVE";
                     fork.finderCreator = "zLGb";
                 });
+                if (!typed)
+                    VNLogNotice("DLS import could not record the type of " + written->filename().string());
             }
             if (docWindow && docWindow->myImportProgressWindow)
                 docWindow->myImportProgressWindow->closeSheet();
