@@ -20,7 +20,7 @@ DLSWaveExtractor::Status DLSWaveExtractor::write(const std::filesystem::path& ba
     if (!in.openFile(bank))
         return Status::BankUnreadable;
     const auto wave = in.chunkAt(wavePosition);
-    if (!wave || !wave->container)
+    if (!wave || !wave->is("LIST") || !wave->container)
         return Status::NotAWave;
 
     std::optional<RiffChunk> format;

@@ -190,7 +190,7 @@ void VNDLSImportClass::ParseWVPLChunk()
     RiffChunk wave;
     while (int64_t(smplBininPosition.size()) < smplCount && pool.next(wave)) {
         // Only lists are waves; anything else standing in the pool is passed over.
-        if (!wave.container)
+        if (!wave.is("LIST") || !wave.container)
             continue;
         if (wave.truncated())
             setDamaged();

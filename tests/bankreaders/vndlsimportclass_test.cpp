@@ -104,6 +104,10 @@ TEST_F(DlsWaveReader, ListsOnlyWavesThatStandInThePool)
         {"no pool table: none", bank(three, std::nullopt, false), Status::NoPoolTable, {}},
         {"a pool table but no pool: none", noPool, Status::NoWavePool, {}},
         {"no cues", bank(three, 0), Status::Ok, {}},
+        {"chunks that are no wave lists are passed over",
+         bank({three[0], list("CAT ", "wave", ""), chunk("junk", "xy"), three[1]}, 3),
+         Status::Ok,
+         {"A", "B"}},
         {"not a DLS bank", list("RIFF", "sfbk", list("LIST", "wvpl", three[0])), Status::NotDLS, {}},
     };
     for (const Case& c : cases) {
