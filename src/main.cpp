@@ -6,6 +6,7 @@
 #include "audioimport/audioimportcontroller.h"
 #include "audition/auditioncontroller.h"
 #include "bankbuild/buildcontroller.h"
+#include "bankimport/dlsimportwindow.h"
 #include "bankimport/sf2importwindow.h"
 #include "core/vnglobals.h"
 #include "docfiles/docfiles.h"
@@ -129,6 +130,7 @@ int main(int argc, char** argv)
     DocFilesEnvironment files;
     files.importIntoLibrary = AudioImportController::importIntoLibrary;
     files.openSF2Import = [](const std::filesystem::path& f) { SF2ImportWindow::openBank(f); };
+    files.openDLSImport = [](const std::filesystem::path& bank) { DLSImportWindow::open(bank); };
     docfiles::install(app, std::move(files));
     PrefsWindow::install(app);
     std::vector<std::filesystem::path> launchDocuments;

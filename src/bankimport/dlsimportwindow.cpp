@@ -1,0 +1,309 @@
+#include "bankimport/dlsimportwindow.h"
+
+#include "app/app.h"
+#include "app/menu.h"
+#include "bankreaders/dlswaveextractor.h"
+#include "controls/importprogresswindow.h"
+#include "core/alerts.h"
+#include "core/exceptions.h"
+#include "core/handlerguard.h"
+#include "core/importfilenaming.h"
+#include "core/libraryfolder.h"
+#include "core/vnglobals.h"
+#include "docwindow/sfdocwindow.h"
+#include "platform/qt/qtwindowhandle.h"
+#include "platform/resourcestore.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kMinHeight = 64, kMaxHeight = 32000;
+// Distances of the bottom row and of the list's bottom edge from the window's bottom edge.
+constexpr int kListTop = 56, kListBottomGap = DLSImportWindow::kHeight - (kListTop + 290);
+
+const QString kOpeningText = QStringLiteral("Preparing Audio\u2026");
+
+bool occupied(const fs::path& file)
+{
+    std::error_code ec;
+    const auto taken = [&](const fs::path& p) { return fs::symlink_status(p, ec).type() != fs::file_type::not_found; };
+    return taken(file) || taken(platform::ResourceStore::sidecarPath(file));
+}
+
+std::string asciiLower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+} // namespace
+
+DLSImportWindow::DLSImportWindow(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("DLS Import"));
+    setModal(true);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowMaximizeButtonHint);
+    resize(kWidth, kHeight);
+    setMinimumSize(kWidth, kMinHeight);
+    setMaximumSize(kWidth, kMaxHeight);
+    createControls();
+    Event_Open();
+}
+
+DLSImportWindow::~DLSImportWindow() = default;
+
+void DLSImportWindow::createControls()
+{
+    ExplanationSText = new QLabel(QStringLiteral("Command-click or Shift-click to select multiple samples. \r"
+                                                 "Press Command-A to select all samples.")
+                                      .replace(QLatin1Char('\r'), QLatin1Char('\n')),
+                                  this);
+    ExplanationSText->setObjectName(QStringLiteral("ExplanationSText"));
+    ExplanationSText->setGeometry(12, 12, 476, 32);
+    ExplanationSText->setWordWrap(true);
+
+    smplListBox = new QTreeWidget(this);
+    smplListBox->setObjectName(QStringLiteral("smplListBox"));
+    smplListBox->setGeometry(12, kListTop, 476, 290);
+    smplListBox->setColumnCount(kColumns);
+    smplListBox->setHeaderHidden(true);
+    smplListBox->setRootIsDecorated(false);
+    smplListBox->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    smplListBox->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    smplListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    smplListBox->setAttribute(Qt::WA_MacShowFocusRect, false);
+    // Column 0 shows the names; column 1 keeps each wave's position, hidden like the others.
+    const int inner = 476 - 4;
+    smplListBox->setColumnWidth(0, inner * 3 / 4);
+    for (int c = 1; c < kColumns; ++c)
+        smplListBox->setColumnHidden(c, c != 5);
+    smplListBox->setColumnWidth(5, inner / 4);
+
+    ChasingArrows1 = new QProgressBar(this);
+    ChasingArrows1->setObjectName(QStringLiteral("ChasingArrows1"));
+    ChasingArrows1->setGeometry(12, 362, 16, 16);
+    ChasingArrows1->setRange(0, 0); // turns while busy
+    ChasingArrows1->setTextVisible(false);
+
+    displayInfo = new QLabel(this);
+    displayInfo->setObjectName(QStringLiteral("displayInfo"));
+    displayInfo->setGeometry(40, 358, 266, 20);
+    displayInfo->setTextFormat(Qt::PlainText);
+
+    CancelPBtn = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelPBtn->setObjectName(QStringLiteral("CancelPBtn"));
+    CancelPBtn->setGeometry(334, 358, 69, 20);
+    connect(CancelPBtn, &QPushButton::clicked, this, [this] { CancelPBtn_Action(); });
+
+    ImportPBtn = new QPushButton(QStringLiteral("Import"), this);
+    ImportPBtn->setObjectName(QStringLiteral("ImportPBtn"));
+    ImportPBtn->setGeometry(419, 358, 69, 20);
+    ImportPBtn->setDefault(true);
+    ImportPBtn->setAutoDefault(true);
+    connect(ImportPBtn, &QPushButton::clicked, this, [this] { ImportPBtn_Action(); });
+}
+
+void DLSImportWindow::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    const int h = event->size().height();
+    const int moved = h - kHeight;
+    smplListBox->setGeometry(12, kListTop, 476, std::max(0, h - kListTop - kListBottomGap));
+    displayInfo->move(40, 358 + moved);
+    CancelPBtn->move(334, 358 + moved);
+    ImportPBtn->move(419, 358 + moved);
+}
+
+DLSImportWindow* DLSImportWindow::open(const fs::path& bank)
+{
+    auto* window = new DLSImportWindow();
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    window->ImportDLSFile(bank);
+    return window;
+}
+
+void DLSImportWindow::Event_Open()
+{
+    HandlerGuard::run("DLSImportWindow Event: Open", [&] {
+        VNLogAction("DLSImportWindow Event: Open");
+        App* app = App::instance();
+        docWindow = app ? dynamic_cast<SFDocWindow*>(app->FrontmostDocumentWindow) : nullptr;
+    });
+}
+
+void DLSImportWindow::Event_EnableMenuItems(Menu& bar)
+{
+    VNLogAction("DLSImportWindow Event: EnableMenuItems");
+    if (smplListBox->topLevelItemCount() > 0)
+        bar.setItemEnabled(QStringLiteral("EditSelectAll"), true);
+}
+
+bool DLSImportWindow::runMenuHandler(const QString& itemName)
+{
+    if (itemName != QLatin1String("EditSelectAll"))
+        return false;
+    _EditSelectAll_Action();
+    return true;
+}
+
+void DLSImportWindow::_EditSelectAll_Action()
+{
+    VNLogAction("DLSImportWindow Menu Handler: EditSelectAll");
+    smplListBox->selectAll();
+}
+
+std::string DLSImportWindow::NormalizeFileName(const std::string& text)
+{
+    std::string base = text;
+    const std::string low = asciiLower(text);
+    for (const char* ending : {".wav", ".wa", ".w"}) {
+        const std::string e(ending);
+        if (low.size() >= e.size() && low.compare(low.size() - e.size(), e.size(), e) == 0) {
+            base.resize(base.size() - e.size());
+            break;
+        }
+    }
+    return base + ".wav";
+}
+
+std::string DLSImportWindow::libraryFileName(const std::string& listedName)
+{
+    const std::string base = NormalizeFileName(listedName);
+    const std::string stem = base.substr(0, base.size() - 4);
+    std::string safe = LibraryFolder::safeFileName(stem, LibraryFolder::kMaxNameBytes - 4);
+    // A name that would make a hidden file, or none at all.
+    if (safe.empty() || safe.front() == '.')
+        safe.insert(0, "-");
+    return safe + ".wav";
+}
+
+void DLSImportWindow::ImportDLSFile(const fs::path& bank)
+{
+    HandlerGuard::run("DLSImportWindow Method: ImportDLSFile", [&] {
+        VNLogAction("DLSImportWindow Method: ImportDLSFile");
+        setWindowTitle(windowTitle() + QStringLiteral(" : ") + QString::fromStdString(bank.filename().string()));
+        ChasingArrows1->setVisible(true);
+        ChasingArrows1->repaint();
+
+        DLSimport = std::make_unique<VNDLSImportClass>();
+        DLSimport->ImportFile(bank);
+        theFile = DLSimport->theFile;
+
+        const size_t waves = std::min(DLSimport->smplNames.size(), DLSimport->smplBininPosition.size());
+        for (size_t k = 0; k < waves; ++k) {
+            std::string name = DLSimport->smplNames[k];
+            std::replace(name.begin(), name.end(), ':', '-');
+            auto* row = new QTreeWidgetItem(smplListBox);
+            row->setText(0, QString::fromStdString(NormalizeFileName(name)));
+            row->setText(1, QString::number(DLSimport->smplBininPosition[k]));
+        }
+        const QString status = QString::fromStdString(VNDLSImportClass::statusMessage(DLSimport->status()));
+        displayInfo->setText(status);
+        displayInfo->setToolTip(status);
+        smplListBox->setFocus();
+        ChasingArrows1->setVisible(false);
+    });
+}
+
+std::optional<fs::path> DLSImportWindow::CreateWaveFileFromDLS(const fs::path& bank, const fs::path& target,
+                                                               uint64_t position)
+{
+    VNLogAction("DLSImportWindow Method: CreateWaveFileFromDLS");
+    if (bank.empty() || target.empty())
+        return std::nullopt;
+    fs::path file = target;
+    if (occupied(file)) {
+        const std::string answer = VNGetImportFileName(file.filename().string());
+        if (answer.empty())
+            return std::nullopt; // Skip
+        file = target.parent_path() / answer;
+    }
+    const DLSWaveExtractor::Status status = DLSWaveExtractor::write(bank, position, file);
+    if (status != DLSWaveExtractor::Status::Ok) {
+        m_failures.push_back(file.filename().string() + ": " + DLSWaveExtractor::statusMessage(status));
+        VNLogNotice("DLS import skipped " + file.filename().string() + ": " + DLSWaveExtractor::statusMessage(status));
+        return std::nullopt;
+    }
+    return file;
+}
+
+void DLSImportWindow::ImportPBtn_Action()
+{
+    HandlerGuard::run("DLSImportWindow Control: ImportPBtn: Action", [&] {
+        VNLogAction("DLSImportWindow Control: ImportPBtn: Action");
+        m_failures.clear();
+        if (smplListBox->topLevelItemCount() > 0) {
+            QPointer<ImportProgressWindow> sheet = ImportProgressWindow::open(this, kOpeningText);
+            const auto library = LibraryFolder::library();
+            if (!library)
+                throw NilObjectException("no library folder");
+            for (int i = 0; i < smplListBox->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* row = smplListBox->topLevelItem(i);
+                if (!row->isSelected())
+                    continue;
+                const std::string name = NormalizeFileName(row->text(0).toStdString());
+                displayInfo->setText(QStringLiteral("Extracting ") + QString::fromStdString(name));
+                displayInfo->repaint();
+                const auto target = library->child(libraryFileName(name));
+                bool numberOk = false;
+                const qulonglong position = row->text(1).toULongLong(&numberOk);
+                if (!target || !numberOk)
+                    continue;
+                const auto written = CreateWaveFileFromDLS(theFile, *target, position);
+                std::error_code ec;
+                if (!written || !fs::exists(*written, ec))
+                    continue;
+                if (docWindow) {
+                    docWindow->myImportProgressWindow = sheet;
+                    docWindow->CreateWaveform(*written);
+                }
+                const bool typed = platform::ResourceStore::update(*written, [](platform::ResourceFork& fork) {
+                    fork.finderType = "WAVE";
+                    fork.finderCreator = "zLGb";
+                });
+                if (!typed)
+                    VNLogNotice("DLS import could not record the type of " + written->filename().string());
+            }
+            if (docWindow && docWindow->myImportProgressWindow)
+                docWindow->myImportProgressWindow->closeSheet();
+            if (sheet)
+                sheet->closeSheet();
+            displayInfo->clear();
+            reportFailures();
+        }
+    });
+    close();
+}
+
+void DLSImportWindow::reportFailures()
+{
+    if (m_failures.empty())
+        return;
+    std::string text = m_failures.size() == 1
+                           ? "One wave could not be imported and was skipped:"
+                           : std::to_string(m_failures.size()) + " waves could not be imported and were skipped:";
+    for (const std::string& failure : m_failures)
+        text += "\n" + failure;
+    VNAlert("Caution", text, "", "", "OK", "", false, false, platformqt::windowHandle(this));
+}
+
+void DLSImportWindow::CancelPBtn_Action()
+{
+    VNLogAction("DLSImportWindow Control: CancelPBtn: Action");
+    close();
+}

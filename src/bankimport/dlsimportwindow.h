@@ -1,0 +1,86 @@
+#pragma once
+// "DLS Import": lists the waves of a DLS bank by name; the user selects some and Import puts each
+// into the sample library as a WAV file of its own, in the bank's own sample format, then has the
+// document window that was in front when this window opened prepare its waveform overview.
+// Cancel (or the close box) writes nothing. Import and Cancel both close the window.
+//
+// A library name taken already is asked about (Rename or Skip) before anything is written; a
+// wave that can't be written (damaged in the bank, or the file can't be created) is skipped,
+// leaves no file, and is named in one message at the end.
+#include "app/menucommandtarget.h"
+#include "bankreaders/vndlsimportclass.h"
+
+#include <QDialog>
+#include <QPointer>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTreeWidget;
+class SFDocWindow;
+
+class DLSImportWindow final : public QDialog, public MenuCommandTarget {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 500, kHeight = 390;
+    static constexpr int kColumns = 10;
+
+    explicit DLSImportWindow(QWidget* parent = nullptr);
+    ~DLSImportWindow() override;
+
+    // The Library menu's road: a new window, shown, reading `bank`. It deletes itself when closed.
+    static DLSImportWindow* open(const std::filesystem::path& bank);
+
+    // ---- properties
+    std::filesystem::path theFile;
+    std::unique_ptr<VNDLSImportClass> DLSimport;
+    // The document window in front when this window opened (gone if it closes meanwhile).
+    QPointer<SFDocWindow> docWindow;
+
+    // ---- controls, named as designed
+    QLabel* ExplanationSText = nullptr;
+    QTreeWidget* smplListBox = nullptr;
+    QProgressBar* ChasingArrows1 = nullptr;
+    QLabel* displayInfo = nullptr;
+    QPushButton* CancelPBtn = nullptr;
+    QPushButton* ImportPBtn = nullptr;
+
+    // ---- handlers and methods
+    void ImportPBtn_Action();
+    void CancelPBtn_Action();
+    void Event_EnableMenuItems(Menu& bar);
+    void Event_Open();
+    void _EditSelectAll_Action();
+    void ImportDLSFile(const std::filesystem::path& bank);
+    // Writes the wave at `position` of `bank` as the library file `target` (or under the name
+    // the user gives when it is taken). The file written, or none (Skip, or a failure).
+    std::optional<std::filesystem::path> CreateWaveFileFromDLS(const std::filesystem::path& bank,
+                                                               const std::filesystem::path& target, uint64_t position);
+    // "Piano", "Piano.w", "Piano.wa" and "Piano.WAV" all become "Piano.wav".
+    static std::string NormalizeFileName(const std::string& text);
+    // The library file name for a listed name: its safe form, ending in ".wav".
+    static std::string libraryFileName(const std::string& listedName);
+
+    // The waves the last import skipped because they could not be written, with the reason.
+    const std::vector<std::string>& failedWaves() const { return m_failures; }
+
+    // ---- MenuCommandTarget
+    bool runMenuHandler(const QString& itemName) override;
+    void enableMenuItems(Menu& bar) override { Event_EnableMenuItems(bar); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void createControls();
+    void reportFailures();
+
+    std::vector<std::string> m_failures;
+};

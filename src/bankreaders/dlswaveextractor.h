@@ -1,0 +1,35 @@
+#pragma once
+// Writes one wave of a DLS bank as a WAV file of its own, in the bank's own sample format: the
+// wave's "fmt " and "data" chunks copied byte for byte (an 18-byte format chunk loses its
+// two-byte extension size, as plain PCM WAV files carry none), nothing else of the wave (no
+// "wsmp", no INFO). The format chunk always comes first, whatever order the wave keeps.
+//
+// Only the wave's own chunks are looked at: a wave without a format or data chunk, or with one
+// that runs past the wave or the file, is refused. The sample data are streamed in blocks, and
+// the file is written beside its target under a temporary name and renamed into place only when
+// complete: a failure never leaves a partial file, and an existing target stays as it was.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+class DLSWaveExtractor {
+public:
+    enum class Status {
+        Ok,
+        BankUnreadable, // the bank can't be opened or read
+        NotAWave,       // no list chunk stands at the wave's position
+        NoFormat,       // the wave has no (whole) "fmt " chunk of at least 16 bytes
+        NoData,         // the wave has no (whole) "data" chunk
+        TooLarge,       // the WAV file would not fit its 32-bit sizes
+        TargetError,    // the file can't be created or written
+    };
+
+    static constexpr size_t kBlockBytes = size_t(1) << 20;
+    // Longest format chunk taken over: far beyond any real one.
+    static constexpr uint32_t kMaxFormatBytes = 4096;
+
+    // Writes the wave whose chunk header stands at `wavePosition` in `bank` to `target`.
+    static Status write(const std::filesystem::path& bank, uint64_t wavePosition, const std::filesystem::path& target);
+
+    static std::string statusMessage(Status status);
+};
