@@ -1,5 +1,7 @@
 #include "libraryfiles/audioexport.h"
 
+#include "platform/audiodecoder.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -61,9 +63,6 @@ std::string errorText(int code)
     return buf;
 }
 
-struct InputDeleter {
-    void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
-};
 struct OutputDeleter {
     void operator()(AVFormatContext* c) const
     {
@@ -179,24 +178,10 @@ Result Exporter::writeFifo(bool all)
 Result Exporter::run(const std::filesystem::path& source, const std::filesystem::path& part, const Codec& codec,
                      const std::atomic<bool>* stop)
 {
-    AVFormatContext* rawIn = nullptr;
-    if (avformat_open_input(&rawIn, source.c_str(), nullptr, nullptr) < 0)
-        return fail("The file could not be opened as audio.");
-    std::unique_ptr<AVFormatContext, InputDeleter> in(rawIn);
-    if (avformat_find_stream_info(in.get(), nullptr) < 0)
-        return fail("The file's audio could not be read.");
-    const AVCodec* decoderCodec = nullptr;
-    const int streamIndex = av_find_best_stream(in.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &decoderCodec, 0);
-    if (streamIndex < 0 || !decoderCodec)
+    const std::unique_ptr<platform::AudioDecoder> input = platform::AudioDecoder::open(source);
+    if (!input)
         return fail("The file holds no audio that can be decoded.");
-    std::unique_ptr<AVCodecContext, CodecDeleter> decoder(avcodec_alloc_context3(decoderCodec));
-    if (!decoder || avcodec_parameters_to_context(decoder.get(), in->streams[streamIndex]->codecpar) < 0 ||
-        avcodec_open2(decoder.get(), decoderCodec, nullptr) < 0)
-        return fail("The file's audio could not be decoded.");
-    if (decoder->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
-        av_channel_layout_default(&decoder->ch_layout, decoder->ch_layout.nb_channels);
-    if (decoder->ch_layout.nb_channels < 1 || decoder->sample_rate < 1)
-        return fail("The file's audio has no channels or no rate.");
+    const AVCodecContext* decoder = &input->codec();
 
     const AVCodec* encoderCodec = encoderOf(codec);
     if (!encoderCodec)
@@ -230,7 +215,8 @@ Result Exporter::run(const std::filesystem::path& source, const std::filesystem:
 
     SwrContext* rawSwr = nullptr;
     if (swr_alloc_set_opts2(&rawSwr, &m_encoder->ch_layout, m_encoder->sample_fmt, m_encoder->sample_rate,
-                            &decoder->ch_layout, decoder->sample_fmt, decoder->sample_rate, 0, nullptr) < 0 ||
+                            const_cast<AVChannelLayout*>(&decoder->ch_layout), decoder->sample_fmt,
+                            decoder->sample_rate, 0, nullptr) < 0 ||
         swr_init(rawSwr) < 0) {
         swr_free(&rawSwr);
         return fail("The audio could not be converted.");
@@ -240,8 +226,6 @@ Result Exporter::run(const std::filesystem::path& source, const std::filesystem:
     if (!m_fifo)
         return fail("Out of memory while exporting.");
 
-    std::unique_ptr<AVPacket, PacketDeleter> packet(av_packet_alloc());
-    std::unique_ptr<AVFrame, FrameDeleter> decoded(av_frame_alloc());
     const auto convert = [&](const AVFrame* frame) -> Result {
         const int most = swr_get_out_samples(swr.get(), frame ? frame->nb_samples : 0);
         if (most <= 0)
@@ -263,38 +247,19 @@ Result Exporter::run(const std::filesystem::path& source, const std::filesystem:
             r = writeFifo(false);
         return r;
     };
-    const auto receiveAll = [&]() -> Result {
-        for (;;) {
-            const int r = avcodec_receive_frame(decoder.get(), decoded.get());
-            if (r == AVERROR(EAGAIN) || r == AVERROR_EOF)
-                return {true, {}};
-            if (r < 0)
-                return fail("The file's audio could not be decoded.");
-            Result c = convert(decoded.get());
-            av_frame_unref(decoded.get());
-            if (!c)
-                return c;
-        }
-    };
-    while (av_read_frame(in.get(), packet.get()) >= 0) {
+    Result failure{true, {}};
+    const int decoded = input->decode([&](const AVFrame& frame) {
         if (stop && stop->load()) {
-            av_packet_unref(packet.get());
-            return fail("The export was stopped.");
+            failure = fail("The export was stopped.");
+            return 1;
         }
-        if (packet->stream_index == streamIndex) {
-            const int s = avcodec_send_packet(decoder.get(), packet.get());
-            av_packet_unref(packet.get());
-            if (s < 0 && s != AVERROR(EAGAIN))
-                return fail("The file's audio could not be decoded.");
-            if (Result r = receiveAll(); !r)
-                return r;
-        } else {
-            av_packet_unref(packet.get());
-        }
-    }
-    avcodec_send_packet(decoder.get(), nullptr);
-    if (Result r = receiveAll(); !r)
-        return r;
+        failure = convert(&frame);
+        return failure ? 0 : 1;
+    });
+    if (!failure)
+        return failure;
+    if (decoded != 0)
+        return fail("The file's audio could not be decoded.");
     if (Result r = convert(nullptr); !r)
         return r;
     if (Result r = writeFifo(true); !r)
