@@ -38,10 +38,10 @@ struct SF2BankSample {
 class SF2MassImportClass {
 public:
     enum class Outcome {
-        Read,        // the bank was walked (see problems for damage found on the way)
-        NoFile,      // no file given
-        Invalid,     // not a RIFF "sfbk" file, or unreadable
-        CannotOpen,  // passed the test but could not be opened for the read
+        Read,       // the bank was walked (see problems for damage found on the way)
+        NoFile,     // no file given
+        Invalid,    // not a RIFF "sfbk" file, or unreadable
+        CannotOpen, // passed the test but could not be opened for the read
     };
     static constexpr const char* kInvalidMessage = "Invalid SoundFont file";
     static constexpr const char* kOpenFailedLine = "MassImport.ParseChunks.err: ParseChunks";

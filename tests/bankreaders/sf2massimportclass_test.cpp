@@ -100,16 +100,14 @@ TEST(SF2MassImportClass, DamagedBanksAreReadAsFarAsTheyHold)
         std::function<void(const SF2MassImportClass&)> check;
     };
     const Case cases[] = {
-        {"preset headers not whole records",
-         [](auto& c) { c["phdr"] += "x"; },
+        {"preset headers not whole records", [](auto& c) { c["phdr"] += "x"; },
          [](const SF2MassImportClass& r) {
              EXPECT_TRUE(r.presetRows.empty());
              EXPECT_TRUE(r.pPGENIndex.empty()); // no headers to count bags from
              EXPECT_EQ(r.samples.size(), 3u);   // later tables still read
              EXPECT_FALSE(r.problems.empty());
          }},
-        {"sample header past the sample data",
-         [](auto& c) { c["shdr"].replace(46 + 24, 4, le32(1'000'000)); },
+        {"sample header past the sample data", [](auto& c) { c["shdr"].replace(46 + 24, 4, le32(1'000'000)); },
          [](const SF2MassImportClass& r) {
              ASSERT_EQ(r.samples.size(), 3u);
              EXPECT_TRUE(r.samples[0].usable);
@@ -119,26 +117,21 @@ TEST(SF2MassImportClass, DamagedBanksAreReadAsFarAsTheyHold)
         {"sample start after its end",
          [](auto& c) { c["shdr"].replace(20, 4, le32(99)), c["shdr"].replace(24, 4, le32(3)); },
          [](const SF2MassImportClass& r) { EXPECT_FALSE(r.samples.at(0).usable); }},
-        {"sample rate zero",
-         [](auto& c) { c["shdr"].replace(36, 4, le32(0)); },
+        {"sample rate zero", [](auto& c) { c["shdr"].replace(36, 4, le32(0)); },
          [](const SF2MassImportClass& r) { EXPECT_FALSE(r.samples.at(0).usable); }},
-        {"instrument claims 60000 zones",
-         [](auto& c) { c["inst"].replace(22 + 20, 2, le16(60000)); },
+        {"instrument claims 60000 zones", [](auto& c) { c["inst"].replace(22 + 20, 2, le16(60000)); },
          [](const SF2MassImportClass& r) {
              EXPECT_LE(r.iIGENIndex.size(), 5u); // never more than the ibag chunk holds
              EXPECT_FALSE(r.problems.empty());
          }},
-        {"generators not whole records",
-         [](auto& c) { c["igen"] += "ab"; },
+        {"generators not whole records", [](auto& c) { c["igen"] += "ab"; },
          [](const SF2MassImportClass& r) { EXPECT_EQ(r.iIGENOpList.size(), r.iIGENbyte2ValList.size()); }},
-        {"no sample data",
-         [](auto& c) { c["smpl"].clear(); },
+        {"no sample data", [](auto& c) { c["smpl"].clear(); },
          [](const SF2MassImportClass& r) {
              for (const SF2BankSample& s : r.samples)
                  EXPECT_FALSE(s.usable);
          }},
-        {"empty sample headers",
-         [](auto& c) { c["shdr"].clear(); },
+        {"empty sample headers", [](auto& c) { c["shdr"].clear(); },
          [](const SF2MassImportClass& r) {
              EXPECT_TRUE(r.samples.empty());
              EXPECT_EQ(r.presetRows.size(), 2u);

@@ -21,10 +21,10 @@ struct TestBankSample {
 };
 
 struct TestBankZone {
-    int sample = -1; // no sample ID generator when negative (a global zone)
-    int lo = -1, hi = -1;   // key range when lo >= 0
-    int root = -1000;       // overriding root key when > -1000
-    int mode = -1;          // sample modes when >= 0
+    int sample = -1;      // no sample ID generator when negative (a global zone)
+    int lo = -1, hi = -1; // key range when lo >= 0
+    int root = -1000;     // overriding root key when > -1000
+    int mode = -1;        // sample modes when >= 0
 };
 
 struct TestBankInstrument {
