@@ -5,8 +5,10 @@
 #include "app/singleinstance.h"
 #include "audition/auditioncontroller.h"
 #include "bankbuild/buildcontroller.h"
+#include "bankimport/sf2importcommands.h"
 #include "core/vnglobals.h"
 #include "docfiles/docfiles.h"
+#include "docfiles/docfilesenvironment.h"
 #include "instruments/instrumentscontroller.h"
 #include "library/librarycontroller.h"
 #include "librarywindows/librarywindowservices.h"
@@ -115,6 +117,12 @@ int main(int argc, char** argv)
     environment.webSite = ZL_WEB_SITE;
     App app(environment);
     docfiles::install(app);
+    sf2importcommands::Environment sf2Import;
+    sf2Import.openDLSImport = [](const std::filesystem::path& bank) {
+        if (const auto& open = DocFilesEnvironment::current().openDLSImport)
+            open(bank);
+    };
+    sf2importcommands::install(app, sf2Import);
     std::vector<std::filesystem::path> launchDocuments;
     for (const QString& d : documents)
         launchDocuments.emplace_back(d.toStdString());
