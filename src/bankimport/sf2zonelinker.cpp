@@ -4,7 +4,12 @@
 #include "bankreaders/sf2massimportclass.h"
 #include "document/document.h"
 
+#include "core/guid.h"
+
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -66,6 +71,12 @@ std::vector<SF2ZoneLinker::Zone> SF2ZoneLinker::instrumentZones(const SF2MassImp
             case kOverridingRootKey:
                 zone.root = bank.iIGENValList[g];
                 break;
+            case kCoarseTune:
+                zone.coarseTune = bank.iIGENValList[g];
+                break;
+            case kFineTune:
+                zone.fineTune = bank.iIGENValList[g];
+                break;
             case kSampleID:
                 zone.sample = bank.iIGENValList[g] & 0xFFFF;
                 break;
@@ -113,39 +124,70 @@ void SF2ZoneLinker::docLinkSamplesToPresets(const SF2MassImportClass& bank, Docu
                                             const SF2ImportedSamples& samples, const SF2ImportedPresets& presets,
                                             const Progress& progress)
 {
-    const auto guidOf = [&](int32_t sample) -> const std::string* {
-        if (sample < 0 || size_t(sample) >= samples.guidOfBankSample.size() || size_t(sample) >= bank.samples.size())
+    const size_t count = bank.samples.size();
+    const auto createdGuid = [&](int32_t sample) -> const std::string* {
+        if (sample < 0 || size_t(sample) >= samples.guidOfBankSample.size() || size_t(sample) >= count)
             return nullptr;
         const std::string& guid = samples.guidOfBankSample[size_t(sample)];
-        return guid.empty() ? nullptr : &guid;
+        return guid.empty() || !document.recordForGuid(guid) || document.GetInstIndex(guid) < 0 ? nullptr : &guid;
     };
 
-    // Key range, root key and loop mode of each sample, from the last zone that uses it.
+    // Every document sample made from a bank sample: the one the import added and one more for
+    // each further way the bank's zones play it (another key range, root key or loop mode).
+    std::vector<std::vector<std::string>> guidsOfSample(count);
+    std::map<std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t>, std::string> guidOfValues;
+    const auto sampleForZone = [&](const Zone& zone) -> std::string {
+        const std::string* created = createdGuid(zone.sample);
+        if (!created)
+            return {};
+        const int32_t pitch = bank.samples[size_t(zone.sample)].originalPitch;
+        const int32_t low = zone.low >= 0 ? zone.low : 0;
+        const int32_t high = zone.high >= 0 ? zone.high : 127;
+        const int32_t cents = zone.fineTune + bank.samples[size_t(zone.sample)].pitchCorrection;
+        const int32_t tune = zone.coarseTune + int32_t(std::lround(cents / 100.0));
+        const int32_t root = std::clamp((zone.root >= 0 ? zone.root : (pitch <= 127 ? pitch : 60)) - tune, 0, 127);
+        const int32_t mode = zone.mode >= 0 ? zone.mode : 0;
+        const auto values = std::tuple{zone.sample, low, high, root, mode};
+        if (const auto it = guidOfValues.find(values); it != guidOfValues.end())
+            return it->second;
+
+        std::vector<std::string>& made = guidsOfSample[size_t(zone.sample)];
+        std::string guid = *created;
+        if (!made.empty()) {
+            // Another zone plays the same library file otherwise: a sample of its own.
+            auto record = std::make_shared<SampleSettings>(*document.recordForGuid(*created));
+            SampleRow row = document.sampleRow(document.GetInstIndex(*created));
+            record->guid = guid = GenerateGUID(true);
+            row.setCell(SampleRow::Guid, guid);
+            document.appendSample(std::move(record), std::move(row));
+        } else {
+            made.push_back(guid);
+        }
+        if (guid != *created)
+            made.push_back(guid);
+        const SampleSettingsPtr record = document.recordForGuid(guid);
+        const int row = document.GetInstIndex(guid);
+        record->keyboardLow = low;
+        record->keyboardHigh = high;
+        record->keyboardBase = root;
+        record->loopEnabled = mode;
+        document.setSampleCell(row, SampleRow::Low, std::to_string(low));
+        document.setSampleCell(row, SampleRow::Base, std::to_string(root));
+        document.setSampleCell(row, SampleRow::High, std::to_string(high));
+        guidOfValues.emplace(values, guid);
+        return guid;
+    };
+
+    // The samples each bank instrument plays, zone by zone.
     const size_t instruments = bank.instIndx.empty() ? 0 : bank.instIndx.size() - 1;
-    std::vector<std::vector<Zone>> zonesOf(instruments);
+    std::vector<std::vector<std::string>> guidsOfInstrument(instruments);
     for (size_t i = 0; i < instruments; ++i) {
         if (progress)
             progress("Analyzing instruments… " + std::to_string(i) + "/" + std::to_string(instruments));
-        zonesOf[i] = instrumentZones(bank, i);
-        for (const Zone& zone : zonesOf[i]) {
-            const std::string* guid = guidOf(zone.sample);
-            if (!guid)
-                continue;
-            const int row = document.GetInstIndex(*guid);
-            const SampleSettingsPtr record = document.recordForGuid(*guid);
-            if (row < 0 || !record)
-                continue;
-            const int32_t pitch = bank.samples[size_t(zone.sample)].originalPitch;
-            const int32_t low = zone.low >= 0 ? zone.low : 0;
-            const int32_t high = zone.high >= 0 ? zone.high : 127;
-            const int32_t root = zone.root >= 0 ? zone.root : (pitch <= 127 ? pitch : 60);
-            record->keyboardLow = low;
-            record->keyboardHigh = high;
-            record->keyboardBase = root;
-            record->loopEnabled = zone.mode >= 0 ? zone.mode : 0;
-            document.setSampleCell(row, SampleRow::Low, std::to_string(low));
-            document.setSampleCell(row, SampleRow::Base, std::to_string(root));
-            document.setSampleCell(row, SampleRow::High, std::to_string(high));
+        for (const Zone& zone : instrumentZones(bank, i)) {
+            std::string guid = sampleForZone(zone);
+            if (!guid.empty())
+                guidsOfInstrument[i].push_back(std::move(guid));
         }
     }
 
@@ -156,15 +198,11 @@ void SF2ZoneLinker::docLinkSamplesToPresets(const SF2MassImportClass& bank, Docu
             continue;
         std::string guids, names;
         for (const int32_t instrument : presetInstruments(bank, p)) {
-            if (instrument < 0 || size_t(instrument) >= zonesOf.size())
+            if (instrument < 0 || size_t(instrument) >= guidsOfInstrument.size())
                 continue;
-            for (const Zone& zone : zonesOf[size_t(instrument)]) {
-                const std::string* guid = guidOf(zone.sample);
-                const int sampleRow = guid ? document.GetInstIndex(*guid) : -1;
-                if (sampleRow < 0)
-                    continue;
-                guids += (guids.empty() ? "" : ":") + *guid;
-                names += (names.empty() ? "" : ":") + std::string(document.sampleRow(sampleRow).name());
+            for (const std::string& guid : guidsOfInstrument[size_t(instrument)]) {
+                guids += (guids.empty() ? "" : ":") + guid;
+                names += (names.empty() ? "" : ":") + std::string(document.sampleRow(document.GetInstIndex(guid)).name());
             }
         }
         document.setInstrumentCell(row, InstrumentRow::Guids, guids);
@@ -172,20 +210,23 @@ void SF2ZoneLinker::docLinkSamplesToPresets(const SF2MassImportClass& bank, Docu
     }
 
     // Loop points and length of every new sample, counted in its library file's frames.
-    const size_t count = bank.samples.size();
     for (size_t m = 0; m < count; ++m) {
         if (progress)
             progress("Analyzing loop points… " + std::to_string(m) + "/" + std::to_string(count - 1));
-        const std::string* guid = guidOf(int32_t(m));
-        const SampleSettingsPtr record = guid ? document.recordForGuid(*guid) : nullptr;
-        if (!record)
+        const std::string* created = createdGuid(int32_t(m));
+        if (!created)
             continue;
+        if (guidsOfSample[m].empty())
+            guidsOfSample[m].push_back(*created);
         const SF2BankSample& s = bank.samples[m];
         const int32_t rate = m < samples.libraryRate.size() ? samples.libraryRate[m] : 0;
         const double start = s.start;
-        record->loopStart = rescale(double(s.loopStart) - start, s.sampleRate, rate);
-        record->loopEnd = rescale(double(s.loopEnd) - start, s.sampleRate, rate);
-        record->numSampleFrames = rescale(double(s.end) - start, s.sampleRate, rate);
+        for (const std::string& guid : guidsOfSample[m]) {
+            const SampleSettingsPtr record = document.recordForGuid(guid);
+            record->loopStart = rescale(double(s.loopStart) - start, s.sampleRate, rate);
+            record->loopEnd = rescale(double(s.loopEnd) - start, s.sampleRate, rate);
+            record->numSampleFrames = rescale(double(s.end) - start, s.sampleRate, rate);
+        }
     }
     document.updateBuildState();
 }

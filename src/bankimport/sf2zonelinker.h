@@ -32,10 +32,13 @@ class SF2ZoneLinker {
 public:
     // The values of one instrument zone. A zone leaves unset what its instrument's global zone
     // gives, and that what the bank format takes by default: the whole keyboard, the sample
-    // header's original pitch, no loop.
+    // header's original pitch, no loop. A coarse tuning moves the root key the other way.
     struct Zone {
         int32_t sample = -1; // bank sample index, -1 for none
         int32_t low = -1, high = -1, root = -1, mode = -1;
+        // Tuning in semitones and cents: taken into the root key to the nearest semitone, since
+        // a document sample has no tuning of its own.
+        int32_t coarseTune = 0, fineTune = 0;
     };
 
     using Progress = std::function<void(const std::string&)>;

@@ -49,6 +49,8 @@ constexpr std::size_t kSamplePointBytes = 2;
 
 // Generator operators the zone linking reads.
 enum Generator : int32_t {
+    kCoarseTune = 51,
+    kFineTune = 52,
     kKeyRange = 43,
     kSampleID = 53,
     kSampleModes = 54,

@@ -81,9 +81,11 @@ TestBank zonesBank()
         // A global zone's key range and mode serve the zones that give none.
         {"Keys", {{-1, 10, 20, -1000, 1}, {0, 36, 48, 40, 3}, {1}, {2, -1, -1, -1000, 2}}},
         {"Pad", {{3, 0, 127, 72, 1}}},
+        // Plays Low once more as it is and once otherwise.
+        {"Layer", {{0, 36, 48, 40, 3}, {0, 60, 72, 40, 1}}},
     };
     // Preset 0 plays the second instrument, preset 1 the first.
-    bank.presets = {{"Pad Preset", 0, 5, 1}, {"Keys Preset", 0, 0, 0}};
+    bank.presets = {{"Pad Preset", 0, 5, 1}, {"Keys Preset", 0, 0, 0}, {"Layer", 1, 0, 2}};
     return bank;
 }
 
@@ -94,7 +96,7 @@ TEST(SF2DocumentImport, ZonesGiveTheSamplesTheirKeysLoopsAndInstruments)
     ImportFixture f;
     f.import(zonesBank());
     ASSERT_EQ(f.outcome.samplesAdded, 4);
-    ASSERT_EQ(f.document.instrumentCount(), 2);
+    ASSERT_EQ(f.document.instrumentCount(), 3);
 
     struct Expect {
         const char* file;
@@ -123,6 +125,17 @@ TEST(SF2DocumentImport, ZonesGiveTheSamplesTheirKeysLoopsAndInstruments)
         EXPECT_EQ(r->numSampleFrames, e.frames);
         EXPECT_EQ(r->sampleRate, e.rate);
     }
+    // A zone that plays a sample otherwise than an earlier zone gets a document sample of its
+    // own, on the same library file; a zone that plays it the same way shares it.
+    ASSERT_EQ(f.document.sampleRowCount(), 5);
+    const SampleSettingsPtr again = f.document.recordForRow(4);
+    EXPECT_EQ(f.document.sampleRow(4).name(), "Low.wav");
+    EXPECT_EQ(again->keyboardLow, 60);
+    EXPECT_EQ(again->loopEnabled, 1);
+    EXPECT_EQ(again->loopEnd, 300);
+    EXPECT_EQ(f.document.cell(2, InstrumentRow::Guids), f.record("Low.wav")->guid + ":" + again->guid);
+    EXPECT_EQ(f.document.cell(2, InstrumentRow::Files), "Low.wav:Low.wav");
+
     // Each instrument row holds what its preset plays, not the instrument of its own position.
     EXPECT_EQ(f.document.cell(0, InstrumentRow::Name), "Pad Preset");
     EXPECT_EQ(f.document.cell(0, InstrumentRow::Files), "Pad.wav");
