@@ -14,6 +14,7 @@
 #include "support/instpatchoracle.h"
 #include "support/instpatchsf2contents.h"
 #include "support/recordingbuildobserver.h"
+#include "support/riffbytes.h"
 #include "support/testpaths.h"
 
 #include <gtest/gtest.h>
@@ -90,9 +91,10 @@ protected:
     }
 
     // Imports the bank into `document` with the real conversion into the library.
-    SF2DocumentImport::Outcome importInto(SF2MassImportClass& bank, Document& document)
+    SF2DocumentImport::Outcome importInto(SF2MassImportClass& bank, Document& document,
+                                          const fs::path& file = kGeneralMidiBank)
     {
-        EXPECT_EQ(bank.ImportFile(kGeneralMidiBank), SF2MassImportClass::Outcome::Read);
+        EXPECT_EQ(bank.ImportFile(file), SF2MassImportClass::Outcome::Read);
         SF2DocumentImport::Environment env;
         env.libraryFolder = *fiLibraryFolder();
         // Samples of one name (up to the first ".") each get a library file of their own.
@@ -102,21 +104,24 @@ protected:
         return SF2DocumentImport::run(bank, document, env);
     }
 
+    void compareWithLibinstpatch(const fs::path& file);
+
     ScopedXdgHome home;
     int renamed = 0;
 };
 
 } // namespace
 
-TEST_F(GeneralMidiBankTest, ImportAgreesWithWhatLibinstpatchReads)
+// Imports `file` and compares the document with what libinstpatch reads from the same bank.
+void GeneralMidiBankTest::compareWithLibinstpatch(const fs::path& file)
 {
     SF2MassImportClass bank;
     Document doc;
-    const SF2DocumentImport::Outcome outcome = importInto(bank, doc);
+    const SF2DocumentImport::Outcome outcome = importInto(bank, doc, file);
     EXPECT_TRUE(outcome.skipped.empty()) << outcome.skipped.front();
     EXPECT_TRUE(bank.problems.empty());
 
-    const InstpatchSf2Contents oracle = readSf2WithInstpatch(kGeneralMidiBank);
+    const InstpatchSf2Contents oracle = readSf2WithInstpatch(file);
     ASSERT_TRUE(oracle.loaded);
     ASSERT_EQ(doc.instrumentCount(), int(oracle.presets.size()));
     // Every bank sample, and one more document sample for each further way a zone plays it.
@@ -149,6 +154,20 @@ TEST_F(GeneralMidiBankTest, ImportAgreesWithWhatLibinstpatchReads)
         }
     }
     EXPECT_GT(zones, 500);
+}
+
+TEST_F(GeneralMidiBankTest, ImportAgreesWithWhatLibinstpatchReads)
+{
+    compareWithLibinstpatch(kGeneralMidiBank);
+}
+
+TEST_F(GeneralMidiBankTest, ABankWrittenByLibinstpatchImportsAlike)
+{
+    const fs::path rewritten = artifactDir("bankimport") / "TimGM6mb by libinstpatch.sf2";
+    std::string message;
+    ASSERT_TRUE(rewriteSf2WithInstpatch(kGeneralMidiBank, rewritten, message)) << message;
+    ASSERT_NE(readFile(rewritten), readFile(kGeneralMidiBank));
+    compareWithLibinstpatch(rewritten);
 }
 TEST_F(GeneralMidiBankTest, TheBankBuiltBackPlaysAtThePitchAndLevelOfTheOriginal)
 {

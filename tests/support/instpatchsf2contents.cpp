@@ -118,4 +118,30 @@ InstpatchSf2Contents readSf2WithInstpatch(const std::filesystem::path& bank)
     return out;
 }
 
+bool rewriteSf2WithInstpatch(const std::filesystem::path& from, const std::filesystem::path& to,
+                             std::string& message)
+{
+    const InstpatchParse parse = parseWithInstpatch(from); // initialises the library
+    if (!parse.parsed) {
+        message = "libinstpatch can't read " + from.string();
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(g_mutex);
+    GError* err = nullptr;
+    IpatchFile* file = ipatch_file_identify_new(from.c_str(), &err);
+    GObject* object = file ? ipatch_convert_object_to_type(G_OBJECT(file), IPATCH_TYPE_SF2, &err) : nullptr;
+    if (file)
+        g_object_unref(file);
+    bool saved = false;
+    if (object) {
+        saved = ipatch_base_save_a_copy(IPATCH_BASE(object), to.c_str(), &err);
+        g_object_unref(object);
+    }
+    if (!saved)
+        message = err ? err->message : "libinstpatch could not save the bank";
+    if (err)
+        g_error_free(err);
+    return saved;
+}
+
 }
