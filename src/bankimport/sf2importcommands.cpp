@@ -2,9 +2,9 @@
 
 #include "app/app.h"
 #include "core/alerts.h"
-#include "docwindow/sfdocwindow.h"
 #include "document/document.h"
 #include "document/vnimportglobals.h"
+#include "docwindow/sfdocwindow.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -19,8 +19,8 @@ std::optional<fs::path> chooseWith(const sf2importcommands::Environment& env, bo
         return env.chooseBank();
     const QString filter = dlsToo ? QObject::tr("Sound banks (*.sf2 *.SF2 *.dls *.DLS);;All files (*)")
                                   : QObject::tr("SoundFont banks (*.sf2 *.SF2);;All files (*)");
-    const QString file =
-        QFileDialog::getOpenFileName(QApplication::activeWindow(), QObject::tr("Open SoundFont Bank"), QString(), filter);
+    const QString file = QFileDialog::getOpenFileName(QApplication::activeWindow(), QObject::tr("Open SoundFont Bank"),
+                                                      QString(), filter);
     if (file.isEmpty())
         return std::nullopt;
     return fs::path(file.toStdString());
@@ -77,8 +77,8 @@ SF2MassImportWindow* sf2importcommands::openBankAsDocument(App& app, const std::
         return nullptr;
     }
     if (!VNImportGlobals::BSFIGValidSoundFont(*file)) {
-        VNAlert("Stop", "The selected file does not appear to be a valid sound bank document.", "", "", "OK", "",
-                true, false);
+        VNAlert("Stop", "The selected file does not appear to be a valid sound bank document.", "", "", "OK", "", true,
+                false);
         return nullptr;
     }
     // The bank goes into an empty document: the front one when it is empty, unsaved and

@@ -8,8 +8,8 @@
 #include "core/importfilenaming.h"
 #include "core/numbertext.h"
 #include "core/vnglobals.h"
-#include "docwindow/sfdocwindow.h"
 #include "document/document.h"
+#include "docwindow/sfdocwindow.h"
 #include "platform/qt/qtwindowhandle.h"
 
 #include <QHeaderView>
@@ -54,7 +54,10 @@ QString number(double value)
 
 SF2MassImportWindow::SF2MassImportWindow(SFDocWindow* target, bool targetIsNew, Environment environment,
                                          QWidget* parent)
-    : QDialog(parent), docWindow(target), m_env(std::move(environment)), m_targetIsNew(target && targetIsNew),
+    : QDialog(parent),
+      docWindow(target),
+      m_env(std::move(environment)),
+      m_targetIsNew(target && targetIsNew),
       m_targetGiven(target != nullptr)
 {
     setObjectName("SF2MassImportWindow");
@@ -143,7 +146,8 @@ void SF2MassImportWindow::LoadSF2File(const fs::path& file)
         WarningBox(SF2MassImportClass::kInvalidMessage, platformqt::windowHandle(this));
         break;
     case SF2MassImportClass::Outcome::CannotOpen:
-        WarningBox("The SoundFont bank " + file.filename().string() + " could not be opened.", platformqt::windowHandle(this));
+        WarningBox("The SoundFont bank " + file.filename().string() + " could not be opened.",
+                   platformqt::windowHandle(this));
         break;
     case SF2MassImportClass::Outcome::NoFile:
         break;
@@ -203,7 +207,8 @@ void SF2MassImportWindow::ImportPBtn_Action()
     }
     SFDocWindow* target = targetDocument();
     if (!target) {
-        VNAlert("Stop", "The document for the SoundFont bank is no longer open.", "", "", "OK", "", false, false, platformqt::windowHandle(this));
+        VNAlert("Stop", "The document for the SoundFont bank is no longer open.", "", "", "OK", "", false, false,
+                platformqt::windowHandle(this));
         return;
     }
     const std::string name = SF2DocumentImport::documentName(theFile);

@@ -202,7 +202,8 @@ void SF2ZoneLinker::docLinkSamplesToPresets(const SF2MassImportClass& bank, Docu
                 continue;
             for (const std::string& guid : guidsOfInstrument[size_t(instrument)]) {
                 guids += (guids.empty() ? "" : ":") + guid;
-                names += (names.empty() ? "" : ":") + std::string(document.sampleRow(document.GetInstIndex(guid)).name());
+                names +=
+                    (names.empty() ? "" : ":") + std::string(document.sampleRow(document.GetInstIndex(guid)).name());
             }
         }
         document.setInstrumentCell(row, InstrumentRow::Guids, guids);

@@ -2,8 +2,8 @@
 // readers: what libinstpatch reads from the same bank, and how FluidSynth plays the original
 // beside the bank built back from the imported document.
 #include "bankimport/sf2documentimport.h"
-#include "banktransfer/soundfonttransfer.h"
 #include "bankreaders/sf2massimportclass.h"
+#include "banktransfer/soundfonttransfer.h"
 #include "core/folders.h"
 #include "document/document.h"
 #include "document/guidlist.h"

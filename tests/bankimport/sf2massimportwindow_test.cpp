@@ -2,8 +2,8 @@
 
 #include "core/folders.h"
 #include "core/privatetempdir.h"
-#include "docwindow/sfdocwindow.h"
 #include "document/document.h"
+#include "docwindow/sfdocwindow.h"
 #include "platform/resourcestore.h"
 #include "platform/services.h"
 #include "support/sf2readback.h"

@@ -118,8 +118,7 @@ InstpatchSf2Contents readSf2WithInstpatch(const std::filesystem::path& bank)
     return out;
 }
 
-bool rewriteSf2WithInstpatch(const std::filesystem::path& from, const std::filesystem::path& to,
-                             std::string& message)
+bool rewriteSf2WithInstpatch(const std::filesystem::path& from, const std::filesystem::path& to, std::string& message)
 {
     const InstpatchParse parse = parseWithInstpatch(from); // initialises the library
     if (!parse.parsed) {
