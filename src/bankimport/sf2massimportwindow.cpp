@@ -82,13 +82,14 @@ SF2MassImportWindow::SF2MassImportWindow(SFDocWindow* target, bool targetIsNew, 
     instListbox->setGeometry(12, kListTop, 219, 337);
     smplListBox = makeList(this, "smplListBox", 10);
     smplListBox->setGeometry(243, kListTop, 350, 337);
-    // smplListBox_Open: the two headings; only the name and the rate are shown.
-    smplListBox->setHeaderLabels({tr("Sample"), "", "", "", "", tr("Sample Rate")});
+    // smplListBox_Open: the two headings; only the name (three quarters) and the rate are shown.
+    smplListBox->headerItem()->setText(0, tr("Sample"));
+    smplListBox->headerItem()->setText(5, tr("Sample Rate"));
     for (int c = 1; c < 10; ++c)
         smplListBox->setColumnHidden(c, c != 5);
     smplListBox->header()->setStretchLastSection(false);
-    smplListBox->setColumnWidth(0, 250);
-    smplListBox->setColumnWidth(5, 80);
+    smplListBox->setColumnWidth(0, 240);
+    smplListBox->setColumnWidth(5, 90);
     for (int c = 1; c < 10; ++c)
         instListbox->setColumnHidden(c, true);
 
