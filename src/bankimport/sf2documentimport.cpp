@@ -26,12 +26,6 @@ bool endsWithSf2(const std::string& name)
     return tail == ".sf2";
 }
 
-void replaceAll(std::string& text, const std::string& what, const std::string& with)
-{
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-        text.replace(at, what.size(), with);
-}
-
 int32_t convertWithFFmpeg(const fs::path& source, const fs::path& target, int32_t rate)
 {
     const auto movie = AudioMovie::open(source);
