@@ -363,7 +363,7 @@ public:
     // (a stereo AIFF or WAV source is split), each added to the document when asked, or with the
     // bundle's keys when one is given; quiet leaves out the "Importing" line of the sheet.
     virtual void ImportSingleSample(const std::filesystem::path& /*file*/, bool /*addToDocument*/,
-                                    bool /*auditLibrary*/, SampleAutomationBundlePtr /*bundle*/, bool /*quiet*/)
+                                    bool /*auditLibrary*/, const SampleAutomationBundlePtr& /*bundle*/, bool /*quiet*/)
     {
     }
 };
