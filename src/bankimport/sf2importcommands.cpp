@@ -56,7 +56,7 @@ SF2MassImportWindow* openWindow(App& app, SFDocWindow* target, bool targetIsNew,
 
 } // namespace
 
-void sf2importcommands::install(App& app, Environment environment)
+void sf2importcommands::install(App& app, const Environment& environment)
 {
     app.openBankAsDocument = [&app, environment] {
         openBankAsDocument(app, chooseWith(environment, true), environment);

@@ -22,7 +22,7 @@ struct Environment {
 };
 
 // Puts both commands into the application's hooks.
-void install(App& app, Environment environment = {});
+void install(App& app, const Environment& environment = {});
 
 // The commands with the file already chosen (none: the dialog was cancelled). Each returns the
 // import window it opened, or null.

@@ -309,7 +309,9 @@ void SF2MassImportClass::ParseSHDR(const std::vector<uint8_t>& data)
         s.loopEnd = le32(r + kSampleLoopEndAt);
         s.sampleRate = le32(r + kSampleRateAt);
         s.originalPitch = r[kSampleOriginalPitchAt];
-        s.pitchCorrection = int8_t(r[kSamplePitchCorrectionAt]);
+        // A signed byte of cents.
+        const uint8_t correction = r[kSamplePitchCorrectionAt];
+        s.pitchCorrection = correction < 128 ? int32_t(correction) : int32_t(correction) - 256;
         s.sampleLink = le16(r + kSampleLinkAt);
         s.sampleType = le16(r + kSampleTypeAt);
         samples.push_back(std::move(s));
