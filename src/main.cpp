@@ -7,6 +7,7 @@
 #include "audition/auditioncontroller.h"
 #include "bankbuild/buildcontroller.h"
 #include "bankimport/dlsimportwindow.h"
+#include "bankimport/sf2importcommands.h"
 #include "bankimport/sf2importwindow.h"
 #include "core/vnglobals.h"
 #include "docfiles/docfiles.h"
@@ -133,6 +134,12 @@ int main(int argc, char** argv)
     files.openDLSImport = [](const std::filesystem::path& bank) { DLSImportWindow::open(bank); };
     docfiles::install(app, std::move(files));
     PrefsWindow::install(app);
+    sf2importcommands::Environment sf2Import;
+    sf2Import.openDLSImport = [](const std::filesystem::path& bank) {
+        if (const auto& open = DocFilesEnvironment::current().openDLSImport)
+            open(bank);
+    };
+    sf2importcommands::install(app, sf2Import);
     std::vector<std::filesystem::path> launchDocuments;
     for (const QString& d : documents)
         launchDocuments.emplace_back(d.toStdString());

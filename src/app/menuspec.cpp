@@ -32,6 +32,8 @@ std::vector<MenuSpec> build()
                      false,
                      {item("FileNewSoundFont", "New", "Cmd+N", false),
                       item("FileOpen", "Open…", "Cmd+O", false),
+                      item("FileOpenSoundfont", "Open SoundFont Bank as Document…", "", true),
+                      item("FileImportSoundFont", "Import SoundFont Bank into Document…", "", true),
                       {"FileOpenRecent", "Open Recent", "", true, K::Submenu, {}},
                       item("FileClose", "Close", "Cmd+W", false),
                       item("FileSaveDocument", "Save", "Cmd+S", false),

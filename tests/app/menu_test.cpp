@@ -50,6 +50,8 @@ TEST(MenuBar, MenusItemsCaptionsAndShortcutsAsDesigned)
     };
     const Row rows[] = {
         {"FileOpen", "Open…", "Ctrl+O", false},
+        {"FileOpenSoundfont", "Open SoundFont Bank as Document…", "", true},
+        {"FileImportSoundFont", "Import SoundFont Bank into Document…", "", true},
         {"FileSaveAs", "Save As…", "Ctrl+Shift+S", false},
         {"FileBuildSoundBank", "Build Sound Bank...", "Ctrl+B", false},
         {"ExportTabDelimited", "Tab-Delimited Text…", "", true},

@@ -1,0 +1,235 @@
+#include "bankimport/sf2documentimport.h"
+#include "bankimport/sf2zonelinker.h"
+#include "bankreaders/sf2massimportclass.h"
+#include "document/document.h"
+
+#include "support/sf2testbank.h"
+#include "support/testpaths.h"
+
+#include <gtest/gtest.h>
+
+using namespace testsupport;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The import of a bank into a document with the conversion replaced by a copy, so the run is
+// checked on its own; the real conversion is checked by the oracle tests.
+struct ImportFixture {
+    TempDir home;
+    fs::path library = home / "Library";
+    SF2MassImportClass bank;
+    Document document;
+    std::vector<std::string> asked;
+    std::string answer;
+    SF2DocumentImport::Outcome outcome;
+
+    ImportFixture() { fs::create_directories(library); }
+
+    SF2DocumentImport::Environment environment()
+    {
+        SF2DocumentImport::Environment env;
+        env.libraryFolder = library;
+        env.convert = [](const fs::path& from, const fs::path& to, int32_t) { return fs::copy_file(from, to) ? 0 : 6; };
+        env.chooseOtherName = [this](const std::string& taken) {
+            asked.push_back(taken);
+            return answer;
+        };
+        return env;
+    }
+
+    void import(const std::string& bytes)
+    {
+        const fs::path file = home / "Bank.sf2";
+        writeFile(file, bytes);
+        ASSERT_EQ(bank.ImportFile(file), SF2MassImportClass::Outcome::Read);
+        outcome = SF2DocumentImport::run(bank, document, environment());
+    }
+    void import(const TestBank& testBank) { import(testBankBytes(testBank)); }
+
+    SampleSettingsPtr record(const std::string& libraryName) const
+    {
+        for (int r = 0; r < document.sampleRowCount(); ++r)
+            if (document.sampleRow(r).name() == libraryName)
+                return document.recordForRow(r);
+        return nullptr;
+    }
+    std::string cells(const std::string& libraryName) const
+    {
+        for (int r = 0; r < document.sampleRowCount(); ++r)
+            if (document.sampleRow(r).name() == libraryName) {
+                const SampleRow& row = document.sampleRow(r);
+                return std::string(row.cell(1)) + "/" + std::string(row.cell(2)) + "/" + std::string(row.cell(3));
+            }
+        return "missing";
+    }
+};
+
+std::vector<int16_t> points(size_t n)
+{
+    return std::vector<int16_t>(n, 100);
+}
+
+TestBank zonesBank()
+{
+    TestBank bank;
+    bank.samples = {{"Low", points(400), 44100, 48, 100, 300},
+                    {"Mid", points(200), 22050, 64, 20, 180},
+                    {"High", points(100), 44100, 255, 0, 0},
+                    {"Pad", points(100), 44100, 70, 10, 90}};
+    bank.instruments = {
+        // A global zone's key range and mode serve the zones that give none.
+        {"Keys", {{-1, 10, 20, -1000, 1}, {0, 36, 48, 40, 3}, {1}, {2, -1, -1, -1000, 2}}},
+        {"Pad", {{3, 0, 127, 72, 1}}},
+        // Plays Low once more as it is and once otherwise.
+        {"Layer", {{0, 36, 48, 40, 3}, {0, 60, 72, 40, 1}}},
+    };
+    // Preset 0 plays the second instrument, preset 1 the first.
+    bank.presets = {{"Pad Preset", 0, 5, 1}, {"Keys Preset", 0, 0, 0}, {"Layer", 1, 0, 2}};
+    return bank;
+}
+
+} // namespace
+
+TEST(SF2DocumentImport, ZonesGiveTheSamplesTheirKeysLoopsAndInstruments)
+{
+    ImportFixture f;
+    f.import(zonesBank());
+    ASSERT_EQ(f.outcome.samplesAdded, 4);
+    ASSERT_EQ(f.document.instrumentCount(), 3);
+
+    struct Expect {
+        const char* file;
+        const char* keys; // low/base/high cells
+        int32_t loop;
+        double loopStart, loopEnd, frames;
+        int32_t rate;
+    };
+    const Expect table[] = {
+        {"Low.wav", "36/40/48", 3, 100, 300, 400, 44100},
+        {"Mid.wav", "10/64/20", 1, 20, 180, 200, 22050}, // global zone's range and mode, header's pitch
+        {"High.wav", "10/60/20", 0, 0, 0, 100, 44100},   // unpitched header: 60; mode 2 does not loop
+        {"Pad.wav", "0/72/127", 1, 10, 90, 100, 44100},
+    };
+    for (const Expect& e : table) {
+        SCOPED_TRACE(e.file);
+        const SampleSettingsPtr r = f.record(e.file);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(f.cells(e.file), e.keys);
+        EXPECT_EQ(std::to_string(r->keyboardLow) + "/" + std::to_string(r->keyboardBase) + "/" +
+                      std::to_string(r->keyboardHigh),
+                  e.keys);
+        EXPECT_EQ(r->loopEnabled, e.loop);
+        EXPECT_EQ(r->loopStart, e.loopStart);
+        EXPECT_EQ(r->loopEnd, e.loopEnd);
+        EXPECT_EQ(r->numSampleFrames, e.frames);
+        EXPECT_EQ(r->sampleRate, e.rate);
+    }
+    // A zone that plays a sample otherwise than an earlier zone gets a document sample of its
+    // own, on the same library file; a zone that plays it the same way shares it.
+    ASSERT_EQ(f.document.sampleRowCount(), 5);
+    const SampleSettingsPtr again = f.document.recordForRow(4);
+    EXPECT_EQ(f.document.sampleRow(4).name(), "Low.wav");
+    EXPECT_EQ(again->keyboardLow, 60);
+    EXPECT_EQ(again->loopEnabled, 1);
+    EXPECT_EQ(again->loopEnd, 300);
+    EXPECT_EQ(f.document.cell(2, InstrumentRow::Guids), f.record("Low.wav")->guid + ":" + again->guid);
+    EXPECT_EQ(f.document.cell(2, InstrumentRow::Files), "Low.wav:Low.wav");
+
+    // Each instrument row holds what its preset plays, not the instrument of its own position.
+    EXPECT_EQ(f.document.cell(0, InstrumentRow::Name), "Pad Preset");
+    EXPECT_EQ(f.document.cell(0, InstrumentRow::Files), "Pad.wav");
+    EXPECT_EQ(f.document.cell(0, InstrumentRow::Preset), "5");
+    EXPECT_EQ(f.document.cell(1, InstrumentRow::Files), "Low.wav:Mid.wav:High.wav");
+    EXPECT_EQ(f.document.cell(1, InstrumentRow::Guids),
+              f.record("Low.wav")->guid + ":" + f.record("Mid.wav")->guid + ":" + f.record("High.wav")->guid);
+    EXPECT_TRUE(f.document.dirty());
+    EXPECT_TRUE(f.document.timetobuild());
+}
+
+TEST(SF2DocumentImport, ASkippedSampleShiftsNoOtherAndEarlierRowsStayAsTheyWere)
+{
+    ImportFixture f;
+    // The document already holds a sample and an instrument of its own.
+    Document::NewSample own;
+    own.sampleName = "Own.wav";
+    own.lowKey = "1", own.baseKey = "2", own.highKey = "3";
+    f.document.AddSampleToDoc(own);
+    const std::string ownGuid = f.document.SamplesSettings().back()->guid;
+    f.document.CreateNewPresetFull("Own", 0, 0, ownGuid, "Own.wav");
+
+    auto chunks = testBankChunks(zonesBank());
+    chunks["shdr"].replace(24, 4, le32(9'999'999)); // sample 0 ends past the sample data
+    f.import(assembleTestBank(chunks));
+
+    EXPECT_EQ(f.outcome.samplesAdded, 3);
+    ASSERT_EQ(f.outcome.skipped.size(), 1u);
+    EXPECT_FALSE(f.record("Low.wav"));
+    EXPECT_EQ(f.cells("Mid.wav"), "10/64/20");
+    EXPECT_EQ(f.record("Mid.wav")->loopEnd, 180);
+    EXPECT_EQ(f.document.cell(2, InstrumentRow::Files), "Mid.wav:High.wav");
+
+    EXPECT_EQ(f.cells("Own.wav"), "1/2/3");
+    EXPECT_EQ(f.record("Own.wav")->numSampleFrames, 0);
+    EXPECT_EQ(f.document.cell(0, InstrumentRow::Guids), ownGuid);
+}
+
+TEST(SF2DocumentImport, ATakenLibraryNameIsAskedAboutOnce)
+{
+    ImportFixture f;
+    writeFile(f.library / "Low.wav", "taken");
+    f.answer = ""; // skip
+    TestBank bank = zonesBank();
+    f.import(bank);
+    EXPECT_EQ(f.asked, (std::vector<std::string>{"Low.wav"}));
+    EXPECT_EQ(readFile(f.library / "Low.wav"), "taken");
+    EXPECT_EQ(f.outcome.samplesAdded, 3);
+
+    ImportFixture g;
+    writeFile(g.library / "Low.wav", "taken");
+    g.answer = "Low2.wav";
+    g.import(bank);
+    EXPECT_TRUE(g.record("Low2.wav"));
+    EXPECT_EQ(g.cells("Low2.wav"), "36/40/48");
+}
+
+TEST(SF2DocumentImport, ADamagedBankLinksNothingOutsideTheDocument)
+{
+    // Zones whose sample IDs, bag and generator indexes point past every table.
+    auto chunks = testBankChunks(zonesBank());
+    chunks["igen"].replace(2, 2, le16(0xFFFF));                   // a key range of 255..255
+    chunks["igen"] += le16(53) + le16(40000) + std::string(4, 0); // a sample ID past the samples
+    chunks["ibag"].replace(4, 2, le16(9000));                     // a zone's generators past the list
+    chunks["pgen"].replace(2, 2, le16(7));                        // a preset playing no instrument
+    ImportFixture f;
+    f.import(assembleTestBank(chunks));
+    EXPECT_EQ(f.outcome.samplesAdded, 4);
+    EXPECT_EQ(f.document.cell(0, InstrumentRow::Guids), "");
+}
+
+TEST(SF2DocumentImport, NamesOfDocumentsAndLibraryFiles)
+{
+    const std::pair<const char*, const char*> documents[] = {
+        {"Piano.sf2", "Piano [NEW]"},   {"Strings.SF2", "Strings [NEW]"}, {"Mixed.Sf2", "Mixed [NEW]"},
+        {"a.sf2.sf2", "a [NEW] [NEW]"}, {"Strings", "Strings"},           {"bank.sf2.bak", "bank.sf2.bak"},
+    };
+    for (const auto& [file, name] : documents)
+        EXPECT_EQ(SF2DocumentImport::documentName(fs::path("/x") / file), name) << file;
+
+    const std::tuple<const char*, size_t, const char*> files[] = {
+        {"Flute 1.2", 0, "Flute 1.wav"}, {"a/b", 0, "a-b.wav"},     {"", 2, "Sample 3.wav"},
+        {".hidden", 4, "Sample 5.wav"},  {"  ", 0, "Sample 1.wav"}, {"..", 0, "Sample 1.wav"},
+    };
+    for (const auto& [sample, index, file] : files)
+        EXPECT_EQ(SF2DocumentImport::libraryFileName(sample, index), file) << sample;
+}
+
+TEST(SF2ZoneLinker, PositionsFollowAConvertedRate)
+{
+    EXPECT_EQ(SF2ZoneLinker::rescale(1000, 22050, 44100), 2000);
+    EXPECT_EQ(SF2ZoneLinker::rescale(1000, 44100, 44100), 1000);
+    EXPECT_EQ(SF2ZoneLinker::rescale(-1000, 32000, 44100), -1378);
+    EXPECT_EQ(SF2ZoneLinker::rescale(7, 0, 44100), 7);
+    EXPECT_EQ(SF2DocumentImport::libraryRate(22050), 22050);
+    EXPECT_EQ(SF2DocumentImport::libraryRate(4'000'000), 44100);
+}

@@ -1,0 +1,202 @@
+#include "bankimport/sf2massimportwindow.h"
+
+#include "core/folders.h"
+#include "core/privatetempdir.h"
+#include "document/document.h"
+#include "docwindow/sfdocwindow.h"
+#include "platform/resourcestore.h"
+#include "platform/services.h"
+#include "support/sf2readback.h"
+#include "support/sf2testbank.h"
+#include "support/testpaths.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace testsupport;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ImportWindowTest : public ::testing::Test {
+protected:
+    ImportWindowTest() : services(platform::Services{.alertPresenter = alerts}) {}
+
+    std::unique_ptr<SFDocWindow> makeDocument()
+    {
+        SFDocWindow::Environment env;
+        env.libraryFolder = library;
+        env.resourcesFolder = resources.path();
+        return std::make_unique<SFDocWindow>(std::make_unique<Document>(), std::move(env));
+    }
+    fs::path bankFile(const std::string& name, const std::string& bytes)
+    {
+        const fs::path file = home.root() / name;
+        writeFile(file, bytes);
+        return file;
+    }
+    std::vector<std::string> alertTexts() const
+    {
+        std::vector<std::string> out;
+        for (const auto& e : alerts->events())
+            out.push_back(e.kind == "warning" ? e.text : e.request.message);
+        return out;
+    }
+    static TestBank smallBank()
+    {
+        TestBank bank;
+        std::vector<int16_t> wave(2000);
+        for (size_t i = 0; i < wave.size(); ++i)
+            wave[i] = int16_t(8000 * ((i / 25) % 2 ? 1 : -1));
+        bank.samples = {{"Square", wave, 22050, 57, 100, 1900}, {"Square Hi", wave, 44100, 69, 0, 2000}};
+        bank.instruments = {{"Square", {{0, 0, 63, -1000, 1}, {1, 64, 127, -1000, 1}}}};
+        bank.presets = {{"Square Lead", 0, 80, 0}};
+        return bank;
+    }
+
+    ScopedXdgHome home;
+    TempDir resources;
+    fs::path library = *fiLibraryFolder();
+    std::shared_ptr<platform::FakeAlertPresenter> alerts = std::make_shared<platform::FakeAlertPresenter>();
+    platform::ScopedServices services;
+};
+
+size_t wavFilesIn(const fs::path& folder)
+{
+    size_t n = 0;
+    for (const auto& e : fs::directory_iterator(folder))
+        n += e.path().extension() == ".wav";
+    return n;
+}
+
+} // namespace
+
+TEST_F(ImportWindowTest, ImportFillsTheDocumentMadeForItAndNamesIt)
+{
+    auto made = makeDocument();
+    SF2MassImportWindow::Environment env;
+    int asked = 0;
+    env.newDocument = [&] {
+        ++asked;
+        return made.get();
+    };
+    QPointer<SF2MassImportWindow> window = new SF2MassImportWindow(nullptr, false, env);
+    window->show();
+    window->LoadSF2File(bankFile("Squares.SF2", testBankBytes(smallBank())));
+    EXPECT_EQ(window->windowTitle(), "Importing Squares.SF2...");
+    ASSERT_EQ(window->smplListBox->topLevelItemCount(), 2);
+    EXPECT_EQ(window->smplListBox->topLevelItem(0)->text(5), "22050");
+    ASSERT_EQ(window->instListbox->topLevelItemCount(), 1);
+    EXPECT_EQ(window->instListbox->topLevelItem(0)->text(0), "Square Lead");
+
+    const size_t tempWavesBefore = wavFilesIn(PrivateTempDir::process().path());
+    window->ImportPBtn_Action();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(alertTexts().empty()) << alertTexts().front();
+
+    const Document& doc = made->document();
+    EXPECT_EQ(doc.title(), "Squares [NEW]");
+    EXPECT_TRUE(made->windowTitle().startsWith("Document Editor : Squares [NEW]"));
+    ASSERT_EQ(doc.sampleRowCount(), 2);
+    EXPECT_EQ(doc.sampleRow(0).name(), "Square.wav");
+    EXPECT_EQ(doc.cell(0, InstrumentRow::Files), "Square.wav:Square Hi.wav");
+    EXPECT_EQ(doc.cell(0, InstrumentRow::Preset), "80");
+    const SampleSettingsPtr low = doc.recordForRow(0);
+    EXPECT_EQ(low->sampleRate, 22050); // the bank's rate is kept: the loop stays on its points
+    EXPECT_EQ(low->numSampleFrames, 2000);
+    EXPECT_EQ(low->loopStart, 100);
+    EXPECT_EQ(low->keyboardBase, 57);
+    EXPECT_TRUE(doc.dirty());
+
+    // Converted into the library at the bank's rate, marked as a library file.
+    const std::string wav = readFile(library / "Square.wav");
+    ASSERT_GE(wav.size(), 44u);
+    EXPECT_EQ(u32At(wav, 24), 22050u);
+    EXPECT_EQ(platform::ResourceStore::finderInfo(library / "Square.wav").creator, "zLGb");
+    // The temporary files are gone, and so is the import window.
+    EXPECT_EQ(wavFilesIn(PrivateTempDir::process().path()), tempWavesBefore);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(ImportWindowTest, TheUsersDocumentIsNeitherRenamedNorClosed)
+{
+    auto users = makeDocument();
+    users->document().setTitle("My Songs");
+    users->show();
+    SF2MassImportWindow::Environment env;
+    env.newDocument = [] { return nullptr; };
+
+    // A bank without presets: nothing to import, the user's document stays open as it was.
+    TestBank noPresets = smallBank();
+    noPresets.presets.clear();
+    auto* window = new SF2MassImportWindow(users.get(), false, env);
+    window->LoadSF2File(bankFile("Empty.sf2", testBankBytes(noPresets)));
+    window->ImportPBtn_Action();
+    EXPECT_EQ(users->document().title(), "My Songs");
+    EXPECT_TRUE(users->isVisible());
+    ASSERT_EQ(alertTexts().size(), 1u);
+    EXPECT_NE(alertTexts()[0].find("nothing to import"), std::string::npos);
+    window->close();
+
+    // The target stays the one the window opened for, whichever window is in front meanwhile.
+    auto other = makeDocument();
+    auto* second = new SF2MassImportWindow(users.get(), false, env);
+    second->LoadSF2File(bankFile("Squares.sf2", testBankBytes(smallBank())));
+    other->show();
+    other->raise();
+    other->activateWindow();
+    second->ImportPBtn_Action();
+    EXPECT_EQ(users->document().sampleRowCount(), 2);
+    EXPECT_EQ(other->document().sampleRowCount(), 0);
+    EXPECT_EQ(users->document().title(), "My Songs");
+}
+
+TEST_F(ImportWindowTest, ADocumentMadeForAnEmptyBankIsClosedAgain)
+{
+    auto made = makeDocument();
+    made->show();
+    TestBank noSamples = smallBank();
+    noSamples.samples.clear();
+    noSamples.instruments.clear();
+    auto* window = new SF2MassImportWindow(made.get(), true, {});
+    window->LoadSF2File(bankFile("Hollow.sf2", testBankBytes(noSamples)));
+    window->ImportPBtn_Action();
+    EXPECT_FALSE(made->isVisible());
+    EXPECT_EQ(made->document().title(), "Hollow [NEW]");
+    window->close();
+}
+
+TEST_F(ImportWindowTest, BadBanksAreToldAboutNotThrown)
+{
+    auto* window = new SF2MassImportWindow(nullptr, false, {});
+    window->LoadSF2File(bankFile("fake.sf2", "RIFF\x04\0\0\0WAVE"));
+    EXPECT_EQ(alertTexts(), (std::vector<std::string>{"Invalid SoundFont file"}));
+    EXPECT_EQ(window->smplListBox->topLevelItemCount(), 0);
+    window->close();
+
+    auto chunks = testBankChunks(smallBank());
+    chunks["shdr"].replace(24, 4, le32(123456)); // the first sample ends past the sample data
+    auto* damaged = new SF2MassImportWindow(nullptr, false, {});
+    damaged->LoadSF2File(bankFile("damaged.sf2", assembleTestBank(chunks)));
+    EXPECT_EQ(damaged->smplListBox->topLevelItemCount(), 2);
+    damaged->close();
+}
+
+TEST_F(ImportWindowTest, GrowsOnlyInHeightWithTheButtonsAtTheBottom)
+{
+    SF2MassImportWindow window(nullptr, false, {});
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    window.show();
+    window.resize(900, 637);
+    EXPECT_EQ(window.width(), SF2MassImportWindow::kWidth);
+    EXPECT_EQ(window.height(), 637);
+    EXPECT_EQ(window.ImportPBtn->geometry(), QRect(524, 597, 69, 20));
+    EXPECT_EQ(window.smplListBox->height(), 537);
+    EXPECT_EQ(window.progressText->y(), 397);
+}
