@@ -495,7 +495,7 @@ void SampleListController::trackArrowKeys()
 void SampleListController::noteArrowKey(QEvent* event)
 {
     if (event->type() == QEvent::FocusOut) {
-        // The release would go to the list that takes the focus.
+        // The release would go to the control that takes the focus.
         m_downArrowHeld = false;
         m_upArrowHeld = false;
         return;
