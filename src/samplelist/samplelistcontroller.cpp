@@ -125,6 +125,7 @@ void SampleListController::setDirtyAndMark()
 void SampleListController::SamplesLBox_GotFocus()
 {
     HandlerGuard::run(label("GotFocus"), [this] {
+        trackArrowKeys();
         w.state.smplListBoxHasFocus = true;
         w.state.instListBoxHasFocus = false;
         w.state.libraryHasFocus = false;
@@ -293,9 +294,8 @@ bool SampleListController::SamplesLBox_KeyDown(const QString& key)
     VNLogAction("SFDocWindow Control: SamplesLBox: KeyDown");
     bool handled = false;
     HandlerGuard::run(label("KeyDown"), [&] {
-        if (key.isEmpty())
-            return;
-        const ushort code = key.at(0).unicode();
+        // The arrows give no text; what they do depends on which is held, not on the key's text.
+        const ushort code = key.isEmpty() ? 0 : key.at(0).unicode();
         if (code == 9) {
             if (shift()) {
                 w.InstrumentsLBox->setFocus(Qt::TabFocusReason);
@@ -313,18 +313,33 @@ bool SampleListController::SamplesLBox_KeyDown(const QString& key)
         if (code == 8) {
             RemoveSample();
             setDirtyAndMark();
-            return;
         }
         if (code == 13 || code == 3) {
             if (w.ToolbarEditSample && w.ToolbarEditSample->isEnabled()) {
                 w.handlers.sampleEditor->EditSample();
                 handled = true;
+                return;
             }
+        }
+        const QList<int> selected = w.SamplesLBox->selectedRows();
+        const int index = selected.isEmpty() ? -1 : selected.front();
+        if (m_downArrowHeld && index <= doc().sampleRowCount() - 2) {
+            selectOnly(index + 1);
+            handled = true;
             return;
         }
-        // Type to select: the first sample whose name begins with the key, brought to the top.
+        if (m_upArrowHeld && index > 0) {
+            selectOnly(index - 1);
+            handled = true;
+            return;
+        }
+        // Type to select: the first sample whose name begins with the typed character, brought
+        // to the top. The list's own key handling runs as well.
+        if (code < 32 || code == 127)
+            return;
+        const std::string typed = key.left(key.at(0).isHighSurrogate() ? 2 : 1).toStdString();
         for (int row = 0; row < doc().sampleRowCount(); ++row) {
-            if (asciicase::startsWith(doc().sampleRow(row).name(), key.left(1).toStdString())) {
+            if (asciicase::startsWith(doc().sampleRow(row).name(), typed)) {
                 selectOnly(row);
                 w.SamplesLBox->scrollTo(w.SamplesLBox->model()->index(row, 0), QAbstractItemView::PositionAtTop);
                 break;
@@ -467,8 +482,47 @@ void SampleListController::endEditing()
     m_committing = false;
 }
 
+void SampleListController::trackArrowKeys()
+{
+    // Keys reach the list only while it holds the focus, so watching from its first focus on
+    // sees every press and release.
+    if (m_tracksArrowKeys)
+        return;
+    m_tracksArrowKeys = true;
+    w.SamplesLBox->installEventFilter(this);
+}
+
+void SampleListController::noteArrowKey(QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        // The release would go to the control that takes the focus.
+        m_downArrowHeld = false;
+        m_upArrowHeld = false;
+        return;
+    }
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->isAutoRepeat())
+        return;
+    const bool held = event->type() == QEvent::KeyPress;
+    if (key->key() == Qt::Key_Down)
+        m_downArrowHeld = held;
+    else if (key->key() == Qt::Key_Up)
+        m_upArrowHeld = held;
+}
+
 bool SampleListController::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == w.SamplesLBox) {
+        noteArrowKey(event);
+        // Tab and Shift-Tab would move the focus along the window's chain before the list sees them.
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+                return SamplesLBox_KeyDown(QStringLiteral("\t"));
+        }
+    }
     if (watched == m_editor.data()) {
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);

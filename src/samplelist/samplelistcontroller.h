@@ -106,6 +106,9 @@ private:
     // The marks of both lists, as this controller keeps them, handed to the lists' models.
     void showMarks();
     void clearMarks();
+    // Which arrow keys are held down, followed from the list's own press and release events.
+    void trackArrowKeys();
+    void noteArrowKey(QEvent* event);
 
     SFDocWindow& w;
     bool m_attached = false;
@@ -117,4 +120,7 @@ private:
     // instruments are marked in the instrument list (empty: none).
     std::unordered_set<std::string> m_markedSamples;
     std::string m_markedInstrumentGuid;
+    bool m_tracksArrowKeys = false;
+    bool m_downArrowHeld = false;
+    bool m_upArrowHeld = false;
 };

@@ -38,6 +38,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -383,6 +385,111 @@ TEST_F(SampleListWindowTest, KeysAndTheContextMenu)
     EXPECT_FALSE(c.SamplesLBox_KeyDown("\b"));
     EXPECT_EQ(guidsOf(w.document()), (std::vector<std::string>{"Banana"}));
     EXPECT_TRUE(w.document().dirty());
+}
+
+// The list takes the focus as a click or Tab would give it; from then on it follows its keys.
+void focusSampleList(SFDocWindow& w)
+{
+    QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
+    QApplication::sendEvent(w.SamplesLBox, &in);
+}
+
+// Holds an arrow down or lets it go, as the list's key events tell it; the list's own key handling
+// is kept out so that what the key handler answers can be read on its own.
+void arrow(SampleListController& c, SFDocWindow& w, Qt::Key key, bool down)
+{
+    QKeyEvent event(down ? QEvent::KeyPress : QEvent::KeyRelease, key, Qt::NoModifier);
+    static_cast<QObject&>(c).eventFilter(w.SamplesLBox, &event);
+}
+
+TEST_F(SampleListWindowTest, TheArrowHeldDownMovesTheSelectionOrLeavesTheKeyToTheList)
+{
+    struct Case {
+        const char* what;
+        std::optional<Qt::Key> held;
+        QString key; // the arrows give no text
+        std::vector<int> before;
+        bool handled;
+        QList<int> after;
+    };
+    const Case cases[] = {
+        {"down to the next row", Qt::Key_Down, "", {1}, true, {2}},
+        {"down on the last row", Qt::Key_Down, "", {3}, false, {3}},
+        {"down with none selected", Qt::Key_Down, "", {}, true, {0}},
+        {"down from several rows", Qt::Key_Down, "", {0, 2}, true, {1}},
+        {"up to the row above", Qt::Key_Up, "", {2}, true, {1}},
+        {"up on the first row", Qt::Key_Up, "", {0}, false, {0}},
+        {"up with none selected", Qt::Key_Up, "", {}, false, {}},
+        {"up from several rows", Qt::Key_Up, "", {1, 3}, true, {0}},
+        {"a letter with down held", Qt::Key_Down, "c", {0}, true, {1}},
+        {"a letter with up held", Qt::Key_Up, "a", {3}, true, {2}},
+        {"a letter with down held on the last row", Qt::Key_Down, "a", {3}, false, {0}},
+        {"return with editing off and down held", Qt::Key_Down, "\r", {1}, true, {2}},
+        {"a letter in the other case", std::nullopt, "B", {}, false, {1}},
+        {"a letter that begins no name", std::nullopt, "z", {2}, false, {2}},
+        {"a key with no text and no arrow", std::nullopt, "", {2}, false, {2}},
+    };
+    for (const Case& k : cases) {
+        SFDocWindow& w = open(documentWith({"apple", "Banana", "berry", "cherry"}, {}));
+        SampleListController& c = controller(w);
+        focusSampleList(w);
+        selectSamples(w, k.before);
+        w.ToolbarEditSample->setEnabled(false);
+        if (k.held)
+            arrow(c, w, *k.held, true);
+        EXPECT_EQ(c.SamplesLBox_KeyDown(k.key), k.handled) << k.what;
+        EXPECT_EQ(w.SamplesLBox->selectedRows(), k.after) << k.what;
+    }
+
+    SFDocWindow& empty = open(documentWith({}, {}));
+    focusSampleList(empty);
+    arrow(controller(empty), empty, Qt::Key_Down, true);
+    EXPECT_FALSE(controller(empty).SamplesLBox_KeyDown("")) << "down in an empty list";
+}
+
+TEST_F(SampleListWindowTest, TheListFollowsItsArrowKeysFromPressToRelease)
+{
+    SFDocWindow& w = open(documentWith({"apple", "Banana", "berry", "cherry"}, {}));
+    DocListBox* list = w.SamplesLBox;
+    focusSampleList(w);
+    selectSamples(w, {0});
+
+    QTest::keyPress(list, Qt::Key_Down);
+    EXPECT_EQ(list->selectedRows(), QList<int>{1});
+    QTest::keyClick(list, 'c');
+    EXPECT_EQ(list->selectedRows(), QList<int>{2}) << "typed while down is held";
+    QTest::keyRelease(list, Qt::Key_Down);
+    QTest::keyClick(list, 'a');
+    EXPECT_EQ(list->selectedRows(), QList<int>{0}) << "typed after the release";
+
+    // A release that another control receives can't leave the arrow held.
+    QTest::keyPress(list, Qt::Key_Down);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(list, &out);
+    focusSampleList(w);
+    QTest::keyClick(list, 'c');
+    EXPECT_EQ(list->selectedRows(), QList<int>{3});
+
+    // Tab reaches the key handler rather than the window's focus chain.
+    controller(w).shiftDown = [] { return false; };
+    QTest::keyClick(list, Qt::Key_Tab);
+    EXPECT_TRUE(w.state.libraryHasFocus);
+}
+
+TEST_F(SampleListWindowTest, ATypedLetterScrollsItsSampleToTheTop)
+{
+    std::vector<std::string> names;
+    for (char first = 'a'; first <= 'z'; ++first)
+        for (int i = 0; i < 3; ++i)
+            names.push_back(std::string(1, first) + std::to_string(i));
+    SFDocWindow& w = open(documentWith(names, {}));
+    w.resize(800, 590);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    SampleListController& c = controller(w);
+    EXPECT_FALSE(c.SamplesLBox_KeyDown("M"));
+    EXPECT_EQ(w.SamplesLBox->selectedRows(), QList<int>{36});
+    EXPECT_EQ(w.SamplesLBox->indexAt(QPoint(2, 2)).row(), 36);
 }
 
 // What the lists show of a row: its name cell in italics, and the colour of its text.
