@@ -335,6 +335,7 @@ void AudioImportController::ImportSingleSample(const fs::path& file, bool addToD
                     add(*a);
             };
             hooks.importCDTrack = [this](const fs::path& track) { w.handlers.importSheets->ImportCDFile(track); };
+            hooks.isCDTrack = [this](const fs::path& f) { return w.handlers.importSheets->isCDTrack(f); };
 
             const SingleFileImport::Outcome out = SingleFileImport::run(file, w.libraryFolder(), hooks, quiet);
             using importplan::SourceKind;

@@ -109,7 +109,8 @@ SingleFileImport::Outcome SingleFileImport::run(const fs::path& source, const fs
         return out;
     const std::string sourceName = source.filename().string();
     const platform::FinderInfo info = platform::ResourceStore::finderInfo(source);
-    out.kind = importplan::kindOf(info.type, info.creator, sourceName);
+    out.kind = hooks.isCDTrack && hooks.isCDTrack(source) ? importplan::SourceKind::CDTrack
+                                                          : importplan::kindOf(info.type, info.creator, sourceName);
 
     std::error_code ec;
     const bool haveLibrary = !libraryFolder.empty() && fs::is_directory(libraryFolder, ec);

@@ -24,6 +24,8 @@ public:
         std::function<void(const std::filesystem::path& file)> completed;
         // A CD track, for the CD track import.
         std::function<void(const std::filesystem::path& file)> importCDTrack;
+        // Whether a file is a CD track whatever its type says (a track of a mounted audio CD).
+        std::function<bool(const std::filesystem::path& file)> isCDTrack;
     };
 
     struct Outcome {

@@ -390,6 +390,8 @@ public:
     virtual void ShowDrumAutomationSheet() {}
     // An audio CD track becomes a library file.
     virtual void ImportCDFile(const std::filesystem::path& /*file*/) {}
+    // Whether a file is a track of an audio CD, for ImportCDFile.
+    virtual bool isCDTrack(const std::filesystem::path& /*file*/) const { return false; }
 };
 
 // Document saving: Save, Save As and the save dialog of the close prompt.

@@ -7,6 +7,7 @@
 #include "core/vnglobals.h"
 #include "docwindow/docwindowcollaborators.h"
 #include "docwindow/sfdocwindow.h"
+#include "importsheets/cdtrack.h"
 #include "importsheets/cdtrackimport.h"
 #include "importsheets/drumautomationsheet.h"
 #include "importsheets/paranoiatrackreader.h"
@@ -40,6 +41,11 @@ void ImportSheetsController::ShowDrumAutomationSheet()
     DrumAutomationSheet* sheet = DrumAutomationSheet::instance(w);
     sheet->show();
     sheet->parent = &w;
+}
+
+bool ImportSheetsController::isCDTrack(const std::filesystem::path& file) const
+{
+    return cdtrack::trackOf(file).has_value();
 }
 
 void ImportSheetsController::ImportCDFile(const std::filesystem::path& track)

@@ -31,6 +31,7 @@ public:
     void ShowSampleAutomationSheet(bool dragDropFromLibrary) override;
     void ShowDrumAutomationSheet() override;
     void ImportCDFile(const std::filesystem::path& track) override;
+    bool isCDTrack(const std::filesystem::path& file) const override;
 
 private:
     SFDocWindow& w;

@@ -81,6 +81,8 @@ public:
         r.automationSheets.push_back(dragDropFromLibrary);
     }
     void ImportCDFile(const fs::path& file) override { r.cdTracks.push_back(file); }
+    // Stands in for a track of a mounted audio CD: plain WAV data under a track's name.
+    bool isCDTrack(const fs::path& file) const override { return file.filename() == "Track 1.wav"; }
 
 private:
     Recorded& r;

@@ -211,3 +211,16 @@ TEST_F(SingleSample, TheProgressSheetClosesWhenAFailureEndsTheImport)
 }
 
 }
+
+TEST_F(SingleSample, ATrackOfAnAudioCDGoesToTheCDImportWhateverItsData)
+{
+    auto w = openWindow();
+    const fs::path track = source("Track 1.wav", 0.25, 44100, 440, 440);
+    w->handlers.import->ImportSingleSample(track, true, true, nullptr, false);
+    settle();
+    ASSERT_EQ(recorded.cdTracks.size(), 1u);
+    EXPECT_EQ(recorded.cdTracks[0], track);
+    EXPECT_TRUE(recorded.added.empty());
+    EXPECT_FALSE(fs::exists(libraryFolder / "Track 1L.wav"));
+    EXPECT_EQ(w->document().sampleRowCount(), 0);
+}
