@@ -1,6 +1,7 @@
 #include "bankreaders/sf2massimportclass.h"
 
 #include "bankreaders/sf2bankrecords.h"
+#include "core/latin1text.h"
 #include "core/riffreader.h"
 #include "core/vnglobals.h"
 #include "document/vnimportglobals.h"
@@ -27,27 +28,10 @@ uint32_t le32(const uint8_t* p)
 std::string infoText(const std::vector<uint8_t>& data)
 {
     const auto end = std::find(data.begin(), data.end(), uint8_t(0));
-    return SF2MassImportClass::latin1ToUtf8(
-        std::string_view(reinterpret_cast<const char*>(data.data()), size_t(end - data.begin())));
+    return latin1ToUtf8(std::string_view(reinterpret_cast<const char*>(data.data()), size_t(end - data.begin())));
 }
 
 } // namespace
-
-std::string SF2MassImportClass::latin1ToUtf8(std::string_view bytes)
-{
-    std::string out;
-    out.reserve(bytes.size());
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
-            out += char(b);
-        } else {
-            out += char(0xC0 | (b >> 6));
-            out += char(0x80 | (b & 0x3F));
-        }
-    }
-    return out;
-}
 
 std::string SF2MassImportClass::nameField(const uint8_t* bytes)
 {

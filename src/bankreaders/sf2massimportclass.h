@@ -79,8 +79,6 @@ public:
     // What was found wrong with the bank, one line each, for the user.
     std::vector<std::string> problems;
 
-    // Latin-1 bytes as UTF-8.
-    static std::string latin1ToUtf8(std::string_view bytes);
     // A 20-byte name field cut before its first zero byte, as UTF-8.
     static std::string nameField(const uint8_t* bytes);
 

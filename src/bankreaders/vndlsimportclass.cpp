@@ -1,5 +1,6 @@
 #include "bankreaders/vndlsimportclass.h"
 
+#include "core/latin1text.h"
 #include "core/riffreader.h"
 #include "core/vnglobals.h"
 
@@ -58,18 +59,7 @@ std::string VNDLSImportClass::decodeName(std::string_view bytes)
     bytes = bytes.substr(0, std::min(bytes.find('\0'), bytes.size()));
     if (isValidUtf8(bytes))
         return std::string(bytes);
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (const char ch : bytes) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x80) {
-            out += ch;
-        } else {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
+    return latin1ToUtf8(bytes);
 }
 
 std::string VNDLSImportClass::fallbackName(size_t waveNumber, const std::filesystem::path& bank)

@@ -1,6 +1,7 @@
 #include "bankreaders/vnsf2importclass.h"
 
 #include "core/alerts.h"
+#include "core/latin1text.h"
 #include "core/numbertext.h"
 #include "core/riffreader.h"
 #include "platform/resourcestore.h"
@@ -78,22 +79,6 @@ void resetTable(std::vector<int32_t>& table)
 }
 
 } // namespace
-
-std::string latin1ToUtf8(std::string_view bytes)
-{
-    std::string out;
-    out.reserve(bytes.size());
-    for (char ch : bytes) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x80) {
-            out += ch;
-        } else {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
 
 std::array<std::string, SF2SampleRow::kColumns> SF2SampleRow::cells() const
 {

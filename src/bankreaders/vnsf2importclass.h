@@ -131,6 +131,3 @@ private:
     bool m_sampleDataFound = false;
     std::vector<SF2SampleRow> m_samples;
 };
-
-// Bytes of a bank's text fields (ASCII in practice, Latin-1 at most) as UTF-8.
-std::string latin1ToUtf8(std::string_view bytes);

@@ -1,4 +1,5 @@
 #include "bankreaders/sf2massimportclass.h"
+#include "core/latin1text.h"
 
 #include "support/sf2readback.h"
 #include "support/sf2testbank.h"
@@ -190,7 +191,7 @@ TEST(SF2MassImportClass, SampleDataIsTheSixteenBitChunkNotItsExtension)
 
 TEST(SF2MassImportClass, Latin1TextsBecomeUtf8)
 {
-    EXPECT_EQ(SF2MassImportClass::latin1ToUtf8("A\xFF\x80z"), "A\xC3\xBF\xC2\x80z");
+    EXPECT_EQ(latin1ToUtf8("A\xFF\x80z"), "A\xC3\xBF\xC2\x80z");
     const uint8_t name[20] = {'O', 'b', 0xF6, 'e', 0, 'x'};
     EXPECT_EQ(SF2MassImportClass::nameField(name), "Ob\xC3\xB6"
                                                    "e");

@@ -29,6 +29,19 @@ void initOnce()
 
 }
 
+GObject* openSf2WithInstpatch(const std::filesystem::path& bank)
+{
+    initOnce();
+    GError* err = nullptr;
+    IpatchFile* file = ipatch_file_identify_new(bank.c_str(), &err);
+    GObject* object = file ? ipatch_convert_object_to_type(G_OBJECT(file), IPATCH_TYPE_SF2, &err) : nullptr;
+    if (file)
+        g_object_unref(file);
+    if (err)
+        g_error_free(err);
+    return object;
+}
+
 InstpatchParse parseWithInstpatch(const std::filesystem::path& bank)
 {
     std::lock_guard<std::mutex> lock(g_mutex);
@@ -134,22 +147,11 @@ std::string writeSf2WithInstpatch(const std::filesystem::path& bank, const std::
 std::vector<InstpatchSample> readSf2SamplesWithInstpatch(const std::filesystem::path& bank)
 {
     std::lock_guard<std::mutex> lock(g_mutex);
-    initOnce();
     std::vector<InstpatchSample> out;
+    GObject* object = openSf2WithInstpatch(bank);
+    if (!object)
+        return out;
     GError* err = nullptr;
-    IpatchFile* file = ipatch_file_identify_new(bank.c_str(), &err);
-    if (!file) {
-        if (err)
-            g_error_free(err);
-        return out;
-    }
-    GObject* object = ipatch_convert_object_to_type(G_OBJECT(file), IPATCH_TYPE_SF2, &err);
-    g_object_unref(file);
-    if (!object) {
-        if (err)
-            g_error_free(err);
-        return out;
-    }
     IpatchList* list = ipatch_container_get_children(IPATCH_CONTAINER(object), IPATCH_TYPE_SF2_SAMPLE);
     for (GList* item = list->items; item; item = item->next) {
         IpatchSample* sample = IPATCH_SAMPLE(item->data);

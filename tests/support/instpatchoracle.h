@@ -5,7 +5,13 @@
 #include <string>
 #include <vector>
 
+struct _GObject;
+
 namespace testsupport {
+
+// The bank as libinstpatch's SoundFont object (the caller unrefs it), or null when libinstpatch
+// can't read it as one. Calls into libinstpatch are serialised by the caller.
+_GObject* openSf2WithInstpatch(const std::filesystem::path& bank);
 
 struct InstpatchParse {
     bool parsed = false;

@@ -59,20 +59,9 @@ InstpatchSf2Contents readSf2WithInstpatch(const std::filesystem::path& bank)
         return out;
 
     std::lock_guard<std::mutex> lock(g_mutex);
-    GError* err = nullptr;
-    IpatchFile* file = ipatch_file_identify_new(bank.c_str(), &err);
-    if (!file) {
-        if (err)
-            g_error_free(err);
+    GObject* object = openSf2WithInstpatch(bank);
+    if (!object)
         return out;
-    }
-    GObject* object = ipatch_convert_object_to_type(G_OBJECT(file), IPATCH_TYPE_SF2, &err);
-    g_object_unref(file);
-    if (!object) {
-        if (err)
-            g_error_free(err);
-        return out;
-    }
 
     std::map<gpointer, int> sampleIndex;
     forChildren(object, IPATCH_TYPE_SF2_SAMPLE, [&](gpointer s) {
@@ -126,11 +115,8 @@ bool rewriteSf2WithInstpatch(const std::filesystem::path& from, const std::files
         return false;
     }
     std::lock_guard<std::mutex> lock(g_mutex);
+    GObject* object = openSf2WithInstpatch(from);
     GError* err = nullptr;
-    IpatchFile* file = ipatch_file_identify_new(from.c_str(), &err);
-    GObject* object = file ? ipatch_convert_object_to_type(G_OBJECT(file), IPATCH_TYPE_SF2, &err) : nullptr;
-    if (file)
-        g_object_unref(file);
     bool saved = false;
     if (object) {
         saved = ipatch_base_save_a_copy(IPATCH_BASE(object), to.c_str(), &err);
