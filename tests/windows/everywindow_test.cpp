@@ -1,6 +1,9 @@
 // Every window and sheet of the program, opened offscreen as the program opens it: no caption is
 // cut by its control, no list heading by its column, and the window lies on the screen. A picture
 // of each is left under build/test-artifacts/screens/ for a person to look at.
+#include "app/app.h"
+#include "app/menu.h"
+#include "app/shellwindow.h"
 #include "app/splashscreen.h"
 #include "bankbuild/buildwindow.h"
 #include "bankbuild/dls1verificationwindow.h"
@@ -18,12 +21,14 @@
 #include "librarywindows/libnameconflictdialog.h"
 #include "librarywindows/newlibrarywindow.h"
 #include "platform/qt/windowfit.h"
+#include "prefswindow/prefswindow.h"
 #include "reportwindow/reportwindow.h"
 #include "support/testpaths.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
@@ -143,6 +148,37 @@ TEST_F(EveryWindow, TheSheetsOfTheDocumentWindow)
     instrument->GMRadio->click();
     look(instrument, "new-instrument-sheet-general-midi");
     instrument->close();
+    DrumAutomationSheet* drums = DrumAutomationSheet::instance(*w);
+    look(drums, "drum-automation-sheet");
+    drums->close();
+    SampleAutomationSheet* automation = SampleAutomationSheet::instance(*w);
+    look(automation, "sample-automation-sheet");
+    automation->close();
+}
+
+TEST_F(EveryWindow, TheApplicationsWindows)
+{
+    App::Environment env;
+    env.screen = ScreenMetrics{24, 1280, 776};
+    env.resourcesFolder = resources.path();
+    env.chooseDocument = [] { return std::optional<std::filesystem::path>(); };
+    env.quitEventLoop = [] {};
+    App app(env);
+    app.thePrefs = std::make_unique<VNPrefsClass>(home.root() / "config" / "Zelvarachord 1.6 Preferences", nullptr,
+                                                  nullptr, ScreenMetrics{24, 1280, 776});
+    PrefsWindow::install(app);
+    app.dispatchMenuItem("EditPreferences");
+    PrefsWindow* prefs = PrefsWindow::existing();
+    ASSERT_TRUE(prefs);
+    for (int i = 0; i < 200 && !prefs->isFilled(); ++i)
+        QTest::qWait(5);
+    look(prefs, "preferences");
+    prefs->close();
+    PrefsWindow::environment() = {};
+
+    Menu menu;
+    ShellWindow shell(menu, [] { return true; });
+    look(&shell, "shell");
 }
 
 TEST_F(EveryWindow, TheBankWindows)
@@ -155,8 +191,13 @@ TEST_F(EveryWindow, TheBankWindows)
          "dls-level-1-verification");
     build->close();
 
+    // Placed by the window manager with its buttons below the screen's edge: it comes up into view.
     const QPointer<SF2ImportWindow> sf2 = new SF2ImportWindow;
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    sf2->move(area.left() + 90, area.bottom() - SF2ImportWindow::kHeight / 2);
+    const int left = sf2->geometry().x();
     look(sf2, "soundfont-import");
+    EXPECT_EQ(sf2->geometry().x(), left) << "moved only upwards";
     sf2->close();
     const QPointer<DLSImportWindow> dls = new DLSImportWindow;
     look(dls, "dls-import");

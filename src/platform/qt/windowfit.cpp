@@ -526,8 +526,10 @@ void keepOnScreen(QWidget* window)
         frame = frameOf(window);
         placed = insideArea(frame, available);
     }
+    // Moved by its content's place: where a window's position counts its frame is the
+    // platform's business until the window is shown.
     if (placed.topLeft() != frame.topLeft())
-        window->move(window->pos() + (placed.topLeft() - frame.topLeft()));
+        window->setGeometry(window->geometry().translated(placed.topLeft() - frame.topLeft()));
 }
 
 void installForEveryWindow(QObject* owner)
