@@ -82,6 +82,36 @@ TEST(WindowFit, CaptionsGrowAndWhatFollowsOnTheirRowMoves)
     EXPECT_EQ(window.size(), fitted) << "a second pass changes nothing";
 }
 
+// A wrapped message that needs more lines than its design height lengthens; the row under it
+// moves down and the window grows by as much, while a control beside the message stays.
+TEST(WindowFit, WrappedTextsLengthenAndWhatIsBelowMovesDown)
+{
+    QDialog window;
+    window.setFixedSize(260, 90);
+    auto* message = new QLabel("The name of this sample is already in use by another file in your Library. "
+                               "Would you like to rename the file for import or skip this file?",
+                               &window);
+    message->setWordWrap(true);
+    message->setGeometry(60, 10, 190, 30);
+    auto* icon = new QLabel(&window);
+    icon->setGeometry(10, 10, 32, 32);
+    auto* skip = new QPushButton("Skip", &window);
+    skip->setGeometry(180, 60, 69, 20);
+    ASSERT_GT(windowfit::overflow(message), 0);
+
+    windowfit::fitToText(&window);
+
+    EXPECT_EQ(windowfit::overflow(message), 0);
+    EXPECT_EQ(message->width(), 190);
+    const int grown = message->height() - 30;
+    EXPECT_GT(skip->y(), message->geometry().bottom());
+    EXPECT_EQ(skip->x(), 180);
+    EXPECT_EQ(icon->geometry(), QRect(10, 10, 32, 32));
+    EXPECT_GE(window.height(), skip->geometry().bottom() + 1);
+    EXPECT_LE(window.height(), 90 + grown);
+    EXPECT_EQ(window.width(), 260);
+}
+
 TEST(WindowFit, EveryShownWindowIsFittedAndKeptOnTheScreen)
 {
     QObject owner;

@@ -159,6 +159,7 @@ std::vector<QWidget*> placedChildren(const QWidget* container)
 }
 
 int growth(QWidget* w, Axis a);
+int containerGrowth(QWidget* w, Axis a);
 
 void shiftWithContents(const std::vector<QWidget*>& kids, QWidget* s, int by, Axis a, std::set<QWidget*>& moved)
 {
@@ -320,15 +321,15 @@ void collectLayoutWidgets(QLayout* layout, std::vector<QWidget*>& out)
     }
 }
 
-// A container with a layout: what its items need becomes their minimum size, which the layout
-// then honours.
+// A container with a layout: the layout already gives each caption its room, but an item that
+// holds controls at fixed places needs what they need as its minimum size.
 int fitLaidOut(QWidget* container, QLayout* layout, Axis a)
 {
     std::vector<QWidget*> items;
     collectLayoutWidgets(layout, items);
     bool grew = false;
     for (QWidget* item : items) {
-        const int g = growth(item, a);
+        const int g = containerGrowth(item, a);
         if (g <= 0)
             continue;
         grew = true;
@@ -344,16 +345,18 @@ int fitLaidOut(QWidget* container, QLayout* layout, Axis a)
     return std::max(0, (a == Axis::Across ? least.width() : least.height()) - extentOf(container, a));
 }
 
+int containerGrowth(QWidget* w, Axis a)
+{
+    if (!holdsControls(w))
+        return 0;
+    if (QLayout* layout = w->layout())
+        return fitLaidOut(w, layout, a);
+    return fitPlaced(w, a);
+}
+
 int growth(QWidget* w, Axis a)
 {
-    int g = a == Axis::Across ? widthShortfall(w) : heightShortfall(w);
-    if (holdsControls(w)) {
-        if (QLayout* layout = w->layout())
-            g = std::max(g, fitLaidOut(w, layout, a));
-        else
-            g = std::max(g, fitPlaced(w, a));
-    }
-    return g;
+    return std::max(a == Axis::Across ? widthShortfall(w) : heightShortfall(w), containerGrowth(w, a));
 }
 
 void fitAlong(QWidget* window, Axis a)
@@ -452,7 +455,7 @@ void fitToText(QWidget* window)
     fitAlong(window, Axis::Across);
     fitAlong(window, Axis::Down);
     for (QHeaderView* header : window->findChildren<QHeaderView*>())
-        if (header->orientation() == Qt::Horizontal && !header->isHidden())
+        if (header->window() == window && header->orientation() == Qt::Horizontal && !header->isHidden())
             fitHeadings(header);
 }
 
