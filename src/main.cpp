@@ -20,6 +20,7 @@
 #include "platform/previewsynth.h"
 #include "platform/qt/qtservices.h"
 #include "platform/qt/quitsignals.h"
+#include "platform/qt/windowfit.h"
 #include "platform/services.h"
 #include "prefswindow/prefswindow.h"
 #include "reportwindow/reportcommands.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName("Zelvarachord");
     QApplication::setDesktopFileName("zelvarachord");
     QApplication::setQuitOnLastWindowClosed(false);
+    windowfit::installForEveryWindow(&qapp);
 
     FileTypes::_Initialize();
 

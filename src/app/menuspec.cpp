@@ -1,4 +1,5 @@
 #include "app/menuspec.h"
+#include "core/modifierkeys.h"
 
 namespace {
 
@@ -120,12 +121,7 @@ std::string MenuBarSpec::toPortableShortcut(const std::string& shortcut)
         if (end == std::string::npos)
             end = shortcut.size();
         std::string part = shortcut.substr(pos, end - pos);
-        if (part == "Cmd")
-            part = "Ctrl";
-        else if (part == "Option")
-            part = "Alt";
-        else if (part == "Control")
-            part = "Meta";
+        part = modifierkeys::platformName(part);
         if (!out.empty())
             out += '+';
         out += part;

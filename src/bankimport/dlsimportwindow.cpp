@@ -9,6 +9,7 @@
 #include "core/handlerguard.h"
 #include "core/importfilenaming.h"
 #include "core/libraryfolder.h"
+#include "core/modifierkeys.h"
 #include "core/vnglobals.h"
 #include "docwindow/sfdocwindow.h"
 #include "platform/qt/qtwindowhandle.h"
@@ -68,9 +69,11 @@ DLSImportWindow::~DLSImportWindow() = default;
 
 void DLSImportWindow::createControls()
 {
-    ExplanationSText = new QLabel(QStringLiteral("Command-click or Shift-click to select multiple samples. \r"
-                                                 "Press Command-A to select all samples.")
-                                      .replace(QLatin1Char('\r'), QLatin1Char('\n')),
+    const std::string command = modifierkeys::platformName("Command");
+    ExplanationSText = new QLabel(QString::fromStdString(command +
+                                                         "-click or Shift-click to select multiple samples. \n"
+                                                         "Press " +
+                                                         command + "-A to select all samples."),
                                   this);
     ExplanationSText->setObjectName(QStringLiteral("ExplanationSText"));
     ExplanationSText->setGeometry(12, 12, 476, 32);

@@ -1,5 +1,7 @@
 #include "docwindow/doclistbox.h"
 
+#include "platform/qt/windowfit.h"
+
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QHeaderView>
@@ -10,6 +12,7 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -103,12 +106,31 @@ void DocListBox::applyColumnWidths()
     if (!model())
         return;
     const int width = viewport()->width();
+    // A column narrower than its heading is widened to it; the widest column gives up the room.
+    std::vector<int> widths;
+    int taken = 0;
+    int widest = -1;
+    for (int column = 0; column < model()->columnCount() && column < m_widths.size(); ++column) {
+        const int share = width * m_widths[column] / 100;
+        const int heading = headingWidth(column);
+        widths.push_back(std::max(share, heading));
+        taken += widths.back() - share;
+        if (widest < 0 || m_widths[column] > m_widths[widest])
+            widest = column;
+    }
+    if (widest >= 0)
+        widths[size_t(widest)] = std::max(headingWidth(widest), widths[size_t(widest)] - taken);
     for (int column = 0; column < model()->columnCount(); ++column) {
         const bool shown = column < m_widths.size();
         setColumnHidden(column, !shown);
         if (shown)
-            setColumnWidth(column, width * m_widths[column] / 100);
+            setColumnWidth(column, widths[size_t(column)]);
     }
+}
+
+int DocListBox::headingWidth(int column) const
+{
+    return isHeaderHidden() ? 0 : windowfit::headingWidth(header(), column);
 }
 
 void DocListBox::open()

@@ -89,6 +89,8 @@ protected:
 
 private:
     void applyColumnWidths();
+    // The room a column's heading needs; 0 when the headings are hidden.
+    int headingWidth(int column) const;
 
     QList<int> m_widths;
     bool m_open = false;

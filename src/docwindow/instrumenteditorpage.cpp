@@ -5,6 +5,7 @@
 #include "docwindow/edgelocks.h"
 #include "docwindow/eventtap.h"
 #include "docwindow/instrumentsamplesmodel.h"
+#include "platform/qt/windowfit.h"
 #include "ui_instrumenteditorpage.h"
 
 #include <QHeaderView>
@@ -56,6 +57,8 @@ InstrumentEditorPage::InstrumentEditorPage(QWidget* parent)
     // The scroll bar's handler scrolls by the horizontal wheel movement alone.
     EventTap::of(InstKeyboardScroller)->wheelToHandlersOnly = true;
 
+    // Fitted to the captions before the locks take the places as designed.
+    windowfit::fitToText(this);
     m_locks = std::make_unique<EdgeLocks>(this);
     applyColumnWidths();
 }

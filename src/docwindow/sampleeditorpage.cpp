@@ -7,6 +7,7 @@
 #include "docwindow/eventtap.h"
 #include "docwindow/paintcanvas.h"
 #include "docwindow/vibratoranges.h"
+#include "platform/qt/windowfit.h"
 #include "ui_sampleeditorpage.h"
 
 #include <QPainter>
@@ -95,6 +96,8 @@ SampleEditorPage::SampleEditorPage(QWidget* parent) : QWidget(parent), m_ui(std:
     for (int i = 0; i < int(EnvIcon2.size()); ++i)
         connect(EnvIcon2[size_t(i)], &PaintCanvas::Paint, this, [this, i](QPainter& g) { paintStageKey(i, g); });
 
+    // Fitted to the captions before the locks take the places as designed.
+    windowfit::fitToText(this);
     m_locks = std::make_unique<EdgeLocks>(this);
 }
 

@@ -16,6 +16,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <tuple>
+
 using namespace apptest;
 
 namespace {
@@ -184,6 +186,34 @@ TEST(RowPictures, OneArtworkAtOneAndTwoTimes)
     fs::copy_file(shared / "usedsample.png", onlyOne / "usedsample.png");
     EXPECT_EQ(loadRowPicture(onlyOne.path(), "usedsample.png", 2.0).size(), QSize(16, 16));
     EXPECT_TRUE(loadRowPicture(onlyOne.path(), "missing.png", 1.0).isNull());
+}
+
+// The unused-samples alert sends the user looking for "a red icon"; the used one stays blue.
+TEST(RowPictures, TheUnusedSamplePictureIsRed)
+{
+    const fs::path shared =
+        fs::path(QCoreApplication::applicationDirPath().toStdString()).parent_path() / "share" / "zelvarachord";
+    const auto hueOfInk = [&](const char* name, qreal ratio) {
+        const QImage image = loadRowPicture(shared, name, ratio).toImage().convertToFormat(QImage::Format_ARGB32);
+        int red = 0, blue = 0, ink = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = QColor::fromRgba(image.pixel(x, y));
+                if (c.alpha() < 128 || c.hsvSaturation() < 100)
+                    continue;
+                ++ink;
+                red += c.hsvHue() < 20 || c.hsvHue() > 340;
+                blue += c.hsvHue() > 200 && c.hsvHue() < 260;
+            }
+        return std::tuple{ink, red, blue};
+    };
+    for (qreal ratio : {1.0, 2.0}) {
+        const auto [ink, red, blue] = hueOfInk("unusedsample.png", ratio);
+        EXPECT_GT(ink, 10 * ratio * ratio) << ratio;
+        EXPECT_GT(red, ink * 9 / 10) << ratio;
+        const auto [usedInk, usedRed, usedBlue] = hueOfInk("usedsample.png", ratio);
+        EXPECT_GT(usedBlue, usedInk * 9 / 10) << ratio;
+    }
 }
 
 TEST(MidiSetupLines, NoDevicesNoSources)

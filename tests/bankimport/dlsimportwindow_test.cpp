@@ -267,3 +267,15 @@ TEST_F(DlsImportWindowTest, ADamagedBankListsWhatItCanAndSaysSo)
     EXPECT_FALSE(empty->isVisible());
     EXPECT_TRUE(libraryEntries().empty());
 }
+
+namespace {
+
+// The explanation names the keys as this platform's menus do.
+TEST_F(DlsImportWindowTest, TheExplanationNamesThisPlatformsKeys)
+{
+    const DLSImportWindow w;
+    EXPECT_EQ(w.ExplanationSText->text().toStdString(), "Ctrl-click or Shift-click to select multiple samples. \n"
+                                                        "Press Ctrl-A to select all samples.");
+}
+
+}

@@ -13,6 +13,7 @@
 #include "docwindow/paintcanvas.h"
 #include "docwindow/smartsplitter.h"
 #include "docwindow/toolbaritems.h"
+#include "platform/qt/windowfit.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -23,6 +24,7 @@
 
 #include <QTest>
 #include <QToolBar>
+#include <algorithm>
 #include <map>
 
 #include <fstream>
@@ -121,14 +123,22 @@ TEST_F(DocWindow, OpeningGivesTheControlsTheirOpeningValues)
     EXPECT_EQ(w->SmartSplitter1->handleType(), 3);
     EXPECT_EQ(w->SmartSplitter2->handleType(), 3);
 
-    // Only the first four sample columns show, at 70, 10, 10 and 11 percent of the list's width.
+    // Only the first four sample columns show, at 70, 10, 10 and 11 percent of the list's width;
+    // a narrow column is never narrower than its heading, and the name column gives up the room.
     const int width = w->SamplesLBox->viewport()->width();
     const int percent[] = {70, 10, 10, 11};
+    int taken = 0;
     for (int c = 0; c < 42; ++c) {
         EXPECT_EQ(w->SamplesLBox->isColumnHidden(c), c >= 4) << c;
-        if (c < 4)
-            EXPECT_EQ(w->SamplesLBox->columnWidth(c), width * percent[c] / 100) << c;
+        if (c < 1 || c >= 4)
+            continue;
+        const int share = width * percent[c] / 100;
+        const int heading = windowfit::headingWidth(w->SamplesLBox->header(), c);
+        EXPECT_EQ(w->SamplesLBox->columnWidth(c), std::max(share, heading)) << c;
+        taken += std::max(share, heading) - share;
     }
+    EXPECT_GT(taken, 0) << "\"Base\" is wider than a tenth of the list";
+    EXPECT_EQ(w->SamplesLBox->columnWidth(0), width * percent[0] / 100 - taken);
     EXPECT_TRUE(w->InstrumentsLBox->isHeaderHidden());
     for (int c = 1; c < 7; ++c)
         EXPECT_TRUE(w->InstrumentsLBox->isColumnHidden(c)) << c;

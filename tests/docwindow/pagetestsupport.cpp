@@ -33,7 +33,14 @@ void checkControls(const QWidget& page, std::span<const ControlRow> rows)
         const QWidget* w = page.findChild<QWidget*>(r.name);
         ASSERT_NE(w, nullptr) << r.name;
         EXPECT_STREQ(w->metaObject()->className(), r.kind) << r.name;
-        EXPECT_EQ(windowRect(w, &page), r.rect) << r.name;
+        // The designed place, or wider where the caption needed more room than designed.
+        const QRect at = windowRect(w, &page);
+        if (at != r.rect) {
+            EXPECT_EQ(at.topLeft(), r.rect.topLeft()) << r.name;
+            EXPECT_EQ(at.height(), r.rect.height()) << r.name;
+            EXPECT_GT(at.width(), r.rect.width()) << r.name;
+            EXPECT_GT(w->sizeHint().width(), r.rect.width()) << r.name << " grew without need";
+        }
         EXPECT_EQ(!w->isHidden(), r.visible) << r.name;
         EXPECT_EQ(w->isEnabled(), r.enabled) << r.name;
         if (r.text) {
