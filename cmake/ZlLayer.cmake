@@ -1,8 +1,10 @@
 # zl_layer(<name> [QT] [NETWORK] [DEPS targets...])
 # One static library per folder under src/, named zl_<name>, built from every .cpp beside it.
 # Only layers marked QT may link Qt; the engine layers stay GUI-free. NETWORK adds Qt Network.
-# Each layer's folder and dependencies are recorded in the global property ZL_LAYER_GRAPH
-# (one "name|folder|deps" entry per layer), which the layering test checks the includes against.
+# Each layer is recorded in the global property ZL_LAYER_GRAPH as one "name|folder|rank|qt|deps"
+# entry, which the layering test checks: the rank is the layer's place in src/CMakeLists.txt
+# (lowest first) and a layer may depend only on layers of a lower rank; qt is 1 for a QT layer,
+# and a layer without Qt may depend on none.
 function(zl_layer name)
   cmake_parse_arguments(ARG "QT;NETWORK" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -30,5 +32,12 @@ function(zl_layer name)
   endif()
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
   string(JOIN " " deps ${ARG_DEPS})
-  set_property(GLOBAL APPEND PROPERTY ZL_LAYER_GRAPH "${name}|${folder}|${deps}")
+  get_property(layers GLOBAL PROPERTY ZL_LAYER_GRAPH)
+  list(LENGTH layers rank)
+  if(ARG_QT)
+    set(qt 1)
+  else()
+    set(qt 0)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY ZL_LAYER_GRAPH "${name}|${folder}|${rank}|${qt}|${deps}")
 endfunction()

@@ -18,6 +18,7 @@
 #include "core/vnglobals.h"
 #include "platform/midiinput.h"
 #include "platform/services.h"
+#include "platform/systemlog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -92,7 +93,7 @@ App::App(Environment environment, QObject* parent)
     if (!m_env.makeMidi)
         m_env.makeMidi = [] { return std::make_unique<platform::AlsaMidiInput>(); };
     if (!m_env.midiLog)
-        m_env.midiLog = [](const std::string& line) { qInfo().noquote() << QString::fromStdString(line); };
+        m_env.midiLog = platform::writeSystemLog;
     if (!m_env.helpLauncher)
         m_env.helpLauncher = std::make_shared<HelpViewer::SystemLauncher>();
     if (!m_env.chooseDocument)
@@ -380,8 +381,10 @@ void App::AuditLibrary()
 void App::InitMIDI()
 {
     myMIDI = m_env.makeMidi();
-    if (myMIDI)
-        MidiSetup::InitMIDI(*myMIDI, m_env.midiLog);
+    if (myMIDI && !MidiSetup::InitMIDI(*myMIDI, m_env.midiLog)) {
+        VNLogNote(MidiSetup::kNoInput);
+        qInfo().noquote() << MidiSetup::kNoInput;
+    }
 }
 
 void App::OpenHelp()

@@ -2,7 +2,7 @@
 
 #include "platform/midiinput.h"
 
-void MidiSetup::InitMIDI(platform::MidiInput& midi, const DisplayFn& DisplayInitMIDI)
+bool MidiSetup::InitMIDI(platform::MidiInput& midi, const DisplayFn& DisplayInitMIDI)
 {
     const int32_t devices = midi.deviceCount();
     DisplayInitMIDI("Device Count: " + std::to_string(devices));
@@ -13,8 +13,10 @@ void MidiSetup::InitMIDI(platform::MidiInput& midi, const DisplayFn& DisplayInit
         DisplayInitMIDI("Device Model: " + midi.deviceProperty(i, "model"));
         DisplayInitMIDI(kSeparator);
     }
-    DisplayInitMIDI("CreateClient = " + std::to_string(midi.createClient("Midi Echo")));
-    DisplayInitMIDI("CreateInputPort = " + std::to_string(midi.createInputPort("Input Port")));
+    const int client = midi.createClient("Midi Echo");
+    DisplayInitMIDI("CreateClient = " + std::to_string(client));
+    const int port = midi.createInputPort("Input Port");
+    DisplayInitMIDI("CreateInputPort = " + std::to_string(port));
     const int32_t sources = midi.sourceCount();
     for (int32_t j = 0; j < sources; ++j) {
         midi.getSource(j);
@@ -22,4 +24,5 @@ void MidiSetup::InitMIDI(platform::MidiInput& midi, const DisplayFn& DisplayInit
         DisplayInitMIDI("ConnectSource(" + std::to_string(j) + ") = " + std::to_string(status));
         DisplayInitMIDI(kSeparator);
     }
+    return client == 0 && port == 0;
 }

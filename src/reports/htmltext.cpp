@@ -66,7 +66,7 @@ std::string escaped(std::string_view utf8)
             out += "&lt;";
         else if (cp == '>')
             out += "&gt;";
-        else if (cp < 0x20 && cp != '\t' && cp != '\n' && cp != '\r')
+        else if ((cp < 0x20 && cp != '\t' && cp != '\n' && cp != '\r') || (cp >= 0x7F && cp < 0xA0))
             appendReference(out, kReplacement);
         else if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
             out += static_cast<char>(static_cast<uint8_t>(cp));

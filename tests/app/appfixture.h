@@ -158,6 +158,8 @@ protected:
             auto midi = std::make_unique<platform::FakeMidiInput>();
             midi->devices = midiDevices;
             midi->sources = midiSources;
+            midi->clientStatus = midiClientStatus;
+            midi->portStatus = midiClientStatus;
             return midi;
         };
         env.midiLog = [this](const std::string& line) { midiLines.push_back(line); };
@@ -211,6 +213,7 @@ protected:
 
     std::vector<platform::FakeMidiInput::Device> midiDevices;
     int32_t midiSources = 0;
+    int midiClientStatus = 0; // also the port's: -2 when there is no sequencer
     std::vector<std::string> midiLines;
     std::vector<MountedVolume> volumes;
     std::optional<VersionTriple> systemVersion = VersionTriple{6, 4, 2};

@@ -220,7 +220,7 @@ TEST(MidiSetupLines, NoDevicesNoSources)
 {
     platform::FakeMidiInput midi;
     std::vector<std::string> lines;
-    MidiSetup::InitMIDI(midi, [&](const std::string& l) { lines.push_back(l); });
+    EXPECT_TRUE(MidiSetup::InitMIDI(midi, [&](const std::string& l) { lines.push_back(l); }));
     EXPECT_EQ(lines, (std::vector<std::string>{"Device Count: 0", "---------------------------------------",
                                                "CreateClient = 0", "CreateInputPort = 0"}));
     EXPECT_EQ(midi.calls,
@@ -235,7 +235,7 @@ TEST(MidiSetupLines, DevicesSourcesAndFailures)
     midi.connectStatus = -19;
     midi.portStatus = -2;
     std::vector<std::string> lines;
-    MidiSetup::InitMIDI(midi, [&](const std::string& l) { lines.push_back(l); });
+    EXPECT_FALSE(MidiSetup::InitMIDI(midi, [&](const std::string& l) { lines.push_back(l); }));
     const std::string sep(39, '-');
     EXPECT_EQ(lines, (std::vector<std::string>{
                          "Device Count: 2", sep, "Device1: Keys", "Manufacturer: Maker", "Device Model: K-61", sep,
@@ -266,10 +266,11 @@ TEST(MidiInputAlsa, RunsWithOrWithoutASequencer)
 {
     platform::AlsaMidiInput midi;
     std::vector<std::string> lines;
-    MidiSetup::InitMIDI(midi, [&](const std::string& l) { lines.push_back(l); });
+    const bool available = MidiSetup::InitMIDI(midi, [&](const std::string& l) { lines.push_back(l); });
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines[0].rfind("Device Count: ", 0), 0u);
     if (!fs::exists("/dev/snd/seq")) {
+        EXPECT_FALSE(available);
         EXPECT_EQ(lines[0], "Device Count: 0");
         EXPECT_NE(lines[2], "CreateClient = 0");
     }

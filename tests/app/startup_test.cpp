@@ -84,6 +84,31 @@ TEST_F(StartupTest, FirstLaunchRunsEveryStepInOrder)
                                                    "CreateClient = 0", "CreateInputPort = 0", "ConnectSource(0) = 0",
                                                    "---------------------------------------"}));
     EXPECT_TRUE(platform::midiMailbox().armed());
+    EXPECT_EQ(log.find(MidiSetup::kNoInput), std::string::npos);
+    closeWindows();
+}
+
+// The set-up's lines go to the system's log, never to the terminal; what the terminal and the
+// session log get is one plain line.
+TEST_F(StartupTest, WithoutASequencerTheStartSaysOncePlainlyThatNoMidiInputIsAvailable)
+{
+    midiClientStatus = -2;
+    App::Environment env = environment();
+    env.midiLog = nullptr;
+    App app(env);
+    app.setDocumentProvider(provider);
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    app.Open();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, std::string(MidiSetup::kNoInput) + "\n");
+    const std::string log = readFile(logFile());
+    const auto note = log.find("Note: " + std::string(MidiSetup::kNoInput) + " | ");
+    EXPECT_NE(note, std::string::npos) << log;
+    EXPECT_EQ(log.find(MidiSetup::kNoInput, note + 7), std::string::npos) << log;
+    EXPECT_EQ(log.find("CreateClient"), std::string::npos) << log;
     closeWindows();
 }
 

@@ -86,7 +86,7 @@ TEST(AudioConverter, WritesAtTheGivenWholeRate)
     struct Case {
         double rate;
         int written;
-    } cases[] = {{22050, 22050}, {96000, 96000}, {192000, 192000}, {11025.4, 11025}, {44100, 44100}};
+    } cases[] = {{22050, 22050}, {96000, 96000}, {192000, 192000}, {11025.4, 11025}, {768000, 768000}, {44100, 44100}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rate);
         const fs::path target = dir / "out.wav";
@@ -129,7 +129,7 @@ TEST(AudioConverter, FailuresWriteNothingAndKeepAnOldTarget)
     {
         std::ofstream(dir / "kept.wav") << "old bytes";
     }
-    for (const double rate : {0.0, -44100.0, 0.4, 1e12, std::nan("")}) {
+    for (const double rate : {0.0, -44100.0, 0.4, 768000.5, 1e12, std::nan("")}) {
         SCOPED_TRACE(rate);
         EXPECT_EQ(Converter().VNConvertMovieToFileVary(*movie, dir / "kept.wav", rate), Converter::kRateRefused);
     }

@@ -196,3 +196,36 @@ TEST(SF2MassImportClass, Latin1TextsBecomeUtf8)
     EXPECT_EQ(SF2MassImportClass::nameField(name), "Ob\xC3\xB6"
                                                    "e");
 }
+
+// The third sample's header, changed one field at a time: its end against the last point of the
+// sample data, and its pitch correction as a signed byte.
+TEST(SF2MassImportClass, SampleEndsAndPitchCorrectionsAtTheirLimits)
+{
+    constexpr size_t kThird = 2 * 46;
+    constexpr uint32_t kPoints = 100 + 46 + 50 + 46 + 10 + 46;
+    struct Case {
+        const char* what;
+        size_t at;
+        std::string bytes;
+        bool usable;
+        int32_t correction;
+    } cases[] = {
+        {"ending at the last point", kThird + 24, le32(kPoints), true, 0},
+        {"ending one point past the data", kThird + 24, le32(kPoints + 1), false, 0},
+        {"correction +127", kThird + 41, std::string(1, '\x7F'), true, 127},
+        {"correction -128", kThird + 41, std::string(1, '\x80'), true, -128},
+        {"correction -1", kThird + 41, std::string(1, '\xFF'), true, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto chunks = testBankChunks(twoInstrumentBank());
+        chunks["shdr"].replace(c.at, c.bytes.size(), c.bytes);
+        SF2MassImportClass reader;
+        ASSERT_EQ(reader.ImportFile(writeBank("limits.sf2", assembleTestBank(chunks))),
+                  SF2MassImportClass::Outcome::Read);
+        ASSERT_EQ(reader.sampleDataPoints, kPoints);
+        const SF2BankSample& s = reader.samples.at(2);
+        EXPECT_EQ(s.usable, c.usable) << s.problem;
+        EXPECT_EQ(s.pitchCorrection, c.correction);
+    }
+}

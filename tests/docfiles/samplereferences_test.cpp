@@ -52,6 +52,16 @@ TEST(SampleReferences, RemoveTakesTheSampleOutOfRowsRecordsAndInstruments)
     EXPECT_FALSE(samplereferences::remove(*doc, "g1"));
 }
 
+TEST(SampleReferences, RemovingTheLastSampleOfEveryInstrumentLeavesNothingToBuild)
+{
+    auto doc = documentOf({"g1", "g2"});
+    doc->CreateNewPresetFull("A", 0, 0, "g1", "g1.wav");
+    ASSERT_TRUE(doc->timetobuild());
+    ASSERT_TRUE(samplereferences::remove(*doc, "g1"));
+    EXPECT_FALSE(doc->timetobuild());
+    EXPECT_EQ(doc->numberOfInstrumentsInBank(), 1);
+}
+
 TEST(SampleReferences, MissingFilesInRowOrderAndUnsafeNamesWithoutAFile)
 {
     testsupport::TempDir library;

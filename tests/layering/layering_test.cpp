@@ -1,7 +1,10 @@
-// Every source file of a layer includes only its own layer and the layers it declares as
-// dependencies in CMake (directly or through them).
+// The layers' rules, checked on CMake's record of the layers and on the include lines of their
+// sources: every dependency points to a layer of a lower rank, a layer without Qt depends on no
+// Qt layer and links no Qt, the dependencies form no cycle, every declared dependency is used by
+// some include, and every include names a layer the including layer reaches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -19,26 +23,37 @@ namespace {
 
 struct Layer {
     std::string folder; // below src/, e.g. "platform/qt"
-    std::set<std::string> deps;
+    int rank = -1;      // its place in the list of layers, lowest first
+    bool qt = false;
+    std::set<std::string> deps;     // our own layers, without the zl_ prefix
+    std::set<std::string> external; // everything else it links
 };
 
 using Graph = std::map<std::string, Layer>;
 
-// Lines of "name|folder|dep dep ..." as CMake records them; only our own layers (zl_*) count.
+// Lines of "name|folder|rank|qt|dep dep ..." as cmake/ZlLayer.cmake records them.
 Graph parseGraph(std::istream& in)
 {
     Graph graph;
     for (std::string line; std::getline(in, line);) {
-        const auto a = line.find('|');
-        const auto b = line.find('|', a + 1);
-        if (a == std::string::npos || b == std::string::npos)
+        std::vector<std::string> fields;
+        std::istringstream parts(line);
+        for (std::string field; std::getline(parts, field, '|');)
+            fields.push_back(field);
+        if (fields.size() < 4)
             continue;
-        Layer layer{line.substr(a + 1, b - a - 1), {}};
-        std::istringstream deps(line.substr(b + 1));
-        for (std::string dep; deps >> dep;)
+        Layer layer;
+        layer.folder = fields[1];
+        layer.rank = std::stoi(fields[2]);
+        layer.qt = fields[3] == "1";
+        std::istringstream deps(fields.size() > 4 ? fields[4] : std::string());
+        for (std::string dep; deps >> dep;) {
             if (dep.rfind("zl_", 0) == 0)
                 layer.deps.insert(dep.substr(3));
-        graph[line.substr(0, a)] = layer;
+            else
+                layer.external.insert(dep);
+        }
+        graph[fields[0]] = layer;
     }
     return graph;
 }
@@ -60,6 +75,58 @@ std::set<std::string> reachable(const Graph& graph, const std::string& from)
     return seen;
 }
 
+// One line per cycle closed by a dependency back to a layer still on the walk.
+void findCycles(const Graph& graph, const std::string& name, std::vector<std::string>& path,
+                std::map<std::string, int>& state, std::vector<std::string>& found)
+{
+    state[name] = 1;
+    path.push_back(name);
+    for (const std::string& dep : graph.at(name).deps) {
+        if (!graph.count(dep))
+            continue;
+        if (state[dep] == 1) {
+            std::string cycle;
+            for (auto at = std::find(path.begin(), path.end(), dep); at != path.end(); ++at)
+                cycle += *at + " -> ";
+            found.push_back("the dependencies form a cycle: " + cycle + dep);
+        } else if (state[dep] == 0) {
+            findCycles(graph, dep, path, state, found);
+        }
+    }
+    path.pop_back();
+    state[name] = 2;
+}
+
+// What the record of the layers alone breaks: ranks, Qt and cycles.
+std::vector<std::string> graphBreaches(const Graph& graph)
+{
+    std::vector<std::string> found;
+    for (const auto& [name, layer] : graph) {
+        for (const std::string& dep : layer.deps) {
+            const auto it = graph.find(dep);
+            if (it == graph.end()) {
+                found.push_back("layer " + name + " depends on " + dep + ", which is no layer");
+                continue;
+            }
+            if (it->second.rank >= layer.rank)
+                found.push_back("layer " + name + " (rank " + std::to_string(layer.rank) + ") depends on " + dep +
+                                " (rank " + std::to_string(it->second.rank) + "), which is not below it");
+            if (!layer.qt && it->second.qt)
+                found.push_back("layer " + name + " has no Qt but depends on the Qt layer " + dep);
+        }
+        if (!layer.qt)
+            for (const std::string& ext : layer.external)
+                if (ext.rfind("Qt6::", 0) == 0)
+                    found.push_back("layer " + name + " has no Qt but links " + ext);
+    }
+    std::map<std::string, int> state;
+    std::vector<std::string> path;
+    for (const auto& entry : graph)
+        if (state[entry.first] == 0)
+            findCycles(graph, entry.first, path, state, found);
+    return found;
+}
+
 // The layer whose folder holds `dir` (the longest matching folder); empty when none does.
 std::string layerOfFolder(const Graph& graph, const std::string& dir)
 {
@@ -76,20 +143,26 @@ std::string layerOfFolder(const Graph& graph, const std::string& dir)
     return best;
 }
 
-// One line per include of a layer that the including layer may not reach.
-std::vector<std::string> violations(const Graph& graph, const fs::path& srcRoot)
+// What the include lines break: an include of a layer the including layer doesn't reach, or of
+// no layer at all; and a declared dependency that no include of the layer uses.
+std::vector<std::string> includeBreaches(const Graph& graph, const fs::path& srcRoot)
 {
     static const std::regex includeLine(R"(^\s*#\s*include\s*"([^"]+)\")");
     std::vector<std::string> found;
-    for (const auto& entry : fs::recursive_directory_iterator(srcRoot)) {
-        const fs::path& file = entry.path();
-        if (!entry.is_regular_file() || (file.extension() != ".h" && file.extension() != ".cpp"))
-            continue;
+    std::map<std::string, std::set<std::string>> used, reach;
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(srcRoot))
+        if (entry.is_regular_file() && (entry.path().extension() == ".h" || entry.path().extension() == ".cpp"))
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
         const std::string rel = fs::relative(file, srcRoot).generic_string();
         const std::string own = layerOfFolder(graph, fs::path(rel).parent_path().generic_string());
         if (own.empty())
             continue; // the program's entry, which links everything
-        const std::set<std::string> allowed = reachable(graph, own);
+        if (!reach.count(own))
+            reach[own] = reachable(graph, own);
+        const std::set<std::string>& allowed = reach[own];
         std::ifstream in(file);
         int lineNo = 0;
         for (std::string line; std::getline(in, line);) {
@@ -102,6 +175,7 @@ std::vector<std::string> violations(const Graph& graph, const fs::path& srcRoot)
             if (dir.empty())
                 continue; // generated files (forms, moc) beside the source
             const std::string target = layerOfFolder(graph, dir);
+            used[own].insert(target);
             if (target.empty())
                 found.push_back(rel + ":" + std::to_string(lineNo) + ": \"" + included + "\" is in no layer");
             else if (!allowed.count(target))
@@ -109,6 +183,20 @@ std::vector<std::string> violations(const Graph& graph, const fs::path& srcRoot)
                                 "\" of layer " + target + ", which it does not depend on");
         }
     }
+    for (const auto& [name, layer] : graph)
+        for (const std::string& dep : layer.deps)
+            if (!used[name].count(dep))
+                found.push_back("layer " + name + " declares a dependency on " + dep +
+                                " but includes none of its headers");
+    return found;
+}
+
+std::vector<std::string> breaches(const Graph& graph, const fs::path& srcRoot)
+{
+    std::vector<std::string> found = graphBreaches(graph);
+    const std::vector<std::string> includes = includeBreaches(graph, srcRoot);
+    found.insert(found.end(), includes.begin(), includes.end());
+    std::sort(found.begin(), found.end());
     return found;
 }
 
@@ -118,44 +206,91 @@ void write(const fs::path& file, const std::string& text)
     std::ofstream(file) << text;
 }
 
-TEST(Layering, TheCheckFindsIncludesOutsideTheDeclaredLayers)
+// Each case changes a small clean tree of three layers (base, gui over it with Qt, top over gui)
+// by a few lines of the record or a few files, and names every breach the check must find.
+TEST(Layering, TheCheckFindsEachKindOfBreach)
 {
-    const fs::path root = fs::temp_directory_path() / ("zl-layering-" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    write(root / "base" / "a.h", "#pragma once\n");
-    write(root / "base" / "qt" / "b.h", "#include \"base/a.h\"\n");
-    write(root / "mid" / "c.cpp", "#include \"base/qt/b.h\"\n#include \"ui_c.h\"\n#include <vector>\n");
-    write(root / "top" / "d.cpp", "#include \"mid/c.h\"\n#include \"base/a.h\"\n  # include \"base/qt/b.h\"\n");
-    write(root / "base" / "e.cpp", "#include \"mid/c.h\"\n#include \"nowhere/x.h\"\n");
-    write(root / "main.cpp", "#include \"top/d.h\"\n");
-    std::istringstream graphText("base|base|pugixml::pugixml\n"
-                                 "base_qt|base/qt|zl_base\n"
-                                 "mid|mid|zl_base_qt Qt6::Widgets\n"
-                                 "top|top|zl_mid\n");
-    const Graph graph = parseGraph(graphText);
-    const std::vector<std::string> found = violations(graph, root);
-    fs::remove_all(root);
-
-    // top reaches base and base/qt through mid; base reaches nothing above it.
-    ASSERT_EQ(found.size(), 2u) << ::testing::PrintToString(found);
-    const std::string all = found[0] + "\n" + found[1];
-    EXPECT_NE(all.find("base/e.cpp:1: layer base includes \"mid/c.h\" of layer mid"), std::string::npos) << all;
-    EXPECT_NE(all.find("base/e.cpp:2: \"nowhere/x.h\" is in no layer"), std::string::npos) << all;
+    const std::string cleanGraph = "base|base|0|0|pugixml::pugixml\n"
+                                   "gui|gui|1|1|zl_base Qt6::Widgets\n"
+                                   "top|top|2|1|zl_gui\n";
+    const std::map<std::string, std::string> cleanFiles = {
+        {"base/a.h", "#pragma once\n"},
+        {"base/a.cpp", "#include \"base/a.h\"\n#include <vector>\n"},
+        {"gui/w.cpp", "#include \"base/a.h\"\n#include \"ui_w.h\"\n"},
+        {"top/t.cpp", "#include \"gui/w.h\"\n  # include \"base/a.h\"\n"},
+        {"main.cpp", "#include \"top/t.h\"\n"},
+    };
+    struct Case {
+        const char* what;
+        std::string graph; // appended to the clean record; a later line of a layer replaces it
+        std::map<std::string, std::string> files;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"nothing broken", "", {}, {}},
+        {"a dependency on a layer listed later",
+         "gui|gui|1|1|zl_base zl_late Qt6::Widgets\nlate|late|3|0|zl_base\n",
+         {{"gui/v.cpp", "#include \"late/l.h\"\n"}, {"late/l.cpp", "#include \"base/a.h\"\n"}},
+         {"layer gui (rank 1) depends on late (rank 3), which is not below it"}},
+        {"a layer without Qt over a Qt layer",
+         "engine|engine|3|0|zl_gui\n",
+         {{"engine/e.cpp", "#include \"gui/w.h\"\n"}},
+         {"layer engine has no Qt but depends on the Qt layer gui"}},
+        {"a layer without Qt linking Qt",
+         "base|base|0|0|pugixml::pugixml Qt6::Core\n",
+         {},
+         {"layer base has no Qt but links Qt6::Core"}},
+        {"two layers over each other",
+         "gui|gui|1|1|zl_base zl_top\n",
+         {{"gui/v.cpp", "#include \"top/t.h\"\n"}},
+         {"layer gui (rank 1) depends on top (rank 2), which is not below it",
+          "the dependencies form a cycle: gui -> top -> gui"}},
+        {"a declared dependency no include uses",
+         "top|top|2|1|zl_gui zl_base\nspare|spare|3|0|zl_base\n",
+         {{"top/t.cpp", "#include \"gui/w.h\"\n"}, {"spare/s.cpp", "#include <string>\n"}},
+         {"layer spare declares a dependency on base but includes none of its headers",
+          "layer top declares a dependency on base but includes none of its headers"}},
+        {"an include of a layer not depended on, and of no layer",
+         "",
+         {{"base/a.cpp", "#include \"base/a.h\"\n#include \"gui/w.h\"\n#include \"nowhere/x.h\"\n"}},
+         {"base/a.cpp:2: layer base includes \"gui/w.h\" of layer gui, which it does not depend on",
+          "base/a.cpp:3: \"nowhere/x.h\" is in no layer"}},
+        {"a dependency on no layer",
+         "top|top|2|1|zl_gui zl_ghost\n",
+         {},
+         {"layer top declares a dependency on ghost but includes none of its headers",
+          "layer top depends on ghost, which is no layer"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path root = fs::temp_directory_path() / ("zl-layering-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        std::map<std::string, std::string> files = cleanFiles;
+        for (const auto& [path, text] : c.files)
+            files[path] = text;
+        for (const auto& [path, text] : files)
+            write(root / path, text);
+        std::istringstream graphText(cleanGraph + c.graph);
+        const std::vector<std::string> found = breaches(parseGraph(graphText), root);
+        fs::remove_all(root);
+        EXPECT_EQ(found, c.expected);
+    }
 }
 
-TEST(Layering, EveryLayerIncludesOnlyWhatItDependsOn)
+TEST(Layering, TheProgramsLayersKeepTheRules)
 {
     std::ifstream in(ZL_LAYER_GRAPH_FILE);
     ASSERT_TRUE(in) << ZL_LAYER_GRAPH_FILE;
     const Graph graph = parseGraph(in);
-    ASSERT_TRUE(graph.count("core") && graph.count("platform") && graph.count("app"));
-    // The ground stays the ground, and widgets never reach the application.
-    EXPECT_EQ(reachable(graph, "platform"), std::set<std::string>{"platform"});
-    EXPECT_EQ(reachable(graph, "platform_qt"), (std::set<std::string>{"platform_qt", "platform"}));
-    EXPECT_FALSE(reachable(graph, "controls").count("app"));
+    ASSERT_TRUE(graph.count("core") && graph.count("platform") && graph.count("platform_qt") && graph.count("app"));
+    // The record itself: the ground lowest, and Qt where the layer says so.
+    EXPECT_EQ(graph.at("platform").rank, 0);
+    EXPECT_FALSE(graph.at("core").qt);
+    EXPECT_TRUE(graph.at("platform_qt").qt);
+    EXPECT_TRUE(graph.at("app").qt);
     const char* source = std::getenv("ZL_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
-    const std::vector<std::string> found = violations(graph, fs::path(source) / "src");
+    const std::vector<std::string> found = breaches(graph, fs::path(source) / "src");
     EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
 }
 

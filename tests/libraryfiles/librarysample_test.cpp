@@ -25,6 +25,8 @@ TEST(KeyText, FormsAndTheirLimits)
         {"[200;60;72;10;100;-500].wav", false, 60, 60, 72, 0, 127, 0},
         {"[36-48-60] pad.wav", false, 36, 48, 60, 0, 127, 0},
         {"[60-48-72] pad.wav", false, 60, 60, 72, 0, 127, std::nullopt},
+        {"[48-72-60] pad.wav", false, 60, 60, 72, 0, 127, std::nullopt},
+        {"[64-64-64] hit.wav", false, 64, 64, 64, 0, 127, 0},
         {"[strings].wav", false, 60, 60, 72, 0, 127, std::nullopt},
         {"no key text.wav", false, 60, 60, 72, 0, 127, std::nullopt},
         {"] before [1-2-3].wav", false, 60, 60, 72, 0, 127, std::nullopt},

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace reporttest {
 namespace {
 
@@ -343,6 +345,24 @@ TEST(HtmlReport, DocumentTextsAreEscapedAndEncodedInLatin1)
     // Nothing but ISO-8859-1 bytes: no UTF-8 sequence survives.
     EXPECT_EQ(page.find('\xC3'), std::string::npos);
     EXPECT_EQ(page.find('\xF0'), std::string::npos);
+}
+
+// DEL and the C1 controls (U+0080..U+009F) are control characters too; in an ISO-8859-1 page
+// their bytes or references would show as other characters (a browser reads 0x80 as the euro).
+TEST(HtmlReport, ControlCharactersAboveAsciiShowAsReplacements)
+{
+    std::string name = "c\x7F";
+    for (int cp = 0x80; cp < 0xA0; ++cp)
+        name += {char(0xC2), char(cp)};
+    ReportDocument d;
+    d.bank(name + "|\xC2\xA0\xC3\xBF");
+    const std::string page = htmlreport::page(d.document(), ReportOptions(), kSite);
+    std::string replaced = "c";
+    for (int i = 0; i < 33; ++i)
+        replaced += "&#65533;";
+    EXPECT_NE(page.find("<h1>Soundbank: " + replaced + "|\xA0\xFF</h1>"), std::string::npos);
+    EXPECT_EQ(std::count_if(page.begin(), page.end(), [](char c) { return uint8_t(c) >= 0x7F && uint8_t(c) < 0xA0; }),
+              0);
 }
 
 TEST(HtmlReport, PageEndsWithHtmlAndOneCarriageReturnAndHasNoLineFeed)

@@ -28,8 +28,6 @@
 
 #include <QUrl>
 
-#include <unistd.h>
-
 #include <fstream>
 #include <sstream>
 
@@ -370,16 +368,17 @@ TEST_F(ReportWindowTest, HtmlReportRendersInChromium)
     settle();
     ASSERT_TRUE(fs::exists(page));
 
+    // Chromium's sandbox needs user namespaces or its setuid helper, which containers and many
+    // machines don't offer; the page is our own local file, so it renders without one.
     testsupport::TempDir profile;
     QStringList args{"--headless",
+                     "--no-sandbox",
                      "--disable-gpu",
                      "--hide-scrollbars",
                      "--window-size=900,1400",
                      "--user-data-dir=" + QString::fromStdString(profile.path().string()),
                      "--screenshot=" + QString::fromStdString(shot.string()),
                      QUrl::fromLocalFile(QString::fromStdString(page.string())).toString()};
-    if (geteuid() == 0)
-        args.prepend("--no-sandbox");
     QProcess p;
     p.start(chromium, args);
     ASSERT_TRUE(p.waitForFinished(90000));

@@ -90,6 +90,18 @@ SampleSettings record()
     return r;
 }
 
+TEST(EditorConversions, LoopPointsStayWithinTheWholeFramesOfTheSample)
+{
+    struct Case {
+        double frame, frames, kept;
+    } cases[] = {
+        {300, 1000, 300},       {-50, 1000, 0}, {1e12, 1000, 1000}, {1e12, 1000.7, 1000},
+        {1000.5, 1000.7, 1000}, {NAN, 1000, 0}, {5, NAN, 0},        {5, -3, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(clampToSample(c.frame, c.frames), c.kept) << c.frame << " in " << c.frames;
+}
+
 TEST(SampleLoad, ReadsTheEditorValuesOfARecord)
 {
     SampleSettings r = record();

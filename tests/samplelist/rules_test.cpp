@@ -63,19 +63,20 @@ TEST(SampleListRules, CommitStoresKeysInOrderOrPutsTheStoredKeyBack)
     }
 }
 
-SampleRow row(const char* name, const char* low, const char* high)
+SampleRow row(const char* name, const char* low, const char* base, const char* high)
 {
     SampleRow r;
     r.setCell(SampleRow::Name, name);
     r.setCell(SampleRow::Low, low);
+    r.setCell(SampleRow::Base, base);
     r.setCell(SampleRow::High, high);
     return r;
 }
 
 TEST(SampleListRules, RowsCompareAsAStrictOrder)
 {
-    const std::vector<SampleRow> rows = {row("b", "100", "5"), row("A", "5", "40"), row("a", "40", "100"),
-                                         row("c", "5", "100")};
+    const std::vector<SampleRow> rows = {row("b", "100", "9", "5"), row("A", "5", "100", "40"),
+                                         row("a", "40", "40", "100"), row("c", "5", "9", "100")};
     auto sorted = [&](int column) {
         std::vector<int> order = {0, 1, 2, 3};
         std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
@@ -84,9 +85,10 @@ TEST(SampleListRules, RowsCompareAsAStrictOrder)
         return order;
     };
     EXPECT_EQ(sorted(SampleRow::Low), (std::vector<int>{1, 3, 2, 0}));  // by number, ties keep their order
+    EXPECT_EQ(sorted(SampleRow::Base), (std::vector<int>{0, 3, 2, 1})); // by number: 9, 9, 40, 100
     EXPECT_EQ(sorted(SampleRow::High), (std::vector<int>{2, 3, 1, 0})); // as text: 100, 100, 40, 5
     EXPECT_EQ(sorted(SampleRow::Name), (std::vector<int>{1, 2, 0, 3})); // without letter case; "A" before "a"
-    for (int column : {SampleRow::Name, SampleRow::Low, SampleRow::High})
+    for (int column : {SampleRow::Name, SampleRow::Low, SampleRow::Base, SampleRow::High})
         for (const SampleRow& a : rows) {
             EXPECT_EQ(samplelistrules::compareRows(a, a, column), 0);
             for (const SampleRow& b : rows)
