@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr std::string_view kWholeNumber = "############";
 constexpr size_t kNameBytes = 20;
 constexpr size_t kPhdrSize = 38;
 constexpr size_t kInstSize = 22;
@@ -19,14 +18,16 @@ constexpr size_t kIgenSize = 4;
 constexpr size_t kShdrSize = 46;
 constexpr uint16_t kSampleIdGenerator = 53;
 
+// A whole number as the "############" pattern gives it (no digit for 0), without the general
+// pattern formatter: traces of large banks write hundreds of thousands of these.
 std::string whole(uint64_t value)
 {
-    return Format(double(value), kWholeNumber);
+    return value == 0 ? std::string() : std::to_string(value);
 }
 
 std::string whole(int64_t value)
 {
-    return Format(double(value), kWholeNumber);
+    return value == 0 ? std::string() : std::to_string(value);
 }
 
 uint16_t le16(const uint8_t* p)
@@ -117,9 +118,9 @@ VNSF2ImportClass::Result VNSF2ImportClass::ImportFile(const std::filesystem::pat
         std::error_code ec;
         const std::string location = std::filesystem::absolute(file, ec).string();
         const std::string type = platform::ResourceStore::finderInfo(file).type;
-        DumpText("SoundFont File: " + traceBytes(name, name.size()));
-        DumpText("Location: " + traceBytes(location, location.size()));
-        DumpText("Type: " + traceBytes(type, type.size()));
+        trace([&] { return "SoundFont File: " + traceBytes(name, name.size()); });
+        trace([&] { return "Location: " + traceBytes(location, location.size()); });
+        trace([&] { return "Type: " + traceBytes(type, type.size()); });
     }
     return ParseChunks();
 }
@@ -135,26 +136,26 @@ VNSF2ImportClass::Result VNSF2ImportClass::ParseChunks()
         WarningBox("Invalid SoundFont file");
         return Result::NotSoundFont;
     }
-    DumpText("RIFF");
-    DumpText("RIFF len=" + whole(uint64_t(le32(header + 4))));
-    DumpText("sfbk");
+    trace([&] { return "RIFF"; });
+    trace([&] { return "RIFF len=" + whole(uint64_t(le32(header + 4))); });
+    trace([&] { return "sfbk"; });
     ResetVariables();
 
     // The top-level chunks to the end of the file, whatever the RIFF size says.
     auto walker = bank.walk(12, bank.size());
     RiffChunk chunk;
     while (walker.next(chunk)) {
-        DumpText(std::string(25, '-'));
-        DumpText("'LIST' ?: " + traceId(chunk));
-        DumpText("'LIST' length: " + whole(uint64_t(chunk.size)));
+        trace([&] { return std::string(25, '-'); });
+        trace([&] { return "'LIST' ?: " + traceId(chunk); });
+        trace([&] { return "'LIST' length: " + whole(uint64_t(chunk.size)); });
         char type[4];
         if (chunk.dataSize < 4 || !bank.readExact(chunk.dataOffset, type, 4))
             continue;
-        DumpText("Chunk name?: " + traceBytes(std::string_view(type, 4), 4));
+        trace([&] { return "Chunk name?: " + traceBytes(std::string_view(type, 4), 4); });
         ParseListChunk(bank, std::string_view(type, 4), chunk.dataOffset + 4, chunk.dataSize - 4);
     }
     if (walker.status() != RiffReader::WalkStatus::End)
-        DumpText("The file ends inside a chunk");
+        trace([&] { return "The file ends inside a chunk"; });
     DisplaySamples();
     return Result::Read;
 }
@@ -166,19 +167,19 @@ void VNSF2ImportClass::ParseListChunk(const RiffReader& bank, std::string_view l
     const bool sdta = sameFourCC(listType, "sdta");
     const bool pdta = sameFourCC(listType, "pdta");
     if (!info && !sdta && !pdta) {
-        DumpText("UNKNOWN LIST CHUNK");
+        trace([&] { return "UNKNOWN LIST CHUNK"; });
         return;
     }
     auto walker = bank.walk(begin, begin + length);
     RiffChunk sub;
     while (walker.next(sub)) {
-        DumpText("temptr=" + traceId(sub));
+        trace([&] { return "temptr=" + traceId(sub); });
         if (info) {
-            DumpText("temptr len=" + Str(sub.size));
+            trace([&] { return "temptr len=" + Str(sub.size); });
             std::string data(size_t(std::min<uint64_t>(sub.dataSize, kMaxInfoBytes)), '\0');
             if (!bank.readInChunk(sub, 0, data.data(), data.size()))
                 continue;
-            DumpText("tempdata=" + traceBytes(data, sub.dataSize));
+            trace([&] { return "tempdata=" + traceBytes(data, sub.dataSize); });
             if (sub.isIgnoringCase("INAM"))
                 paramFontBankName = latin1ToUtf8(data);
             else if (sub.isIgnoringCase("IENG"))
@@ -186,7 +187,7 @@ void VNSF2ImportClass::ParseListChunk(const RiffReader& bank, std::string_view l
             else if (sub.isIgnoringCase("ICMT"))
                 paramComments = latin1ToUtf8(data);
         } else if (sdta) {
-            DumpText("temptr len=" + whole(uint64_t(sub.size)));
+            trace([&] { return "temptr len=" + whole(uint64_t(sub.size)); });
             // The 16-bit data; a later 24-bit extension ("sm24") holds only the low bytes.
             if (sub.isIgnoringCase("smpl") && !m_sampleDataFound) {
                 m_sampleDataFound = true;
@@ -194,12 +195,12 @@ void VNSF2ImportClass::ParseListChunk(const RiffReader& bank, std::string_view l
                 sampleDataBytes = sub.dataSize;
             }
         } else {
-            DumpText("temptr len=" + Str(sub.size));
+            trace([&] { return "temptr len=" + Str(sub.size); });
             if (traceSink) {
                 std::string head(size_t(std::min<uint64_t>(sub.dataSize, kTraceDataBytes)), '\0');
                 const size_t got = bank.readAt(sub.dataOffset, head.data(), head.size());
                 head.resize(got);
-                DumpText("tempdata=" + traceBytes(head, sub.dataSize));
+                trace([&] { return "tempdata=" + traceBytes(head, sub.dataSize); });
             }
             if (sub.isIgnoringCase("phdr"))
                 ParsePHDR(bank, sub);
@@ -217,7 +218,7 @@ bool VNSF2ImportClass::records(const RiffReader& bank, const RiffChunk& chunk, s
                                std::vector<uint8_t>& bytes, size_t& declared, size_t& present) const
 {
     if (chunk.size % recordSize != 0) {
-        DumpText("'" + std::string(tag) + "' chunk is structurally unsound");
+        trace([&] { return "'" + std::string(tag) + "' chunk is structurally unsound"; });
         return false;
     }
     declared = chunk.size / recordSize;
@@ -258,14 +259,14 @@ void VNSF2ImportClass::ParsePHDR(const RiffReader& bank, const RiffChunk& chunk)
             pMorphology.push_back(morphology);
         }
         if (traceSink) {
-            DumpText(std::string(44, '*'));
-            DumpText("PRESET NAME: " + traceBytes(name, name.size()));
-            DumpText("PRESET wPreset: " + whole(int64_t(preset)));
-            DumpText("PRESET wBank: " + whole(int64_t(bankNumber)));
-            DumpText("PRESET wPresetBagNdx: " + whole(int64_t(bagIndex)));
-            DumpText("PRESET dwLibrary: " + whole(int64_t(library)));
-            DumpText("PRESET dwGenre: " + whole(int64_t(genre)));
-            DumpText("PRESET dwMorphology: " + Str(morphology));
+            trace([&] { return std::string(44, '*'); });
+            trace([&] { return "PRESET NAME: " + traceBytes(name, name.size()); });
+            trace([&] { return "PRESET wPreset: " + whole(int64_t(preset)); });
+            trace([&] { return "PRESET wBank: " + whole(int64_t(bankNumber)); });
+            trace([&] { return "PRESET wPresetBagNdx: " + whole(int64_t(bagIndex)); });
+            trace([&] { return "PRESET dwLibrary: " + whole(int64_t(library)); });
+            trace([&] { return "PRESET dwGenre: " + whole(int64_t(genre)); });
+            trace([&] { return "PRESET dwMorphology: " + Str(morphology); });
         }
     }
     DisplayPresets();
@@ -278,12 +279,12 @@ void VNSF2ImportClass::ParseINST(const RiffReader& bank, const RiffChunk& chunk)
     if (!records(bank, chunk, kInstSize, "inst", bytes, declared, present))
         return;
     if (present > 0)
-        DumpText(" INST N = " + Str(present));
+        trace([&] { return " INST N = " + Str(present); });
     for (size_t i = 0; i < present; ++i) {
         const int32_t bagIndex = le16(bytes.data() + i * kInstSize + kNameBytes);
         instIndx.push_back(bagIndex);
         if (traceSink)
-            DumpText("*** instIndx instIndx instIndx INST INST INST INST INST INST INST" + Str(bagIndex));
+            trace([&] { return "*** instIndx instIndx instIndx INST INST INST INST INST INST INST" + Str(bagIndex); });
     }
 }
 
@@ -294,7 +295,7 @@ void VNSF2ImportClass::ParseIGEN(const RiffReader& bank, const RiffChunk& chunk)
     if (!records(bank, chunk, kIgenSize, "igen", bytes, declared, present))
         return;
     if (present > 0)
-        DumpText(" IGEN N = " + Str(present));
+        trace([&] { return " IGEN N = " + Str(present); });
     for (size_t i = 0; i < present; ++i) {
         const uint8_t* r = bytes.data() + i * kIgenSize;
         if (le16(r) != kSampleIdGenerator)
@@ -302,7 +303,7 @@ void VNSF2ImportClass::ParseIGEN(const RiffReader& bank, const RiffChunk& chunk)
         const int32_t amount = le16(r + 2);
         igenIndx.push_back(amount);
         if (traceSink)
-            DumpText(" IGEN IGEN IGEN IGEN IGEN IGEN IGEN IGEN IGEN IGEN IGEN  53, " + Str(amount));
+            trace([&] { return " IGEN IGEN IGEN IGEN IGEN IGEN IGEN IGEN IGEN IGEN IGEN  53, " + Str(amount); });
     }
 }
 
@@ -340,17 +341,17 @@ void VNSF2ImportClass::ParseSHDR(const RiffReader& bank, const RiffChunk& chunk)
 
 void VNSF2ImportClass::traceRecordSample(const SF2SampleRow& row)
 {
-    DumpText(std::string(44, '*'));
-    DumpText("SAMPLE NAME: " + traceBytes(row.name, row.name.size()));
-    DumpText("SAMPLE START: " + whole(uint64_t(row.start)));
-    DumpText("SAMPLE END: " + whole(uint64_t(row.end)));
-    DumpText("SAMPLE STARTLOOP: " + whole(uint64_t(row.startLoop)));
-    DumpText("SAMPLE ENDLOOP: " + whole(uint64_t(row.endLoop)));
-    DumpText("SAMPLE SAMPLE RATE: " + whole(uint64_t(row.sampleRate)));
-    DumpText("SAMPLE ORIG PITCH: " + Str(int(row.originalPitch)));
-    DumpText("SAMPLE PITCH CORRECTION: " + Str(int(row.pitchCorrection)));
-    DumpText("SAMPLE LINK: " + Str(int(row.sampleLink)));
-    DumpText("SAMPLE TYPE: " + Str(int(row.sampleType)));
+    trace([&] { return std::string(44, '*'); });
+    trace([&] { return "SAMPLE NAME: " + traceBytes(row.name, row.name.size()); });
+    trace([&] { return "SAMPLE START: " + whole(uint64_t(row.start)); });
+    trace([&] { return "SAMPLE END: " + whole(uint64_t(row.end)); });
+    trace([&] { return "SAMPLE STARTLOOP: " + whole(uint64_t(row.startLoop)); });
+    trace([&] { return "SAMPLE ENDLOOP: " + whole(uint64_t(row.endLoop)); });
+    trace([&] { return "SAMPLE SAMPLE RATE: " + whole(uint64_t(row.sampleRate)); });
+    trace([&] { return "SAMPLE ORIG PITCH: " + Str(int(row.originalPitch)); });
+    trace([&] { return "SAMPLE PITCH CORRECTION: " + Str(int(row.pitchCorrection)); });
+    trace([&] { return "SAMPLE LINK: " + Str(int(row.sampleLink)); });
+    trace([&] { return "SAMPLE TYPE: " + Str(int(row.sampleType)); });
 }
 
 void VNSF2ImportClass::ResetVariables()
@@ -373,8 +374,13 @@ std::string VNSF2ImportClass::sampleProblem(const SF2SampleRow& row, uint64_t da
     if (row.start >= row.end || row.end > dataPoints)
         return "its sample points " + Str(row.start) + " to " + Str(row.end) + " do not lie within the bank's " +
                Str(dataPoints) + " points of sample data";
-    if (row.sampleRate < kMinSampleRate || row.sampleRate > kMaxSampleRate)
-        return "its sample rate of " + Str(row.sampleRate) + " Hz is not usable";
+    return rateProblem(row.sampleRate);
+}
+
+std::string VNSF2ImportClass::rateProblem(uint32_t sampleRate)
+{
+    if (sampleRate < kMinSampleRate || sampleRate > kMaxSampleRate)
+        return "its sample rate of " + Str(sampleRate) + " Hz is not usable";
     return {};
 }
 
@@ -391,7 +397,8 @@ void VNSF2ImportClass::DisplaySamples()
         const std::string problem = sampleProblem(row, points);
         if (!problem.empty()) {
             skippedSamples.push_back("\"" + row.name + "\": " + problem + ".");
-            DumpText("Sample left out: " + traceBytes(skippedSamples.back(), skippedSamples.back().size()));
+            trace(
+                [&] { return "Sample left out: " + traceBytes(skippedSamples.back(), skippedSamples.back().size()); });
             continue;
         }
         if (caller)

@@ -119,6 +119,9 @@ public:
 
     // Why a sample header can't be imported, or "" when it can.
     static std::string sampleProblem(const SF2SampleRow& row, uint64_t dataPoints);
+    // Why a bank sample's rate can't be taken, or "" when it can: the one rule of both SoundFont
+    // imports (samples into the library, and the bank opened as a document).
+    static std::string rateProblem(uint32_t sampleRate);
 
 private:
     // The whole records of a record sub-chunk, or none (and a trace line) when its declared size
@@ -126,6 +129,13 @@ private:
     bool records(const RiffReader& bank, const RiffChunk& chunk, size_t recordSize, std::string_view tag,
                  std::vector<uint8_t>& bytes, size_t& declared, size_t& present) const;
     void traceRecordSample(const SF2SampleRow& row);
+    // One trace line, made only when someone listens: `line` gives its text.
+    template <typename Line>
+    void trace(Line&& line) const
+    {
+        if (traceSink)
+            traceSink(line());
+    }
 
     bool m_samplesRead = false;
     bool m_sampleDataFound = false;
