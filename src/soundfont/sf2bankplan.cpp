@@ -15,21 +15,21 @@ namespace {
 std::string amountProblem(const std::string& name, const SampleSettings& s)
 {
     const std::pair<const char*, double> values[] = {
-        {"volume envelope delay", s.envVolumeDelay},
-        {"volume envelope attack", s.envVolumeAttack},
-        {"volume envelope hold", s.envVolumeHold},
-        {"volume envelope decay", s.envVolumeDecay},
-        {"volume envelope sustain", s.envVolumeSustain},
-        {"volume envelope release", s.envVolumeRelease},
-        {"LFO delay", s.envVibLFODelay},
-        {"LFO frequency", s.envVibLFOFrequency},
-        {"LFO pitch depth", s.envVibLFOPitchRange},
-        {"LFO volume depth", s.envVibLFOVolume},
+        {"a volume envelope delay", s.envVolumeDelay},
+        {"a volume envelope attack", s.envVolumeAttack},
+        {"a volume envelope hold", s.envVolumeHold},
+        {"a volume envelope decay", s.envVolumeDecay},
+        {"a volume envelope sustain", s.envVolumeSustain},
+        {"a volume envelope release", s.envVolumeRelease},
+        {"an LFO delay", s.envVibLFODelay},
+        {"an LFO frequency", s.envVibLFOFrequency},
+        {"an LFO pitch depth", s.envVibLFOPitchRange},
+        {"an LFO volume depth", s.envVibLFOVolume},
     };
     for (const auto& [what, value] : values) {
         const int32_t amount = toInt32(value);
         if (amount < std::numeric_limits<int16_t>::min() || amount > std::numeric_limits<int16_t>::max())
-            return "The sample " + Quote() + name + EndQuote() + " has a " + what + " of " + Str(value) +
+            return "The sample " + Quote() + name + EndQuote() + " has " + what + " of " + Str(value) +
                    ", more than a SoundFont 2 bank can hold.";
     }
     return {};
