@@ -9,6 +9,11 @@
 // sidecar are synced to the disk before the next sample starts, and each sample is one FFmpeg
 // decode. First run (debug build, busy shared machine): listing 4 ms, plain copy 73 ms, import
 // 58 s for 1,417 files (41 ms a sample, a third of it CPU).
+//
+// A bank of 65,535 presets (the most its 16-bit preset numbers tell apart) is read with nobody
+// listening to the trace, as the import window reads it, and with a listener that keeps every
+// line. Target: both well under a second. First run (release build, busy shared machine): 34 ms
+// of CPU without a listener, 638 ms with one keeping its 524,363 lines.
 #include "bankimport/sf2importwindowlibrary.h"
 #include "bankreaders/vnsf2importclass.h"
 #include "core/privatetempdir.h"
@@ -163,8 +168,71 @@ void PlainCopyOfSampleBytes(benchmark::State& state)
     state.SetBytesProcessed(int64_t(copied));
 }
 
+std::string le(uint32_t value, size_t bytes)
+{
+    std::string out;
+    for (size_t i = 0; i < bytes; ++i)
+        out += char((value >> (8 * i)) & 0xFF);
+    return out;
+}
+
+std::string riffChunk(const std::string& id, const std::string& data)
+{
+    return id + le(uint32_t(data.size()), 4) + data + (data.size() % 2 ? std::string(1, '\0') : std::string());
+}
+
+// A bank of `presets` presets without zones and one sample.
+fs::path manyPresetsBank(uint32_t presets)
+{
+    const fs::path file = privateHome() / ("presets-" + std::to_string(presets) + ".sf2");
+    if (fs::exists(file))
+        return file;
+    const auto name = [](const std::string& text) {
+        std::string n = text.substr(0, 20);
+        n.resize(20, '\0');
+        return n;
+    };
+    std::string phdr;
+    for (uint32_t i = 0; i <= presets; ++i)
+        phdr += name(i < presets ? "Preset " + std::to_string(i) : "EOP") + le(i % 128, 2) + le(i / 128, 2) + le(0, 2) +
+                std::string(12, '\0');
+    const std::string shdr = name("Sine") + le(0, 4) + le(100, 4) + le(10, 4) + le(90, 4) + le(44100, 4) + "\x3C" +
+                             std::string(1, '\0') + le(0, 2) + le(1, 2) + name("EOS") + std::string(26, '\0');
+    const std::string pdta = "pdta" + riffChunk("phdr", phdr) + riffChunk("pbag", std::string(4, '\0')) +
+                             riffChunk("pmod", std::string(10, '\0')) + riffChunk("pgen", std::string(4, '\0')) +
+                             riffChunk("inst", name("EOI") + le(0, 2)) + riffChunk("ibag", std::string(4, '\0')) +
+                             riffChunk("imod", std::string(10, '\0')) + riffChunk("igen", std::string(4, '\0')) +
+                             riffChunk("shdr", shdr);
+    const std::string body = "sfbk" + riffChunk("LIST", "INFO" + riffChunk("INAM", std::string("Many\0\0", 6))) +
+                             riffChunk("LIST", "sdta" + riffChunk("smpl", std::string(292, '\0'))) +
+                             riffChunk("LIST", pdta);
+    std::ofstream(file, std::ios::binary) << riffChunk("RIFF", body);
+    return file;
+}
+
+void ReadBankOfManyPresets(benchmark::State& state)
+{
+    const fs::path bank = manyPresetsBank(65535);
+    const bool listening = state.range(0) != 0;
+    size_t presets = 0, lines = 0;
+    for (auto _ : state) {
+        Rows caller;
+        VNSF2ImportClass reader;
+        reader.caller = &caller;
+        std::vector<std::string> trace;
+        if (listening)
+            reader.traceSink = [&trace](std::string_view line) { trace.emplace_back(line); };
+        reader.ImportFile(bank);
+        presets = reader.pPresetName.size() - 1;
+        lines = trace.size();
+    }
+    state.counters["presets"] = double(presets);
+    state.counters["trace lines"] = double(lines);
+}
+
 } // namespace
 
+BENCHMARK(ReadBankOfManyPresets)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ListSamples)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(PlainCopyOfSampleBytes)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(ImportEverySample)->Unit(benchmark::kMillisecond)->Iterations(1);

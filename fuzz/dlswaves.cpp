@@ -89,6 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         check(wav.compare(dataAt, 4, "data") == 0);
         const uint32_t dataBytes = le32(wav, dataAt + 4);
         check(dataAt + 8 + dataBytes + (dataBytes & 1u) == wav.size());
+        // Only what the library can use: 16-bit mono with the frames a bank needs.
+        check(uint8_t(wav[22]) == 1 && wav[23] == 0 && uint8_t(wav[34]) == 16 && wav[35] == 0 && dataBytes / 2 >= 7);
     }
     return 0;
 }

@@ -1,7 +1,8 @@
 // A SoundFont bank of arbitrary bytes through the bank reader and the linking of its zones into a
 // document, every usable sample standing for an imported one. Whatever the bank holds, the
-// reader stays within the file, no sample it calls usable lies outside the sample data, and the
-// linking names only samples the document holds.
+// reader stays within the file, no sample it calls usable lies outside the sample data or has a
+// rate the imports refuse, every loop lies inside its sample, and the linking names only samples
+// the document holds.
 #include "bankimport/sf2zonelinker.h"
 #include "bankreaders/sf2massimportclass.h"
 #include "document/document.h"
@@ -32,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const SF2BankSample& s = bank.samples[i];
         if (!s.usable)
             continue;
-        if (s.start > s.end || s.end > bank.sampleDataPoints)
+        if (s.start > s.end || s.end > bank.sampleDataPoints || s.sampleRate < 400 || s.sampleRate > 192000)
             std::abort();
         // Every other sample at a converted rate.
         Document::NewSample added;
@@ -47,6 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         presets.instrumentRowOfPreset.push_back(document.instrumentCount() - 1);
     }
     SF2ZoneLinker::docLinkSamplesToPresets(bank, document, samples, presets);
+
+    // Every loop lies inside its sample: 0 <= start <= end <= frames.
+    for (const SampleSettingsPtr& record : document.SamplesSettings())
+        if (!(record->loopStart >= 0 && record->loopStart <= record->loopEnd &&
+              record->loopEnd <= record->numSampleFrames))
+            std::abort();
 
     for (int i = 0; i < document.instrumentCount(); ++i) {
         const std::string& guids = document.cell(i, InstrumentRow::Guids);

@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr size_t kTracedInputBytes = 64 * 1024;
+
 void check(bool ok)
 {
     if (!ok)
@@ -54,12 +56,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Checker checker(size);
     VNSF2ImportClass reader;
     reader.caller = &checker;
+    // The trace is checked on inputs of up to 64 KB; a larger one (a bank of 65,535 presets is
+    // among the seeds) is read as the import window reads it while nobody listens to the trace.
     size_t traced = 0;
-    reader.traceSink = [&](std::string_view line) {
-        ++traced;
-        for (unsigned char c : line)
-            check(c >= 0x20 && c < 0x7F);
-    };
+    if (size <= kTracedInputBytes)
+        reader.traceSink = [&](std::string_view line) {
+            ++traced;
+            for (unsigned char c : line)
+                check(c >= 0x20 && c < 0x7F);
+        };
     reader.ImportFile(path);
     check(reader.pPresetName.size() <= size / 38 + 1);
     check(reader.instIndx.size() <= size / 22 + 1);

@@ -213,9 +213,12 @@ void SF2ImportWindow::ImportSF2File(const fs::path& file)
     setWindowTitle(windowTitle() + " : " + QString::fromStdString(file.filename().string()));
     sf2import = std::make_unique<VNSF2ImportClass>();
     sf2import->caller = this;
-    sf2import->traceSink = [](std::string_view line) {
-        qCDebug(sf2ImportTrace).noquote() << QString::fromUtf8(line.data(), qsizetype(line.size()));
-    };
+    // The trace is made only while its logging category is on: a large bank has hundreds of
+    // thousands of trace lines.
+    if (sf2ImportTrace().isDebugEnabled())
+        sf2import->traceSink = [](std::string_view line) {
+            qCDebug(sf2ImportTrace).noquote() << QString::fromUtf8(line.data(), qsizetype(line.size()));
+        };
     sf2import->ImportFile(file);
     if (!sf2import->skippedSamples.empty()) {
         VNLogNotice("SoundFont sample import: " + Str(sf2import->skippedSamples.size()) +

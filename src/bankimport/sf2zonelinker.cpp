@@ -5,6 +5,7 @@
 #include "document/document.h"
 
 #include "core/guid.h"
+#include "core/vnglobals.h"
 
 #include <algorithm>
 #include <cmath>
@@ -111,6 +112,27 @@ std::vector<int32_t> SF2ZoneLinker::presetInstruments(const SF2MassImportClass& 
             }
     }
     return out;
+}
+
+SF2ZoneLinker::SampleLoop SF2ZoneLinker::sampleLoop(const SF2MassImportClass& bank, const SF2BankSample& s)
+{
+    const int64_t frames = int64_t(s.end) - int64_t(s.start);
+    const int64_t start = int64_t(s.loopStart) - int64_t(s.start);
+    const int64_t end = int64_t(s.loopEnd) - int64_t(s.start);
+    // An empty loop, wherever it stands, is how banks say "no loop": 0 and 0, as a new sample has.
+    if (start == end)
+        return {};
+    if (start >= 0 && start < end && end <= frames)
+        return {start, end};
+    SampleLoop loop{std::clamp<int64_t>(start, 0, std::max<int64_t>(frames, 0)),
+                    std::clamp<int64_t>(end, 0, std::max<int64_t>(frames, 0))};
+    if (loop.start >= loop.end)
+        loop = {};
+    VNLogNotice("SoundFont bank " + bank.theFile.filename().string() + ": the loop of the sample \"" + s.name + "\" (" +
+                std::to_string(start) + " to " + std::to_string(end) + ") does not lie within its " +
+                std::to_string(frames) + " frames; it reads as " + std::to_string(loop.start) + " to " +
+                std::to_string(loop.end) + ".");
+    return loop;
 }
 
 double SF2ZoneLinker::rescale(double frames, uint32_t bankRate, int32_t libraryRate)
@@ -221,12 +243,12 @@ void SF2ZoneLinker::docLinkSamplesToPresets(const SF2MassImportClass& bank, Docu
             guidsOfSample[m].push_back(*created);
         const SF2BankSample& s = bank.samples[m];
         const int32_t rate = m < samples.libraryRate.size() ? samples.libraryRate[m] : 0;
-        const double start = s.start;
+        const SampleLoop loop = sampleLoop(bank, s);
         for (const std::string& guid : guidsOfSample[m]) {
             const SampleSettingsPtr record = document.recordForGuid(guid);
-            record->loopStart = rescale(double(s.loopStart) - start, s.sampleRate, rate);
-            record->loopEnd = rescale(double(s.loopEnd) - start, s.sampleRate, rate);
-            record->numSampleFrames = rescale(double(s.end) - start, s.sampleRate, rate);
+            record->loopStart = rescale(double(loop.start), s.sampleRate, rate);
+            record->loopEnd = rescale(double(loop.end), s.sampleRate, rate);
+            record->numSampleFrames = rescale(double(s.end) - double(s.start), s.sampleRate, rate);
         }
     }
     document.updateBuildState();

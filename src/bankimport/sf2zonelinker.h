@@ -14,6 +14,7 @@
 
 class Document;
 class SF2MassImportClass;
+struct SF2BankSample;
 
 struct SF2ImportedSamples {
     // Per bank sample index: the guid of the document sample made from it, or "" when none was.
@@ -51,6 +52,13 @@ public:
     static std::vector<Zone> instrumentZones(const SF2MassImportClass& bank, size_t instrument);
     // The instruments preset row `preset` plays, in zone order.
     static std::vector<int32_t> presetInstruments(const SF2MassImportClass& bank, size_t preset);
+    // A bank sample's loop in frames from its first frame, inside the sample. A loop of no length
+    // is 0 and 0 (no loop points); one reaching outside the sample is clamped into it, and one
+    // empty or reversed after that is 0 and 0; either change is one session-log notice.
+    struct SampleLoop {
+        int64_t start = 0, end = 0;
+    };
+    static SampleLoop sampleLoop(const SF2MassImportClass& bank, const SF2BankSample& sample);
     // A frame position of the bank sample at `bankRate` counted at `libraryRate`.
     static double rescale(double frames, uint32_t bankRate, int32_t libraryRate);
 };

@@ -5,7 +5,8 @@
 // "wsmp", no INFO). The format chunk always comes first, whatever order the wave keeps.
 //
 // Only the wave's own chunks are looked at: a wave without a format or data chunk, or with one
-// that runs past the wave or the file, is refused. The sample data are streamed in blocks, and
+// that runs past the wave or the file, is refused. So is a wave the library can't use: one that
+// isn't 16-bit mono PCM, has a rate no sound bank holds, or fewer frames than a bank needs. The sample data are streamed in blocks, and
 // the file is written beside its target under a temporary name and renamed into place only when
 // complete: a failure never leaves a partial file, and an existing target stays as it was.
 #include <cstdint>
@@ -20,6 +21,9 @@ public:
         NotAWave,       // no list chunk stands at the wave's position
         NoFormat,       // the wave has no (whole) "fmt " chunk of at least 16 bytes
         NoData,         // the wave has no (whole) "data" chunk
+        NotMonoPcm16,   // the wave's sound is not 16-bit mono PCM
+        UnusableRate,   // the wave's rate is outside what sound banks hold
+        TooShort,       // the wave has fewer frames than a sound bank needs
         TooLarge,       // the WAV file would not fit its 32-bit sizes
         TargetError,    // the file can't be created or written
     };

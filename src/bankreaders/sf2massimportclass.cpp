@@ -1,4 +1,5 @@
 #include "bankreaders/sf2massimportclass.h"
+#include "bankreaders/vnsf2importclass.h"
 
 #include "bankreaders/sf2bankrecords.h"
 #include "core/latin1text.h"
@@ -313,8 +314,8 @@ void SF2MassImportClass::validateSample(SF2BankSample& s) const
         s.problem = "it lies outside the bank's sample data";
     else if (uint64_t(s.end - s.start) > kMaxFrames)
         s.problem = "it is too long";
-    else if (s.sampleRate == 0)
-        s.problem = "it has no sample rate";
+    else if (std::string rate = VNSF2ImportClass::rateProblem(s.sampleRate); !rate.empty())
+        s.problem = std::move(rate);
     else
         s.usable = true;
 }

@@ -27,8 +27,8 @@ struct SF2BankSample {
     int32_t pitchCorrection = 0; // signed cents
     int32_t sampleLink = 0;
     int32_t sampleType = 0;
-    // The header lies inside the sample data with start <= end and a rate above zero, so its
-    // points can be read; otherwise `problem` says why not.
+    // The header lies inside the sample data with start <= end and a rate the imports take
+    // (VNSF2ImportClass::rateProblem), so its points can be read; otherwise `problem` says why not.
     bool usable = false;
     std::string problem;
 

@@ -7,11 +7,11 @@
 #include "platform/resourcestore.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 namespace {
 
-constexpr std::string_view kWholeNumber = "############";
 constexpr size_t kNameBytes = 20;
 constexpr size_t kPhdrSize = 38;
 constexpr size_t kInstSize = 22;
@@ -19,14 +19,10 @@ constexpr size_t kIgenSize = 4;
 constexpr size_t kShdrSize = 46;
 constexpr uint16_t kSampleIdGenerator = 53;
 
+// A whole number as the "############" pattern gives it (no digit for 0).
 std::string whole(uint64_t value)
 {
-    return Format(double(value), kWholeNumber);
-}
-
-std::string whole(int64_t value)
-{
-    return Format(double(value), kWholeNumber);
+    return value == 0 ? std::string() : std::to_string(value);
 }
 
 uint16_t le16(const uint8_t* p)
@@ -46,31 +42,54 @@ std::string nameField(const uint8_t* p)
     return latin1ToUtf8(std::string_view(reinterpret_cast<const char*>(p), end ? size_t(end - p) : kNameBytes));
 }
 
-// Bytes of the file as a trace line can show them: printable ASCII as it stands, anything else
-// as \xNN, at most kTraceDataBytes of them.
-std::string traceBytes(std::string_view bytes, uint64_t total)
+constexpr char kDashes[] = "-------------------------";
+constexpr char kStars[] = "********************************************";
+
+// Appends a whole number's digits.
+void appendDigits(std::string& line, int64_t value)
 {
-    std::string out;
-    const size_t shown = std::min(bytes.size(), VNSF2ImportClass::kTraceDataBytes);
-    for (size_t i = 0; i < shown; ++i) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        if (c >= 0x20 && c < 0x7F && c != '\\') {
-            out += char(c);
-        } else {
-            static constexpr char kHex[] = "0123456789ABCDEF";
-            out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
-        }
-    }
-    if (total > shown)
-        out += "... (" + Str(total) + " bytes)";
-    return out;
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    line.append(digits, size_t(end - digits));
 }
 
-std::string traceId(const RiffChunk& chunk)
+void appendPart(std::string& line, std::string_view text)
 {
-    return traceBytes(chunk.idText(), 4);
+    line += text;
+}
+
+// Bytes of the file as a trace line can show them: printable ASCII as it stands, anything else
+// as \xNN, at most kTraceDataBytes of them.
+void appendPart(std::string& line, const VNSF2ImportClass::TraceBytes& part)
+{
+    const size_t shown = std::min(part.bytes.size(), VNSF2ImportClass::kTraceDataBytes);
+    for (size_t i = 0; i < shown; ++i) {
+        const auto c = static_cast<unsigned char>(part.bytes[i]);
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            line += char(c);
+        } else {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            const char escaped[] = {'\\', 'x', kHex[c >> 4], kHex[c & 0xF]};
+            line.append(escaped, sizeof escaped);
+        }
+    }
+    if (part.total > shown) {
+        line += "... (";
+        appendDigits(line, int64_t(part.total));
+        line += " bytes)";
+    }
+}
+
+// No digit for 0, as the "############" pattern gives it.
+void appendPart(std::string& line, const VNSF2ImportClass::TraceWhole& part)
+{
+    if (part.value != 0)
+        appendDigits(line, part.value);
+}
+
+void appendPart(std::string& line, const VNSF2ImportClass::TraceNumber& part)
+{
+    appendDigits(line, part.value);
 }
 
 void resetTable(std::vector<int32_t>& table)
@@ -105,6 +124,17 @@ void VNSF2ImportClass::DumpText(std::string_view text) const
         traceSink(text);
 }
 
+template <typename... Parts>
+void VNSF2ImportClass::trace(const Parts&... parts) const
+{
+    if (!traceSink)
+        return;
+    // One buffer for every line: a large bank traces hundreds of thousands of them.
+    m_traceLine.clear();
+    (appendPart(m_traceLine, parts), ...);
+    traceSink(m_traceLine);
+}
+
 VNSF2ImportClass::Result VNSF2ImportClass::ImportFile(const std::filesystem::path& file)
 {
     if (file.empty())
@@ -117,9 +147,9 @@ VNSF2ImportClass::Result VNSF2ImportClass::ImportFile(const std::filesystem::pat
         std::error_code ec;
         const std::string location = std::filesystem::absolute(file, ec).string();
         const std::string type = platform::ResourceStore::finderInfo(file).type;
-        DumpText("SoundFont File: " + traceBytes(name, name.size()));
-        DumpText("Location: " + traceBytes(location, location.size()));
-        DumpText("Type: " + traceBytes(type, type.size()));
+        trace("SoundFont File: ", TraceBytes{name, name.size()});
+        trace("Location: ", TraceBytes{location, location.size()});
+        trace("Type: ", TraceBytes{type, type.size()});
     }
     return ParseChunks();
 }
@@ -135,26 +165,26 @@ VNSF2ImportClass::Result VNSF2ImportClass::ParseChunks()
         WarningBox("Invalid SoundFont file");
         return Result::NotSoundFont;
     }
-    DumpText("RIFF");
-    DumpText("RIFF len=" + whole(uint64_t(le32(header + 4))));
-    DumpText("sfbk");
+    trace("RIFF");
+    trace("RIFF len=", TraceWhole{le32(header + 4)});
+    trace("sfbk");
     ResetVariables();
 
     // The top-level chunks to the end of the file, whatever the RIFF size says.
     auto walker = bank.walk(12, bank.size());
     RiffChunk chunk;
     while (walker.next(chunk)) {
-        DumpText(std::string(25, '-'));
-        DumpText("'LIST' ?: " + traceId(chunk));
-        DumpText("'LIST' length: " + whole(uint64_t(chunk.size)));
+        trace(std::string_view(kDashes, 25));
+        trace("'LIST' ?: ", TraceBytes{chunk.idText(), 4});
+        trace("'LIST' length: ", TraceWhole{chunk.size});
         char type[4];
         if (chunk.dataSize < 4 || !bank.readExact(chunk.dataOffset, type, 4))
             continue;
-        DumpText("Chunk name?: " + traceBytes(std::string_view(type, 4), 4));
+        trace("Chunk name?: ", TraceBytes{std::string_view(type, 4), 4});
         ParseListChunk(bank, std::string_view(type, 4), chunk.dataOffset + 4, chunk.dataSize - 4);
     }
     if (walker.status() != RiffReader::WalkStatus::End)
-        DumpText("The file ends inside a chunk");
+        trace("The file ends inside a chunk");
     DisplaySamples();
     return Result::Read;
 }
@@ -166,19 +196,19 @@ void VNSF2ImportClass::ParseListChunk(const RiffReader& bank, std::string_view l
     const bool sdta = sameFourCC(listType, "sdta");
     const bool pdta = sameFourCC(listType, "pdta");
     if (!info && !sdta && !pdta) {
-        DumpText("UNKNOWN LIST CHUNK");
+        trace("UNKNOWN LIST CHUNK");
         return;
     }
     auto walker = bank.walk(begin, begin + length);
     RiffChunk sub;
     while (walker.next(sub)) {
-        DumpText("temptr=" + traceId(sub));
+        trace("temptr=", TraceBytes{sub.idText(), 4});
         if (info) {
-            DumpText("temptr len=" + Str(sub.size));
+            trace("temptr len=", TraceNumber{sub.size});
             std::string data(size_t(std::min<uint64_t>(sub.dataSize, kMaxInfoBytes)), '\0');
             if (!bank.readInChunk(sub, 0, data.data(), data.size()))
                 continue;
-            DumpText("tempdata=" + traceBytes(data, sub.dataSize));
+            trace("tempdata=", TraceBytes{data, sub.dataSize});
             if (sub.isIgnoringCase("INAM"))
                 paramFontBankName = latin1ToUtf8(data);
             else if (sub.isIgnoringCase("IENG"))
@@ -186,7 +216,7 @@ void VNSF2ImportClass::ParseListChunk(const RiffReader& bank, std::string_view l
             else if (sub.isIgnoringCase("ICMT"))
                 paramComments = latin1ToUtf8(data);
         } else if (sdta) {
-            DumpText("temptr len=" + whole(uint64_t(sub.size)));
+            trace("temptr len=", TraceWhole{sub.size});
             // The 16-bit data; a later 24-bit extension ("sm24") holds only the low bytes.
             if (sub.isIgnoringCase("smpl") && !m_sampleDataFound) {
                 m_sampleDataFound = true;
@@ -194,12 +224,12 @@ void VNSF2ImportClass::ParseListChunk(const RiffReader& bank, std::string_view l
                 sampleDataBytes = sub.dataSize;
             }
         } else {
-            DumpText("temptr len=" + Str(sub.size));
+            trace("temptr len=", TraceNumber{sub.size});
             if (traceSink) {
                 std::string head(size_t(std::min<uint64_t>(sub.dataSize, kTraceDataBytes)), '\0');
                 const size_t got = bank.readAt(sub.dataOffset, head.data(), head.size());
                 head.resize(got);
-                DumpText("tempdata=" + traceBytes(head, sub.dataSize));
+                trace("tempdata=", TraceBytes{head, sub.dataSize});
             }
             if (sub.isIgnoringCase("phdr"))
                 ParsePHDR(bank, sub);
@@ -217,7 +247,7 @@ bool VNSF2ImportClass::records(const RiffReader& bank, const RiffChunk& chunk, s
                                std::vector<uint8_t>& bytes, size_t& declared, size_t& present) const
 {
     if (chunk.size % recordSize != 0) {
-        DumpText("'" + std::string(tag) + "' chunk is structurally unsound");
+        trace("'", tag, "' chunk is structurally unsound");
         return false;
     }
     declared = chunk.size / recordSize;
@@ -258,14 +288,14 @@ void VNSF2ImportClass::ParsePHDR(const RiffReader& bank, const RiffChunk& chunk)
             pMorphology.push_back(morphology);
         }
         if (traceSink) {
-            DumpText(std::string(44, '*'));
-            DumpText("PRESET NAME: " + traceBytes(name, name.size()));
-            DumpText("PRESET wPreset: " + whole(int64_t(preset)));
-            DumpText("PRESET wBank: " + whole(int64_t(bankNumber)));
-            DumpText("PRESET wPresetBagNdx: " + whole(int64_t(bagIndex)));
-            DumpText("PRESET dwLibrary: " + whole(int64_t(library)));
-            DumpText("PRESET dwGenre: " + whole(int64_t(genre)));
-            DumpText("PRESET dwMorphology: " + Str(morphology));
+            trace(std::string_view(kStars, 44));
+            trace("PRESET NAME: ", TraceBytes{name, name.size()});
+            trace("PRESET wPreset: ", TraceWhole{preset});
+            trace("PRESET wBank: ", TraceWhole{bankNumber});
+            trace("PRESET wPresetBagNdx: ", TraceWhole{bagIndex});
+            trace("PRESET dwLibrary: ", TraceWhole{library});
+            trace("PRESET dwGenre: ", TraceWhole{genre});
+            trace("PRESET dwMorphology: ", TraceNumber{morphology});
         }
     }
     DisplayPresets();
@@ -278,12 +308,12 @@ void VNSF2ImportClass::ParseINST(const RiffReader& bank, const RiffChunk& chunk)
     if (!records(bank, chunk, kInstSize, "inst", bytes, declared, present))
         return;
     if (present > 0)
-        DumpText(" INST N = " + Str(present));
+        trace(" INST N = ", TraceNumber{int64_t(present)});
     for (size_t i = 0; i < present; ++i) {
         const int32_t bagIndex = le16(bytes.data() + i * kInstSize + kNameBytes);
         instIndx.push_back(bagIndex);
         if (traceSink)
-            DumpText("*** instIndx instIndx instIndx INST INST INST INST INST INST INST" + Str(bagIndex));
+            trace("*** instIndx instIndx instIndx INST INST INST INST INST INST INST", TraceNumber{bagIndex});
     }
 }
 
@@ -294,7 +324,7 @@ void VNSF2ImportClass::ParseIGEN(const RiffReader& bank, const RiffChunk& chunk)
     if (!records(bank, chunk, kIgenSize, "igen", bytes, declared, present))
         return;
     if (present > 0)
-        DumpText(" IGEN N = " + Str(present));
+        trace(" IGEN N = ", TraceNumber{int64_t(present)});
     for (size_t i = 0; i < present; ++i) {
         const uint8_t* r = bytes.data() + i * kIgenSize;
         if (le16(r) != kSampleIdGenerator)
@@ -302,7 +332,7 @@ void VNSF2ImportClass::ParseIGEN(const RiffReader& bank, const RiffChunk& chunk)
         const int32_t amount = le16(r + 2);
         igenIndx.push_back(amount);
         if (traceSink)
-            DumpText(" IGEN IGEN IGEN IGEN IGEN IGEN IGEN IGEN IGEN IGEN IGEN  53, " + Str(amount));
+            trace(" IGEN IGEN IGEN IGEN IGEN IGEN IGEN IGEN IGEN IGEN IGEN  53, ", TraceNumber{amount});
     }
 }
 
@@ -340,17 +370,17 @@ void VNSF2ImportClass::ParseSHDR(const RiffReader& bank, const RiffChunk& chunk)
 
 void VNSF2ImportClass::traceRecordSample(const SF2SampleRow& row)
 {
-    DumpText(std::string(44, '*'));
-    DumpText("SAMPLE NAME: " + traceBytes(row.name, row.name.size()));
-    DumpText("SAMPLE START: " + whole(uint64_t(row.start)));
-    DumpText("SAMPLE END: " + whole(uint64_t(row.end)));
-    DumpText("SAMPLE STARTLOOP: " + whole(uint64_t(row.startLoop)));
-    DumpText("SAMPLE ENDLOOP: " + whole(uint64_t(row.endLoop)));
-    DumpText("SAMPLE SAMPLE RATE: " + whole(uint64_t(row.sampleRate)));
-    DumpText("SAMPLE ORIG PITCH: " + Str(int(row.originalPitch)));
-    DumpText("SAMPLE PITCH CORRECTION: " + Str(int(row.pitchCorrection)));
-    DumpText("SAMPLE LINK: " + Str(int(row.sampleLink)));
-    DumpText("SAMPLE TYPE: " + Str(int(row.sampleType)));
+    trace(std::string_view(kStars, 44));
+    trace("SAMPLE NAME: ", TraceBytes{row.name, row.name.size()});
+    trace("SAMPLE START: ", TraceWhole{row.start});
+    trace("SAMPLE END: ", TraceWhole{row.end});
+    trace("SAMPLE STARTLOOP: ", TraceWhole{row.startLoop});
+    trace("SAMPLE ENDLOOP: ", TraceWhole{row.endLoop});
+    trace("SAMPLE SAMPLE RATE: ", TraceWhole{row.sampleRate});
+    trace("SAMPLE ORIG PITCH: ", TraceNumber{row.originalPitch});
+    trace("SAMPLE PITCH CORRECTION: ", TraceNumber{row.pitchCorrection});
+    trace("SAMPLE LINK: ", TraceNumber{row.sampleLink});
+    trace("SAMPLE TYPE: ", TraceNumber{row.sampleType});
 }
 
 void VNSF2ImportClass::ResetVariables()
@@ -373,8 +403,13 @@ std::string VNSF2ImportClass::sampleProblem(const SF2SampleRow& row, uint64_t da
     if (row.start >= row.end || row.end > dataPoints)
         return "its sample points " + Str(row.start) + " to " + Str(row.end) + " do not lie within the bank's " +
                Str(dataPoints) + " points of sample data";
-    if (row.sampleRate < kMinSampleRate || row.sampleRate > kMaxSampleRate)
-        return "its sample rate of " + Str(row.sampleRate) + " Hz is not usable";
+    return rateProblem(row.sampleRate);
+}
+
+std::string VNSF2ImportClass::rateProblem(uint32_t sampleRate)
+{
+    if (sampleRate < kMinSampleRate || sampleRate > kMaxSampleRate)
+        return "its sample rate of " + Str(sampleRate) + " Hz is not usable";
     return {};
 }
 
@@ -391,7 +426,7 @@ void VNSF2ImportClass::DisplaySamples()
         const std::string problem = sampleProblem(row, points);
         if (!problem.empty()) {
             skippedSamples.push_back("\"" + row.name + "\": " + problem + ".");
-            DumpText("Sample left out: " + traceBytes(skippedSamples.back(), skippedSamples.back().size()));
+            trace("Sample left out: ", TraceBytes{skippedSamples.back(), skippedSamples.back().size()});
             continue;
         }
         if (caller)

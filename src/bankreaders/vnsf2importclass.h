@@ -117,8 +117,25 @@ public:
     // caller; runs once the whole bank has been walked, whatever the order of its lists.
     void DisplaySamples();
 
+    // Pieces of a trace line besides plain text: bytes of the file (escaped, cut to
+    // kTraceDataBytes, `total` being how many there were), whole numbers with no digit for 0, and
+    // plain numbers.
+    struct TraceBytes {
+        std::string_view bytes;
+        uint64_t total;
+    };
+    struct TraceWhole {
+        int64_t value;
+    };
+    struct TraceNumber {
+        int64_t value;
+    };
+
     // Why a sample header can't be imported, or "" when it can.
     static std::string sampleProblem(const SF2SampleRow& row, uint64_t dataPoints);
+    // Why a bank sample's rate can't be taken, or "" when it can: the one rule of both SoundFont
+    // imports (samples into the library, and the bank opened as a document).
+    static std::string rateProblem(uint32_t sampleRate);
 
 private:
     // The whole records of a record sub-chunk, or none (and a trace line) when its declared size
@@ -126,6 +143,10 @@ private:
     bool records(const RiffReader& bank, const RiffChunk& chunk, size_t recordSize, std::string_view tag,
                  std::vector<uint8_t>& bytes, size_t& declared, size_t& present) const;
     void traceRecordSample(const SF2SampleRow& row);
+    // One trace line of these parts, put together only when someone listens.
+    template <typename... Parts>
+    void trace(const Parts&... parts) const;
+    mutable std::string m_traceLine;
 
     bool m_samplesRead = false;
     bool m_sampleDataFound = false;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "core/alerts.h"
 #include "core/numbertext.h"
+#include "core/samplesettings.h"
 
 namespace {
 
@@ -14,6 +16,12 @@ std::string named(const std::string& name)
 }
 
 // A loop point as a whole frame inside 0..frames (a point that is no number counts as 0).
+// "a " or "an " before a field's name.
+std::string article(std::string_view noun)
+{
+    return !noun.empty() && std::string_view("aeiou").find(noun.front()) != std::string_view::npos ? "an " : "a ";
+}
+
 int64_t clampPoint(double point, uint64_t frames)
 {
     if (!(point > 0))
@@ -72,4 +80,36 @@ BankSampleCheck::Result BankSampleCheck::check(const Input& sample)
             "The loop of the sample " + named(sample.name) + " reached outside the sample and was moved inside it.";
     }
     return result;
+}
+
+std::string BankSampleCheck::settingsProblem(const std::string& name, const SampleSettings& s)
+{
+    struct Field {
+        const char* what;
+        int32_t value, low, high;
+    };
+    const Field fields[] = {
+        {"low key", s.keyboardLow, 0, kMaxKey},
+        {"high key", s.keyboardHigh, 0, kMaxKey},
+        {"root key", s.keyboardBase, 0, kMaxKey},
+        {"lowest velocity", s.velocityRangeBottom, 0, kMaxVelocity},
+        {"highest velocity", s.velocityRangeTop, 0, kMaxVelocity},
+        {"pan", s.outputPan, -kMaxPan, kMaxPan},
+        {"reverb", s.outputReverb, 0, kMaxReverb},
+        {"exclusive class", s.exclusive, 0, kMaxExclusive},
+    };
+    for (const Field& f : fields)
+        if (f.value < f.low || f.value > f.high)
+            return "The sample " + named(name) + " has " + article(f.what) + f.what + " of " + Str(f.value) +
+                   "; a sound bank can hold " + Str(f.low) + " to " + Str(f.high) + ".";
+    if (!isLoopMode(s.loopEnabled))
+        return "The sample " + named(name) + " has the loop mode " + Str(s.loopEnabled) +
+               ", which a sound bank does not know.";
+    if (s.keyboardLow > s.keyboardHigh)
+        return "The sample " + named(name) + " has its low key (" + Str(s.keyboardLow) + ") above its high key (" +
+               Str(s.keyboardHigh) + ").";
+    if (s.velocityRangeBottom > s.velocityRangeTop)
+        return "The sample " + named(name) + " has its lowest velocity (" + Str(s.velocityRangeBottom) +
+               ") above its highest velocity (" + Str(s.velocityRangeTop) + ").";
+    return {};
 }

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+class SampleSettings;
+
 class BankSampleCheck {
 public:
     // The fewest frames a sample may have. libinstpatch calls an SF2 sample of 4 frames or
@@ -50,4 +52,18 @@ public:
     };
 
     static Result check(const Input& sample);
+
+    // The ranges of a sample's settings that both bank formats carry. Documents are brought
+    // into them when they are read; a bank is refused when a sample is still outside them.
+    static constexpr int32_t kMaxKey = 127;
+    static constexpr int32_t kMaxVelocity = 127;
+    static constexpr int32_t kMaxPan = 500; // tenths of a percent either way
+    static constexpr int32_t kMaxReverb = 1000;
+    static constexpr int32_t kMaxExclusive = 15;
+    static bool isLoopMode(int32_t mode) { return mode == 0 || mode == 1 || mode == 3; }
+
+    // Why the settings of the sample `name` can't go into a bank as they stand (a key, velocity,
+    // pan, reverb, exclusive class or loop mode outside those ranges, or a key or velocity range
+    // whose low end lies above its high end), naming the sample; empty when they can.
+    static std::string settingsProblem(const std::string& name, const SampleSettings& settings);
 };

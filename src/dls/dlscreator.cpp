@@ -314,6 +314,10 @@ DLSBankPlan::Wave DLSCreator::planWave(int32_t i)
 {
     DLSBankPlan::Wave wave;
     wave.file = at(blibFileArray, i);
+    const SampleSettings& record = *at(currentSamplesSettings, i);
+    const std::string shownName = record.sampleName.empty() ? wave.file.filename().string() : record.sampleName;
+    if (std::string problem = BankSampleCheck::settingsProblem(shownName, record); !problem.empty())
+        throw BuildFailure::plan(problem);
     wave.data = DoTheWaveShuffle(wave.file);
     if (!wave.data.ok())
         throw BuildFailure::libraryFile(wave.file, wave.data.status);
@@ -328,7 +332,6 @@ DLSBankPlan::Wave DLSCreator::planWave(int32_t i)
     if (wave.data.dataBytes > uint64_t(std::numeric_limits<int32_t>::max()))
         throw BuildFailure::plan("The samples are too large for one DLS file.");
 
-    const SampleSettings& record = *at(currentSamplesSettings, i);
     const int32_t loopMode = at(sampleLoop, i);
     const auto checked =
         BankSampleCheck::check({wave.file.filename().string(), wave.data.dataBytes / 2, wave.data.sampleRate,

@@ -11,6 +11,7 @@
 #include "document/finitevalues.h"
 #include "document/librarymetadatasource.h"
 #include "document/macromantext.h"
+#include "document/samplevalueranges.h"
 #include "document/xmltext.h"
 
 #include <algorithm>
@@ -62,6 +63,7 @@ struct Reader {
     bool corrupt = false;
     bool converted = false;
     DocBuildSettings build;
+    std::string fileName;
 
     char separator() const { return markers == 1 ? ',' : '\t'; }
     size_t sampleFieldCount() const { return markers == 3 ? 30 : 28; }
@@ -168,6 +170,7 @@ struct Reader {
         v.velocityBottom = "0";
         v.velocityTop = "127";
         v.exclusive = "0";
+        samplevalueranges::bringIntoRange(v, fileName);
         doc.AddSampleToInstrumentFromOpenDoc(v, Document::Adding::Bulk);
     }
 
@@ -289,7 +292,7 @@ ChunkedDocumentReader::Result ChunkedDocumentReader::parse(std::string_view byte
     } else {
         doc->setTitle(fileName);
     }
-    Reader reader{*doc, library, result.markerCount, 0, 0, false, false, initial};
+    Reader reader{*doc, library, result.markerCount, 0, 0, false, false, initial, fileName};
 
     if (chunks > 0)
         VNLogAction("App Method: ParseSoundBankChunk");

@@ -8,6 +8,7 @@
 #include "document/documentnumbers.h"
 #include "document/documentwriter.h"
 #include "document/finitevalues.h"
+#include "document/samplevalueranges.h"
 #include "document/xmltext.h"
 #include "document/xmltoplevel.h"
 
@@ -219,6 +220,8 @@ struct ReadState {
     Document::OpenDocSample sample;
     std::string buffer;
     std::string scratch;
+    // The document's name, for the notices of values brought into range.
+    std::string documentName;
 };
 
 void readInstrument(const pugi::xml_node& element, Document& doc, ReadState& st)
@@ -404,8 +407,10 @@ void readSample(const pugi::xml_node& element, Document& doc, ReadState& st)
         // The loop mode wins over the on/off flag, which can't tell mode 3 from no loop.
         Document::OpenDocSample withMode = v;
         withMode.loop = *loop;
+        samplevalueranges::bringIntoRange(withMode, st.documentName);
         doc.AddSampleToInstrumentFromOpenDoc(withMode, Document::Adding::Bulk);
     } else {
+        samplevalueranges::bringIntoRange(v, st.documentName);
         doc.AddSampleToInstrumentFromOpenDoc(v, Document::Adding::Bulk);
     }
 
@@ -459,6 +464,7 @@ public:
     TopLevelReader(const std::string& provisionalName) : m_doc(std::make_unique<Document>())
     {
         m_build.docBuildFontBankName = provisionalName;
+        m_state.documentName = provisionalName;
     }
 
     void child(const pugi::xml_node& child)

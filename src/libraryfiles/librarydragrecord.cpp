@@ -2,7 +2,7 @@
 
 #include "core/libraryfolder.h"
 #include "core/numbertext.h"
-#include "libraryfiles/blupmetadata.h"
+#include "libraryfiles/librarysample.h"
 
 namespace librarydrag {
 
@@ -10,14 +10,14 @@ std::string record(int row, const std::string& name, const std::filesystem::path
 {
     std::string loopStart, loopEnd;
     double frames = 0, rate = 0;
+    // The values the add takes from the file's metadata, brought into range the same way.
     if (const auto file = LibraryFolder(libraryFolder).child(name))
-        if (const auto texts = blup::read(*file)) {
-            const double start = Val(texts->loopStart), end = Val(texts->loopEnd);
-            frames = double(ValInt32(texts->frames));
-            rate = texts->rate.empty() ? 44100 : double(ValInt32(texts->rate));
-            if (start < end) {
-                loopStart = Format(start, "000000000");
-                loopEnd = Format(end, "000000000");
+        if (const librarysample::FileFacts facts = librarysample::readFileFacts(*file); facts.hasMetadata) {
+            frames = double(facts.frames);
+            rate = double(facts.rate);
+            if (facts.loopValid) {
+                loopStart = Format(double(facts.loopStart), "000000000");
+                loopEnd = Format(double(facts.loopEnd), "000000000");
             }
         }
     std::string r = Str(row) + kMarker + name + ",";

@@ -1,11 +1,14 @@
 #include "libraryfiles/librarysample.h"
 
+#include "core/banksamplecheck.h"
 #include "core/libraryfolder.h"
 #include "core/numbertext.h"
 #include "core/riffreader.h"
+#include "core/vnglobals.h"
 #include "libraryfiles/blupmetadata.h"
 
 #include <algorithm>
+#include <cmath>
 #include <system_error>
 #include <vector>
 
@@ -67,6 +70,32 @@ void readWaveHeader(const std::filesystem::path& file, FileFacts& facts)
     const auto frames = data->dataSize / align;
     facts.frames = toInt32(double(frames));
     facts.rate = toInt32(double(rate));
+}
+
+// The most frames a library WAV file can hold (a bank addresses no more).
+constexpr double kMaxFrames = 4294967295.0;
+
+// One session-log line for a metadata value of `file` that was out of range.
+void noteOutOfRange(const std::filesystem::path& file, std::string_view field, std::string_view was,
+                    std::string_view now)
+{
+    std::string line = "Library file ";
+    line += file.filename().string();
+    line += ": its metadata gives a " + std::string(field) + " of " + std::string(was) + ", out of range; " +
+            std::string(now) + " is used.";
+    VNLogNotice(line);
+}
+
+// A loop point of the metadata as the nearest whole frame in 0..frames (any frame a file can
+// have when the frames are unknown).
+int64_t loopPoint(const std::filesystem::path& file, std::string_view field, const std::string& text, int32_t frames)
+{
+    const double value = Val(text);
+    const double last = frames > 0 ? double(frames) : kMaxFrames;
+    const double point = std::isnan(value) ? 0.0 : std::clamp(std::trunc(value), 0.0, last);
+    if (point != std::trunc(value))
+        noteOutOfRange(file, field, text, Str(int64_t(point)));
+    return int64_t(point);
 }
 
 } // namespace
@@ -142,17 +171,33 @@ FileFacts readFileFacts(const std::filesystem::path& file)
         facts.rate = ValInt32(texts->rate);
         facts.pan = texts->pan.empty() ? 0 : std::clamp(ValInt32(texts->pan), -500, 500);
         facts.loopActive = texts->loopActive == "1";
-        facts.loopStart = int64_t(Val(texts->loopStart));
-        facts.loopEnd = int64_t(Val(texts->loopEnd));
-        facts.loopValid = facts.loopStart < facts.loopEnd;
     }
-    // A file without metadata (or with a rate of 0) still has a header that says what it holds.
-    if (!facts.hasMetadata || facts.rate <= 0) {
+    // A file without metadata (or with a rate of 0, or frames or a rate no file can have) still
+    // has a header that says what it holds.
+    const bool framesUnusable = facts.hasMetadata && facts.frames < 0;
+    const bool rateUnusable = facts.rate < BankSampleCheck::kMinRate || facts.rate > BankSampleCheck::kMaxRate;
+    if (!facts.hasMetadata || framesUnusable || rateUnusable) {
         FileFacts header;
         readWaveHeader(file, header);
-        if (!facts.hasMetadata)
+        const bool headerRateUsable =
+            header.rate >= BankSampleCheck::kMinRate && header.rate <= BankSampleCheck::kMaxRate;
+        if (!facts.hasMetadata || framesUnusable) {
+            if (framesUnusable)
+                noteOutOfRange(file, "length", texts->frames, Str(header.frames) + " frames");
             facts.frames = header.frames;
-        facts.rate = header.rate > 0 ? header.rate : 44100;
+        }
+        if (rateUnusable) {
+            const int32_t rate = headerRateUsable ? header.rate : 44100;
+            // No rate at all is not worth a line; a rate no file can have is.
+            if (facts.hasMetadata && facts.rate != 0)
+                noteOutOfRange(file, "sample rate", texts->rate, Str(rate) + " Hz");
+            facts.rate = rate;
+        }
+    }
+    if (facts.hasMetadata) {
+        facts.loopStart = loopPoint(file, "loop start", texts->loopStart, facts.frames);
+        facts.loopEnd = loopPoint(file, "loop end", texts->loopEnd, facts.frames);
+        facts.loopValid = facts.loopStart < facts.loopEnd;
     }
     return facts;
 }

@@ -8,6 +8,35 @@
 #include "core/numbertext.h"
 #include "core/samplesettings.h"
 
+namespace {
+
+// Why a value of the settings that a zone carries as a 16-bit generator amount does not fit one;
+// empty when every value does.
+std::string amountProblem(const std::string& name, const SampleSettings& s)
+{
+    const std::pair<const char*, double> values[] = {
+        {"a volume envelope delay", s.envVolumeDelay},
+        {"a volume envelope attack", s.envVolumeAttack},
+        {"a volume envelope hold", s.envVolumeHold},
+        {"a volume envelope decay", s.envVolumeDecay},
+        {"a volume envelope sustain", s.envVolumeSustain},
+        {"a volume envelope release", s.envVolumeRelease},
+        {"an LFO delay", s.envVibLFODelay},
+        {"an LFO frequency", s.envVibLFOFrequency},
+        {"an LFO pitch depth", s.envVibLFOPitchRange},
+        {"an LFO volume depth", s.envVibLFOVolume},
+    };
+    for (const auto& [what, value] : values) {
+        const int32_t amount = toInt32(value);
+        if (amount < std::numeric_limits<int16_t>::min() || amount > std::numeric_limits<int16_t>::max())
+            return "The sample " + Quote() + name + EndQuote() + " has " + what + " of " + Str(value) +
+                   ", more than a SoundFont 2 bank can hold.";
+    }
+    return {};
+}
+
+}
+
 SF2BankPlan::Generator SF2BankPlan::range(SF2Generator oper, int32_t low, int32_t high)
 {
     return {oper, uint16_t((uint32_t(low) & 0xFF) | (uint32_t(high) & 0xFF) << 8)};
@@ -142,6 +171,11 @@ std::vector<SF2BankPlan::Generator> SF2BankPlan::zoneGenerators(const SampleSett
 void SF2BankPlan::addSample(const std::filesystem::path& file, const SampleDataCopier::Probe& probe, std::string name,
                             const SampleSettings& settings)
 {
+    const std::string shownName = settings.sampleName.empty() ? file.filename().string() : settings.sampleName;
+    if (std::string problem = BankSampleCheck::settingsProblem(shownName, settings); !problem.empty())
+        throw BuildFailure::plan(problem);
+    if (std::string problem = amountProblem(shownName, settings); !problem.empty())
+        throw BuildFailure::plan(problem);
     if (!probe.ok())
         throw BuildFailure::libraryFile(file, probe.status);
     if (probe.channels != 1 || probe.bitsPerSample != 16)
@@ -158,7 +192,7 @@ void SF2BankPlan::addSample(const std::filesystem::path& file, const SampleDataC
     if (sample.data.dataBytes == 0)
         throw BuildFailure::libraryFile(file, SampleDataCopier::Status::NoSound);
     BankSampleCheck::Input input;
-    input.name = settings.sampleName.empty() ? file.filename().string() : settings.sampleName;
+    input.name = shownName;
     input.frames = sample.data.dataBytes / 2;
     input.rate = probe.sampleRate;
     input.looped = settings.loopEnabled != 0;

@@ -152,11 +152,11 @@ TEST_F(DlsImportWindowTest, NormalizesNamesAndKeepsLibraryNamesSafe)
     }
 
     // Imported: the file lands inside the library under its safe name.
-    const auto bankFile = writeBank(dlsbank::bank({wave(ramp(4), "../../evil")}));
+    const auto bankFile = writeBank(dlsbank::bank({wave(ramp(8), "../../evil")}));
     auto w = openOn(bankFile);
     w->_EditSelectAll_Action();
     w->ImportPBtn_Action();
-    EXPECT_EQ(testsupport::readFile(libraryFolder / "-..-..-evil.wav"), expectedWav(ramp(4)));
+    EXPECT_EQ(testsupport::readFile(libraryFolder / "-..-..-evil.wav"), expectedWav(ramp(8)));
     EXPECT_FALSE(fs::exists(banks.path().parent_path() / "evil.wav"));
 }
 
@@ -238,18 +238,24 @@ TEST_F(DlsImportWindowTest, ADamagedWaveIsSkippedLeavesNoFileAndIsNamed)
 {
     const std::string noData = list("LIST", "wave", fmt(1, 44100, 16) + info("Broken"));
     const std::string cutData = list("LIST", "wave", fmt(1, 44100, 16) + "data" + le32(900) + ramp(20) + info("Cut"));
-    const auto bankFile = writeBank(dlsbank::bank({wave(ramp(6), "Good"), noData, cutData}));
+    // A wave the library can't use is named with why, as the damaged ones are.
+    const std::string stereo = wave(ramp(20), "Stereo", fmt(2, 44100, 16));
+    const auto bankFile = writeBank(dlsbank::bank({wave(ramp(8), "Good"), noData, cutData, stereo}));
     auto w = openOn(bankFile);
-    ASSERT_EQ(names(*w), (QStringList{"Good.wav", "Broken.wav", "3Strings.dls.wav"}));
+    ASSERT_EQ(names(*w), (QStringList{"Good.wav", "Broken.wav", "3Strings.dls.wav", "Stereo.wav"}));
     w->_EditSelectAll_Action();
     w->ImportPBtn_Action();
 
     EXPECT_EQ(libraryEntries(), (std::vector<std::string>{".Good.wav.rsrc", "Good.wav"}));
-    ASSERT_EQ(w->failedWaves().size(), 2u);
+    ASSERT_EQ(w->failedWaves().size(), 3u);
     const auto events = alerts->events();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_NE(events[0].request.message.find("Broken.wav"), std::string::npos);
     EXPECT_NE(events[0].request.message.find("3Strings.dls.wav"), std::string::npos);
+    EXPECT_NE(events[0].request.message.find(
+                  "Stereo.wav: the wave does not hold 16-bit mono PCM sound, the only kind the library takes"),
+              std::string::npos)
+        << events[0].request.message;
     EXPECT_FALSE(w->isVisible());
 }
 

@@ -1,6 +1,7 @@
 #include "bankimport/sf2documentimport.h"
 #include "bankimport/sf2zonelinker.h"
 #include "bankreaders/sf2massimportclass.h"
+#include "bankreaders/vnsf2importclass.h"
 #include "document/document.h"
 
 #include "support/sf2testbank.h"
@@ -232,4 +233,76 @@ TEST(SF2ZoneLinker, PositionsFollowAConvertedRate)
     EXPECT_EQ(SF2ZoneLinker::rescale(7, 0, 44100), 7);
     EXPECT_EQ(SF2DocumentImport::libraryRate(22050), 22050);
     EXPECT_EQ(SF2DocumentImport::libraryRate(4'000'000), 44100);
+}
+
+// Loops as the sample headers give them, in absolute points: each becomes a loop inside its
+// sample, or no loop points at all, never a position before the sample or past its end.
+TEST(SF2DocumentImport, LoopsOutsideTheirSamplesAreBroughtInside)
+{
+    struct Case {
+        const char* name;
+        int64_t loopStart, loopEnd; // from the sample's first point; may lie before it
+        double start, end;          // the document's loop points
+    } cases[] = {
+        {"Inside", 20, 180, 20, 180},           {"Around", -50, 800, 0, 200},   {"Reversed", 150, 50, 0, 0},
+        {"Huge", 10, 4'290'000'000LL, 10, 200}, {"Unlooped", -200, -200, 0, 0}, // 0 and 0 in a sample that starts at point 200 and more
+        {"AtTheEnd", 200, 200, 0, 0},
+    };
+    TestBank bank;
+    for (const Case& c : cases) {
+        bank.samples.push_back({c.name, points(200), 44100, 60, 0, 0});
+        bank.instruments.push_back({c.name, {{int(bank.samples.size() - 1), 0, 127, -1000, 1}}});
+        bank.presets.push_back({c.name, 0, int(bank.presets.size()), int(bank.instruments.size() - 1)});
+    }
+    // The first sample starts at point 0: give the cases after it their absolute loop points.
+    bank.samples.insert(bank.samples.begin(), {"First", points(200), 44100, 60, 0, 0});
+    for (auto& inst : bank.instruments)
+        ++inst.zones[0].sample;
+    auto chunks = testBankChunks(bank);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const size_t header = (i + 1) * 46;
+        const uint32_t start = uint8_t(chunks["shdr"][header + 20]) | uint8_t(chunks["shdr"][header + 21]) << 8 |
+                               uint8_t(chunks["shdr"][header + 22]) << 16 |
+                               uint32_t(uint8_t(chunks["shdr"][header + 23])) << 24;
+        ASSERT_GE(start, 200u);
+        chunks["shdr"].replace(header + 28, 4, le32(uint32_t(int64_t(start) + cases[i].loopStart)));
+        chunks["shdr"].replace(header + 32, 4, le32(uint32_t(int64_t(start) + cases[i].loopEnd)));
+    }
+    ImportFixture f;
+    f.import(assembleTestBank(chunks));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SampleSettingsPtr r = f.record(std::string(c.name) + ".wav");
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->loopStart, c.start);
+        EXPECT_EQ(r->loopEnd, c.end);
+        EXPECT_EQ(r->numSampleFrames, 200);
+    }
+}
+
+// One rate rule for both SoundFont imports: a sample the sample import refuses for its rate is
+// not taken into a document either, and the import names it and why.
+TEST(SF2DocumentImport, SampleRatesTheSampleImportRefusesAreSkipped)
+{
+    const uint32_t rates[] = {0, 1, 399, 400, 192000, 192001, 500000, 0xFFFFFFFF};
+    TestBank bank;
+    for (const uint32_t rate : rates)
+        bank.samples.push_back({"Rate " + std::to_string(rate), points(100), rate, 60, 0, 0});
+    ImportFixture f;
+    f.import(bank);
+    EXPECT_EQ(f.outcome.samplesAdded, 2);
+    EXPECT_TRUE(f.record("Rate 400.wav"));
+    EXPECT_TRUE(f.record("Rate 192000.wav"));
+    std::vector<std::string> expected;
+    for (const uint32_t rate : rates)
+        if (rate < 400 || rate > 192000)
+            expected.push_back("Rate " + std::to_string(rate) + ": its sample rate of " + std::to_string(rate) +
+                               " Hz is not usable");
+    EXPECT_EQ(f.outcome.skipped, expected);
+    for (const auto& sample : f.bank.samples)
+        EXPECT_EQ(sample.usable, VNSF2ImportClass::sampleProblem(
+                                     {.start = sample.start, .end = sample.end, .sampleRate = sample.sampleRate},
+                                     f.bank.sampleDataPoints)
+                                     .empty())
+            << sample.name;
 }

@@ -93,7 +93,7 @@ TEST_F(DlsWaveExtract, CopiesFormatAndDataInTheBanksOwnFormat)
         std::string ffprobe;
     };
     const std::string data16 = ramp(300);
-    const std::string data8(151, '\x40'); // odd: the WAV pads it
+    const std::string extensible = testsupport::extensibleFmtFields(1, 11025, 16);
     const auto pcm = [](uint16_t channels, uint32_t rate, uint16_t bits) { return fmtFields(1, channels, rate, bits); };
     const std::string fmt16 = pcm(1, 44100, 16);
     const std::vector<Case> cases = {
@@ -101,10 +101,10 @@ TEST_F(DlsWaveExtract, CopiesFormatAndDataInTheBanksOwnFormat)
          "codec_name=pcm_s16le\nsample_rate=44100\nchannels=1\n"},
         {"16-byte format unchanged", wave(data16, "B", fmt(1, 22050, 16, 16)), pcm(1, 22050, 16), data16,
          "codec_name=pcm_s16le\nsample_rate=22050\nchannels=1\n"},
-        {"20-byte format keeps its 20 bytes", wave(data16, "C", fmt(2, 48000, 16, 20)),
-         pcm(2, 48000, 16) + le16(2) + "\x5A\x5A", data16, "codec_name=pcm_s16le\nsample_rate=48000\nchannels=2\n"},
-        {"8-bit stereo at 11025 Hz stays so", wave(data8, "D", fmt(2, 11025, 8, 18)), pcm(2, 11025, 8), data8,
-         "codec_name=pcm_u8\nsample_rate=11025\nchannels=2\n"},
+        {"20-byte format keeps its 20 bytes", wave(data16, "C", fmt(1, 48000, 16, 20)),
+         pcm(1, 48000, 16) + le16(2) + "\x5A\x5A", data16, "codec_name=pcm_s16le\nsample_rate=48000\nchannels=1\n"},
+        {"PCM inside an extensible format", wave(data16, "D", chunk("fmt ", extensible)), extensible, data16,
+         "codec_name=pcm_s16le\nsample_rate=11025\nchannels=1\n"},
         {"data before format, a looped wsmp and the name left out",
          list("LIST", "wave", chunk("data", data16) + wsmpWithLoop(10, 100) + fmt(1, 32000, 16, 18) + info("E")),
          pcm(1, 32000, 16), data16, "codec_name=pcm_s16le\nsample_rate=32000\nchannels=1\n"},
@@ -182,6 +182,55 @@ TEST_F(DlsWaveExtract, RefusesDamagedWavesWithoutLeavingAFile)
     EXPECT_FALSE(std::filesystem::exists(dir / "x.wav"));
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
         EXPECT_EQ(entry.path().extension() == ".part", false) << entry.path();
+}
+
+// A wave the library can't use is not written: one that is not 16-bit mono PCM, has a rate no
+// bank holds, or fewer frames than a bank needs. Each says why, and the wave before it still
+// comes out whole.
+TEST_F(DlsWaveExtract, WavesTheLibraryCannotUseAreNotWritten)
+{
+    const auto format = [](uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits) {
+        return chunk("fmt ", testsupport::fmtFields(tag, channels, rate, bits));
+    };
+    struct Case {
+        const char* what;
+        std::string wave;
+        Status status;
+    };
+    const std::string sound = ramp(50);
+    const std::vector<Case> cases = {
+        {"8-bit", wave(std::string(50, '\x40'), "A", fmt(1, 22050, 8)), Status::NotMonoPcm16},
+        {"24-bit", wave(std::string(150, '\x01'), "B", fmt(1, 44100, 24)), Status::NotMonoPcm16},
+        {"stereo", wave(sound, "C", fmt(2, 44100, 16)), Status::NotMonoPcm16},
+        {"ADPCM", wave(sound, "D", format(2, 1, 22050, 4)), Status::NotMonoPcm16},
+        {"float", wave(sound, "E", format(3, 1, 44100, 32)), Status::NotMonoPcm16},
+        {"extensible float", wave(sound, "F", chunk("fmt ", testsupport::extensibleFmtFields(1, 44100, 16, 3))),
+         Status::NotMonoPcm16},
+        {"no rate", wave(sound, "G", fmt(1, 0, 16)), Status::UnusableRate},
+        {"a rate past what banks hold", wave(sound, "H", fmt(1, 384000, 16)), Status::UnusableRate},
+        {"zero-length", wave("", "I"), Status::TooShort},
+        {"3 bytes", wave(std::string("\x01\x02\x03", 3), "J"), Status::TooShort},
+        {"6 frames", wave(ramp(6), "K"), Status::TooShort},
+    };
+    std::vector<std::string> waves{wave(ramp(7), "Shortest")};
+    for (const Case& c : cases)
+        waves.push_back(c.wave);
+    const auto bankFile = write(bank(waves));
+    const auto at = positions(bankFile);
+    ASSERT_EQ(at.size(), waves.size());
+    EXPECT_EQ(DLSWaveExtractor::write(bankFile, at[0], dir / "shortest.wav"), Status::Ok);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const auto target = dir / ("w" + std::to_string(i) + ".wav");
+        EXPECT_EQ(DLSWaveExtractor::write(bankFile, at[i + 1], target), cases[i].status);
+        EXPECT_FALSE(std::filesystem::exists(target));
+    }
+    EXPECT_EQ(DLSWaveExtractor::statusMessage(Status::NotMonoPcm16),
+              "the wave does not hold 16-bit mono PCM sound, the only kind the library takes");
+    EXPECT_EQ(DLSWaveExtractor::statusMessage(Status::UnusableRate),
+              "the wave's sample rate is not one a sound bank can hold (100 to 192000 Hz)");
+    EXPECT_EQ(DLSWaveExtractor::statusMessage(Status::TooShort),
+              "the wave is shorter than the 7 frames a sound bank needs");
 }
 
 // A bank of our own writer: every wave comes back as the library file it was built from, sample

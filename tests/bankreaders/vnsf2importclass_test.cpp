@@ -489,3 +489,26 @@ TEST_F(SF2ReaderTest, TheGeneralMidiBankListsTheSamplesLibinstpatchFinds)
 }
 
 } // namespace
+
+// Without a listener no trace is made, and the bank reads the same: rows, presets, tables and
+// the samples left out.
+TEST_F(SF2ReaderTest, ReadsTheSameWithoutATraceSink)
+{
+    Bank bank;
+    bank.headers[3].end = 500; // left out
+    ASSERT_EQ(read(bank.bytes()), VNSF2ImportClass::Result::Read);
+    ASSERT_FALSE(trace.empty());
+    EXPECT_TRUE(traced("PRESET wPreset: ")) << "0 shows no digit";
+
+    RecordingCaller quiet;
+    VNSF2ImportClass silent;
+    silent.caller = &quiet;
+    ASSERT_EQ(silent.ImportFile(bankFile), VNSF2ImportClass::Result::Read);
+    ASSERT_EQ(quiet.rows.size(), caller.rows.size());
+    for (size_t i = 0; i < quiet.rows.size(); ++i)
+        EXPECT_EQ(quiet.rows[i].cells(), caller.rows[i].cells());
+    EXPECT_EQ(quiet.presets, caller.presets);
+    EXPECT_EQ(silent.skippedSamples, reader.skippedSamples);
+    EXPECT_EQ(silent.pPresetBagNdx, reader.pPresetBagNdx);
+    EXPECT_EQ(silent.instIndx, reader.instIndx);
+}

@@ -116,8 +116,9 @@ TEST_F(DlsArticulation, SustainAndTimeScales)
 
 TEST_F(DlsArticulation, Level1DrumRegionsCarryTheirOwnPan)
 {
+    // A pan past either side refuses the bank (DlsBuildRun.SettingsOutsideTheirRangesRefuseTheBuild).
     const std::pair<int, int16_t> pans[] = {{-500, -500}, {-450, -500}, {-30, -100}, {0, 0},
-                                            {100, 100},   {101, 200},   {500, 500},  {600, 0}};
+                                            {100, 100},   {101, 200},   {500, 500}};
     std::vector<Sample> samples;
     Instrument drum{"Kit", 128, 0, {}};
     for (size_t i = 0; i < std::size(pans); ++i) {

@@ -71,6 +71,36 @@ TEST_F(DlsBuildRun, BadLibraryFilesRefuseTheBuildBeforeAnythingIsWritten)
     }
 }
 
+// Settings the DLS fields would have to cut (a key is a 16-bit field, a key group 0..15) refuse
+// the bank naming the sample, at either level.
+TEST_F(DlsBuildRun, SettingsOutsideTheirRangesRefuseTheBuild)
+{
+    wav("good.wav");
+    struct Case {
+        const char* what;
+        Sample sample;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"reversed keys", {"good.wav", 127, 0}, "The sample good.wav has its low key (127) above its high key (0)."},
+        {"root key below 0",
+         {"good.wav", 0, 127, -1},
+         "The sample good.wav has a root key of -1; a sound bank can hold 0 to 127."},
+        {"key group past 15",
+         {"good.wav", 0, 127, 60, 0, 0, 0, [](SampleSettings& s) { s.exclusive = 16; }},
+         "The sample good.wav has an exclusive class of 16; a sound bank can hold 0 to 15."},
+        {"pan past the right",
+         {"good.wav", 0, 127, 60, 0, 0, 0, [](SampleSettings& s) { s.outputPan = 501; }},
+         "The sample good.wav has a pan of 501; a sound bank can hold -500 to 500."},
+    };
+    for (const auto& c : cases)
+        for (const int level : {1, 2}) {
+            SCOPED_TRACE(c.what + std::string(" at level ") + std::to_string(level));
+            auto creator = makeCreator(level, "Bad", {{"I", 0, 0, {0}}}, {c.sample});
+            EXPECT_EQ(refusal(*creator), c.reason);
+        }
+}
+
 TEST_F(DlsBuildRun, FileGoneDuringTheBuildKeepsTheBankItWasToReplace)
 {
     wav("good.wav");

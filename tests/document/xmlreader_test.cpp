@@ -45,7 +45,7 @@ std::unique_ptr<Document> richDocument()
         v.kbdLow = std::to_string(40 + i);
         v.kbdHigh = "100";
         v.kbdBase = "50";
-        v.loop = i == 0 ? "3" : std::to_string(i);
+        v.loop = i == 0 ? "3" : i == 1 ? "1" : "0"; // the three loop modes
         v.pan = std::to_string(-500 + i * 400);
         v.reverb = "1000";
         v.envVolumeDelay = "-1234.5678";

@@ -135,6 +135,58 @@ TEST_F(NewSample, FilesWithoutMetadataNeverGetRateZero)
     EXPECT_EQ(librarysample::newSample("noise.wav", lib.path()).sampleRate, 44100);
 }
 
+// Metadata numbers no file can have are brought into range (a loop into the file's frames, a
+// length or rate from the file's own header) the same way for the add and the drag text, never
+// converted out of range. The file holds 100 frames at 22,050 Hz.
+TEST_F(NewSample, MetadataNumbersOutOfRangeAreBroughtIntoIt)
+{
+    struct Case {
+        const char* what;
+        std::map<int, std::string> texts; // 128 loop start, 129 loop end, 132 frames, 134 rate
+        const char *loopStart, *loopEnd;
+        int32_t frames, rate;
+    } cases[] = {
+        {"loop start past every number",
+         {{128, "1e309"}, {129, "500"}, {132, "1000"}, {134, "44100"}},
+         "0",
+         "0",
+         1000,
+         44100},
+        {"loop start far below 0",
+         {{128, "-1e300"}, {129, "500"}, {132, "1000"}, {134, "44100"}},
+         "0",
+         "500",
+         1000,
+         44100},
+        {"loop end past 64 bits",
+         {{128, "10"}, {129, "99999999999999999999"}, {132, "1000"}, {134, "44100"}},
+         "10",
+         "1000",
+         1000,
+         44100},
+        {"loop end past the frames",
+         {{128, "10"}, {129, "500000"}, {132, "1000"}, {134, "44100"}},
+         "10",
+         "1000",
+         1000,
+         44100},
+        {"negative frames", {{128, "10"}, {129, "50"}, {132, "-5"}, {134, "44100"}}, "10", "50", 100, 44100},
+        {"rate of a terahertz", {{128, "10"}, {129, "50"}, {132, "1000"}, {134, "1e12"}}, "10", "50", 1000, 22050},
+        {"negative rate", {{128, "10"}, {129, "50"}, {132, "1000"}, {134, "-44100"}}, "10", "50", 1000, 22050},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tagged("Odd.wav", c.texts);
+        const auto s = librarysample::newSample("Odd.wav", lib.path());
+        EXPECT_EQ(s.loopStart, c.loopStart);
+        EXPECT_EQ(s.loopEnd, c.loopEnd);
+        EXPECT_EQ(s.numSampleFrames, c.frames);
+        EXPECT_EQ(s.sampleRate, c.rate);
+        const std::string drag = librarydrag::record(0, "Odd.wav", lib.path());
+        EXPECT_EQ(drag.substr(drag.rfind(',') + 1), std::to_string(c.rate)) << drag;
+    }
+}
+
 TEST(LibraryName, Extensions)
 {
     EXPECT_EQ(librarysample::CreateLibraryName("Kick.wav"), "Kick.blib");
@@ -151,7 +203,7 @@ TEST_F(NewSample, DragTextRecordsEachFileOnItsOwn)
     EXPECT_EQ(text, "2****VNSample,Loop.wav,60,72,60,0,0,0,-12000,0,-12000,0,-12000,-12000,0,0,000000007,000000512,"
                     "000001000,48000\n"
                     "5****VNSample,Missing.wav,60,72,60,0,0,0,-12000,0,-12000,0,-12000,-12000,0,0,,,000000000,0\n"
-                    "6****VNSample,NoRate.wav,60,72,60,0,0,0,-12000,0,-12000,0,-12000,-12000,0,0,,,000000050,44100");
+                    "6****VNSample,NoRate.wav,60,72,60,0,0,0,-12000,0,-12000,0,-12000,-12000,0,0,,,000000050,22050");
     EXPECT_EQ(librarydrag::text({{0, "Loop.wav"}}, lib.path()).find('\n'), std::string::npos);
 }
 

@@ -486,6 +486,51 @@ TEST_F(SF2BuildTest, BanksThatCannotBeWrittenAreRefusedUpFront)
              addSample(c, "short.wav", settings());
          },
          "The sample short.wav is 2 frames long; a sound bank needs at least 7."},
+        // Settings a document reader brought into range can still disagree, and a value the
+        // bank would have to change is refused, never written changed.
+        {"key range reversed",
+         [](Sf2Test& t, SF2Creator& c) {
+             t.addWav("keys.wav", 100);
+             addInstrument(c, "I", 0, 0, {0});
+             addSample(c, "keys.wav", settings(127, 0));
+         },
+         "The sample keys.wav has its low key (127) above its high key (0)."},
+        {"key past 127",
+         [](Sf2Test& t, SF2Creator& c) {
+             t.addWav("keys.wav", 100);
+             addInstrument(c, "I", 0, 0, {0});
+             addSample(c, "keys.wav", settings(60, 300));
+         },
+         "The sample keys.wav has a high key of 300; a sound bank can hold 0 to 127."},
+        {"velocity range reversed",
+         [](Sf2Test& t, SF2Creator& c) {
+             t.addWav("vel.wav", 100);
+             addInstrument(c, "I", 0, 0, {0});
+             auto s = settings();
+             s->sampleName = "Soft Horn";
+             s->velocityRangeBottom = 100;
+             s->velocityRangeTop = 20;
+             addSample(c, "vel.wav", s);
+         },
+         "The sample Soft Horn has its lowest velocity (100) above its highest velocity (20)."},
+        {"loop mode no bank knows",
+         [](Sf2Test& t, SF2Creator& c) {
+             t.addWav("mode.wav", 100);
+             addInstrument(c, "I", 0, 0, {0});
+             auto s = settings();
+             s->loopEnabled = 2;
+             addSample(c, "mode.wav", s);
+         },
+         "The sample mode.wav has the loop mode 2, which a sound bank does not know."},
+        {"envelope time beyond a generator amount",
+         [](Sf2Test& t, SF2Creator& c) {
+             t.addWav("env.wav", 100);
+             addInstrument(c, "I", 0, 0, {0});
+             auto s = settings();
+             s->envVolumeDecay = 40000;
+             addSample(c, "env.wav", s);
+         },
+         "The sample env.wav has a volume envelope decay of 40000, more than a SoundFont 2 bank can hold."},
         {"more zones than 16-bit generator indices allow",
          [](Sf2Test& t, SF2Creator& c) {
              t.addWav("one.wav", 100);
