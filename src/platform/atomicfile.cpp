@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/durablebatch.h"
+#include "platform/savetarget.h"
 #include "platform/temporaryfiles.h"
 
 namespace fs = std::filesystem;
@@ -26,6 +27,12 @@ fs::path folderOf(const fs::path& file)
 
 AtomicFile::AtomicFile(fs::path target, DurableBatch* batch) : m_target(std::move(target)), m_batch(batch)
 {
+    const SaveTarget resolved = resolveSaveTarget(m_target);
+    if (!resolved) {
+        m_error = resolved.message;
+        return;
+    }
+    m_target = resolved.path;
     const fs::path folder = folderOf(m_target);
     const std::string base = m_target.filename().string();
     if (base.empty()) {

@@ -123,6 +123,10 @@ bool ResourceStore::save(const fs::path& file, const ResourceFork& fork, Durable
 {
     fs::path sidecar = sidecarPath(file);
     std::lock_guard lock(lockFor(sidecar));
+    // A sidecar is ours, never a link: one that is, is refused rather than written through.
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(sidecar, ec)))
+        return false;
     return AtomicFile::writeWhole(sidecar, fork.toXml(), nullptr, batch);
 }
 

@@ -33,7 +33,7 @@ public:
     static SidecarResult read(const std::filesystem::path& file, ResourceFork& fork);
     // None when the file has no sidecar, or it can't be read or parsed.
     static std::optional<ResourceFork> open(const std::filesystem::path& file);
-    // Replaces the sidecar as a whole.
+    // Replaces the sidecar as a whole; a sidecar that is a symbolic link is refused.
     static bool save(const std::filesystem::path& file, const ResourceFork& fork, DurableBatch* batch = nullptr);
     // Reads, changes and writes the sidecar under the file's lock (a fresh one when absent).
     // Refuses, changing nothing, when an existing sidecar can't be read or parsed.
