@@ -1,6 +1,6 @@
 // Writing a library's worth of files durably: one fsync (and folder fsync) per file, as every
-// writer does alone, against one DurableBatch for them all, against a whole-file-system sync
-// (syncfs) after unflushed writes. 500 files of 64 KiB each with a sidecar, like an import of a
+// writer does alone, against one DurableBatch for them all (which syncs the file system once),
+// against the same syncfs without the batch's bookkeeping. 500 files of 64 KiB each with a sidecar, like an import of a
 // bank's small samples. The batch should cost a small fraction of the one-by-one writes.
 #include "core/durablebatch.h"
 #include "core/privatetempdir.h"
@@ -66,7 +66,7 @@ void Batch(benchmark::State& state)
 }
 BENCHMARK(Batch)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// What a batch built on syncfs would cost: unflushed writes, one sync of the whole file system.
+// Unflushed writes and one sync of the whole file system: the floor for the batch.
 void UnflushedThenSyncfs(benchmark::State& state)
 {
     for (auto _ : state) {

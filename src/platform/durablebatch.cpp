@@ -1,10 +1,12 @@
 #include "platform/durablebatch.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 
@@ -22,15 +24,13 @@ fs::path folderOf(const fs::path& file)
     return folder.empty() ? fs::path(".") : folder;
 }
 
-// Starts writing the file's data to disk without waiting for it, so that the flushes that
-// follow overlap instead of queueing one by one.
-void startWriteBack(const fs::path& file)
+// 0 when the temporary is still there as a regular file, else the error.
+int present(const fs::path& file)
 {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-    ::close(fd);
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) != 0)
+        return errno;
+    return S_ISREG(st.st_mode) ? 0 : EINVAL;
 }
 
 // 0 when the file is on disk, else the error.
@@ -42,6 +42,18 @@ int flush(const fs::path& file)
     const int err = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
     return err;
+}
+
+// One sync of the whole file system holding `folder`: measured several times faster than an
+// fsync per file for an import's worth of files. False when it failed or could not be asked.
+bool syncFileSystem(const fs::path& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::syncfs(fd) == 0;
+    ::close(fd);
+    return synced;
 }
 
 void flushFolder(const fs::path& folder)
@@ -98,17 +110,30 @@ std::vector<DurableBatch::Entry> DurableBatch::take()
 DurableBatchResult DurableBatch::commit()
 {
     const std::vector<Entry> entries = take();
-    for (const Entry& e : entries)
-        startWriteBack(e.temporary);
+    const auto flushFailed = [&](const Entry& at, int err) {
+        for (const Entry& drop : entries)
+            removeTemporary(drop.temporary);
+        return DurableBatchResult::failure(DurableBatchStatus::FlushFailed,
+                                           "\"" + at.target.string() +
+                                               "\" could not be written to disk: " + std::strerror(err) + ".");
+    };
+    std::map<dev_t, fs::path> fileSystems;
     for (const Entry& e : entries) {
-        if (const int err = flush(e.temporary); err != 0) {
-            for (const Entry& drop : entries)
-                removeTemporary(drop.temporary);
-            return DurableBatchResult::failure(DurableBatchStatus::FlushFailed,
-                                               "\"" + e.target.string() +
-                                                   "\" could not be written to disk: " + std::strerror(err) + ".");
-        }
+        if (const int err = present(e.temporary); err != 0)
+            return flushFailed(e, err);
+        struct stat st {};
+        if (::stat(folderOf(e.temporary).c_str(), &st) == 0)
+            fileSystems.emplace(st.st_dev, folderOf(e.temporary));
     }
+    bool synced = true;
+    for (const auto& [device, folder] : fileSystems)
+        synced = syncFileSystem(folder) && synced;
+    // Without a whole-system sync, or when it reported an error (perhaps not ours), each file is
+    // flushed on its own, which says which one failed.
+    if (!synced)
+        for (const Entry& e : entries)
+            if (const int err = flush(e.temporary); err != 0)
+                return flushFailed(e, err);
     std::set<fs::path> folders;
     DurableBatchResult result;
     size_t i = 0;

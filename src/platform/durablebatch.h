@@ -37,8 +37,9 @@ public:
     std::optional<std::filesystem::path> staged(const std::filesystem::path& target) const;
     std::size_t size() const;
 
-    // Flushes every staged temporary, renames them into place in staging order and flushes
-    // their folders. Afterwards the batch is empty and may be used again.
+    // Flushes every staged temporary (one sync of each file system they are on, or an fsync
+    // each where that fails), renames them into place in staging order and flushes their
+    // folders. Afterwards the batch is empty and may be used again.
     DurableBatchResult commit();
     // Removes every staged temporary; the final paths stay as they were.
     void discard();
