@@ -4,10 +4,8 @@
 // A document saved over a symbolic link is written to the link's target (resolved once, then
 // replaced there atomically), so the link stays and the user's edits land in the real document.
 // A target that is neither a regular file nor absent (a folder, FIFO, device or socket) is
-// refused. The new content is written into an unnamed temporary file in the target's folder
-// where the file system has them, which an interrupted save can't leave behind; it gets a hidden
-// name (".<name>.<12 hex digits>.tmp") only for the moment of the rename. Any hidden temporary
-// file of the same document that an earlier, interrupted save left is removed first.
+// refused. The content goes through the one replacing writer (platform/atomicfile.h), which also
+// removes the debris of earlier, interrupted writes in the folder.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -33,6 +31,3 @@ DocumentSaveResult resolveSaveTarget(const std::filesystem::path& file);
 // Writes `bytes` as the whole new content of the document at `file` (resolved as above), keeping
 // an existing file's permissions. On failure the old file is untouched.
 DocumentSaveResult saveDocumentFile(const std::filesystem::path& file, std::string_view bytes);
-
-// Whether `name` is a hidden temporary name of the document named `documentName`.
-bool isTemporaryNameOf(std::string_view name, std::string_view documentName);

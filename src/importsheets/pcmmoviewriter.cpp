@@ -5,15 +5,16 @@ extern "C" {
 #include <libavutil/channel_layout.h>
 }
 
-#include <random>
 #include <string>
 #include <system_error>
+
+#include "platform/atomicfile.h"
 
 namespace fs = std::filesystem;
 
 struct PcmMovieWriter::Muxer {
     fs::path target;
-    fs::path temporary;
+    std::unique_ptr<platform::AtomicFile> file; // removes its temporary file unless committed
     int32_t rate = 0;
     int channels = 0;
     AVFormatContext* format = nullptr;
@@ -32,23 +33,8 @@ struct PcmMovieWriter::Muxer {
                 avio_closep(&format->pb);
             avformat_free_context(format);
         }
-        if (!finished && !temporary.empty()) {
-            std::error_code ec;
-            fs::remove(temporary, ec);
-        }
     }
 };
-
-namespace {
-
-fs::path temporaryBeside(const fs::path& target)
-{
-    std::random_device random;
-    const auto tag = std::to_string(random()) + std::to_string(random());
-    return target.parent_path() / ("." + target.filename().string() + "." + tag + ".tmp");
-}
-
-}
 
 PcmMovieWriter::PcmMovieWriter(fs::path target, int32_t rate, int channels) : m(std::make_unique<Muxer>())
 {
@@ -65,9 +51,13 @@ PcmMovieWriter::PcmMovieWriter(fs::path target, int32_t rate, int channels) : m(
         m->failed = true;
         return;
     }
-    m->temporary = temporaryBeside(absolute);
+    m->file = std::make_unique<platform::AtomicFile>(absolute);
+    if (!m->file->ok()) {
+        m->failed = true;
+        return;
+    }
     // Always the file protocol: a name with a colon never chooses another one.
-    const std::string path = "file:" + m->temporary.string();
+    const std::string path = "file:" + m->file->temporaryPath().string();
     if (avformat_alloc_output_context2(&m->format, nullptr, "mov", path.c_str()) < 0 || !m->format) {
         m->failed = true;
         return;
@@ -140,9 +130,7 @@ bool PcmMovieWriter::finish()
         m->failed = true;
         return false;
     }
-    std::error_code ec;
-    fs::rename(m->temporary, m->target, ec);
-    if (ec) {
+    if (!m->file->commit()) {
         m->failed = true;
         return false;
     }

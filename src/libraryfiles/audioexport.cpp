@@ -1,6 +1,8 @@
 #include "libraryfiles/audioexport.h"
 
+#include "platform/atomicfile.h"
 #include "platform/audiodecoder.h"
+#include "platform/savetarget.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -12,7 +14,6 @@ extern "C" {
 }
 
 #include <memory>
-#include <random>
 #include <system_error>
 
 namespace audioexport {
@@ -90,14 +91,6 @@ struct FifoDeleter {
 Result fail(std::string message)
 {
     return {false, std::move(message)};
-}
-
-// A fresh name beside the target for the copy being written.
-std::filesystem::path temporaryBeside(const std::filesystem::path& target)
-{
-    std::random_device random;
-    const std::string name = "." + target.filename().string() + "." + std::to_string(random()) + ".part";
-    return target.parent_path() / name;
 }
 
 int pickRate(const AVCodec* encoder, int wanted)
@@ -313,22 +306,19 @@ Result exportFile(const std::filesystem::path& source, const std::filesystem::pa
         return fail("The library file is missing.");
     if (std::filesystem::equivalent(source, target, ec))
         return fail("A library file cannot be exported over itself.");
-    if (std::filesystem::exists(std::filesystem::symlink_status(target, ec)) &&
-        !std::filesystem::is_regular_file(std::filesystem::symlink_status(target, ec)))
+    // A link is written through to its target; what is no regular file is left alone.
+    if (platform::resolveSaveTarget(target).status == platform::SaveTarget::Status::NotRegularFile)
         return fail("The chosen place holds something that is not a file.");
-    const std::filesystem::path part = temporaryBeside(target);
+    platform::AtomicFile out(target); // removes its temporary file unless committed
+    if (!out.ok())
+        return fail("The exported file could not be made (" + out.error() + ").");
     Result result;
     {
         Exporter exporter;
-        result = exporter.run(source, part, codecOf(format), stop);
+        result = exporter.run(source, out.temporaryPath(), codecOf(format), stop);
     }
-    if (result) {
-        std::filesystem::rename(part, target, ec);
-        if (ec)
-            result = fail("The exported file could not be put in place (" + ec.message() + ").");
-    }
-    if (!result)
-        std::filesystem::remove(part, ec);
+    if (result && !out.commit())
+        result = fail("The exported file could not be put in place (" + out.error() + ").");
     return result;
 }
 

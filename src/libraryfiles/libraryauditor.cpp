@@ -7,6 +7,7 @@
 #include "libraryfiles/wavloopextractor.h"
 #include "platform/filetyperegistry.h"
 #include "platform/resourcestore.h"
+#include "platform/temporaryfiles.h"
 
 #include <system_error>
 
@@ -119,6 +120,7 @@ LibraryAuditor::Summary LibraryAuditor::auditFolder(const std::filesystem::path&
     std::error_code ec;
     if (folder.empty() || !std::filesystem::is_directory(folder, ec))
         return summary;
+    platform::temporaryfiles::removeStale(folder); // the debris of imports killed half-way
     const auto entries = platform::ResourceStore::list(folder);
     WAVLoopExtractor extractor;
     const int total = int(entries.size());

@@ -327,26 +327,31 @@ TEST(DocumentSaveFile, ATargetThatIsNoRegularFileIsRefused)
     EXPECT_TRUE(fs::is_empty(dir / "Folder"));
 }
 
-// An interrupted save's hidden temporary file is removed by the next save of that document;
-// another document's, a link and a look-alike name stay. A save leaves no file of its own.
-TEST(DocumentSaveFile, StaleTemporariesOfTheDocumentAreRemoved)
+// The hidden temporary files that killed writes left in the folder (older than this process) are
+// removed by the next save there, whichever file they were for; a look-alike name, a link and a
+// fresh temporary stay. A save leaves no file of its own.
+TEST(DocumentSaveFile, StaleTemporariesInTheFolderAreRemoved)
 {
     const fs::path dir = freshDocumentsDir("save-stale");
-    const char* mine[] = {".Doc.0123456789ab.tmp", ".Doc.fedcba987654.tmp"};
-    const char* others[] = {".Other.0123456789ab.tmp", ".Doc.0123456789AB.tmp", ".Doc.012345.tmp",
-                            "Doc.0123456789ab.tmp"};
-    for (const char* n : mine)
-        std::ofstream(dir / n) << "left by a killed save";
+    const char* stale[] = {".Doc.0123456789ab.tmp", ".Other.fedcba987654.tmp", ".Bank.sf2.0123456789abcdef.part"};
+    const char* others[] = {".Doc.0123456789AB.tmp", ".Doc.012345.tmp", "Doc.0123456789ab.tmp",
+                            ".Doc.aaaaaaaaaaaa.tmp"};
+    const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* n : stale) {
+        std::ofstream(dir / n) << "left by a killed write";
+        fs::last_write_time(dir / n, anHourAgo);
+    }
     for (const char* n : others)
         std::ofstream(dir / n) << "not ours to remove";
-    fs::create_symlink(dir / others[0], dir / ".Doc.aaaaaaaaaaaa.tmp");
+    fs::last_write_time(dir / others[0], anHourAgo);
+    fs::create_symlink(dir / others[0], dir / ".Doc.bbbbbbbbbbbb.tmp");
 
     ASSERT_TRUE(saveDocumentFile(dir / "Doc", "content"));
-    for (const char* n : mine)
+    for (const char* n : stale)
         EXPECT_FALSE(fs::exists(dir / n)) << n;
     for (const char* n : others)
         EXPECT_TRUE(fs::exists(dir / n)) << n;
-    EXPECT_TRUE(fs::is_symlink(dir / ".Doc.aaaaaaaaaaaa.tmp"));
+    EXPECT_TRUE(fs::is_symlink(dir / ".Doc.bbbbbbbbbbbb.tmp"));
     EXPECT_EQ(readFile(dir / "Doc"), "content");
     size_t entries = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir))

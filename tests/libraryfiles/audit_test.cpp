@@ -2,6 +2,7 @@
 // requests made while a run goes on merge into one more run.
 #include "libraryfiles/libraryauditor.h"
 #include "libraryfixture.h"
+#include "platform/atomicfile.h"
 
 #include <gtest/gtest.h>
 
@@ -136,3 +137,30 @@ TEST_F(Audit, NoFolderNoRun)
 }
 
 } // namespace
+
+namespace {
+
+// Files that imports killed half-way left in the library (older than this process) go with the
+// audit, even after a write into the folder has already looked there; a file of a write still
+// going on stays.
+TEST_F(Audit, RemovesTheDebrisOfKilledWrites)
+{
+    wav("a.wav");
+    ASSERT_TRUE(platform::ResourceStore::setKind(lib / "a.wav", "Zelvarachord Library File"));
+    platform::AtomicFile running(lib / "b.wav");
+    const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::last_write_time(running.temporaryPath(), anHourAgo);
+    for (const char* name :
+         {".Piano.wav.0123456789abcdef.part", ".Piano.wav.0123456789ab.tmp", ".Piano.wav.rsrc.0123456789ab.tmp"}) {
+        libtest::writeBytes(lib / name, "half");
+        fs::last_write_time(lib / name, anHourAgo);
+    }
+
+    LibraryAuditor::auditFolder(lib.path(), {});
+    std::set<std::string> left;
+    for (const auto& e : fs::directory_iterator(lib.path()))
+        left.insert(e.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{"a.wav", ".a.wav.rsrc", running.temporaryPath().filename().string()}));
+}
+
+}

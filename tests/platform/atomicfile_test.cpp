@@ -73,18 +73,6 @@ TEST(AtomicFile, PermissionDeniedKeepsTheOldFile)
     EXPECT_EQ(readFile(f), "old");
 }
 
-TEST(AtomicFile, LinkIsReplacedNotFollowed)
-{
-    testsupport::TempDir dir;
-    fs::path target = dir / "target", link = dir / "link";
-    ASSERT_TRUE(AtomicFile::writeWhole(target, "target"));
-    fs::create_symlink(target, link);
-    ASSERT_TRUE(AtomicFile::writeWhole(link, "new"));
-    EXPECT_EQ(readFile(target), "target");
-    EXPECT_FALSE(fs::is_symlink(link));
-    EXPECT_EQ(readFile(link), "new");
-}
-
 TEST(AtomicFile, TemporaryNamesAreRecognised)
 {
     EXPECT_TRUE(AtomicFile::isTemporaryName(".prefs.0123456789ab.tmp"));

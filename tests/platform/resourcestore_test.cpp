@@ -223,6 +223,14 @@ TEST(ResourceStore, LinkedSidecarsAreNeverCarried)
     EXPECT_EQ(fs::symlink_status(ResourceStore::sidecarPath(dir / "moved.wav")).type(), fs::file_type::not_found);
     EXPECT_FALSE(skipped.empty());
     EXPECT_EQ(ResourceStore::finderInfo(dir / "moved.wav").creator, "");
+
+    // Nor written through: the secret keeps its bytes.
+    touch(dir / "b.wav");
+    fs::create_symlink(secret, ResourceStore::sidecarPath(dir / "b.wav"));
+    EXPECT_FALSE(ResourceStore::save(dir / "b.wav", ResourceFork{}));
+    EXPECT_FALSE(ResourceStore::update(dir / "b.wav", [](platform::ResourceFork& f) { f.finderCreator = "zLGb"; }));
+    EXPECT_EQ(testsupport::readFile(secret), "private key");
+    EXPECT_TRUE(fs::is_symlink(ResourceStore::sidecarPath(dir / "b.wav")));
 }
 
 TEST(ResourceStore, OnlyRegularFilesAreCopied)
