@@ -30,7 +30,9 @@ struct ImportFixture {
     {
         SF2DocumentImport::Environment env;
         env.libraryFolder = library;
-        env.convert = [](const fs::path& from, const fs::path& to, int32_t) { return fs::copy_file(from, to) ? 0 : 6; };
+        env.convert = [](const fs::path& from, const fs::path& to, int32_t) {
+            return fs::copy_file(from, to, fs::copy_options::overwrite_existing) ? 0 : 6;
+        };
         env.chooseOtherName = [this](const std::string& taken) {
             asked.push_back(taken);
             return answer;

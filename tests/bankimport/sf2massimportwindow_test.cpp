@@ -6,6 +6,7 @@
 #include "docwindow/sfdocwindow.h"
 #include "platform/resourcestore.h"
 #include "platform/services.h"
+#include "bankimport/importwait.h"
 #include "support/sf2readback.h"
 #include "support/sf2testbank.h"
 #include "support/testpaths.h"
@@ -96,6 +97,7 @@ TEST_F(ImportWindowTest, ImportFillsTheDocumentMadeForItAndNamesIt)
 
     const size_t tempWavesBefore = wavFilesIn(PrivateTempDir::process().path());
     window->ImportPBtn_Action();
+    ASSERT_TRUE(waitForImport(window));
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(alertTexts().empty()) << alertTexts().front();
 
@@ -138,6 +140,7 @@ TEST_F(ImportWindowTest, TheUsersDocumentIsNeitherRenamedNorClosed)
     auto* window = new SF2MassImportWindow(users.get(), false, env);
     window->LoadSF2File(bankFile("Empty.sf2", testBankBytes(noPresets)));
     window->ImportPBtn_Action();
+    ASSERT_TRUE(waitForImport(window));
     EXPECT_EQ(users->document().title(), "My Songs");
     EXPECT_TRUE(users->isVisible());
     ASSERT_EQ(alertTexts().size(), 1u);
@@ -152,6 +155,7 @@ TEST_F(ImportWindowTest, TheUsersDocumentIsNeitherRenamedNorClosed)
     other->raise();
     other->activateWindow();
     second->ImportPBtn_Action();
+    ASSERT_TRUE(waitForImport(second));
     EXPECT_EQ(users->document().sampleRowCount(), 2);
     EXPECT_EQ(other->document().sampleRowCount(), 0);
     EXPECT_EQ(users->document().title(), "My Songs");
@@ -167,6 +171,7 @@ TEST_F(ImportWindowTest, ADocumentMadeForAnEmptyBankIsClosedAgain)
     auto* window = new SF2MassImportWindow(made.get(), true, {});
     window->LoadSF2File(bankFile("Hollow.sf2", testBankBytes(noSamples)));
     window->ImportPBtn_Action();
+    ASSERT_TRUE(waitForImport(window));
     EXPECT_FALSE(made->isVisible());
     EXPECT_EQ(made->document().title(), "Hollow [NEW]");
     window->close();

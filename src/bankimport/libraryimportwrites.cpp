@@ -1,0 +1,90 @@
+#include "bankimport/libraryimportwrites.h"
+
+#include "core/riffreader.h"
+#include "core/riffwriter.h"
+#include "platform/resourcestore.h"
+
+#include <limits>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t kCopyBlock = size_t(1) << 20;
+const std::string kWriteProblem = "Its library file could not be written.";
+
+} // namespace
+
+LibraryImportWrites::LibraryImportWrites(Overview overview) : m_overview(std::move(overview)) {}
+
+std::string LibraryImportWrites::writeWave(const fs::path& target, int32_t rate, std::span<const int16_t> points) const
+{
+    const uint64_t bytes = uint64_t(points.size()) * 2;
+    if (rate <= 0 || bytes > std::numeric_limits<uint32_t>::max() - 36)
+        return kWriteProblem;
+    RiffWriter wav;
+    if (!wav.openReplacing(target))
+        return kWriteProblem;
+    wav.beginList("RIFF", "WAVE", uint32_t(4 + 8 + 16 + 8 + bytes + (bytes & 1)));
+    wav.beginChunk("fmt ", 16);
+    wav.writeU16(1); // PCM
+    wav.writeU16(1); // mono
+    wav.writeU32(uint32_t(rate));
+    wav.writeU32(uint32_t(rate) * 2u);
+    wav.writeU16(2);
+    wav.writeU16(16);
+    wav.endChunk();
+    wav.beginChunk("data", uint32_t(bytes));
+    wav.writeBytes(points.data(), size_t(bytes));
+    wav.endChunk();
+    wav.endChunk();
+    if (!wav.commit())
+        return kWriteProblem;
+    return writeSidecar(target, m_overview.ofPoints ? m_overview.ofPoints(points) : std::nullopt);
+}
+
+std::string LibraryImportWrites::copyWave(const fs::path& from, const fs::path& target) const
+{
+    RiffReader source;
+    if (!source.openFile(from))
+        return "Its temporary audio file is missing.";
+    RiffWriter wav;
+    if (!wav.openReplacing(target))
+        return kWriteProblem;
+    std::vector<char> block(size_t(std::min<uint64_t>(kCopyBlock, std::max<uint64_t>(source.size(), 1))));
+    for (uint64_t at = 0; at < source.size() && wav.ok();) {
+        const size_t n = size_t(std::min<uint64_t>(block.size(), source.size() - at));
+        if (!source.readExact(at, block.data(), n))
+            return "Its temporary audio file could not be read.";
+        wav.writeBytes(block.data(), n);
+        at += n;
+    }
+    if (!wav.commit())
+        return kWriteProblem;
+    return writeSidecar(target, m_overview.ofFile ? m_overview.ofFile(from) : std::nullopt);
+}
+
+std::string LibraryImportWrites::writeSidecar(const fs::path& target, std::optional<platform::Resource> overview) const
+{
+    platform::ResourceFork fork;
+    fork.finderType = kFinderType;
+    fork.finderCreator = kFinderCreator;
+    if (overview)
+        fork.add(std::move(*overview));
+    if (platform::ResourceStore::save(target, fork))
+        return {};
+    platform::ResourceStore::removeFile(target);
+    return kWriteProblem;
+}
+
+bool LibraryImportWrites::commit()
+{
+    return true;
+}
+
+ImportTemporaryFile::~ImportTemporaryFile()
+{
+    if (!m_file.empty())
+        platform::ResourceStore::removeFile(m_file);
+}

@@ -1,0 +1,59 @@
+#pragma once
+// Every file a bank import puts into the library goes through here: each library WAV file is
+// written once, and its sidecar once, with its final type and creator and its waveform overview.
+// Nothing an import writes reaches the library by another road, so the whole import is made
+// durable in one place (commit) before a document refers to its files.
+//
+// Safe to use from several threads at once: each call writes its own target.
+#include "platform/resourcefork.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+
+class LibraryImportWrites {
+public:
+    // The overview resource of a library file, from its points or from a finished WAV file;
+    // none when there is to be no overview (or it could not be drawn).
+    struct Overview {
+        std::function<std::optional<platform::Resource>(std::span<const int16_t>)> ofPoints;
+        std::function<std::optional<platform::Resource>(const std::filesystem::path&)> ofFile;
+    };
+
+    explicit LibraryImportWrites(Overview overview = {});
+
+    // Writes `points` as the mono 16-bit PCM WAV file `target` at `rate`, then its sidecar.
+    // Empty when both were written; otherwise why not, as a sentence, and neither remains.
+    std::string writeWave(const std::filesystem::path& target, int32_t rate, std::span<const int16_t> points) const;
+    // Copies the finished WAV file `from` (one of our temporary files) to `target` byte for
+    // byte, then writes its sidecar; the same outcome as writeWave.
+    std::string copyWave(const std::filesystem::path& from, const std::filesystem::path& target) const;
+
+    // Makes everything written so far durable. False when that failed.
+    bool commit();
+
+    static constexpr const char* kFinderType = "WAVE";
+    static constexpr const char* kFinderCreator = "zLGb";
+
+private:
+    std::string writeSidecar(const std::filesystem::path& target, std::optional<platform::Resource> overview) const;
+
+    Overview m_overview;
+};
+
+// A temporary file of an import (and a sidecar a converter put beside it), removed when this
+// goes, however the step that made it ends.
+class ImportTemporaryFile {
+public:
+    explicit ImportTemporaryFile(std::filesystem::path file = {}) : m_file(std::move(file)) {}
+    ~ImportTemporaryFile();
+    ImportTemporaryFile(const ImportTemporaryFile&) = delete;
+    ImportTemporaryFile& operator=(const ImportTemporaryFile&) = delete;
+    const std::filesystem::path& path() const { return m_file; }
+
+private:
+    std::filesystem::path m_file;
+};
