@@ -31,11 +31,11 @@ bool BackgroundImport::start(WorkerRunner::Job job, Finished finished)
     m_finished = std::move(finished);
     // The worker touches only the shared flag and outcome; the GUI thread reads them once the
     // flag is up.
-    const bool started = m_runner.start(std::move(job), [ended = m_ended, outcome = m_outcome](
-                                                            const WorkerRunner::Outcome& o) {
-        *outcome = o;
-        ended->store(true, std::memory_order_release);
-    });
+    const bool started =
+        m_runner.start(std::move(job), [ended = m_ended, outcome = m_outcome](const WorkerRunner::Outcome& o) {
+            *outcome = o;
+            ended->store(true, std::memory_order_release);
+        });
     if (!started) {
         m_outcome->kind = WorkerRunner::Outcome::Kind::Failed;
         m_ended->store(true, std::memory_order_release);

@@ -3,8 +3,8 @@
 #include "controls/overviewrenderer.h"
 #include "controls/waveformdisplayclass.h"
 #include "controls/waveformdrawingclass.h"
-#include "docwindow/sfdocwindow.h"
 #include "docwindow/sampleeditorpage.h"
+#include "docwindow/sfdocwindow.h"
 
 namespace {
 const QSize kDesignedSize(264, 77);

@@ -160,8 +160,8 @@ std::string writeOne(const SF2MassImportClass& bank, const SF2BankSample& sample
     // Copied as it is: the bank's points are 16-bit PCM, kept at their own rate.
     if (!env.convert && rate == int32_t(sample.sampleRate)) {
         std::vector<int16_t> points;
-        const WaveBuilderClass::Status read = builder.ReadSamplePoints(
-            bank.theFile, bank.iSDTAPosition, sample.start, sample.end, bank.sampleDataPoints, points);
+        const WaveBuilderClass::Status read = builder.ReadSamplePoints(bank.theFile, bank.iSDTAPosition, sample.start,
+                                                                       sample.end, bank.sampleDataPoints, points);
         if (read != WaveBuilderClass::Status::Ok)
             return WaveBuilderClass::statusMessage(read);
         return writes.writeWave(target, rate, points);

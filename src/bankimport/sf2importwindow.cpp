@@ -303,8 +303,7 @@ void SF2ImportWindow::ImportPBtn_Action()
             const size_t count = std::max<size_t>(planned->size(), 1);
             *written = sf2importlibrary::writeAll(bank, *planned, *writes, 0, context.stopFlag(), [&](size_t i) {
                 VNLogAction("SF2ImportWindow Method: DoWaveConversion");
-                context.finalReport(int32_t((i + 1) * 100 / count),
-                                    "Preparing " + (*planned)[i].name + " waveform...");
+                context.finalReport(int32_t((i + 1) * 100 / count), "Preparing " + (*planned)[i].name + " waveform...");
             });
         },
         [this, sheet, planned, written, rowOfPlanned, failures](const WorkerRunner::Outcome& ran) mutable {

@@ -85,8 +85,8 @@ std::string sf2importlibrary::writeIntoLibrary(const Bank& bank, const Planned& 
     WaveBuilderClass builder;
     if (sample.sampleRate == uint32_t(VarnholtAudioConverter::kLibraryRate)) {
         std::vector<int16_t> points;
-        const WaveBuilderClass::Status read = builder.ReadSamplePoints(bank.file, int64_t(bank.dataOffset), sample.start,
-                                                                       sample.end, bank.samplePoints, points);
+        const WaveBuilderClass::Status read = builder.ReadSamplePoints(
+            bank.file, int64_t(bank.dataOffset), sample.start, sample.end, bank.samplePoints, points);
         if (read != WaveBuilderClass::Status::Ok)
             return WaveBuilderClass::statusMessage(read);
         return writes.writeWave(sample.libraryFile, VarnholtAudioConverter::kLibraryRate, points);

@@ -2,10 +2,10 @@
 #include "bankimport/sf2documentimport.h"
 #include "bankimport/sf2zonelinker.h"
 #include "bankreaders/sf2massimportclass.h"
+#include "core/privatetempdir.h"
 #include "document/document.h"
 #include "document/documentwriter.h"
 #include "document/recordinghost.h"
-#include "core/privatetempdir.h"
 #include "platform/resourcestore.h"
 
 #include "support/sf2readback.h"
@@ -259,7 +259,8 @@ TestBank manySamplesBank()
         for (size_t k = 0; k < wave.size(); ++k)
             wave[k] = int16_t((k * 97 + size_t(i) * 1013) % 20000 - 10000);
         const std::string name = i == 7 ? "Sample 3" : "Sample " + std::to_string(i);
-        bank.samples.push_back({name, wave, i % 3 == 0 ? 22050u : 44100u, uint8_t(40 + i), 5, uint32_t(wave.size() - 5)});
+        bank.samples.push_back(
+            {name, wave, i % 3 == 0 ? 22050u : 44100u, uint8_t(40 + i), 5, uint32_t(wave.size() - 5)});
         everything.zones.push_back({i, 4 * i, 4 * i + 3, -1000, i % 2});
     }
     bank.instruments = {everything};
@@ -273,7 +274,8 @@ std::string documentWithoutGuids(const Document& document)
 {
     RecordingHost host;
     const std::string text = DocumentWriter::documentText(document, host);
-    static const std::regex guid("[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}|[0-9A-Fa-f]{32}");
+    static const std::regex guid(
+        "[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}|[0-9A-Fa-f]{32}");
     std::map<std::string, int> numbers;
     std::string out;
     auto from = text.cbegin();

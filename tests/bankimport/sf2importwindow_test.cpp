@@ -3,6 +3,7 @@
 // Cancel and the close box, a taken library name, and samples that can't be read or written.
 #include "bankimport/sf2importwindow.h"
 
+#include "bankimport/importwait.h"
 #include "core/folders.h"
 #include "core/libraryfolder.h"
 #include "core/privatetempdir.h"
@@ -13,7 +14,6 @@
 #include "platform/nameconflictprompt.h"
 #include "platform/resourcestore.h"
 #include "platform/services.h"
-#include "bankimport/importwait.h"
 #include "support/instpatchoracle.h"
 #include "support/riffbytes.h"
 #include "support/sinewav.h"

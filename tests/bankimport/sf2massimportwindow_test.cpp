@@ -1,12 +1,12 @@
 #include "bankimport/sf2massimportwindow.h"
 
+#include "bankimport/importwait.h"
 #include "core/folders.h"
 #include "core/privatetempdir.h"
 #include "document/document.h"
 #include "docwindow/sfdocwindow.h"
 #include "platform/resourcestore.h"
 #include "platform/services.h"
-#include "bankimport/importwait.h"
 #include "support/sf2readback.h"
 #include "support/sf2testbank.h"
 #include "support/testpaths.h"
