@@ -75,5 +75,5 @@ void BackgroundImport::showOn(ImportProgressWindow* sheet, bool withText)
             shown->setStatusText(text);
         shown->ProgressBar1->setValue(value);
     });
-    // CANCEL-SIGNAL: connect the sheet's Cancel once it has one
+    connect(sheet, &ImportProgressWindow::cancelRequested, this, &BackgroundImport::requestStop);
 }

@@ -7,8 +7,11 @@
 #include <QLabel>
 #include <QMetaObject>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QThread>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -99,6 +102,13 @@ ImportProgressWindow::ImportProgressWindow(QWidget* parent) : QDialog(parent, Qt
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
 
+    CancelButton = new QPushButton(tr("Cancel"), this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    CancelButton->setAutoDefault(false);
+    const int buttonWidth = std::max(82, CancelButton->sizeHint().width());
+    CancelButton->setGeometry(331 - buttonWidth, 98, buttonWidth, 24);
+    connect(CancelButton, &QPushButton::clicked, this, &ImportProgressWindow::requestCancel);
+
     m_sheet = std::make_shared<SheetHandle>(this);
 }
 
@@ -129,9 +139,24 @@ void ImportProgressWindow::closeSheet()
     close();
 }
 
+void ImportProgressWindow::requestCancel()
+{
+    if (m_cancelRequested)
+        return;
+    m_cancelRequested = true;
+    CancelButton->setEnabled(false);
+    emit cancelRequested();
+}
+
 void ImportProgressWindow::keyPressEvent(QKeyEvent* event)
 {
-    // No Escape: the sheet goes when its import ends.
+    // Escape and Ctrl-period ask the import to stop; the sheet itself goes when the import ends.
+    const bool period = event->key() == Qt::Key_Period && (event->modifiers() & Qt::ControlModifier);
+    if (event->key() == Qt::Key_Escape || period) {
+        requestCancel();
+        event->accept();
+        return;
+    }
     event->ignore();
 }
 

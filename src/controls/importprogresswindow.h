@@ -1,7 +1,8 @@
 #pragma once
-// The progress sheet every import shows: one status line over one bar, window-modal over the
-// window that runs the import. It has no buttons and the user cannot dismiss it; its user opens
-// it, writes its line and closes it. The bar is moved by the conversions (through the
+// The progress sheet every import shows: one status line over one bar and a Cancel button,
+// window-modal over the window that runs the import. The user cannot dismiss it: Cancel (or
+// Escape, or Ctrl-period) only asks the import to stop, through cancelRequested(), and the
+// import closes the sheet when it has stopped. Its user opens it, writes its line and closes it. The bar is moved by the conversions (through the
 // CallbackModule cell, where open() registers the sheet) and by the waveform preparation (which
 // finds "ProgressBar1" by name). A closed sheet answers no bar, so late reports change nothing.
 #include "core/callbackmodule.h"
@@ -12,11 +13,12 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 class ImportProgressWindow : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int kWidth = 352, kHeight = 106;
+    static constexpr int kWidth = 352, kHeight = 138;
 
     explicit ImportProgressWindow(QWidget* parent);
     ~ImportProgressWindow() override;
@@ -29,12 +31,19 @@ public:
     void setStatusText(const QString& text);
     // Closes the sheet: the only way it goes, besides its parent closing.
     void closeSheet();
+    // True once the user asked to cancel; the button then stays disabled.
+    bool cancelWasRequested() const { return m_cancelRequested; }
 
     // The handle CallbackModule's cell holds for this sheet.
     std::shared_ptr<CallbackModule::ProgressSheet> progressSheet() const { return m_sheet; }
 
     QLabel* StaticText1 = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
+    QPushButton* CancelButton = nullptr;
+
+signals:
+    // Emitted once, on the first Cancel click, Escape or Ctrl-period.
+    void cancelRequested();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -42,5 +51,8 @@ protected:
 
 private:
     std::shared_ptr<CallbackModule::ProgressSheet> m_sheet;
+    void requestCancel();
+
     bool m_closing = false;
+    bool m_cancelRequested = false;
 };

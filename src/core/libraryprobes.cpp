@@ -1,4 +1,5 @@
 #include "core/libraryprobes.h"
+#include "core/usablecores.h"
 
 #include <algorithm>
 #include <atomic>
@@ -32,8 +33,7 @@ std::vector<SampleDataCopier::Probe> probeLibraryFiles(const std::vector<std::fi
             next = files.size(); // the others stop at their next file
         }
     };
-    const unsigned threads =
-        files.size() < kParallelFrom ? 1 : std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
+    const unsigned threads = files.size() < kParallelFrom ? 1 : std::clamp(usableCoreCount(), 1u, kMaxThreads);
     std::vector<std::thread> helpers;
     for (unsigned t = 1; t < threads; ++t) {
         try {

@@ -1,13 +1,19 @@
 #include "core/usablecores.h"
 
 #include <sched.h>
+#include <thread>
 
 unsigned usableCoreCount()
 {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) != 0)
-        return 1;
-    const int n = CPU_COUNT(&set);
-    return n > 0 ? unsigned(n) : 1u;
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    if (sched_getaffinity(0, sizeof mask, &mask) == 0) {
+        const int allowed = CPU_COUNT(&mask);
+        if (allowed > 0)
+            return static_cast<unsigned>(allowed);
+    }
+    // A mask wider than cpu_set_t (over 1024 CPUs) fails above; the machine's count is then the
+    // best guess.
+    const unsigned machine = std::thread::hardware_concurrency();
+    return machine > 0 ? machine : 1;
 }

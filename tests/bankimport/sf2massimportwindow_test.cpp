@@ -1,6 +1,7 @@
 #include "bankimport/sf2massimportwindow.h"
 
 #include "bankimport/importwait.h"
+#include "controls/importprogresswindow.h"
 #include "core/folders.h"
 #include "core/privatetempdir.h"
 #include "document/document.h"
@@ -16,6 +17,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -282,9 +284,11 @@ TEST_F(ImportWindowTest, TheWindowStaysLiveDuringAnImportAndCancelKeepsExactlyTh
     EXPECT_TRUE(window->importRunning());
     EXPECT_EQ(made->document().sampleRowCount(), 0); // nothing applied before the files are in
 
-    // Cancel (the close box) stops after the sample under way.
-    window->close();
-    EXPECT_TRUE(window->isVisible());
+    // Cancel on the progress sheet stops after the sample under way.
+    auto* sheet = window->findChild<ImportProgressWindow*>();
+    ASSERT_TRUE(sheet);
+    QTest::mouseClick(sheet->CancelButton, Qt::LeftButton);
+    EXPECT_TRUE(sheet->isVisible());
     ASSERT_TRUE(waitForImport(window));
     const int done = finished.load();
     EXPECT_GE(done, 2);
@@ -308,6 +312,31 @@ TEST_F(ImportWindowTest, TheWindowStaysLiveDuringAnImportAndCancelKeepsExactlyTh
     EXPECT_EQ(entries, 2 * inLibrary.size());
     EXPECT_EQ(wavFilesIn(PrivateTempDir::process().path()), tempWavesBefore);
     EXPECT_TRUE(alertTexts().empty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(ImportWindowTest, TheCloseBoxDuringAnImportStopsItAndTheWindowGoesWhenItHasStopped)
+{
+    auto made = makeDocument();
+    SF2MassImportWindow::Environment env;
+    std::atomic<int> started{0};
+    env.import.threads = 2;
+    env.import.convert = [&](const fs::path& from, const fs::path& to, int32_t) {
+        ++started;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return fs::copy_file(from, to, fs::copy_options::overwrite_existing) ? 0 : 6;
+    };
+    QPointer<SF2MassImportWindow> window = new SF2MassImportWindow(made.get(), true, env);
+    window->show();
+    window->LoadSF2File(bankFile("Tones.sf2", testBankBytes(eightSamples())));
+    window->ImportPBtn_Action();
+    ASSERT_TRUE(waitUntil([&] { return started >= 1; }));
+    window->close();
+    EXPECT_TRUE(window->isVisible()); // not before the samples under way are in
+    ASSERT_TRUE(waitForImport(window));
+    EXPECT_GE(made->document().sampleRowCount(), 1);
+    EXPECT_LT(made->document().sampleRowCount(), 8);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
 }
