@@ -24,7 +24,7 @@ std::string LibraryImportWrites::writeWave(const fs::path& target, int32_t rate,
     if (rate <= 0 || bytes > std::numeric_limits<uint32_t>::max() - 36)
         return kWriteProblem;
     RiffWriter wav;
-    if (!wav.openReplacing(target))
+    if (!wav.openReplacing(target, &m_batch))
         return kWriteProblem;
     wav.beginList("RIFF", "WAVE", uint32_t(4 + 8 + 16 + 8 + bytes + (bytes & 1)));
     wav.beginChunk("fmt ", 16);
@@ -50,7 +50,7 @@ std::string LibraryImportWrites::copyWave(const fs::path& from, const fs::path& 
     if (!source.openFile(from))
         return "Its temporary audio file is missing.";
     RiffWriter wav;
-    if (!wav.openReplacing(target))
+    if (!wav.openReplacing(target, &m_batch))
         return kWriteProblem;
     std::vector<char> block(size_t(std::min<uint64_t>(kCopyBlock, std::max<uint64_t>(source.size(), 1))));
     for (uint64_t at = 0; at < source.size() && wav.ok();) {
@@ -72,15 +72,14 @@ std::string LibraryImportWrites::writeSidecar(const fs::path& target, std::optio
     fork.finderCreator = kFinderCreator;
     if (overview)
         fork.add(std::move(*overview));
-    if (platform::ResourceStore::save(target, fork))
-        return {};
-    platform::ResourceStore::removeFile(target);
-    return kWriteProblem;
+    // The WAV file is staged already and goes in place with the others: a file without its
+    // sidecar is a plain WAV file, typed by its extension.
+    return platform::ResourceStore::save(target, fork, &m_batch) ? std::string() : kWriteProblem;
 }
 
 bool LibraryImportWrites::commit()
 {
-    return true;
+    return bool(m_batch.commit());
 }
 
 ImportTemporaryFile::~ImportTemporaryFile()

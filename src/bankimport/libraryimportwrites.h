@@ -1,10 +1,12 @@
 #pragma once
 // Every file a bank import puts into the library goes through here: each library WAV file is
 // written once, and its sidecar once, with its final type and creator and its waveform overview.
-// Nothing an import writes reaches the library by another road, so the whole import is made
-// durable in one place (commit) before a document refers to its files.
+// They are written unflushed and staged in one DurableBatch; commit() flushes them all, puts them
+// in place and flushes the library folder once, before a document refers to them. Until then the
+// library holds none of them; dropped without commit(), nothing of them remains.
 //
 // Safe to use from several threads at once: each call writes its own target.
+#include "core/durablebatch.h"
 #include "platform/resourcefork.h"
 
 #include <cstdint>
@@ -32,7 +34,8 @@ public:
     // byte, then writes its sidecar; the same outcome as writeWave.
     std::string copyWave(const std::filesystem::path& from, const std::filesystem::path& target) const;
 
-    // Makes everything written so far durable. False when that failed.
+    // Makes everything written so far durable and puts it in place. False when that failed (the
+    // files may then be partly in place: none of them is to be used).
     bool commit();
 
     static constexpr const char* kFinderType = "WAVE";
@@ -42,6 +45,7 @@ private:
     std::string writeSidecar(const std::filesystem::path& target, std::optional<platform::Resource> overview) const;
 
     Overview m_overview;
+    mutable DurableBatch m_batch; // staging is thread-safe
 };
 
 // A temporary file of an import (and a sidecar a converter put beside it), removed when this
