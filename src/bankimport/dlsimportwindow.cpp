@@ -286,7 +286,7 @@ void DLSImportWindow::ImportPBtn_Action()
         m_failures.clear();
         if (smplListBox->topLevelItemCount() == 0)
             return;
-        QPointer<ImportProgressWindow> sheet = ImportProgressWindow::open(this, kOpeningText);
+        QPointer<ImportProgressWindow> sheet = ImportProgressWindow::open(this, kOpeningText, false);
         const auto library = LibraryFolder::library();
         if (!library)
             throw NilObjectException("no library folder");
