@@ -1,8 +1,8 @@
 #pragma once
 // Every file a bank import puts into the library goes through here: each library WAV file is
 // written once, and its sidecar once, with its final type and creator and its waveform overview.
-// They are written unflushed and staged in one DurableBatch; commit() flushes them all, puts them
-// in place and flushes the library folder once, before a document refers to them. Until then the
+// They are written unflushed and staged in DurableBatches; commit() flushes them all, puts them
+// in place and flushes the library folder, before a document refers to them. Until then the
 // library holds none of them; dropped without commit(), nothing of them remains.
 //
 // Safe to use from several threads at once: each call writes its own target.
@@ -12,9 +12,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 class LibraryImportWrites {
 public:
@@ -44,8 +46,13 @@ public:
 private:
     std::string writeSidecar(const std::filesystem::path& target, std::optional<platform::Resource> overview) const;
 
+    // The batch a library file and its sidecar are staged in.
+    DurableBatch& batchFor(const std::filesystem::path& target) const;
+
     Overview m_overview;
-    mutable DurableBatch m_batch; // staging is thread-safe
+    // Several batches, committed side by side: the disk then takes their flushes together rather
+    // than one after another. A file and its sidecar always share one (staging is thread-safe).
+    mutable std::vector<std::unique_ptr<DurableBatch>> m_batches;
 };
 
 // A temporary file of an import (and a sidecar a converter put beside it), removed when this
