@@ -8,6 +8,13 @@
 // process has cores), the library made durable, the samples, instruments and zones applied to an
 // empty document, and the document saved. The counter `ratio` is the import's time over the
 // copy's; goal: at most 3. The parts are reported apart (read_s, write_s, apply_s, save_s).
+//
+// First runs (release build, shared machine under a load of 20-35 on 8 cores): FluidR3 import
+// and save 4.3-5.7 s against a copy of 0.64-0.72 s, ratio 6.7-7.9 (it was about 80 s before the
+// import wrote on a worker, in parallel, without FFmpeg and with one batch of flushes); TimGM6mb
+// 1.0-1.35 s, ratio 16-66 (its copy takes 20-60 ms, so the ratio swings with the load). Of the
+// writing, about half the CPU is the waveform overviews (drawing and PNG), and the flushes of
+// the batches take 0.6-1.6 s.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
