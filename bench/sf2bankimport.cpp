@@ -1,41 +1,62 @@
-// Importing the large General MIDI bank Debian ships (FluidR3_GM.sf2, 148 MB) into a document,
-// next to a plain copy of the bank's sample bytes, in one run.
+// Importing a General MIDI bank Debian ships into a document and saving it, next to a durable
+// copy of the bank's sample bytes (written to one file and synced), in one run: FluidR3_GM.sf2
+// (148 MB, 1,418 samples) and TimGM6mb.sf2 (many small samples: the cost per file shows there).
 //
-// Each iteration copies the "smpl" data into one file, then imports the whole bank into an
-// empty document: the bank read, every sample written to a temporary WAV file and converted into
-// the library at its own rate, the instruments made and the zones linked. The ratio is the
-// import's time over the copy's; the conversion through FFmpeg is most of it, and the import's
-// other parts are reported apart (read_s, link_s) to show they stay small.
+// Each iteration first copies the "smpl" data into one file and syncs it, then imports the whole
+// bank as the import window does: the bank read, the library files planned, every sample written
+// into the library with its sidecar and waveform overview (several at once, as many as this
+// process has cores), the library made durable, the samples, instruments and zones applied to an
+// empty document, and the document saved. The counter `ratio` is the import's time over the
+// copy's; goal: at most 3. The parts are reported apart (read_s, write_s, apply_s, save_s).
+//
+// First runs (release build, shared machine under a load of 20-35 on 8 cores): FluidR3 import
+// and save 4.3-5.7 s against a copy of 0.64-0.72 s, ratio 6.7-7.9 (it was about 80 s before the
+// import wrote on a worker, in parallel, without FFmpeg and with one batch of flushes); TimGM6mb
+// 1.0-1.35 s, ratio 16-66 (its copy takes 20-60 ms, so the ratio swings with the load). Of the
+// writing, about half the CPU is the waveform overviews (drawing and PNG), and the flushes of
+// the batches take 0.6-1.6 s.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "bankimport/sf2documentimport.h"
 #include "bankreaders/sf2massimportclass.h"
+#include "controls/overviewrenderer.h"
+#include "controls/waveformdrawingclass.h"
+#include "core/atomicfile.h"
 #include "core/folders.h"
+#include "core/riffreader.h"
 #include "document/document.h"
+#include "document/documenthost.h"
+#include "document/documentwriter.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kLargeBank = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
+const fs::path kFluidBank = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
+const fs::path kTimBank = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
 double secondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// A private home on the same disk as the library the import writes to.
 struct Home {
     fs::path root;
     Home()
     {
-        std::string pattern = (fs::temp_directory_path() / "zlbench-XXXXXX").string();
+        const char* base = std::getenv("ZL_BENCH_DIR");
+        std::string pattern = ((base ? fs::path(base) : fs::temp_directory_path()) / "zlbench-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
             std::abort();
         root = pattern;
@@ -51,57 +72,94 @@ struct Home {
     }
 };
 
-void copySampleBytes(const SF2MassImportClass& bank, const fs::path& to)
+// Copies the bank's sample bytes into one file and syncs it and its folder: the least a durable
+// import must spend.
+bool durableCopyOfSampleBytes(const fs::path& bankFile, const fs::path& to)
 {
-    std::ifstream in(bank.theFile, std::ios::binary);
-    std::ofstream out(to, std::ios::binary | std::ios::trunc);
-    in.seekg(bank.iSDTAPosition);
-    std::vector<char> buffer(1 << 20);
-    uint64_t left = bank.sampleDataPoints * 2;
-    while (left > 0 && in) {
-        const auto n = std::streamsize(std::min<uint64_t>(left, buffer.size()));
-        in.read(buffer.data(), n);
-        out.write(buffer.data(), in.gcount());
-        left -= uint64_t(in.gcount());
+    RiffReader bank;
+    if (!bank.openFile(bankFile))
+        return false;
+    auto root = bank.root("RIFF", "sfbk");
+    auto sdta = root ? bank.find(*root, "LIST", "sdta") : std::nullopt;
+    auto smpl = sdta ? bank.find(*sdta, "smpl") : std::nullopt;
+    if (!smpl)
+        return false;
+    const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    std::vector<char> block(size_t(1) << 20);
+    bool ok = true;
+    for (uint64_t copied = 0; ok && copied < smpl->dataSize;) {
+        const size_t n = bank.readAt(smpl->dataOffset + copied, block.data(),
+                                     size_t(std::min<uint64_t>(block.size(), smpl->dataSize - copied)));
+        ok = n > 0 && ::write(fd, block.data(), n) == ssize_t(n);
+        copied += n;
     }
+    ok = ::fsync(fd) == 0 && ok;
+    ::close(fd);
+    const int dir = ::open(to.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return ok;
 }
 
-void BM_ImportLargeGeneralMidiBank(benchmark::State& state)
+void importAndSave(benchmark::State& state, const fs::path& bankFile)
 {
-    if (!fs::exists(kLargeBank)) {
-        state.SkipWithError("FluidR3_GM.sf2 is not installed");
+    if (!fs::exists(bankFile)) {
+        state.SkipWithError((bankFile.filename().string() + " is not installed").c_str());
         return;
     }
-    double copy = 0, import = 0, read = 0, link = 0;
+    double copy = 0, import = 0, read = 0, write = 0, apply = 0, save = 0;
     int samples = 0;
     for (auto _ : state) {
         Home home;
         const fs::path library = *fiLibraryFolder();
 
         auto t = std::chrono::steady_clock::now();
-        SF2MassImportClass probe;
-        probe.ImportFile(kLargeBank);
-        copySampleBytes(probe, home.root / "smpl.raw");
+        if (!durableCopyOfSampleBytes(bankFile, home.root / "smpl.raw")) {
+            state.SkipWithError("the sample bytes could not be copied");
+            return;
+        }
         copy += secondsSince(t);
 
-        t = std::chrono::steady_clock::now();
+        const auto started = std::chrono::steady_clock::now();
+        t = started;
         SF2MassImportClass bank;
-        bank.ImportFile(kLargeBank);
-        read += secondsSince(t);
-        Document document;
+        bank.ImportFile(bankFile);
         SF2DocumentImport::Environment env;
         env.libraryFolder = library;
         int renamed = 0;
         env.chooseOtherName = [&renamed](const std::string& taken) {
             return taken.substr(0, taken.size() - 4) + " " + std::to_string(++renamed) + ".wav";
         };
-        SF2DocumentImport::Outcome outcome;
-        SF2DocumentImport::importSamples(bank, document, env, outcome);
-        SF2DocumentImport::createInstruments(bank, document, outcome);
-        const auto linkStart = std::chrono::steady_clock::now();
-        SF2ZoneLinker::docLinkSamplesToPresets(bank, document, outcome.samples, outcome.presets);
-        link += secondsSince(linkStart);
-        import += secondsSince(t);
+        // The overview the import window draws at the waveform display's designed size.
+        env.overviewOfPoints = [](std::span<const int16_t> points) -> std::optional<platform::Resource> {
+            const auto drawn = OverviewRenderer::render(points, QSize(264, 77), Qt::black);
+            return drawn.ok ? waveFormDrawingClass::overviewResource(drawn.picture) : std::nullopt;
+        };
+        const SF2DocumentImport::Plan plan = SF2DocumentImport::plan(bank, env);
+        read += secondsSince(t);
+
+        t = std::chrono::steady_clock::now();
+        const std::atomic<bool> never{false};
+        const SF2DocumentImport::Written written = SF2DocumentImport::writeSamples(bank, plan, env, never);
+        write += secondsSince(t);
+
+        t = std::chrono::steady_clock::now();
+        Document document;
+        const SF2DocumentImport::Outcome outcome = SF2DocumentImport::apply(bank, plan, written, document);
+        apply += secondsSince(t);
+
+        t = std::chrono::steady_clock::now();
+        DocumentHost host; // shows and asks nothing
+        if (!writeFileAtomically(home.root / "Imported.xml", DocumentWriter::documentText(document, host))) {
+            state.SkipWithError("the document could not be saved");
+            return;
+        }
+        save += secondsSince(t);
+        import += secondsSince(started);
         samples = outcome.samplesAdded;
         benchmark::DoNotOptimize(document.sampleRowCount());
     }
@@ -110,10 +168,23 @@ void BM_ImportLargeGeneralMidiBank(benchmark::State& state)
     state.counters["import_s"] = import / n;
     state.counters["ratio"] = import / copy;
     state.counters["read_s"] = read / n;
-    state.counters["link_s"] = link / n;
+    state.counters["write_s"] = write / n;
+    state.counters["apply_s"] = apply / n;
+    state.counters["save_s"] = save / n;
     state.counters["samples"] = samples;
+}
+
+void BM_ImportAndSaveFluidR3(benchmark::State& state)
+{
+    importAndSave(state, kFluidBank);
+}
+
+void BM_ImportAndSaveTimGM6mb(benchmark::State& state)
+{
+    importAndSave(state, kTimBank);
 }
 
 } // namespace
 
-BENCHMARK(BM_ImportLargeGeneralMidiBank)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_ImportAndSaveFluidR3)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_ImportAndSaveTimGM6mb)->Unit(benchmark::kSecond)->Iterations(1);

@@ -1,14 +1,12 @@
 // Importing every sample of the large General MIDI bank Debian ships (FluidR3_GM.sf2, 148 MB) as
 // the SoundFont Sample Import window does it, without its widgets: the reader lists the samples,
-// each one is written to a private temporary WAV file and converted into a 44.1 kHz library
-// file. Against it, a plain copy of the bank's sample bytes into one file: the least any import
+// each one is written into a 44.1 kHz library file (copied as it is when at that rate, else
+// converted), several at once. Against it, a plain copy of the bank's sample bytes into one file: the least any import
 // must spend reading and writing them. Both run once.
 //
 // Targets: the reader lists the 1,418 samples in under 50 ms; the import takes under 100 ms a
-// sample on average. The import can't come near the plain copy: every library file and its
-// sidecar are synced to the disk before the next sample starts, and each sample is one FFmpeg
-// decode. First run (debug build, busy shared machine): listing 4 ms, plain copy 73 ms, import
-// 58 s for 1,417 files (41 ms a sample, a third of it CPU).
+// sample on average. First run (debug build, busy shared machine, every sample converted and
+// synced one after another): listing 4 ms, plain copy 73 ms, import 58 s for 1,417 files.
 //
 // A bank of 65,535 presets (the most its 16-bit preset numbers tell apart) is read with nobody
 // listening to the trace, as the import window reads it, and with a listener that keeps every
@@ -16,15 +14,18 @@
 // of CPU without a listener, 638 ms with one keeping its 524,363 lines.
 #include "bankimport/sf2importwindowlibrary.h"
 #include "bankreaders/vnsf2importclass.h"
+#include "core/libraryfolder.h"
 #include "core/privatetempdir.h"
 #include "core/riffreader.h"
 #include "core/wavebuilderclass.h"
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -101,34 +102,30 @@ void ImportEverySample(benchmark::State& state)
         VNSF2ImportClass reader;
         reader.caller = &caller;
         reader.ImportFile(kLargeGmBank);
-        WaveBuilderClass builder;
+        // Names that repeat go to the name prompt, which a run without one answers with Skip.
+        const std::optional<LibraryFolder> folder = LibraryFolder::library();
+        std::set<fs::path> chosen;
+        std::vector<sf2importlibrary::Planned> planned;
         for (size_t i = 0; i < caller.rows.size(); ++i) {
             const SF2SampleRow& row = caller.rows[i];
-            WaveBuilderClass::Status status = WaveBuilderClass::Status::Ok;
-            const fs::path temp =
-                builder.CreateWaveFileInTemp(kLargeGmBank, int32_t(row.sampleRate), int64_t(caller.offset), row.start,
-                                             row.end, caller.points, status);
-            if (temp.empty()) {
+            const auto target =
+                sf2importlibrary::chooseTarget(folder, sf2importlibrary::libraryFileName(row.name, i + 1), chosen);
+            if (target.kind == sf2importlibrary::Target::Kind::Chosen)
+                planned.push_back({row.name, row.start, row.end, row.sampleRate, target.libraryFile});
+            else
+                ++(target.kind == sf2importlibrary::Target::Kind::Skipped ? skipped : failed);
+        }
+        LibraryImportWrites writes;
+        const std::atomic<bool> never{false};
+        const sf2importlibrary::Written written =
+            sf2importlibrary::writeAll({kLargeGmBank, caller.offset, caller.points}, planned, writes, 0, never);
+        for (size_t k = 0; k < planned.size(); ++k) {
+            if (!written.problem[k].empty()) {
                 ++failed;
                 continue;
             }
-            // Names that repeat go to the name prompt, which a run without one answers with Skip.
-            const auto conversion =
-                sf2importlibrary::convertIntoLibrary(temp, sf2importlibrary::libraryFileName(row.name, i + 1));
-            fs::remove(temp);
-            switch (conversion.kind) {
-            case sf2importlibrary::Conversion::Kind::Converted:
-                ++converted;
-                bytes += 2 * uint64_t(row.end - row.start);
-                sf2importlibrary::markAsLibraryFile(conversion.libraryFile);
-                break;
-            case sf2importlibrary::Conversion::Kind::Skipped:
-                ++skipped;
-                break;
-            case sf2importlibrary::Conversion::Kind::Failed:
-                ++failed;
-                break;
-            }
+            ++converted;
+            bytes += 2 * uint64_t(planned[k].end - planned[k].start);
         }
     }
     state.counters["converted"] = double(converted);

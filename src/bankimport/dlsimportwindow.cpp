@@ -2,6 +2,9 @@
 
 #include "app/app.h"
 #include "app/menu.h"
+#include "bankimport/backgroundimport.h"
+#include "bankimport/importoverview.h"
+#include "bankimport/parallelsamples.h"
 #include "bankreaders/dlswaveextractor.h"
 #include "controls/importprogresswindow.h"
 #include "core/alerts.h"
@@ -10,11 +13,14 @@
 #include "core/importfilenaming.h"
 #include "core/libraryfolder.h"
 #include "core/modifierkeys.h"
+#include "core/privatetempdir.h"
+#include "core/usablecores.h"
 #include "core/vnglobals.h"
 #include "docwindow/sfdocwindow.h"
 #include "platform/qt/qtwindowhandle.h"
 #include "platform/resourcestore.h"
 
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
@@ -24,6 +30,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -65,7 +72,11 @@ DLSImportWindow::DLSImportWindow(QWidget* parent) : QDialog(parent)
     Event_Open();
 }
 
-DLSImportWindow::~DLSImportWindow() = default;
+DLSImportWindow::~DLSImportWindow()
+{
+    // The import's worker reads the plan: it ends first.
+    m_import.reset();
+}
 
 void DLSImportWindow::createControls()
 {
@@ -223,74 +234,128 @@ void DLSImportWindow::ImportDLSFile(const fs::path& bank)
     });
 }
 
-std::optional<fs::path> DLSImportWindow::CreateWaveFileFromDLS(const fs::path& bank, const fs::path& target,
-                                                               uint64_t position)
+std::string DLSImportWindow::CreateWaveFileFromDLS(const fs::path& bank, const fs::path& target, uint64_t position,
+                                                   const LibraryImportWrites& writes)
 {
     VNLogAction("DLSImportWindow Method: CreateWaveFileFromDLS");
     if (bank.empty() || target.empty())
+        return DLSWaveExtractor::statusMessage(DLSWaveExtractor::Status::TargetError);
+    std::unique_ptr<ImportTemporaryFile> temp;
+    try {
+        temp = std::make_unique<ImportTemporaryFile>(PrivateTempDir::process().createFile(".wav"));
+    } catch (const RuntimeException&) {
+        return DLSWaveExtractor::statusMessage(DLSWaveExtractor::Status::TargetError);
+    }
+    const DLSWaveExtractor::Status status = DLSWaveExtractor::write(bank, position, temp->path());
+    std::string problem = status == DLSWaveExtractor::Status::Ok ? writes.copyWave(temp->path(), target)
+                                                                 : DLSWaveExtractor::statusMessage(status);
+    if (!problem.empty())
+        VNLogNotice("DLS import skipped " + target.filename().string() + ": " + problem);
+    return problem;
+}
+
+std::optional<fs::path> DLSImportWindow::chooseTarget(const LibraryFolder& library, const std::string& name,
+                                                      std::set<fs::path>& chosen)
+{
+    auto target = library.child(libraryFileName(name));
+    if (!target)
         return std::nullopt;
-    fs::path file = target;
-    if (occupied(file)) {
-        const std::string answer = VNGetImportFileName(file.filename().string());
+    const auto taken = [&](const fs::path& p) { return chosen.count(p) > 0 || occupied(p); };
+    if (taken(*target)) {
+        const std::string answer = VNGetImportFileName(target->filename().string());
         if (answer.empty())
             return std::nullopt; // Skip
-        file = target.parent_path() / answer;
+        target = library.child(answer);
+        // A new name taken as well is skipped too: nothing existing is replaced.
+        if (!target || taken(*target))
+            return std::nullopt;
     }
-    const DLSWaveExtractor::Status status = DLSWaveExtractor::write(bank, position, file);
-    if (status != DLSWaveExtractor::Status::Ok) {
-        m_failures.push_back(file.filename().string() + ": " + DLSWaveExtractor::statusMessage(status));
-        VNLogNotice("DLS import skipped " + file.filename().string() + ": " + DLSWaveExtractor::statusMessage(status));
-        return std::nullopt;
-    }
-    return file;
+    chosen.insert(*target);
+    return target;
+}
+
+bool DLSImportWindow::importRunning() const
+{
+    return m_import && m_import->isRunning();
 }
 
 void DLSImportWindow::ImportPBtn_Action()
 {
+    if (importRunning())
+        return;
+    bool started = false;
     HandlerGuard::run("DLSImportWindow Control: ImportPBtn: Action", [&] {
         VNLogAction("DLSImportWindow Control: ImportPBtn: Action");
         m_failures.clear();
-        if (smplListBox->topLevelItemCount() > 0) {
-            QPointer<ImportProgressWindow> sheet = ImportProgressWindow::open(this, kOpeningText);
-            const auto library = LibraryFolder::library();
-            if (!library)
-                throw NilObjectException("no library folder");
-            for (int i = 0; i < smplListBox->topLevelItemCount(); ++i) {
-                QTreeWidgetItem* row = smplListBox->topLevelItem(i);
-                if (!row->isSelected())
-                    continue;
-                const std::string name = NormalizeFileName(row->text(0).toStdString());
-                displayInfo->setText(QStringLiteral("Extracting ") + QString::fromStdString(name));
-                displayInfo->repaint();
-                const auto target = library->child(libraryFileName(name));
-                bool numberOk = false;
-                const qulonglong position = row->text(1).toULongLong(&numberOk);
-                if (!target || !numberOk)
-                    continue;
-                const auto written = CreateWaveFileFromDLS(theFile, *target, position);
-                std::error_code ec;
-                if (!written || !fs::exists(*written, ec))
-                    continue;
-                if (docWindow) {
-                    docWindow->myImportProgressWindow = sheet;
-                    docWindow->CreateWaveform(*written);
-                }
-                const bool typed = platform::ResourceStore::update(*written, [](platform::ResourceFork& fork) {
-                    fork.finderType = "WAVE";
-                    fork.finderCreator = "zLGb";
-                });
-                if (!typed)
-                    VNLogNotice("DLS import could not record the type of " + written->filename().string());
-            }
-            if (docWindow && docWindow->myImportProgressWindow)
-                docWindow->myImportProgressWindow->closeSheet();
-            if (sheet)
-                sheet->closeSheet();
-            displayInfo->clear();
-            reportFailures();
+        if (smplListBox->topLevelItemCount() == 0)
+            return;
+        QPointer<ImportProgressWindow> sheet = ImportProgressWindow::open(this, kOpeningText, false);
+        const auto library = LibraryFolder::library();
+        if (!library)
+            throw NilObjectException("no library folder");
+
+        // Every name question is asked here, in list order, before anything is written.
+        struct Planned {
+            std::string name;
+            fs::path target;
+            uint64_t position = 0;
+        };
+        auto planned = std::make_shared<std::vector<Planned>>();
+        std::set<fs::path> chosen;
+        for (int i = 0; i < smplListBox->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* row = smplListBox->topLevelItem(i);
+            if (!row->isSelected())
+                continue;
+            const std::string name = NormalizeFileName(row->text(0).toStdString());
+            bool numberOk = false;
+            const qulonglong position = row->text(1).toULongLong(&numberOk);
+            if (!numberOk)
+                continue;
+            if (auto target = chooseTarget(*library, name, chosen))
+                planned->push_back({name, *target, position});
         }
+
+        m_import = std::make_unique<BackgroundImport>();
+        m_import->showOn(sheet, false);
+        connect(m_import.get(), &BackgroundImport::progressed, this, [this](int, const QString& text) {
+            if (!text.isEmpty())
+                displayInfo->setText(text);
+        });
+        const fs::path bank = theFile;
+        auto writes = std::make_shared<LibraryImportWrites>(importoverview::forWindow(docWindow.data()));
+        auto problems = std::make_shared<std::vector<std::string>>(planned->size());
+        auto commitFailed = std::make_shared<bool>(false);
+        auto reached = std::make_shared<size_t>(0);
+        started = m_import->start(
+            [bank, planned, writes, problems, commitFailed, reached](WorkerContext& context) {
+                const size_t count = std::max<size_t>(planned->size(), 1);
+                *reached = parallelsamples::run(planned->size(), usableCoreCount(), context.stopFlag(), [&](size_t i) {
+                    const Planned& wave = (*planned)[i];
+                    context.finalReport(int32_t((i + 1) * 100 / count), "Extracting " + wave.name);
+                    (*problems)[i] = CreateWaveFileFromDLS(bank, wave.target, wave.position, *writes);
+                });
+                *commitFailed = !writes->commit();
+            },
+            [this, sheet, planned, problems, commitFailed, reached](const WorkerRunner::Outcome& ran) {
+                if (ran.kind == WorkerRunner::Outcome::Kind::Failed)
+                    VNLogNotice("DLS import stopped: " + ran.message);
+                for (size_t i = 0; i < planned->size(); ++i) {
+                    std::string problem = (*problems)[i];
+                    if (problem.empty() && *commitFailed && i < *reached)
+                        problem = DLSWaveExtractor::statusMessage(DLSWaveExtractor::Status::TargetError);
+                    if (!problem.empty())
+                        m_failures.push_back((*planned)[i].target.filename().string() + ": " + problem);
+                }
+                if (sheet)
+                    sheet->closeSheet();
+                displayInfo->clear();
+                reportFailures();
+                emit importFinished();
+                close();
+            });
     });
-    close();
+    if (!started)
+        close();
 }
 
 void DLSImportWindow::reportFailures()
@@ -308,5 +373,20 @@ void DLSImportWindow::reportFailures()
 void DLSImportWindow::CancelPBtn_Action()
 {
     VNLogAction("DLSImportWindow Control: CancelPBtn: Action");
+    if (importRunning()) {
+        m_import->requestStop();
+        return;
+    }
     close();
+}
+
+void DLSImportWindow::closeEvent(QCloseEvent* event)
+{
+    // The close box during an import stops it; the window closes once the finished waves are in.
+    if (importRunning()) {
+        m_import->requestStop();
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }

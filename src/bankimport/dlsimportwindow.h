@@ -6,7 +6,8 @@
 //
 // A library name taken already is asked about (Rename or Skip) before anything is written; a
 // wave that can't be written (damaged in the bank, or the file can't be created) is skipped,
-// leaves no file, and is named in one message at the end.
+// leaves no file, and is named in one message at the end. The waves are written on a worker
+// while the window stays live; Cancel on the progress sheet stops after the waves under way.
 #include "app/menucommandtarget.h"
 #include "bankreaders/vndlsimportclass.h"
 
@@ -17,9 +18,13 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+class BackgroundImport;
+class LibraryFolder;
+class LibraryImportWrites;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -59,10 +64,15 @@ public:
     void Event_Open();
     void _EditSelectAll_Action();
     void ImportDLSFile(const std::filesystem::path& bank);
-    // Writes the wave at `position` of `bank` as the library file `target` (or under the name
-    // the user gives when it is taken). The file written, or none (Skip, or a failure).
-    std::optional<std::filesystem::path> CreateWaveFileFromDLS(const std::filesystem::path& bank,
-                                                               const std::filesystem::path& target, uint64_t position);
+    // Writes the wave at `position` of `bank` as the library file `target` with its sidecar (on
+    // the import's worker). Empty when written, else why not; nothing is left of a failure.
+    static std::string CreateWaveFileFromDLS(const std::filesystem::path& bank, const std::filesystem::path& target,
+                                             uint64_t position, const LibraryImportWrites& writes);
+    // The library file for a listed name, asking when it is taken (by a file, a sidecar, or a wave
+    // this import chose already); none on Skip.
+    static std::optional<std::filesystem::path> chooseTarget(const LibraryFolder& library, const std::string& name,
+                                                             std::set<std::filesystem::path>& chosen);
+    bool importRunning() const;
     // "Piano", "Piano.w", "Piano.wa" and "Piano.WAV" all become "Piano.wav".
     static std::string NormalizeFileName(const std::string& text);
     // The library file name for a listed name: its safe form, ending in ".wav".
@@ -75,12 +85,17 @@ public:
     bool runMenuHandler(const QString& itemName) override;
     void enableMenuItems(Menu& bar) override { Event_EnableMenuItems(bar); }
 
+signals:
+    void importFinished();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void createControls();
     void reportFailures();
 
     std::vector<std::string> m_failures;
+    std::unique_ptr<BackgroundImport> m_import;
 };

@@ -1,15 +1,21 @@
 #include "bankimport/sf2documentimport.h"
 
+#include "bankimport/libraryimportwrites.h"
+#include "bankimport/parallelsamples.h"
+
 #include "audioconvert/audiomovie.h"
 #include "audioconvert/varnholtaudioconverter.h"
 #include "bankreaders/sf2massimportclass.h"
+#include "core/exceptions.h"
 #include "core/libraryfolder.h"
 #include "core/privatetempdir.h"
+#include "core/usablecores.h"
 #include "core/vnglobals.h"
 #include "core/wavebuilderclass.h"
 #include "document/document.h"
 #include "platform/resourcestore.h"
 
+#include <set>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -100,95 +106,166 @@ int32_t SF2DocumentImport::libraryRate(uint32_t bankRate)
     return int32_t(bankRate);
 }
 
-void SF2DocumentImport::importSamples(const SF2MassImportClass& bank, Document& document, const Environment& env,
-                                      Outcome& outcome)
+SF2DocumentImport::Plan SF2DocumentImport::plan(const SF2MassImportClass& bank, const Environment& env)
 {
     const LibraryFolder library(env.libraryFolder);
-    PrivateTempDir& temp = env.tempFolder ? *env.tempFolder : PrivateTempDir::process();
-    const auto convert = env.convert ? env.convert : convertWithFFmpeg;
     const size_t count = bank.samples.size();
-    outcome.samples.guidOfBankSample.assign(count, {});
-    outcome.samples.libraryRate.assign(count, 0);
-
-    WaveBuilderClass builder;
+    Plan plan;
+    plan.target.assign(count, std::nullopt);
+    plan.problem.assign(count, {});
+    // Names this import takes: a later sample of the same name is asked about as if the
+    // earlier one's file were there already.
+    std::set<fs::path> taken;
+    const auto occupied = [&](const fs::path& p) {
+        std::error_code ec;
+        return taken.count(p) > 0 || fs::exists(fs::symlink_status(p, ec));
+    };
     for (size_t i = 0; i < count; ++i) {
         const SF2BankSample& sample = bank.samples[i];
-        const auto skip = [&](const std::string& why) { outcome.skipped.push_back(sample.name + ": " + why); };
-        if (env.status) {
-            const size_t first = sample.name.find_first_not_of(' ');
-            const std::string trimmed = first == std::string::npos
-                                            ? ""
-                                            : sample.name.substr(first, sample.name.find_last_not_of(' ') - first + 1);
-            env.status("Preparing " + trimmed + " waveform...");
-        }
         if (!sample.usable) {
-            skip(sample.problem);
+            plan.problem[i] = sample.problem;
             continue;
         }
-
         std::string name = libraryFileName(sample.name, i);
         auto target = library.childForNewFile(name);
-        std::error_code ec;
-        if (target && fs::exists(fs::symlink_status(*target, ec))) {
+        if (target && occupied(*target)) {
             name = env.chooseOtherName ? env.chooseOtherName(name) : std::string();
             target = name.empty() ? std::nullopt : library.child(name);
-            if (target && fs::exists(fs::symlink_status(*target, ec)))
+            if (target && occupied(*target))
                 target.reset();
         }
         if (!target) {
-            skip("no library file name");
+            plan.problem[i] = "no library file name";
             continue;
         }
+        taken.insert(*target);
+        plan.target[i] = std::move(target);
+    }
+    return plan;
+}
 
-        WaveBuilderClass::Status status = WaveBuilderClass::Status::Ok;
-        const fs::path wave =
-            builder.CreateWaveFileInTemp(bank.theFile, int32_t(sample.sampleRate), bank.iSDTAPosition, sample.start,
-                                         sample.end, bank.sampleDataPoints, status, temp);
-        if (wave.empty()) {
-            skip(WaveBuilderClass::statusMessage(status));
-            continue;
-        }
+namespace {
+
+std::string trimmedName(const std::string& name)
+{
+    const size_t first = name.find_first_not_of(' ');
+    return first == std::string::npos ? "" : name.substr(first, name.find_last_not_of(' ') - first + 1);
+}
+
+// Writes one planned sample's library file; "" when written, else why not.
+std::string writeOne(const SF2MassImportClass& bank, const SF2BankSample& sample, const fs::path& target, int32_t rate,
+                     const SF2DocumentImport::Environment& env, const LibraryImportWrites& writes)
+{
+    WaveBuilderClass builder;
+    // Copied as it is: the bank's points are 16-bit PCM, kept at their own rate.
+    if (!env.convert && rate == int32_t(sample.sampleRate)) {
+        std::vector<int16_t> points;
+        const WaveBuilderClass::Status read = builder.ReadSamplePoints(bank.theFile, bank.iSDTAPosition, sample.start,
+                                                                       sample.end, bank.sampleDataPoints, points);
+        if (read != WaveBuilderClass::Status::Ok)
+            return WaveBuilderClass::statusMessage(read);
+        return writes.writeWave(target, rate, points);
+    }
+    PrivateTempDir& temp = env.tempFolder ? *env.tempFolder : PrivateTempDir::process();
+    WaveBuilderClass::Status status = WaveBuilderClass::Status::Ok;
+    const ImportTemporaryFile wave(builder.CreateWaveFileInTemp(bank.theFile, int32_t(sample.sampleRate),
+                                                                bank.iSDTAPosition, sample.start, sample.end,
+                                                                bank.sampleDataPoints, status, temp));
+    if (wave.path().empty())
+        return WaveBuilderClass::statusMessage(status);
+    std::unique_ptr<ImportTemporaryFile> converted;
+    try {
+        converted = std::make_unique<ImportTemporaryFile>(temp.createFile(".wav"));
+    } catch (const RuntimeException&) {
+        return WaveBuilderClass::statusMessage(WaveBuilderClass::Status::TargetError);
+    }
+    const auto convert = env.convert ? env.convert : convertWithFFmpeg;
+    const int32_t result = convert(wave.path(), converted->path(), rate);
+    return result == 0 ? writes.copyWave(converted->path(), target) : VarnholtAudioConverter::statusText(result);
+}
+
+} // namespace
+
+SF2DocumentImport::Written SF2DocumentImport::writeSamples(const SF2MassImportClass& bank, const Plan& plan,
+                                                           const Environment& env, const std::atomic<bool>& stop)
+{
+    const size_t count = std::min(bank.samples.size(), plan.target.size());
+    Written written;
+    written.rate.assign(count, 0);
+    written.problem.assign(count, {});
+    LibraryImportWrites writes({env.overviewOfPoints, env.overviewOfFile});
+    const unsigned threads = env.threads > 0 ? env.threads : usableCoreCount();
+    written.reached = parallelsamples::run(count, threads, stop, [&](size_t i) {
+        if (!plan.target[i])
+            return;
+        const SF2BankSample& sample = bank.samples[i];
+        if (env.status)
+            env.status("Preparing " + trimmedName(sample.name) + " waveform...");
         const int32_t rate = libraryRate(sample.sampleRate);
-        const int32_t converted = convert(wave, *target, rate);
-        fs::remove(wave, ec);
-        if (converted != 0) {
-            skip(VarnholtAudioConverter::statusText(converted));
+        std::string problem = writeOne(bank, sample, *plan.target[i], rate, env, writes);
+        if (problem.empty())
+            written.rate[i] = rate;
+        else
+            written.problem[i] = std::move(problem);
+    });
+    written.stopped = written.reached < count;
+    written.commitFailed = !writes.commit();
+    return written;
+}
+
+SF2DocumentImport::Outcome SF2DocumentImport::apply(const SF2MassImportClass& bank, const Plan& plan,
+                                                    const Written& written, Document& document,
+                                                    const SF2ZoneLinker::Progress& progress)
+{
+    Outcome outcome;
+    const size_t count = bank.samples.size();
+    outcome.samples.guidOfBankSample.assign(count, {});
+    outcome.samples.libraryRate.assign(count, 0);
+    outcome.stopped = written.stopped;
+    for (size_t i = 0; i < count; ++i) {
+        const std::string& name = bank.samples[i].name;
+        if (i < plan.problem.size() && !plan.problem[i].empty()) {
+            outcome.skipped.push_back(name + ": " + plan.problem[i]);
             continue;
         }
-        platform::ResourceStore::update(*target, [](platform::ResourceFork& fork) {
-            fork.finderType = "WAVE";
-            fork.finderCreator = "zLGb";
-        });
-
-        document.AddSampleToDoc(neutralSample(target->filename().string(), rate));
+        if (i >= written.rate.size())
+            continue;
+        if (!written.problem[i].empty()) {
+            outcome.skipped.push_back(name + ": " + written.problem[i]);
+            continue;
+        }
+        const int32_t rate = written.rate[i];
+        if (rate == 0 || !plan.target[i])
+            continue; // not reached before the import was stopped
+        if (written.commitFailed) {
+            outcome.skipped.push_back(name + ": Its library file could not be written.");
+            continue;
+        }
+        document.AddSampleToDoc(neutralSample(plan.target[i]->filename().string(), rate));
         document.setDirty(true);
         outcome.samples.guidOfBankSample[i] = document.SamplesSettings().back()->guid;
         outcome.samples.libraryRate[i] = rate;
         ++outcome.samplesAdded;
-        if (env.sampleAdded)
-            env.sampleAdded(*target);
     }
-}
 
-void SF2DocumentImport::createInstruments(const SF2MassImportClass& bank, Document& document, Outcome& outcome)
-{
-    const size_t count = bank.presetRows.size();
-    outcome.presets.instrumentRowOfPreset.assign(count, -1);
-    for (size_t j = 0; j < count; ++j) {
+    const size_t presets = bank.presetRows.size();
+    outcome.presets.instrumentRowOfPreset.assign(presets, -1);
+    for (size_t j = 0; j < presets; ++j) {
         const int32_t bankNumber = j < bank.pBank.size() ? bank.pBank[j] : 0;
         const int32_t preset = j < bank.pPreset.size() ? bank.pPreset[j] : 0;
         document.CreateNewPresetFull(bank.presetRows[j], bankNumber, preset, "", "", Document::Adding::Bulk);
         outcome.presets.instrumentRowOfPreset[j] = document.instrumentCount() - 1;
     }
+    SF2ZoneLinker::docLinkSamplesToPresets(bank, document, outcome.samples, outcome.presets, progress);
+    return outcome;
 }
 
 SF2DocumentImport::Outcome SF2DocumentImport::run(const SF2MassImportClass& bank, Document& document,
                                                   const Environment& environment,
                                                   const SF2ZoneLinker::Progress& progress)
 {
-    Outcome outcome;
-    importSamples(bank, document, environment, outcome);
-    createInstruments(bank, document, outcome);
-    SF2ZoneLinker::docLinkSamplesToPresets(bank, document, outcome.samples, outcome.presets, progress);
-    return outcome;
+    const Plan planned = plan(bank, environment);
+    const std::atomic<bool> never{false};
+    const Written written = writeSamples(bank, planned, environment, never);
+    return apply(bank, planned, written, document, progress);
 }

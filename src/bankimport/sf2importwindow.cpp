@@ -1,8 +1,11 @@
 #include "bankimport/sf2importwindow.h"
 
 #include "app/app.h"
+#include "bankimport/backgroundimport.h"
+#include "bankimport/importoverview.h"
 #include "controls/importprogresswindow.h"
 #include "core/alerts.h"
+#include "core/libraryfolder.h"
 #include "core/numbertext.h"
 #include "core/vnglobals.h"
 #include "core/wavebuilderclass.h"
@@ -17,6 +20,7 @@
 #include <QResizeEvent>
 #include <QTreeWidget>
 
+#include <set>
 #include <system_error>
 
 Q_LOGGING_CATEGORY(sf2ImportTrace, "zelvarachord.sf2import")
@@ -126,7 +130,11 @@ SF2ImportWindow::SF2ImportWindow(QWidget* parent)
     Event_EnableMenuItems();
 }
 
-SF2ImportWindow::~SF2ImportWindow() = default;
+SF2ImportWindow::~SF2ImportWindow()
+{
+    // The import's worker reads the bank file and the plan: it ends first.
+    m_import.reset();
+}
 
 void SF2ImportWindow::smplListBox_Open()
 {
@@ -153,6 +161,12 @@ void SF2ImportWindow::resizeEvent(QResizeEvent* event)
 
 void SF2ImportWindow::closeEvent(QCloseEvent* event)
 {
+    // The close box during an import stops it; the window closes once the finished files are in.
+    if (importRunning()) {
+        m_import->requestStop();
+        event->ignore();
+        return;
+    }
     VNLogAction("SF2ImportWindow Event: Close");
     QDialog::closeEvent(event);
 }
@@ -230,69 +244,95 @@ void SF2ImportWindow::ImportSF2File(const fs::path& file)
     smplListBox->setFocus();
 }
 
-sf2importlibrary::Conversion SF2ImportWindow::DoWaveConversion(const fs::path& temp, const std::string& fileName)
-{
-    VNLogAction("SF2ImportWindow Method: DoWaveConversion");
-    return sf2importlibrary::convertIntoLibrary(temp, fileName);
-}
-
 void SF2ImportWindow::CancelPBtn_Action()
 {
     VNLogAction("SF2ImportWindow Control: CancelPBtn: Action");
+    if (importRunning()) {
+        m_import->requestStop();
+        return;
+    }
     close();
+}
+
+bool SF2ImportWindow::importRunning() const
+{
+    return m_import && m_import->isRunning();
 }
 
 void SF2ImportWindow::ImportPBtn_Action()
 {
     VNLogAction("SF2ImportWindow Control: ImportPBtn: Action");
+    if (importRunning())
+        return;
     if (smplListBox->selectedItems().isEmpty())
         selectEveryRow();
 
-    std::vector<std::string> failures;
     const int rows = smplListBox->topLevelItemCount();
-    if (rows > 0) {
-        QPointer<ImportProgressWindow> sheet =
-            ImportProgressWindow::open(this, QString::fromUtf8("Preparing Audio\u2026"));
-        WaveBuilderClass builder;
-        for (int i = 0; i < rows; ++i) {
-            if (!smplListBox->topLevelItem(i)->isSelected() || theFile.empty())
-                continue;
-            const SF2SampleRow& row = sampleAt(i);
-            if (sheet)
-                sheet->setStatusText(QString::fromStdString("Preparing " + row.name + " waveform..."));
-
-            WaveBuilderClass::Status written = WaveBuilderClass::Status::Ok;
-            const fs::path temp = builder.CreateWaveFileInTemp(theFile, int32_t(row.sampleRate), int64_t(offset),
-                                                               row.start, row.end, samplePoints, written);
-            if (temp.empty()) {
-                failures.push_back(row.name + ": " + WaveBuilderClass::statusMessage(written));
-                continue;
-            }
-            const sf2importlibrary::Conversion conversion =
-                DoWaveConversion(temp, sf2importlibrary::libraryFileName(row.name, size_t(i) + 1));
-            std::error_code ec;
-            fs::remove(temp, ec);
-            if (conversion.kind == sf2importlibrary::Conversion::Kind::Failed)
-                failures.push_back(row.name + ": " + conversion.problem);
-            if (conversion.kind != sf2importlibrary::Conversion::Kind::Converted)
-                continue;
-
-            const fs::path& lib = conversion.libraryFile;
-            if (!fs::exists(lib, ec))
-                continue;
-            if (docWindow) {
-                docWindow->myImportProgressWindow = sheet;
-                docWindow->CreateWaveform(lib);
-            }
-            sf2importlibrary::markAsLibraryFile(lib);
-        }
-        if (sheet)
-            sheet->closeSheet();
+    if (rows == 0 || theFile.empty()) {
+        finishImport({}, nullptr);
+        return;
     }
+    QPointer<ImportProgressWindow> sheet =
+        ImportProgressWindow::open(this, QString::fromUtf8("Preparing Audio\u2026"), false);
+
+    // Every name question is asked here, in list order, before anything is written.
+    auto planned = std::make_shared<std::vector<sf2importlibrary::Planned>>();
+    std::vector<int> rowOfPlanned;
+    std::vector<std::string> failures; // per row, in list order
+    failures.resize(size_t(rows));
+    const std::optional<LibraryFolder> library = LibraryFolder::library();
+    std::set<fs::path> chosen;
+    for (int i = 0; i < rows; ++i) {
+        if (!smplListBox->topLevelItem(i)->isSelected())
+            continue;
+        const SF2SampleRow& row = sampleAt(i);
+        const sf2importlibrary::Target target =
+            sf2importlibrary::chooseTarget(library, sf2importlibrary::libraryFileName(row.name, size_t(i) + 1), chosen);
+        if (target.kind == sf2importlibrary::Target::Kind::Failed)
+            failures[size_t(i)] = row.name + ": " + target.problem;
+        if (target.kind != sf2importlibrary::Target::Kind::Chosen)
+            continue;
+        planned->push_back({row.name, row.start, row.end, row.sampleRate, target.libraryFile});
+        rowOfPlanned.push_back(i);
+    }
+
+    m_import = std::make_unique<BackgroundImport>();
+    m_import->showOn(sheet);
+
+    const sf2importlibrary::Bank bank{theFile, offset, samplePoints};
+    auto writes = std::make_shared<LibraryImportWrites>(importoverview::forWindow(docWindow.data()));
+    auto written = std::make_shared<sf2importlibrary::Written>();
+    m_import->start(
+        [bank, planned, writes, written](WorkerContext& context) {
+            const size_t count = std::max<size_t>(planned->size(), 1);
+            *written = sf2importlibrary::writeAll(bank, *planned, *writes, 0, context.stopFlag(), [&](size_t i) {
+                VNLogAction("SF2ImportWindow Method: DoWaveConversion");
+                context.finalReport(int32_t((i + 1) * 100 / count), "Preparing " + (*planned)[i].name + " waveform...");
+            });
+        },
+        [this, sheet, planned, written, rowOfPlanned, failures](const WorkerRunner::Outcome& ran) mutable {
+            if (ran.kind == WorkerRunner::Outcome::Kind::Failed)
+                failures.push_back(theFile.filename().string() + ": " + ran.message);
+            for (size_t k = 0; k < written->problem.size() && k < rowOfPlanned.size(); ++k) {
+                if (!written->problem[k].empty())
+                    failures[size_t(rowOfPlanned[k])] = (*planned)[k].name + ": " + written->problem[k];
+                else if (written->commitFailed && k < written->reached)
+                    failures[size_t(rowOfPlanned[k])] = (*planned)[k].name + ": Its library file could not be written.";
+            }
+            finishImport(std::move(failures), sheet);
+        });
+}
+
+void SF2ImportWindow::finishImport(std::vector<std::string> failures, ImportProgressWindow* sheet)
+{
+    if (sheet)
+        sheet->closeSheet();
+    std::erase_if(failures, [](const std::string& line) { return line.empty(); });
     if (!failures.empty()) {
         VNLogNotice("SoundFont sample import: " + Str(failures.size()) + " samples could not be imported");
         WarningBox(listMessage("These samples could not be imported:", failures), platformqt::windowHandle(this));
     }
     VNLogAction("SF2ImportWindow ImportBtn.Action: Closing");
+    emit importFinished();
     close();
 }

@@ -1,16 +1,17 @@
 #pragma once
 // "SoundFont Sample Import": lists the samples of a SoundFont 2 bank and turns the chosen ones into
-// library files. Import copies each chosen sample's points out of the bank into a temporary WAV
-// file (a generated name in the process's private temporary folder), converts that into a
-// 44.1 kHz 16-bit mono library file, has the document window that was in front when this window
-// opened draw the file's waveform overview (lending it this window's progress sheet), marks the
-// file as a library file, and closes the window. It adds nothing to any document.
+// library files. Import writes each chosen sample as a
+// 44.1 kHz 16-bit mono library file (points at that rate copied as they are, others converted
+// through a temporary file in the process's private temporary folder), draws the file's waveform
+// overview at the size of the document window that was in front when this window opened, marks
+// the file as a library file, and closes the window. It adds nothing to any document.
 //
 // Samples the reader left out are named once after reading; samples that could not be written or
 // converted are named once after the import. A library name that is taken is never replaced
 // without the name-conflict prompt.
 #include "bankimport/sf2importwindowlibrary.h"
 #include "bankreaders/vnsf2importclass.h"
+#include "core/workerrunner.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -19,6 +20,8 @@
 #include <memory>
 #include <vector>
 
+class BackgroundImport;
+class ImportProgressWindow;
 class QAction;
 class QPushButton;
 class QTreeWidget;
@@ -49,10 +52,12 @@ public:
     QAction* EditSelectAll = nullptr;
 
     void ImportSF2File(const std::filesystem::path& file);
-    // Converts one temporary file into the library file `fileName` (see sf2importlibrary).
-    sf2importlibrary::Conversion DoWaveConversion(const std::filesystem::path& temp, const std::string& fileName);
+    // Cancel closes the window; during an import it stops the import after the samples under way.
     void CancelPBtn_Action();
+    // The name questions, then the library files on a worker while the window stays live, then
+    // the message about what failed; the window closes (importFinished just before).
     void ImportPBtn_Action();
+    bool importRunning() const;
     void _EditSelectAll_Action();
     void Event_EnableMenuItems();
 
@@ -66,6 +71,9 @@ public:
     void addSampleRow(const SF2SampleRow& row) override;
     void addPresetRow(const std::string& name) override;
 
+signals:
+    void importFinished();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -74,5 +82,8 @@ private:
     void smplListBox_Open();
     void selectEveryRow();
 
+    void finishImport(std::vector<std::string> failures, ImportProgressWindow* sheet);
+
     std::vector<SF2SampleRow> m_samples;
+    std::unique_ptr<BackgroundImport> m_import;
 };

@@ -2,9 +2,14 @@
 
 #include "audioconvert/audiomovie.h"
 #include "audioconvert/varnholtaudioconverter.h"
+#include "bankimport/parallelsamples.h"
+#include "core/exceptions.h"
 #include "core/importfilenaming.h"
 #include "core/libraryfolder.h"
 #include "core/numbertext.h"
+#include "core/privatetempdir.h"
+#include "core/usablecores.h"
+#include "core/wavebuilderclass.h"
 #include "platform/resourcestore.h"
 
 #include <system_error>
@@ -15,15 +20,34 @@ namespace {
 
 constexpr std::string_view kWav = ".wav";
 
-bool occupied(const fs::path& p)
+bool occupied(const fs::path& p, const std::set<fs::path>& chosen)
 {
     std::error_code ec;
-    return fs::symlink_status(p, ec).type() != fs::file_type::not_found;
+    const auto there = [&](const fs::path& q) { return fs::symlink_status(q, ec).type() != fs::file_type::not_found; };
+    return chosen.count(p) > 0 || there(p) || there(platform::ResourceStore::sidecarPath(p));
 }
 
-sf2importlibrary::Conversion failed(std::string problem)
+sf2importlibrary::Target failed(std::string problem)
 {
-    return {sf2importlibrary::Conversion::Kind::Failed, {}, std::move(problem)};
+    return {sf2importlibrary::Target::Kind::Failed, {}, std::move(problem)};
+}
+
+// Converts the temporary WAV file into a 44.1 kHz one (another temporary file), then copies that
+// into the library.
+std::string convertIntoLibrary(const fs::path& temp, const fs::path& target, const LibraryImportWrites& writes)
+{
+    std::unique_ptr<AudioMovie> movie = AudioMovie::open(temp);
+    if (!movie)
+        return "Its temporary audio file could not be read as audio.";
+    std::unique_ptr<ImportTemporaryFile> converted;
+    try {
+        converted = std::make_unique<ImportTemporaryFile>(PrivateTempDir::process().createFile(".wav"));
+    } catch (const RuntimeException&) {
+        return WaveBuilderClass::statusMessage(WaveBuilderClass::Status::TargetError);
+    }
+    VarnholtAudioConverter converter;
+    const int32_t status = converter.VNConvertMovieToFileNoProgress(*movie, converted->path());
+    return status == 0 ? writes.copyWave(converted->path(), target) : VarnholtAudioConverter::statusText(status);
 }
 
 }
@@ -35,39 +59,60 @@ std::string sf2importlibrary::libraryFileName(std::string_view sampleName, size_
     return LibraryFolder::safeFileName(name, LibraryFolder::kMaxNameBytes - kWav.size()) + std::string(kWav);
 }
 
-sf2importlibrary::Conversion sf2importlibrary::convertIntoLibrary(const fs::path& temp, const std::string& fileName)
+sf2importlibrary::Target sf2importlibrary::chooseTarget(const std::optional<LibraryFolder>& library,
+                                                        const std::string& fileName, std::set<fs::path>& chosen)
 {
-    std::error_code ec;
-    if (temp.empty() || !fs::is_regular_file(temp, ec))
-        return failed("Its temporary audio file is missing.");
-    std::unique_ptr<AudioMovie> movie = AudioMovie::open(temp);
-    if (!movie)
-        return failed("Its temporary audio file could not be read as audio.");
-    const std::optional<LibraryFolder> library = LibraryFolder::library();
     if (!library)
         return failed("There is no library folder.");
     std::optional<fs::path> target = library->child(fileName);
     if (!target)
         return failed("Its name can't be used as a library file name.");
-    if (occupied(*target) || occupied(platform::ResourceStore::sidecarPath(*target))) {
+    if (occupied(*target, chosen)) {
         const std::string answer = VNGetImportFileName(fileName);
         if (answer.empty())
-            return {Conversion::Kind::Skipped, {}, {}};
+            return {Target::Kind::Skipped, {}, {}};
         target = library->child(answer);
-        if (!target)
-            return {Conversion::Kind::Skipped, {}, {}};
+        if (!target || occupied(*target, chosen))
+            return {Target::Kind::Skipped, {}, {}};
     }
-    VarnholtAudioConverter converter;
-    const int32_t status = converter.VNConvertMovieToFileNoProgress(*movie, *target);
-    if (status != 0)
-        return failed(VarnholtAudioConverter::statusText(status));
-    return {Conversion::Kind::Converted, *target, {}};
+    chosen.insert(*target);
+    return {Target::Kind::Chosen, *target, {}};
 }
 
-bool sf2importlibrary::markAsLibraryFile(const fs::path& file)
+std::string sf2importlibrary::writeIntoLibrary(const Bank& bank, const Planned& sample,
+                                               const LibraryImportWrites& writes)
 {
-    return platform::ResourceStore::update(file, [](platform::ResourceFork& fork) {
-        fork.finderType = "WAVE";
-        fork.finderCreator = "zLGb";
-    });
+    WaveBuilderClass builder;
+    if (sample.sampleRate == uint32_t(VarnholtAudioConverter::kLibraryRate)) {
+        std::vector<int16_t> points;
+        const WaveBuilderClass::Status read = builder.ReadSamplePoints(
+            bank.file, int64_t(bank.dataOffset), sample.start, sample.end, bank.samplePoints, points);
+        if (read != WaveBuilderClass::Status::Ok)
+            return WaveBuilderClass::statusMessage(read);
+        return writes.writeWave(sample.libraryFile, VarnholtAudioConverter::kLibraryRate, points);
+    }
+    WaveBuilderClass::Status written = WaveBuilderClass::Status::Ok;
+    const ImportTemporaryFile temp(builder.CreateWaveFileInTemp(bank.file, int32_t(sample.sampleRate),
+                                                                int64_t(bank.dataOffset), sample.start, sample.end,
+                                                                bank.samplePoints, written));
+    if (temp.path().empty())
+        return WaveBuilderClass::statusMessage(written);
+    return convertIntoLibrary(temp.path(), sample.libraryFile, writes);
+}
+
+sf2importlibrary::Written sf2importlibrary::writeAll(const Bank& bank, const std::vector<Planned>& samples,
+                                                     LibraryImportWrites& writes, unsigned threads,
+                                                     const std::atomic<bool>& stop,
+                                                     const std::function<void(size_t)>& status)
+{
+    Written written;
+    written.problem.assign(samples.size(), {});
+    written.reached =
+        parallelsamples::run(samples.size(), threads > 0 ? threads : usableCoreCount(), stop, [&](size_t i) {
+            if (status)
+                status(i);
+            written.problem[i] = writeIntoLibrary(bank, samples[i], writes);
+        });
+    written.commitFailed = !writes.commit();
+    return written;
 }

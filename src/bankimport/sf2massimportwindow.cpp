@@ -1,6 +1,8 @@
 #include "bankimport/sf2massimportwindow.h"
 
 #include "app/menu.h"
+#include "bankimport/backgroundimport.h"
+#include "bankimport/importoverview.h"
 #include "controls/importprogresswindow.h"
 #include "core/alerts.h"
 #include "core/exceptions.h"
@@ -12,6 +14,7 @@
 #include "docwindow/sfdocwindow.h"
 #include "platform/qt/qtwindowhandle.h"
 
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
@@ -118,7 +121,27 @@ SF2MassImportWindow::SF2MassImportWindow(SFDocWindow* target, bool targetIsNew, 
     VNLogAction("SF2MassImportWindow Event: Open");
 }
 
-SF2MassImportWindow::~SF2MassImportWindow() = default;
+SF2MassImportWindow::~SF2MassImportWindow()
+{
+    // The import's worker reads the bank: it ends before the bank goes.
+    m_import.reset();
+}
+
+bool SF2MassImportWindow::importRunning() const
+{
+    return m_import && m_import->isRunning();
+}
+
+void SF2MassImportWindow::closeEvent(QCloseEvent* event)
+{
+    // The close box during an import stops it; the window closes once the finished samples are in.
+    if (importRunning()) {
+        m_import->requestStop();
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
 
 void SF2MassImportWindow::resizeEvent(QResizeEvent* event)
 {
@@ -135,7 +158,7 @@ void SF2MassImportWindow::LoadSF2File(const fs::path& file)
 {
     VNLogAction("SF2MassImportWindow Method: LoadSF2File");
     setWindowTitle(windowTitle() + " : " + QString::fromStdString(file.filename().string()));
-    sf2import = std::make_unique<SF2MassImportClass>();
+    sf2import = std::make_shared<SF2MassImportClass>();
     theFile = file;
     setWindowTitle("Importing " + QString::fromStdString(file.filename().string()) + "...");
     ChasingArrows1->setVisible(true);
@@ -232,33 +255,55 @@ void SF2MassImportWindow::ImportPBtn_Action()
     }
     raise();
 
-    QPointer<ImportProgressWindow> sheet = ImportProgressWindow::open(this, QStringLiteral("Preparing Audio…"));
-    SF2DocumentImport::Environment env = m_env.import;
-    env.libraryFolder = *library;
-    if (!env.chooseOtherName)
-        env.chooseOtherName = [](const std::string& taken) { return VNGetImportFileName(taken); };
-    env.status = [sheet](const std::string& text) {
-        if (sheet)
-            sheet->setStatusText(QString::fromStdString(text));
-    };
-    QPointer<SFDocWindow> window = target;
-    env.sampleAdded = [window, sheet](const fs::path& file) {
-        if (!window)
-            return;
-        window->myImportProgressWindow = sheet;
-        window->CreateWaveform(file);
-    };
-    const auto progress = [this](const std::string& text) { progressText->setText(QString::fromStdString(text)); };
-
-    SF2DocumentImport::Outcome outcome;
-    std::string failure;
-    try {
-        outcome = SF2DocumentImport::run(bank, target->document(), env, progress);
-    } catch (const std::exception& e) {
-        failure = e.what();
+    QPointer<ImportProgressWindow> sheet = ImportProgressWindow::open(this, QStringLiteral("Preparing Audio…"), false);
+    auto env = std::make_shared<SF2DocumentImport::Environment>(m_env.import);
+    env->libraryFolder = *library;
+    if (!env->chooseOtherName)
+        env->chooseOtherName = [](const std::string& taken) { return VNGetImportFileName(taken); };
+    if (!env->overviewOfPoints && !env->overviewOfFile) {
+        LibraryImportWrites::Overview overview = importoverview::forWindow(target);
+        env->overviewOfPoints = std::move(overview.ofPoints);
+        env->overviewOfFile = std::move(overview.ofFile);
     }
+    // Asked here, before any file is written: the name questions.
+    auto plan = std::make_shared<const SF2DocumentImport::Plan>(SF2DocumentImport::plan(bank, *env));
+
+    m_import = std::make_unique<BackgroundImport>();
+    m_import->showOn(sheet);
+
+    auto written = std::make_shared<SF2DocumentImport::Written>();
+    const std::shared_ptr<const SF2MassImportClass> shared = sf2import;
+    m_import->start(
+        [shared, plan, env, written](WorkerContext& context) {
+            const size_t count = std::max<size_t>(shared->samples.size(), 1);
+            std::atomic<size_t> started{0};
+            SF2DocumentImport::Environment e = *env;
+            e.status = [&context, &started, count](const std::string& text) {
+                context.finalReport(int32_t(++started * 100 / count), text);
+            };
+            *written = SF2DocumentImport::writeSamples(*shared, *plan, e, context.stopFlag());
+        },
+        [this, sheet, plan, written, window = QPointer<SFDocWindow>(target)](const WorkerRunner::Outcome& ran) {
+            finishImport(ran, *plan, *written, window, sheet);
+        });
+}
+
+void SF2MassImportWindow::finishImport(const WorkerRunner::Outcome& ran, const SF2DocumentImport::Plan& plan,
+                                       const SF2DocumentImport::Written& written, SFDocWindow* window,
+                                       ImportProgressWindow* sheet)
+{
     if (sheet)
         sheet->closeSheet();
+    SF2DocumentImport::Outcome outcome;
+    std::string failure = ran.kind == WorkerRunner::Outcome::Kind::Failed ? ran.message : std::string();
+    if (failure.empty() && window) {
+        const auto progress = [this](const std::string& text) { progressText->setText(QString::fromStdString(text)); };
+        try {
+            outcome = SF2DocumentImport::apply(*sf2import, plan, written, window->document(), progress);
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+    }
     if (window)
         window->refreshLibraryList();
 
@@ -273,12 +318,17 @@ void SF2MassImportWindow::ImportPBtn_Action()
             text += "\n…";
         VNAlert("Note", text, "", "", "OK", "", false, false, platformqt::windowHandle(this));
     }
+    emit importFinished();
     close();
 }
 
 void SF2MassImportWindow::CancelPBtn_Action()
 {
     VNLogAction("SF2MassImportWindow Control: CancelPBtn Action");
+    if (importRunning()) {
+        m_import->requestStop();
+        return;
+    }
     close();
 }
 

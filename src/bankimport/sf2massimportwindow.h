@@ -7,6 +7,7 @@
 #include "app/menucommandtarget.h"
 #include "bankimport/sf2documentimport.h"
 #include "bankreaders/sf2massimportclass.h"
+#include "core/workerrunner.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -14,6 +15,8 @@
 #include <functional>
 #include <memory>
 
+class BackgroundImport;
+class ImportProgressWindow;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -42,8 +45,12 @@ public:
     // is damaged.
     void LoadSF2File(const std::filesystem::path& file);
 
-    // The Import button's action: the whole run, then the window closes.
+    // The Import button's action: the name questions, then the library files on a worker while
+    // the window stays live (Cancel on the progress sheet stops after the samples under way),
+    // then the document gets the samples written, its instruments and zones, and the window
+    // closes (importFinished just before).
     void ImportPBtn_Action();
+    bool importRunning() const;
     void CancelPBtn_Action();
     void _EditSelectAll_Action();
 
@@ -52,7 +59,8 @@ public:
 
     std::filesystem::path theFile;
     int64_t offset = 0;
-    std::unique_ptr<SF2MassImportClass> sf2import;
+    // Shared with the import's worker while it reads the bank.
+    std::shared_ptr<SF2MassImportClass> sf2import;
     QPointer<SFDocWindow> docWindow;
 
     QLabel* StaticText1 = nullptr;
@@ -64,10 +72,17 @@ public:
     QLabel* progressText = nullptr;
     QProgressBar* ChasingArrows1 = nullptr;
 
+signals:
+    void importFinished();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    void finishImport(const WorkerRunner::Outcome& ran, const SF2DocumentImport::Plan& plan,
+                      const SF2DocumentImport::Written& written, SFDocWindow* window, ImportProgressWindow* sheet);
+
     void fillLists();
     // The target document window, made now when the window was opened without one.
     SFDocWindow* targetDocument();
@@ -75,4 +90,5 @@ private:
     Environment m_env;
     bool m_targetIsNew = false;
     bool m_targetGiven = false;
+    std::unique_ptr<BackgroundImport> m_import;
 };

@@ -114,7 +114,8 @@ ImportProgressWindow::ImportProgressWindow(QWidget* parent) : QDialog(parent, Qt
 
 ImportProgressWindow::~ImportProgressWindow() = default;
 
-QPointer<ImportProgressWindow> ImportProgressWindow::open(QWidget* parent, const QString& openingText)
+QPointer<ImportProgressWindow> ImportProgressWindow::open(QWidget* parent, const QString& openingText,
+                                                          bool waitUntilShown)
 {
     QPointer<ImportProgressWindow> sheet = new ImportProgressWindow(parent);
     sheet->show();
@@ -123,7 +124,8 @@ QPointer<ImportProgressWindow> ImportProgressWindow::open(QWidget* parent, const
     sheet->ProgressBar1->setMaximum(100);
     sheet->ProgressBar1->setValue(0);
     sheet->ProgressBar1->repaint();
-    waitUntilOnScreen(sheet);
+    if (waitUntilShown)
+        waitUntilOnScreen(sheet);
     return sheet;
 }
 

@@ -25,7 +25,9 @@ public:
 
     // Creates a sheet over parent, shows it, registers it as the sheet conversions report to,
     // sets the line to openingText and the bar to 0 of 100. The sheet deletes itself when closed.
-    static QPointer<ImportProgressWindow> open(QWidget* parent, const QString& openingText);
+    // An import that runs on the GUI thread waits for the sheet to reach the screen first
+    // (`waitUntilShown`); one that runs on a worker leaves the event loop to show it.
+    static QPointer<ImportProgressWindow> open(QWidget* parent, const QString& openingText, bool waitUntilShown = true);
 
     // Writes the status line and draws it at once.
     void setStatusText(const QString& text);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <vector>
 
 class OverviewRenderer {
@@ -39,6 +40,8 @@ public:
     // opened, is not a RIFF WAVE file, lacks its "fmt " or "data" chunk, or cancel is set.
     static Result render(const std::filesystem::path& file, QSize size, QColor colour, const Progress& progress = {},
                          const std::atomic<bool>* cancel = nullptr);
+    // The same from the points of a mono 16-bit file held in memory (what its data chunk holds).
+    static Result render(std::span<const int16_t> points, QSize size, QColor colour);
 
     // The values only (the same step as an overview of that width), nothing drawn.
     static Result readValues(const std::filesystem::path& file, int pictureWidth,

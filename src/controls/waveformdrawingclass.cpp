@@ -159,19 +159,27 @@ bool waveFormDrawingClass::SaveWaveform()
 bool waveFormDrawingClass::storeOverview(const std::filesystem::path& file, const QImage& picture)
 {
     std::error_code ec;
-    if (picture.isNull() || !std::filesystem::is_regular_file(file, ec))
+    if (!std::filesystem::is_regular_file(file, ec))
         return false;
+    std::optional<platform::Resource> resource = overviewResource(picture);
+    return resource && platform::ResourceStore::addResource(file, std::move(*resource));
+}
+
+std::optional<platform::Resource> waveFormDrawingClass::overviewResource(const QImage& picture)
+{
+    if (picture.isNull())
+        return std::nullopt;
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     if (!picture.save(&buffer, "PNG"))
-        return false;
+        return std::nullopt;
     platform::Resource resource;
     resource.type = kResourceType;
     resource.id = kResourceId;
     resource.name = kResourceName;
     resource.data.assign(png.begin(), png.end());
-    return platform::ResourceStore::addResource(file, std::move(resource));
+    return resource;
 }
 
 Picture waveFormDrawingClass::cachedOverview(const std::filesystem::path& file)

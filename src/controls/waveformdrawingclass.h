@@ -7,11 +7,13 @@
 #include "controls/overviewrenderer.h"
 #include "controls/picture.h"
 #include "core/workerrunner.h"
+#include "platform/resourcefork.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 class waveformDisplayClass;
@@ -59,6 +61,8 @@ public:
     static Picture cachedOverview(const std::filesystem::path& file);
     // Stores a picture as a file's cached overview.
     static bool storeOverview(const std::filesystem::path& file, const QImage& picture);
+    // The picture as that resource (PNG bytes), for a caller that writes the sidecar itself.
+    static std::optional<platform::Resource> overviewResource(const QImage& picture);
 
 signals:
     // The worker's progress, one report per whole percent reached.

@@ -5,9 +5,12 @@
 #include "core/riffwriter.h"
 #include "core/vnglobals.h"
 
+#include <bit>
 #include <limits>
 #include <system_error>
 #include <vector>
+
+static_assert(std::endian::native == std::endian::little, "bank points are read into memory as they lie");
 
 namespace {
 constexpr size_t kBlockSize = size_t(1) << 20;
@@ -75,6 +78,37 @@ WaveBuilderClass::Status WaveBuilderClass::CreateWaveFile(const std::filesystem:
     if (!readOk || !written) {
         std::filesystem::remove(target, ec);
         return readOk ? Status::TargetError : Status::SourceError;
+    }
+    return Status::Ok;
+}
+
+WaveBuilderClass::Status WaveBuilderClass::ReadSamplePoints(const std::filesystem::path& source, int64_t dataOffset,
+                                                            int64_t start, int64_t end,
+                                                            std::optional<uint64_t> sampleCount,
+                                                            std::vector<int16_t>& points)
+{
+    points.clear();
+    if (source.empty())
+        return Status::Missing;
+    RiffReader bank;
+    if (!bank.openFile(source)) {
+        std::error_code ec;
+        return std::filesystem::exists(source, ec) ? Status::SourceError : Status::Missing;
+    }
+    if (dataOffset < 0 || start < 0 || end < start || uint64_t(dataOffset) > bank.size())
+        return Status::BadRange;
+    uint64_t available = (bank.size() - uint64_t(dataOffset)) / 2;
+    if (sampleCount && *sampleCount < available)
+        available = *sampleCount;
+    const uint64_t byteCount = 2 * uint64_t(end - start);
+    if (uint64_t(end) > available || byteCount > std::numeric_limits<uint32_t>::max() - kHeaderSize)
+        return Status::BadRange;
+    // The file holds at least this much (checked above), so the allocation is bounded by it.
+    points.resize(size_t(end - start));
+    // The bank's points are little-endian, as this machine's are.
+    if (!bank.readExact(uint64_t(dataOffset) + 2 * uint64_t(start), points.data(), size_t(byteCount))) {
+        points.clear();
+        return Status::SourceError;
     }
     return Status::Ok;
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/privatetempdir.h"
 
@@ -27,6 +28,11 @@ public:
     Status CreateWaveFile(const std::filesystem::path& source, const std::filesystem::path& target, int32_t sampleRate,
                           int64_t dataOffset, int64_t start, int64_t end,
                           std::optional<uint64_t> sampleCount = std::nullopt);
+
+    // The points [start, end) themselves, checked as CreateWaveFile checks them: for a caller
+    // that writes them on (a library file) without a temporary file between.
+    Status ReadSamplePoints(const std::filesystem::path& source, int64_t dataOffset, int64_t start, int64_t end,
+                            std::optional<uint64_t> sampleCount, std::vector<int16_t>& points);
 
     // The same into a new file with a generated name ending in ".wav" inside a private
     // temporary folder. Returns the file, or an empty path with the reason in `status`.

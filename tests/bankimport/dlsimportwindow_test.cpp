@@ -3,6 +3,7 @@
 // Cancel, a taken name, a damaged wave, and names that must not escape the library.
 #include "app/menu.h"
 #include "bankimport/dlsimportwindow.h"
+#include "bankimport/importwait.h"
 #include "bankreaders/dlstestbank.h"
 #include "controls/importprogresswindow.h"
 #include "controls/waveformdrawingclass.h"
@@ -156,6 +157,7 @@ TEST_F(DlsImportWindowTest, NormalizesNamesAndKeepsLibraryNamesSafe)
     auto w = openOn(bankFile);
     w->_EditSelectAll_Action();
     w->ImportPBtn_Action();
+    ASSERT_TRUE(waitForImport(w));
     EXPECT_EQ(testsupport::readFile(libraryFolder / "-..-..-evil.wav"), expectedWav(ramp(8)));
     EXPECT_FALSE(fs::exists(banks.path().parent_path() / "evil.wav"));
 }
@@ -167,6 +169,7 @@ TEST_F(DlsImportWindowTest, ImportWritesTheSelectedWavesWithTheirOverviewsAndClo
     w->smplListBox->topLevelItem(1)->setSelected(true);
     w->smplListBox->topLevelItem(4)->setSelected(true);
     w->ImportPBtn_Action();
+    ASSERT_TRUE(waitForImport(w));
 
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(libraryEntries(),
@@ -198,6 +201,7 @@ TEST_F(DlsImportWindowTest, SelectAllImportsEveryWaveAndCancelNone)
         auto w = openOn(bankFile);
         QTest::keyClick(w->smplListBox, Qt::Key_A, Qt::ControlModifier);
         w->ImportPBtn_Action();
+        ASSERT_TRUE(waitForImport(w));
         EXPECT_EQ(libraryEntries().size(), 10u); // five files and their sidecars
         EXPECT_EQ(testsupport::readFile(libraryFolder / "3Strings.dls.wav"), expectedWav(ramp(12, 3)));
     }
@@ -206,6 +210,7 @@ TEST_F(DlsImportWindowTest, SelectAllImportsEveryWaveAndCancelNone)
         const auto before = libraryEntries();
         auto w = openOn(bankFile);
         w->ImportPBtn_Action();
+        ASSERT_TRUE(waitForImport(w));
         EXPECT_FALSE(w->isVisible());
         EXPECT_EQ(libraryEntries(), before);
     }
@@ -221,6 +226,7 @@ TEST_F(DlsImportWindowTest, ATakenNameIsAskedAboutAndNeverReplaced)
     for (int row : {1, 3, 4})
         w->smplListBox->topLevelItem(row)->setSelected(true);
     w->ImportPBtn_Action();
+    ASSERT_TRUE(waitForImport(w));
 
     ASSERT_EQ(prompt->calls.size(), 2u);
     EXPECT_EQ(prompt->calls[0].proposed, "Harp");
@@ -245,6 +251,7 @@ TEST_F(DlsImportWindowTest, ADamagedWaveIsSkippedLeavesNoFileAndIsNamed)
     ASSERT_EQ(names(*w), (QStringList{"Good.wav", "Broken.wav", "3Strings.dls.wav", "Stereo.wav"}));
     w->_EditSelectAll_Action();
     w->ImportPBtn_Action();
+    ASSERT_TRUE(waitForImport(w));
 
     EXPECT_EQ(libraryEntries(), (std::vector<std::string>{".Good.wav.rsrc", "Good.wav"}));
     ASSERT_EQ(w->failedWaves().size(), 3u);
@@ -270,6 +277,7 @@ TEST_F(DlsImportWindowTest, ADamagedBankListsWhatItCanAndSaysSo)
     auto empty = openOn(writeBank(dlsbank::bank({}, std::nullopt, false), "empty.dls"));
     EXPECT_EQ(empty->smplListBox->topLevelItemCount(), 0);
     empty->ImportPBtn_Action();
+    ASSERT_TRUE(waitForImport(empty));
     EXPECT_FALSE(empty->isVisible());
     EXPECT_TRUE(libraryEntries().empty());
 }

@@ -1,13 +1,24 @@
+#include "bankimport/parallelsamples.h"
 #include "bankimport/sf2documentimport.h"
 #include "bankimport/sf2zonelinker.h"
 #include "bankreaders/sf2massimportclass.h"
 #include "bankreaders/vnsf2importclass.h"
+#include "core/privatetempdir.h"
 #include "document/document.h"
+#include "document/documentwriter.h"
+#include "document/recordinghost.h"
+#include "platform/resourcestore.h"
 
+#include "support/sf2readback.h"
 #include "support/sf2testbank.h"
 #include "support/testpaths.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <mutex>
+#include <regex>
+#include <set>
 
 using namespace testsupport;
 namespace fs = std::filesystem;
@@ -31,7 +42,9 @@ struct ImportFixture {
     {
         SF2DocumentImport::Environment env;
         env.libraryFolder = library;
-        env.convert = [](const fs::path& from, const fs::path& to, int32_t) { return fs::copy_file(from, to) ? 0 : 6; };
+        env.convert = [](const fs::path& from, const fs::path& to, int32_t) {
+            return fs::copy_file(from, to, fs::copy_options::overwrite_existing) ? 0 : 6;
+        };
         env.chooseOtherName = [this](const std::string& taken) {
             asked.push_back(taken);
             return answer;
@@ -305,4 +318,163 @@ TEST(SF2DocumentImport, SampleRatesTheSampleImportRefusesAreSkipped)
                                      f.bank.sampleDataPoints)
                                      .empty())
             << sample.name;
+}
+
+namespace {
+
+// Many samples of unequal lengths, two of one name, and presets that play them all.
+TestBank manySamplesBank()
+{
+    TestBank bank;
+    TestBankInstrument everything{"All", {}};
+    for (int i = 0; i < 24; ++i) {
+        std::vector<int16_t> wave(size_t(50 + 37 * i));
+        for (size_t k = 0; k < wave.size(); ++k)
+            wave[k] = int16_t((k * 97 + size_t(i) * 1013) % 20000 - 10000);
+        const std::string name = i == 7 ? "Sample 3" : "Sample " + std::to_string(i);
+        bank.samples.push_back(
+            {name, wave, i % 3 == 0 ? 22050u : 44100u, uint8_t(40 + i), 5, uint32_t(wave.size() - 5)});
+        everything.zones.push_back({i, 4 * i, 4 * i + 3, -1000, i % 2});
+    }
+    bank.instruments = {everything};
+    bank.presets = {{"All", 0, 0, 0}, {"All Again", 1, 3, 0}};
+    return bank;
+}
+
+// The saved document with its guids numbered in order of first appearance: guids are new for
+// every import, everything else must be the same.
+std::string documentWithoutGuids(const Document& document)
+{
+    RecordingHost host;
+    const std::string text = DocumentWriter::documentText(document, host);
+    static const std::regex guid(
+        "[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}|[0-9A-Fa-f]{32}");
+    std::map<std::string, int> numbers;
+    std::string out;
+    auto from = text.cbegin();
+    for (std::sregex_iterator it(text.begin(), text.end(), guid), end; it != end; ++it) {
+        out.append(from, text.cbegin() + it->position());
+        const auto [at, added] = numbers.emplace(it->str(), int(numbers.size()));
+        out += "<guid " + std::to_string(at->second) + ">";
+        from = text.cbegin() + it->position() + it->length();
+    }
+    out.append(from, text.cend());
+    return out;
+}
+
+std::map<std::string, std::string> folderContents(const fs::path& folder)
+{
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::directory_iterator(folder))
+        out[e.path().filename().string()] = readFile(e.path());
+    return out;
+}
+
+} // namespace
+
+TEST(SF2DocumentImport, ASerialAndAParallelImportGiveTheSameDocumentAndFiles)
+{
+    std::map<unsigned, std::string> documents;
+    std::map<unsigned, std::map<std::string, std::string>> libraries;
+    for (const unsigned threads : {1u, 6u}) {
+        ImportFixture f;
+        f.answer = "Sample 3 again.wav";
+        SF2DocumentImport::Environment env = f.environment();
+        env.convert = nullptr; // the real writing: points copied straight into the library
+        env.threads = threads;
+        const fs::path file = f.home / "Many.sf2";
+        writeFile(file, testBankBytes(manySamplesBank()));
+        ASSERT_EQ(f.bank.ImportFile(file), SF2MassImportClass::Outcome::Read);
+        const SF2DocumentImport::Outcome outcome = SF2DocumentImport::run(f.bank, f.document, env);
+        EXPECT_EQ(outcome.samplesAdded, 24);
+        EXPECT_EQ(f.asked, (std::vector<std::string>{"Sample 3.wav"}));
+        documents[threads] = documentWithoutGuids(f.document);
+        libraries[threads] = folderContents(f.library);
+    }
+    EXPECT_EQ(documents[1], documents[6]);
+    EXPECT_EQ(libraries[1], libraries[6]);
+    // Each file once, with its sidecar: 24 files, 24 sidecars, nothing else.
+    EXPECT_EQ(libraries[1].size(), 48u);
+    const std::string copied = libraries[1]["Sample 5.wav"];
+    ASSERT_EQ(copied.size(), 44u + 2 * (50 + 37 * 5));
+    EXPECT_EQ(u32At(copied, 24), 44100u);
+    EXPECT_EQ(u32At(libraries[1]["Sample 6.wav"], 24), 22050u); // kept at the bank's own rate
+}
+
+TEST(SF2DocumentImport, AStoppedImportAppliesExactlyTheSamplesItWroteAndLeavesNoTemporaryFile)
+{
+    ImportFixture f;
+    PrivateTempDir temp;
+    std::atomic<bool> stop{false};
+    std::atomic<int> converted{0};
+    SF2DocumentImport::Environment env = f.environment();
+    env.tempFolder = &temp;
+    env.threads = 3;
+    env.convert = [&](const fs::path& from, const fs::path& to, int32_t) {
+        // The stop comes while the fifth sample is being converted.
+        if (++converted == 5)
+            stop = true;
+        return fs::copy_file(from, to, fs::copy_options::overwrite_existing) ? 0 : 6;
+    };
+    const fs::path file = f.home / "Many.sf2";
+    writeFile(file, testBankBytes(manySamplesBank()));
+    ASSERT_EQ(f.bank.ImportFile(file), SF2MassImportClass::Outcome::Read);
+    f.answer = "Sample 3 again.wav";
+    const SF2DocumentImport::Plan plan = SF2DocumentImport::plan(f.bank, env);
+    const SF2DocumentImport::Written written = SF2DocumentImport::writeSamples(f.bank, plan, env, stop);
+    const SF2DocumentImport::Outcome outcome = SF2DocumentImport::apply(f.bank, plan, written, f.document);
+
+    EXPECT_TRUE(outcome.stopped);
+    // Every sample handed out was finished: the first ones, in the bank's order.
+    EXPECT_GE(outcome.samplesAdded, 5);
+    EXPECT_LT(outcome.samplesAdded, 24);
+    EXPECT_EQ(outcome.samplesAdded, converted.load());
+    std::set<std::string> inDocument, inLibrary;
+    for (int r = 0; r < f.document.sampleRowCount(); ++r)
+        inDocument.insert(std::string(f.document.sampleRow(r).name()));
+    for (const fs::path& p : platform::ResourceStore::list(f.library))
+        inLibrary.insert(p.filename().string());
+    EXPECT_EQ(inDocument, inLibrary);
+    for (int i = 0; i < outcome.samplesAdded; ++i)
+        EXPECT_TRUE(inLibrary.count(SF2DocumentImport::libraryFileName(f.bank.samples[size_t(i)].name, size_t(i))) ||
+                    i == 7)
+            << i;
+    EXPECT_TRUE(outcome.skipped.empty());
+    EXPECT_EQ(f.document.instrumentCount(), 2);
+    // Nothing half-written: no temporary file here or in the library.
+    EXPECT_TRUE(fs::is_empty(temp.path()));
+    EXPECT_EQ(folderContents(f.library).size(), 2 * inLibrary.size());
+}
+
+TEST(ParallelSamples, HandsOutInOrderStopsCleanlyAndPassesOnAFailure)
+{
+    for (const unsigned threads : {1u, 4u}) {
+        SCOPED_TRACE(threads);
+        std::atomic<bool> stop{false};
+        std::mutex m;
+        std::set<size_t> done;
+        const size_t reached = parallelsamples::run(100, threads, stop, [&](size_t i) {
+            if (i == 10)
+                stop = true;
+            std::lock_guard lock(m);
+            done.insert(i);
+        });
+        // Exactly the first `reached` indexes ran, each once.
+        EXPECT_GE(reached, 11u);
+        EXPECT_LT(reached, 100u);
+        EXPECT_EQ(done.size(), reached);
+        EXPECT_EQ(*done.rbegin(), reached - 1);
+
+        const std::atomic<bool> never{false};
+        std::atomic<int> ran{0};
+        EXPECT_THROW(parallelsamples::run(50, threads, never,
+                                          [&](size_t i) {
+                                              ++ran;
+                                              if (i == 3)
+                                                  throw std::runtime_error("no room");
+                                          }),
+                     std::runtime_error);
+        EXPECT_LT(ran.load(), 50);
+        EXPECT_EQ(parallelsamples::run(0, threads, never, [](size_t) { FAIL(); }), 0u);
+    }
 }

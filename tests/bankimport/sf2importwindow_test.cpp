@@ -3,6 +3,7 @@
 // Cancel and the close box, a taken library name, and samples that can't be read or written.
 #include "bankimport/sf2importwindow.h"
 
+#include "bankimport/importwait.h"
 #include "core/folders.h"
 #include "core/libraryfolder.h"
 #include "core/privatetempdir.h"
@@ -199,6 +200,7 @@ TEST_F(SF2ImportWindowTest, ImportWithNothingChosenTakesEverySampleIntoTheLibrar
 {
     QPointer<SF2ImportWindow> w = open(bank);
     QTest::mouseClick(w->ImportPBtn, Qt::LeftButton);
+    ASSERT_TRUE(waitForImport(w));
     settle();
     EXPECT_FALSE(w);
 
@@ -228,6 +230,7 @@ TEST_F(SF2ImportWindowTest, ImportTakesOnlyTheChosenRowsInListOrder)
     QPointer<SF2ImportWindow> w = open(bank);
     select(*w, {3, 1});
     w->ImportPBtn_Action();
+    ASSERT_TRUE(waitForImport(w));
     settle();
     EXPECT_FALSE(w);
     EXPECT_THAT(libraryFiles(), ElementsAre("Kick.wav", "Pad R.wav"));
@@ -245,6 +248,7 @@ TEST_F(SF2ImportWindowTest, ATakenLibraryNameIsAskedAboutAndNeverReplaced)
     QPointer<SF2ImportWindow> w = open(bank);
     select(*w, {0, 2, 3});
     w->ImportPBtn_Action();
+    ASSERT_TRUE(waitForImport(w));
     settle();
 
     ASSERT_EQ(prompt->calls.size(), 2u);
@@ -286,6 +290,7 @@ TEST_F(SF2ImportWindowTest, ALeftOutHeaderIsNamedAndARowThatCantBeWrittenIsSkipp
     // The bank loses the end of its sample data before Import: "Late" can't be written.
     writeFile(damaged, bytes.substr(0, bytes.size() - 200));
     w->ImportPBtn_Action();
+    ASSERT_TRUE(waitForImport(w));
     settle();
     EXPECT_THAT(libraryFiles(), ElementsAre("Good.wav"));
     EXPECT_EQ(readWav(libraryFolder / "Good.wav")->points.size(), 150u);
@@ -305,6 +310,7 @@ TEST_F(SF2ImportWindowTest, AFileThatIsNoSoundFontListsNothingAndImportMakesNoth
     EXPECT_EQ(w->smplListBox->topLevelItemCount(), 0);
     EXPECT_FALSE(w->EditSelectAll->isEnabled());
     w->ImportPBtn_Action();
+    ASSERT_TRUE(waitForImport(w));
     settle();
     EXPECT_FALSE(w);
     EXPECT_TRUE(libraryFiles().empty());

@@ -1,5 +1,7 @@
 #include "bankimport/sf2massimportwindow.h"
 
+#include "bankimport/importwait.h"
+#include "controls/importprogresswindow.h"
 #include "core/folders.h"
 #include "core/privatetempdir.h"
 #include "document/document.h"
@@ -11,12 +13,19 @@
 #include "support/testpaths.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <set>
+#include <thread>
 
 using namespace testsupport;
 namespace fs = std::filesystem;
@@ -96,6 +105,7 @@ TEST_F(ImportWindowTest, ImportFillsTheDocumentMadeForItAndNamesIt)
 
     const size_t tempWavesBefore = wavFilesIn(PrivateTempDir::process().path());
     window->ImportPBtn_Action();
+    ASSERT_TRUE(waitForImport(window));
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(alertTexts().empty()) << alertTexts().front();
 
@@ -138,6 +148,7 @@ TEST_F(ImportWindowTest, TheUsersDocumentIsNeitherRenamedNorClosed)
     auto* window = new SF2MassImportWindow(users.get(), false, env);
     window->LoadSF2File(bankFile("Empty.sf2", testBankBytes(noPresets)));
     window->ImportPBtn_Action();
+    ASSERT_TRUE(waitForImport(window));
     EXPECT_EQ(users->document().title(), "My Songs");
     EXPECT_TRUE(users->isVisible());
     ASSERT_EQ(alertTexts().size(), 1u);
@@ -152,6 +163,7 @@ TEST_F(ImportWindowTest, TheUsersDocumentIsNeitherRenamedNorClosed)
     other->raise();
     other->activateWindow();
     second->ImportPBtn_Action();
+    ASSERT_TRUE(waitForImport(second));
     EXPECT_EQ(users->document().sampleRowCount(), 2);
     EXPECT_EQ(other->document().sampleRowCount(), 0);
     EXPECT_EQ(users->document().title(), "My Songs");
@@ -167,6 +179,7 @@ TEST_F(ImportWindowTest, ADocumentMadeForAnEmptyBankIsClosedAgain)
     auto* window = new SF2MassImportWindow(made.get(), true, {});
     window->LoadSF2File(bankFile("Hollow.sf2", testBankBytes(noSamples)));
     window->ImportPBtn_Action();
+    ASSERT_TRUE(waitForImport(window));
     EXPECT_FALSE(made->isVisible());
     EXPECT_EQ(made->document().title(), "Hollow [NEW]");
     window->close();
@@ -199,4 +212,131 @@ TEST_F(ImportWindowTest, GrowsOnlyInHeightWithTheButtonsAtTheBottom)
     EXPECT_EQ(window.ImportPBtn->geometry(), QRect(524, 597, 69, 20));
     EXPECT_EQ(window.smplListBox->height(), 537);
     EXPECT_EQ(window.progressText->y(), 397);
+}
+
+namespace {
+
+// Counts the paint and resize events a widget gets.
+class EventCounter : public QObject {
+public:
+    int paints = 0, resizes = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        resizes += event->type() == QEvent::Resize;
+        return false;
+    }
+};
+
+TestBank eightSamples()
+{
+    TestBank bank;
+    TestBankInstrument all{"All", {}};
+    for (int i = 0; i < 8; ++i) {
+        bank.samples.push_back({"Tone " + std::to_string(i), std::vector<int16_t>(300, int16_t(100 * i)), 44100});
+        all.zones.push_back({i, 10 * i, 10 * i + 9, -1000, 0});
+    }
+    bank.instruments = {all};
+    bank.presets = {{"Tones", 0, 0, 0}};
+    return bank;
+}
+
+bool waitUntil(const std::function<bool()>& condition)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!condition() && waited.elapsed() < 20000)
+        QTest::qWait(5);
+    return condition();
+}
+
+} // namespace
+
+TEST_F(ImportWindowTest, TheWindowStaysLiveDuringAnImportAndCancelKeepsExactlyTheFinishedSamples)
+{
+    auto made = makeDocument();
+    SF2MassImportWindow::Environment env;
+    std::atomic<int> started{0}, finished{0};
+    env.import.threads = 1;
+    // A slow converter: each sample takes a while.
+    env.import.convert = [&](const fs::path& from, const fs::path& to, int32_t) {
+        ++started;
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        const bool copied = fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+        ++finished;
+        return copied ? 0 : 6;
+    };
+    QPointer<SF2MassImportWindow> window = new SF2MassImportWindow(made.get(), true, env);
+    window->show();
+    window->LoadSF2File(bankFile("Tones.sf2", testBankBytes(eightSamples())));
+    EventCounter counter;
+    window->installEventFilter(&counter);
+    const size_t tempWavesBefore = wavFilesIn(PrivateTempDir::process().path());
+
+    window->ImportPBtn_Action();
+    ASSERT_TRUE(window->importRunning());
+    // While the samples are written the window repaints and follows a resize.
+    ASSERT_TRUE(waitUntil([&] { return started >= 2; }));
+    window->resize(SF2MassImportWindow::kWidth, 600);
+    window->update();
+    ASSERT_TRUE(waitUntil([&] { return counter.paints > 0 && counter.resizes > 0; }));
+    EXPECT_EQ(window->ImportPBtn->y(), 600 - 40);
+    EXPECT_TRUE(window->importRunning());
+    EXPECT_EQ(made->document().sampleRowCount(), 0); // nothing applied before the files are in
+
+    // Cancel on the progress sheet stops after the sample under way.
+    auto* sheet = window->findChild<ImportProgressWindow*>();
+    ASSERT_TRUE(sheet);
+    QTest::mouseClick(sheet->CancelButton, Qt::LeftButton);
+    EXPECT_TRUE(sheet->isVisible());
+    ASSERT_TRUE(waitForImport(window));
+    const int done = finished.load();
+    EXPECT_GE(done, 2);
+    EXPECT_LT(done, 8);
+    EXPECT_EQ(started.load(), done);
+
+    std::set<std::string> inDocument, inLibrary;
+    const Document& doc = made->document();
+    for (int r = 0; r < doc.sampleRowCount(); ++r)
+        inDocument.insert(std::string(doc.sampleRow(r).name()));
+    for (const fs::path& p : platform::ResourceStore::list(library))
+        inLibrary.insert(p.filename().string());
+    EXPECT_EQ(inDocument.size(), size_t(done));
+    EXPECT_EQ(inDocument, inLibrary);
+    EXPECT_TRUE(inDocument.count("Tone 0.wav"));
+    EXPECT_EQ(doc.cell(0, InstrumentRow::Name), "Tones");
+    // No temporary file is left, in the library or the private folder, and no message came.
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(library))
+        ++entries;
+    EXPECT_EQ(entries, 2 * inLibrary.size());
+    EXPECT_EQ(wavFilesIn(PrivateTempDir::process().path()), tempWavesBefore);
+    EXPECT_TRUE(alertTexts().empty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(ImportWindowTest, TheCloseBoxDuringAnImportStopsItAndTheWindowGoesWhenItHasStopped)
+{
+    auto made = makeDocument();
+    SF2MassImportWindow::Environment env;
+    std::atomic<int> started{0};
+    env.import.threads = 2;
+    env.import.convert = [&](const fs::path& from, const fs::path& to, int32_t) {
+        ++started;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return fs::copy_file(from, to, fs::copy_options::overwrite_existing) ? 0 : 6;
+    };
+    QPointer<SF2MassImportWindow> window = new SF2MassImportWindow(made.get(), true, env);
+    window->show();
+    window->LoadSF2File(bankFile("Tones.sf2", testBankBytes(eightSamples())));
+    window->ImportPBtn_Action();
+    ASSERT_TRUE(waitUntil([&] { return started >= 1; }));
+    window->close();
+    EXPECT_TRUE(window->isVisible()); // not before the samples under way are in
+    ASSERT_TRUE(waitForImport(window));
+    EXPECT_GE(made->document().sampleRowCount(), 1);
+    EXPECT_LT(made->document().sampleRowCount(), 8);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
 }
