@@ -400,14 +400,11 @@ void readSample(const pugi::xml_node& element, Document& doc, ReadState& st)
         }
     }
 
-    if (loop) {
-        // The loop mode wins over the on/off flag, which can't tell mode 3 from no loop.
-        Document::OpenDocSample withMode = v;
-        withMode.loop = *loop;
-        doc.AddSampleToInstrumentFromOpenDoc(withMode, Document::Adding::Bulk);
-    } else {
-        doc.AddSampleToInstrumentFromOpenDoc(v, Document::Adding::Bulk);
-    }
+    // The loop mode wins over the on/off flag, which can't tell mode 3 from no loop. (The loop
+    // value starts again from "0" in every sample element, so nothing of it passes on.)
+    if (loop)
+        v.loop = std::move(*loop);
+    doc.AddSampleToInstrumentFromOpenDoc(v, Document::Adding::Bulk);
 
     SampleSettings& s = *doc.SamplesSettings().back();
     auto take = [&](Smp which, double fallback) {

@@ -1,6 +1,7 @@
 #include "libraryfiles/audioexport.h"
 
 #include "platform/audiodecoder.h"
+#include "platform/lazylibrary.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -286,7 +287,7 @@ std::vector<FormatInfo> allFormats()
 bool isAvailable(Format format)
 {
     const Codec& c = codecOf(format);
-    return av_guess_format(c.muxer, nullptr, nullptr) && encoderOf(c);
+    return platform::ffmpegAvailable() && av_guess_format(c.muxer, nullptr, nullptr) && encoderOf(c);
 }
 
 std::vector<FormatInfo> availableFormats()

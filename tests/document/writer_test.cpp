@@ -208,6 +208,34 @@ TEST(DocumentWriter, ValuesThatCouldBreakTheLayoutAreReferences)
     EXPECT_EQ(ls[5], "\t<soundbankComment>line one&#10;line two&#13;&#10;&gt;</soundbankComment>");
 }
 
+// The writer lays its text out as it makes it; the layout rule (FormatXML) over the same text
+// without layout must give the same bytes, empty elements and awkward values included.
+TEST(DocumentWriter, OnePassLayoutIsTheLayoutRuleExactly)
+{
+    Document doc;
+    DocBuildSettings b;
+    b.docBuildComments = "\tstarts with a tab\n";
+    b.docBankEngineer = " \t";
+    b.docBuildFontBankName = "a></b>";
+    doc.setBuildSettings(b);
+    doc.CreateNewPresetFull("", 0, 0, "G1:G2", "x.wav:");
+    doc.setInstrumentExpanded(0, true);
+    doc.CreateNewPresetFull("Second", 128, 3, "", "");
+    for (const char* guid : {"G1", "G2"}) {
+        Document::OpenDocSample v;
+        v.guid = guid;
+        v.sampleName = guid == std::string("G1") ? "x.wav" : "";
+        doc.AddSampleToInstrumentFromOpenDoc(v);
+    }
+    RecordingHost host;
+    const std::string text = DocumentWriter::serialize(doc, host);
+    std::string bare;
+    for (const std::string& line : lines(text))
+        bare += line.substr(line.find_first_not_of('\t'));
+    EXPECT_EQ(DocumentWriter::FormatXML(bare, host), text);
+    EXPECT_EQ(testsupport::strictXmlProblem(text), "");
+}
+
 TEST(DocumentWriter, SavedStateRecentItemsOnceAndIdenticalRewrites)
 {
     Document doc;
