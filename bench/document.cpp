@@ -215,7 +215,6 @@ void BM_OpenDocumentMemory(benchmark::State& state)
     perSample(state, samples);
 }
 
-
 using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start)

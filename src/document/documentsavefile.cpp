@@ -108,10 +108,14 @@ private:
     int m_fd;
 };
 
+using Producer = std::function<void(const DocumentContentSink&)>;
+
 // Fills a descriptor with the content, permissions and a flush to disk.
-bool fill(int fd, std::string_view bytes, const struct stat* old, int& err)
+bool fill(int fd, const Producer& produce, const struct stat* old, int& err)
 {
-    if (!writeAll(fd, bytes, err))
+    bool written = true;
+    produce([&](std::string_view piece) { return written = written && writeAll(fd, piece, err); });
+    if (!written)
         return false;
     if (old)
         ::fchmod(fd, old->st_mode & 07777);
@@ -171,6 +175,11 @@ DocumentSaveResult resolveSaveTarget(const fs::path& file)
 
 DocumentSaveResult saveDocumentFile(const fs::path& file, std::string_view bytes)
 {
+    return saveDocumentFile(file, [bytes](const DocumentContentSink& sink) { sink(bytes); });
+}
+
+DocumentSaveResult saveDocumentFile(const fs::path& file, const Producer& produce)
+{
     DocumentSaveResult result = resolveSaveTarget(file);
     if (!result)
         return result;
@@ -192,7 +201,7 @@ DocumentSaveResult saveDocumentFile(const fs::path& file, std::string_view bytes
     // 0666 lets the umask decide, as for any new file; an existing file's mode is kept.
     Descriptor fd(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
     if (fd.get() >= 0) {
-        if (!fill(fd.get(), bytes, old, err))
+        if (!fill(fd.get(), produce, old, err))
             return failed(DocumentSaveResult::Status::WriteFailed, target,
                           "\"" + target.string() + "\" can't be written: " + systemError(err) + ".");
         for (int attempt = 0; attempt < 16 && temp.empty(); ++attempt) {
@@ -217,7 +226,14 @@ DocumentSaveResult saveDocumentFile(const fs::path& file, std::string_view bytes
         if (fd.get() < 0)
             return failed(DocumentSaveResult::Status::WriteFailed, target,
                           "No file can be made in \"" + folder.string() + "\": " + systemError(errno) + ".");
-        const bool filled = fill(fd.get(), bytes, old, err);
+        bool filled = false;
+        try {
+            filled = fill(fd.get(), produce, old, err);
+        } catch (...) {
+            fd.reset();
+            ::unlink(temp.c_str());
+            throw;
+        }
         const int closed = ::close(fd.release());
         if (!filled || closed != 0) {
             ::unlink(temp.c_str());

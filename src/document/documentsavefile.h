@@ -9,6 +9,7 @@
 // name (".<name>.<12 hex digits>.tmp") only for the moment of the rename. Any hidden temporary
 // file of the same document that an earlier, interrupted save left is removed first.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,13 @@ DocumentSaveResult resolveSaveTarget(const std::filesystem::path& file);
 // Writes `bytes` as the whole new content of the document at `file` (resolved as above), keeping
 // an existing file's permissions. On failure the old file is untouched.
 DocumentSaveResult saveDocumentFile(const std::filesystem::path& file, std::string_view bytes);
+
+// The same with content made while it is written: `produce` hands each piece to the sink it is
+// given, in order, and the sink answers false once writing failed. An exception from `produce`
+// leaves the old file untouched too, and goes on to the caller.
+using DocumentContentSink = std::function<bool(std::string_view piece)>;
+DocumentSaveResult saveDocumentFile(const std::filesystem::path& file,
+                                    const std::function<void(const DocumentContentSink&)>& produce);
 
 // Whether `name` is a hidden temporary name of the document named `documentName`.
 bool isTemporaryNameOf(std::string_view name, std::string_view documentName);

@@ -68,7 +68,21 @@ void appendEscaped(std::string& out, std::string_view value)
 // own depth, as the layout of the older writers did.
 class LaidOutText {
 public:
-    explicit LaidOutText(std::string& out) : m_out(out) {}
+    // With a sink, the text is handed over a piece at a time and `out` never holds much more
+    // than one piece; without one, `out` receives the whole text.
+    explicit LaidOutText(std::string& out, const DocumentContentSink* sink = nullptr) : m_out(out), m_sink(sink) {}
+
+    static constexpr size_t kPieceBytes = 1 << 20;
+
+    // Hands what is left to the sink.
+    void finish()
+    {
+        if (!m_sink)
+            return;
+        if (m_written && !m_out.empty())
+            m_written = (*m_sink)(m_out);
+        m_out.clear();
+    }
 
     void open(std::string_view name)
     {
@@ -111,9 +125,17 @@ private:
         m_out += name;
         m_out += '>';
         m_out += DocumentWriter::kEol;
+        if (m_sink && m_out.size() >= kPieceBytes) {
+            // Once the sink has failed, the rest is made but not handed over.
+            if (m_written)
+                m_written = (*m_sink)(m_out);
+            m_out.clear();
+        }
     }
 
     std::string& m_out;
+    const DocumentContentSink* m_sink;
+    bool m_written = true;
     size_t m_depth = 0;
 };
 
@@ -175,17 +197,15 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b)
 
 }
 
-std::string DocumentWriter::serialize(const Document& doc, DocumentHost& host)
+namespace {
+
+void writeDocument(const Document& doc, DocumentHost& host, std::string& text, LaidOutText& out)
 {
-    std::string text;
-    // Room for what a document of this size usually takes; pages not written are never touched.
-    text.reserve(2048 + static_cast<size_t>(doc.instrumentCount()) * 640 + static_cast<size_t>(doc.recordCount()) * 1800);
-    text += kDeclaration;
-    text += kEol;
-    LaidOutText out(text);
+    text += DocumentWriter::kDeclaration;
+    text += DocumentWriter::kEol;
     out.open("soundbank");
     const DocBuildSettings& b = doc.buildSettings();
-    out.leaf("soundbankVersion", kVersion);
+    out.leaf("soundbankVersion", DocumentWriter::kVersion);
     out.leaf("soundbankTitle", b.docBuildFontBankName);
     out.leaf("soundbankEngineer", b.docBankEngineer);
     out.leaf("soundbankComment", b.docBuildComments);
@@ -242,7 +262,42 @@ std::string DocumentWriter::serialize(const Document& doc, DocumentHost& host)
         }
     }
     out.close("soundbank");
+    out.finish();
+}
+
+}
+
+std::string DocumentWriter::serialize(const Document& doc, DocumentHost& host)
+{
+    std::string text;
+    // Room for what a document of this size usually takes; pages not written are never touched.
+    text.reserve(2048 + static_cast<size_t>(doc.instrumentCount()) * 640 +
+                 static_cast<size_t>(doc.recordCount()) * 1800);
+    LaidOutText out(text);
+    writeDocument(doc, host, text, out);
     return text;
+}
+
+DocumentSaveResult DocumentWriter::writeStreamed(const Document& doc, const std::filesystem::path& file,
+                                                 DocumentHost& host)
+{
+    if (DocumentSaveResult target = resolveSaveTarget(file); !target)
+        return target;
+    if (DocumentSaveResult kept = keepChunkedOriginal(doc.chunkedOriginal(), file); !kept)
+        return kept;
+    return saveDocumentFile(file, [&](const DocumentContentSink& sink) {
+        std::string piece;
+        piece.reserve(LaidOutText::kPieceBytes + size_t(64) * 1024);
+        LaidOutText out(piece, &sink);
+        writeDocument(doc, host, piece, out);
+        host.progressShow();
+        host.progressSetMaximum(3);
+        host.progressSetText("Writing file...");
+        host.progressSetValue(1);
+        host.progressSetValue(2);
+        host.progressSetMaximum(3);
+        host.progressSetValue(3);
+    });
 }
 
 namespace {
@@ -391,17 +446,27 @@ DocumentSaveResult DocumentWriter::writeSerialized(const std::string& text, cons
     DocumentSaveResult target = resolveSaveTarget(file);
     if (!target)
         return target;
-    if (!chunkedOriginal.empty() && sameFile(chunkedOriginal, file)) {
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(file, ec)) {
-            std::filesystem::copy_file(file, keptOriginalName(file), std::filesystem::copy_options::none, ec);
-            if (ec) {
-                failed.message = "Could not keep the older document: " + ec.message();
-                return failed;
-            }
+    if (DocumentSaveResult kept = keepChunkedOriginal(chunkedOriginal, file); !kept)
+        return kept;
+    return saveDocumentFile(file, text);
+}
+
+DocumentSaveResult DocumentWriter::keepChunkedOriginal(const std::filesystem::path& chunkedOriginal,
+                                                       const std::filesystem::path& file)
+{
+    DocumentSaveResult result;
+    result.target = file;
+    if (chunkedOriginal.empty() || !sameFile(chunkedOriginal, file))
+        return result;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec)) {
+        std::filesystem::copy_file(file, keptOriginalName(file), std::filesystem::copy_options::none, ec);
+        if (ec) {
+            result.status = DocumentSaveResult::Status::WriteFailed;
+            result.message = "Could not keep the older document: " + ec.message();
         }
     }
-    return saveDocumentFile(file, text);
+    return result;
 }
 
 void DocumentWriter::markWritten(Document& doc, const std::filesystem::path& file, DocumentHost& host)
@@ -421,7 +486,7 @@ void DocumentWriter::markWritten(Document& doc, const std::filesystem::path& fil
 bool DocumentWriter::WriteSoundBankDocumentToFile(Document& doc, const std::filesystem::path& file, DocumentHost& host)
 {
     try {
-        const DocumentSaveResult saved = writeSerialized(serialize(doc, host), file, doc.chunkedOriginal(), host);
+        const DocumentSaveResult saved = writeStreamed(doc, file, host);
         if (!saved) {
             VNLogError("SFDocWindow.WriteSoundBankDocumentToFile", saved.message, false);
             host.progressClose();

@@ -31,6 +31,14 @@ public:
     // whole with the serialized text. Says why when nothing was written.
     static DocumentSaveResult writeSerialized(const std::string& text, const std::filesystem::path& file,
                                               const std::filesystem::path& chunkedOriginal, DocumentHost& host);
+    // The file work of a write on the document's own thread: the text is made while it is
+    // written, a piece at a time, and never held whole.
+    static DocumentSaveResult writeStreamed(const Document& document, const std::filesystem::path& file,
+                                            DocumentHost& host);
+    // Keeps an older chunked original that the file is about to replace (keptOriginalName);
+    // says why when it can't.
+    static DocumentSaveResult keepChunkedOriginal(const std::filesystem::path& chunkedOriginal,
+                                                  const std::filesystem::path& file);
     // What a successful write changes: the document saved to the file and clean, the progress
     // window closed, the file among the recent documents (once per document).
     static void markWritten(Document& document, const std::filesystem::path& file, DocumentHost& host);

@@ -550,7 +550,7 @@ void progressForChild(DocumentHost& host, const char* name, int index)
 std::unique_ptr<Document> readByChildren(std::string_view text, const XmlTopLevel& top, DocumentHost& host,
                                          const std::string& provisionalName)
 {
-    constexpr size_t kBatchBytes = 256 * 1024;
+    constexpr size_t kBatchBytes = size_t(256) * 1024;
     TopLevelReader reader(provisionalName);
     host.progressShow();
     host.progressSetMaximum(static_cast<int>(top.children.size()) - 1);

@@ -5,10 +5,10 @@
 // accessors of namespace platform.
 #include "platform/lazylibrary.h"
 
-#define ZL_FORWARD(library, result, name, params, args)                                                    \
-    result name params                                                                                   \
-    {                                                                                                    \
-        static const auto real =                                                                         \
-            reinterpret_cast<decltype(&name)>(platform::requiredFunction(platform::library(), #name));   \
-        return real args;                                                                                \
+#define ZL_FORWARD(library, result, name, params, args)                                                                \
+    result name params                                                                                                 \
+    {                                                                                                                  \
+        static const auto real =                                                                                       \
+            reinterpret_cast<decltype(&name)>(platform::requiredFunction(platform::library(), #name));                 \
+        return real args;                                                                                              \
     }

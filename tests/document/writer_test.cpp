@@ -236,6 +236,29 @@ TEST(DocumentWriter, OnePassLayoutIsTheLayoutRuleExactly)
     EXPECT_EQ(testsupport::strictXmlProblem(text), "");
 }
 
+// A save hands its text to the file a piece at a time: a document of several pieces is written
+// whole and in order.
+TEST(DocumentWriter, ADocumentOfManyPiecesIsWrittenWholeAndInOrder)
+{
+    Document doc;
+    std::string guids;
+    for (int i = 0; i < 1500; ++i) {
+        Document::OpenDocSample v;
+        v.guid = "G" + std::to_string(i);
+        v.sampleName = "Sample " + std::to_string(i) + ".wav";
+        v.loopEnd = std::to_string(1000 + i);
+        doc.AddSampleToInstrumentFromOpenDoc(v, Document::Adding::Bulk);
+        guids += (guids.empty() ? "" : ":") + v.guid;
+    }
+    doc.CreateNewPresetFull("All", 0, 0, guids, "");
+    RecordingHost host;
+    const std::string expected = DocumentWriter::documentText(doc, host);
+    ASSERT_GT(expected.size(), size_t(2) << 20);
+    const fs::path file = freshDocumentsDir("writer-pieces") / "Pieces";
+    ASSERT_TRUE(DocumentWriter::WriteSoundBankDocumentToFile(doc, file, host));
+    EXPECT_TRUE(readFile(file) == expected);
+}
+
 TEST(DocumentWriter, SavedStateRecentItemsOnceAndIdenticalRewrites)
 {
     Document doc;
