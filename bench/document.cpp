@@ -6,6 +6,10 @@
 // or under 2.
 // The "OneBigInstrument" shape puts every sample into one expanded instrument and sorts the
 // sample list by name, so a step that walks an instrument's lists once per sample shows.
+// Against a reference measured in the same run, each as "ratio": the save of 100,000 samples
+// against a write and flush of the same bytes (goal at most 1.5), the open of 100,000 samples
+// against one read of the file (goal at most 2); and "OpenSaveMemory" gives the peak memory of an
+// open followed by a save over the file's size as "peak_per_file" (goal at most 1.5).
 #include "document/document.h"
 #include "document/documenthost.h"
 #include "document/documentwriter.h"
@@ -13,8 +17,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -208,6 +215,125 @@ void BM_OpenDocumentMemory(benchmark::State& state)
     perSample(state, samples);
 }
 
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+std::string fileBytes(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes(static_cast<size_t>(fs::file_size(file)), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
+}
+
+// What any program pays at least to put those bytes on disk: one write and a flush.
+bool writeAndFlush(const fs::path& file, const std::string& bytes)
+{
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    const bool ok = done == bytes.size() && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+void BM_SaveAgainstWrite(benchmark::State& state)
+{
+    const int samples = static_cast<int>(state.range(0));
+    auto doc = generated(samples);
+    DocumentHost host;
+    const fs::path file = benchFolder() / "save-ratio";
+    const fs::path copy = benchFolder() / "save-ratio-reference";
+    if (!DocumentWriter::WriteSoundBankDocumentToFile(*doc, file, host))
+        std::abort();
+    const std::string bytes = fileBytes(file);
+    double save = 0, reference = 0;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        if (!DocumentWriter::WriteSoundBankDocumentToFile(*doc, file, host))
+            state.SkipWithError("write failed");
+        const double s = secondsSince(start);
+        start = Clock::now();
+        if (!writeAndFlush(copy, bytes))
+            state.SkipWithError("reference write failed");
+        reference += secondsSince(start);
+        save += s;
+        state.SetIterationTime(s);
+    }
+    state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
+    state.counters["reference_ms"] = reference * 1e3 / static_cast<double>(state.iterations());
+    state.counters["ratio"] = reference > 0 ? save / reference : 0;
+}
+
+void BM_OpenAgainstRead(benchmark::State& state)
+{
+    const int samples = static_cast<int>(state.range(0));
+    DocumentHost host;
+    const fs::path file = benchFolder() / "open-ratio";
+    {
+        auto doc = generated(samples);
+        if (!DocumentWriter::WriteSoundBankDocumentToFile(*doc, file, host))
+            std::abort();
+    }
+    double open = 0, reference = 0;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        auto doc = XmlDocumentReader::OpenSoundBankDocumentQVStyle(file, host, "untitled").document;
+        const double s = secondsSince(start);
+        if (!doc || doc->recordCount() != samples)
+            state.SkipWithError("open failed");
+        doc.reset();
+        start = Clock::now();
+        benchmark::DoNotOptimize(fileBytes(file));
+        reference += secondsSince(start);
+        open += s;
+        state.SetIterationTime(s);
+    }
+    state.counters["reference_ms"] = reference * 1e3 / static_cast<double>(state.iterations());
+    state.counters["ratio"] = reference > 0 ? open / reference : 0;
+}
+
+void BM_OpenSaveMemory(benchmark::State& state)
+{
+    const int samples = static_cast<int>(state.range(0));
+    DocumentHost host;
+    const fs::path file = benchFolder() / ("open-save-memory-" + std::to_string(samples));
+    {
+        auto doc = generated(samples);
+        if (!DocumentWriter::WriteSoundBankDocumentToFile(*doc, file, host))
+            std::abort();
+    }
+    double peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        malloc_trim(0);
+        const double before = statusBytes("VmRSS");
+        if (!resetPeak())
+            state.SkipWithError("the peak memory can't be reset");
+        state.ResumeTiming();
+        auto doc = XmlDocumentReader::OpenSoundBankDocumentQVStyle(file, host, "untitled").document;
+        if (!doc || !DocumentWriter::WriteSoundBankDocumentToFile(*doc, file, host))
+            state.SkipWithError("open or save failed");
+        state.PauseTiming();
+        peak = statusBytes("VmHWM") - before;
+        doc.reset();
+        state.ResumeTiming();
+    }
+    const double size = static_cast<double>(fs::file_size(file));
+    state.counters["file_MB"] = size / 1e6;
+    state.counters["peak_MB"] = peak / 1e6;
+    state.counters["peak_per_file"] = peak / size;
+}
 }
 
 BENCHMARK(BM_OpenDocumentMemory)->Arg(10000)->Arg(50000)->Arg(200000)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -231,3 +357,6 @@ BENCHMARK_CAPTURE(BM_OpenDocument, OneBigInstrument, Shape::OneBigInstrument)
     ->Arg(10000)
     ->Arg(50000)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAgainstWrite)->Arg(100000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAgainstRead)->Arg(100000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenSaveMemory)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);

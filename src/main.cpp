@@ -17,6 +17,7 @@
 #include "instruments/instrumentscontroller.h"
 #include "library/librarycontroller.h"
 #include "librarywindows/librarywindowservices.h"
+#include "platform/lazylibrary.h"
 #include "platform/previewsynth.h"
 #include "platform/qt/qtservices.h"
 #include "platform/qt/quitsignals.h"
@@ -105,6 +106,8 @@ int main(int argc, char** argv)
     audition.synth = []() -> platform::PreviewSynth& {
         static platform::PreviewSynth& synth = []() -> platform::PreviewSynth& {
             platform::PreviewSynth& s = platform::PreviewSynth::shared();
+            if (const std::string& problem = platform::libfluidsynth().problem(); !problem.empty())
+                VNLogNote(problem);
             VNLogNote("Preview synthesizer audio driver: " + s.driverName());
             return s;
         }();

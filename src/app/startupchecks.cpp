@@ -1,13 +1,11 @@
 #include "app/startupchecks.h"
 
+#include "platform/ffmpegversion.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QStorageInfo>
 #include <QVersionNumber>
-
-extern "C" {
-#include <libavformat/avformat.h>
-}
 
 namespace fs = std::filesystem;
 
@@ -30,8 +28,11 @@ std::optional<VersionTriple> qtRuntimeVersion()
 
 std::optional<VersionTriple> ffmpegRuntimeVersion()
 {
-    const unsigned v = avformat_version();
-    return VersionTriple{int(v >> 16), int((v >> 8) & 0xff), int(v & 0xff)};
+    // No FFmpeg at all fails the check the way a too old one does.
+    const auto v = platform::installedFfmpegVersion();
+    if (!v)
+        return VersionTriple{0, 0, 0};
+    return VersionTriple{int((*v)[0]), int((*v)[1]), int((*v)[2])};
 }
 
 std::vector<MountedVolume> systemVolumes()

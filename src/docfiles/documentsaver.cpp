@@ -238,7 +238,7 @@ bool DocumentSaver::WriteSoundBankDocumentToFile(const std::filesystem::path& fi
     DocumentSaveResult saved;
     try {
         // The text is the snapshot: made here, on the GUI thread, from the document as it is now;
-        // the worker lays it out and writes it while the window keeps drawing.
+        // the worker writes it while the window keeps drawing.
         serialized = DocumentWriter::serialize(doc, shown);
         const std::filesystem::path chunkedOriginal = doc.chunkedOriginal();
         DeferringHost deferred;

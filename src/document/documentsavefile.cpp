@@ -7,6 +7,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using Producer = std::function<void(const DocumentContentSink&)>;
+
 DocumentSaveResult failed(DocumentSaveResult::Status status, fs::path target, std::string message)
 {
     return {status, std::move(target), std::move(message)};
@@ -34,13 +36,20 @@ DocumentSaveResult resolveSaveTarget(const fs::path& file)
 
 DocumentSaveResult saveDocumentFile(const fs::path& file, std::string_view bytes)
 {
+    return saveDocumentFile(file, [bytes](const DocumentContentSink& sink) { sink(bytes); });
+}
+
+DocumentSaveResult saveDocumentFile(const fs::path& file, const Producer& produce)
+{
     DocumentSaveResult result = resolveSaveTarget(file);
     if (!result)
         return result;
     if (result.target.filename().empty())
         return failed(DocumentSaveResult::Status::WriteFailed, result.target, "No file name was given.");
     platform::AtomicFile out(result.target);
-    if (!out.write(bytes) || !out.commit())
+    bool written = true;
+    produce([&](std::string_view piece) { return written = written && out.write(piece); });
+    if (!written || !out.commit())
         return failed(DocumentSaveResult::Status::WriteFailed, result.target,
                       "\"" + result.target.string() + "\" can't be written: " + out.error() + ".");
     return result;

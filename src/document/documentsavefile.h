@@ -7,6 +7,7 @@
 // refused. The content goes through the one replacing writer (platform/atomicfile.h), which also
 // removes the debris of earlier, interrupted writes in the folder.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -31,3 +32,11 @@ DocumentSaveResult resolveSaveTarget(const std::filesystem::path& file);
 // Writes `bytes` as the whole new content of the document at `file` (resolved as above), keeping
 // an existing file's permissions. On failure the old file is untouched.
 DocumentSaveResult saveDocumentFile(const std::filesystem::path& file, std::string_view bytes);
+
+// The same with content made while it is written: `produce` hands each piece to the sink it is
+// given, in order, and the sink answers false once writing failed. An exception from `produce`
+// leaves the old file untouched too, and goes on to the caller.
+using DocumentContentSink = std::function<bool(std::string_view piece)>;
+DocumentSaveResult saveDocumentFile(const std::filesystem::path& file,
+                                    const std::function<void(const DocumentContentSink&)>& produce);
+

@@ -37,6 +37,11 @@ void appendEscaped(std::string& out, std::string_view value)
     for (char c : value)
         if (c != ' ' && c != '\t')
             allBlank = false;
+    // Most values hold nothing to escape: they go in whole.
+    if (!allBlank && value.find_first_of("&<>\n\r") == std::string_view::npos) {
+        out += value;
+        return;
+    }
     bool first = true;
     for (char ch : value) {
         const auto c = static_cast<unsigned char>(ch);
@@ -58,75 +63,126 @@ void appendEscaped(std::string& out, std::string_view value)
     }
 }
 
-void leaf(std::string& out, std::string_view name, std::string_view value)
-{
-    out += '<';
-    out += name;
-    out += '>';
-    appendEscaped(out, value);
-    out += "</";
-    out += name;
-    out += '>';
-}
+// The document text, laid out as it is made: every element on its own line, indented by one tab
+// per open element. An element with an empty value puts its end tag on a line of its own, at its
+// own depth, as the layout of the older writers did.
+class LaidOutText {
+public:
+    // With a sink, the text is handed over a piece at a time and `out` never holds much more
+    // than one piece; without one, `out` receives the whole text.
+    explicit LaidOutText(std::string& out, const DocumentContentSink* sink = nullptr) : m_out(out), m_sink(sink) {}
 
-void open(std::string& out, std::string_view name)
-{
-    out += '<';
-    out += name;
-    out += '>';
-}
+    static constexpr size_t kPieceBytes = 1 << 20;
 
-void close(std::string& out, std::string_view name)
-{
-    out += "</";
-    out += name;
-    out += '>';
-}
+    // Hands what is left to the sink.
+    void finish()
+    {
+        if (!m_sink)
+            return;
+        if (m_written && !m_out.empty())
+            m_written = (*m_sink)(m_out);
+        m_out.clear();
+    }
 
-void writeSample(std::string& out, const SampleSettings& s)
+    void open(std::string_view name)
+    {
+        startLine();
+        m_out += '<';
+        m_out += name;
+        m_out += '>';
+        m_out += DocumentWriter::kEol;
+        ++m_depth;
+    }
+
+    void close(std::string_view name)
+    {
+        --m_depth;
+        startLine();
+        endTag(name);
+    }
+
+    void leaf(std::string_view name, std::string_view value)
+    {
+        startLine();
+        m_out += '<';
+        m_out += name;
+        m_out += '>';
+        const size_t at = m_out.size();
+        appendEscaped(m_out, value);
+        if (m_out.size() == at) {
+            m_out += DocumentWriter::kEol;
+            startLine();
+        }
+        endTag(name);
+    }
+
+private:
+    void startLine() { m_out.append(m_depth, '\t'); }
+
+    void endTag(std::string_view name)
+    {
+        m_out += "</";
+        m_out += name;
+        m_out += '>';
+        m_out += DocumentWriter::kEol;
+        if (m_sink && m_out.size() >= kPieceBytes) {
+            // Once the sink has failed, the rest is made but not handed over.
+            if (m_written)
+                m_written = (*m_sink)(m_out);
+            m_out.clear();
+        }
+    }
+
+    std::string& m_out;
+    const DocumentContentSink* m_sink;
+    bool m_written = true;
+    size_t m_depth = 0;
+};
+
+void writeSample(LaidOutText& out, const SampleSettings& s)
 {
     using namespace docnum;
-    open(out, "sample");
-    leaf(out, "guid", s.guid);
-    leaf(out, "sampleName", s.sampleName);
-    leaf(out, "sampleRate", whole(s.sampleRate));
-    leaf(out, "numSampleFrames", whole(s.numSampleFrames));
-    leaf(out, "kbdBottom", integer(s.keyboardLow));
-    leaf(out, "kbdBase", integer(s.keyboardBase));
-    leaf(out, "kbdTop", integer(s.keyboardHigh));
-    leaf(out, "kbdLoop", s.loopEnabled == 1 ? "1" : "0");
-    leaf(out, "pan", integer(s.outputPan));
-    leaf(out, "reverb", integer(s.outputReverb));
-    leaf(out, "exclusive", integer(s.exclusive));
-    leaf(out, "envVibLFOFrequency", decimal(s.envVibLFOFrequency));
-    leaf(out, "envVibLFOFrequencyLastValue", decimal(s.envVibLFOFrequencyLastValue));
-    leaf(out, "envVibLFOFrequencyTriSwitch", integer(s.envVibLFOFrequencyTriSwitch));
-    leaf(out, "envVibLFOFrequencyDLS", decimal(s.envVibLFOFrequencyDLS));
-    leaf(out, "envVibLFODelay", decimal(s.envVibLFODelay));
-    leaf(out, "envVibLFODelayLastValue", decimal(s.envVibLFODelayLastValue));
-    leaf(out, "envVibLFODelayTriSwitch", integer(s.envVibLFODelayTriSwitch));
-    leaf(out, "envVibLFOPitchRange", decimal(s.envVibLFOPitchRange));
-    leaf(out, "envVibLFOPitchRangeLastValue", decimal(s.envVibLFOPitchRangeLastValue));
-    leaf(out, "envVibLFOPitchRangeDLS", decimal(s.envVibLFOPitchRangeDLS));
-    leaf(out, "velocityBottom", integer(s.velocityRangeBottom));
-    leaf(out, "velocityTop", integer(s.velocityRangeTop));
-    leaf(out, "loop", integer(s.loopEnabled));
-    leaf(out, "loopStart", whole(s.loopStart));
-    leaf(out, "loopEnd", whole(s.loopEnd));
-    leaf(out, "envVolumeDelay", decimal(s.envVolumeDelay));
-    leaf(out, "envVolumeAttack", decimal(s.envVolumeAttack));
-    leaf(out, "envVolumeHold", decimal(s.envVolumeHold));
-    leaf(out, "envVolumeDecay", decimal(s.envVolumeDecay));
-    leaf(out, "envVolumeSustain", decimal(s.envVolumeSustain));
-    leaf(out, "envVolumeRelease", decimal(s.envVolumeRelease));
-    leaf(out, "envVolumeResolution", decimal(s.envVolumeResolution));
-    leaf(out, "envVolumeDelayLast", decimal(s.envVolumeDelayLast));
-    leaf(out, "envVolumeAttackLast", decimal(s.envVolumeAttackLast));
-    leaf(out, "envVolumeHoldLast", decimal(s.envVolumeHoldLast));
-    leaf(out, "envVolumeDecayLast", decimal(s.envVolumeDecayLast));
-    leaf(out, "envVolumeSustainLast", decimal(s.envVolumeSustainLast));
-    leaf(out, "envVolumeReleaseLast", decimal(s.envVolumeReleaseLast));
-    close(out, "sample");
+    out.open("sample");
+    out.leaf("guid", s.guid);
+    out.leaf("sampleName", s.sampleName);
+    out.leaf("sampleRate", whole(s.sampleRate));
+    out.leaf("numSampleFrames", whole(s.numSampleFrames));
+    out.leaf("kbdBottom", integer(s.keyboardLow));
+    out.leaf("kbdBase", integer(s.keyboardBase));
+    out.leaf("kbdTop", integer(s.keyboardHigh));
+    out.leaf("kbdLoop", s.loopEnabled == 1 ? "1" : "0");
+    out.leaf("pan", integer(s.outputPan));
+    out.leaf("reverb", integer(s.outputReverb));
+    out.leaf("exclusive", integer(s.exclusive));
+    out.leaf("envVibLFOFrequency", decimal(s.envVibLFOFrequency));
+    out.leaf("envVibLFOFrequencyLastValue", decimal(s.envVibLFOFrequencyLastValue));
+    out.leaf("envVibLFOFrequencyTriSwitch", integer(s.envVibLFOFrequencyTriSwitch));
+    out.leaf("envVibLFOFrequencyDLS", decimal(s.envVibLFOFrequencyDLS));
+    out.leaf("envVibLFODelay", decimal(s.envVibLFODelay));
+    out.leaf("envVibLFODelayLastValue", decimal(s.envVibLFODelayLastValue));
+    out.leaf("envVibLFODelayTriSwitch", integer(s.envVibLFODelayTriSwitch));
+    out.leaf("envVibLFOPitchRange", decimal(s.envVibLFOPitchRange));
+    out.leaf("envVibLFOPitchRangeLastValue", decimal(s.envVibLFOPitchRangeLastValue));
+    out.leaf("envVibLFOPitchRangeDLS", decimal(s.envVibLFOPitchRangeDLS));
+    out.leaf("velocityBottom", integer(s.velocityRangeBottom));
+    out.leaf("velocityTop", integer(s.velocityRangeTop));
+    out.leaf("loop", integer(s.loopEnabled));
+    out.leaf("loopStart", whole(s.loopStart));
+    out.leaf("loopEnd", whole(s.loopEnd));
+    out.leaf("envVolumeDelay", decimal(s.envVolumeDelay));
+    out.leaf("envVolumeAttack", decimal(s.envVolumeAttack));
+    out.leaf("envVolumeHold", decimal(s.envVolumeHold));
+    out.leaf("envVolumeDecay", decimal(s.envVolumeDecay));
+    out.leaf("envVolumeSustain", decimal(s.envVolumeSustain));
+    out.leaf("envVolumeRelease", decimal(s.envVolumeRelease));
+    out.leaf("envVolumeResolution", decimal(s.envVolumeResolution));
+    out.leaf("envVolumeDelayLast", decimal(s.envVolumeDelayLast));
+    out.leaf("envVolumeAttackLast", decimal(s.envVolumeAttackLast));
+    out.leaf("envVolumeHoldLast", decimal(s.envVolumeHoldLast));
+    out.leaf("envVolumeDecayLast", decimal(s.envVolumeDecayLast));
+    out.leaf("envVolumeSustainLast", decimal(s.envVolumeSustainLast));
+    out.leaf("envVolumeReleaseLast", decimal(s.envVolumeReleaseLast));
+    out.close("sample");
 }
 
 bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b)
@@ -141,30 +197,30 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b)
 
 }
 
-std::string DocumentWriter::serialize(const Document& doc, DocumentHost& host)
+namespace {
+
+void writeDocument(const Document& doc, DocumentHost& host, std::string& text, LaidOutText& out)
 {
-    std::string out;
-    out.reserve(2048 + static_cast<size_t>(doc.instrumentCount()) * 512 +
-                static_cast<size_t>(doc.recordCount()) * 1800);
-    out += kDeclaration;
-    open(out, "soundbank");
+    text += DocumentWriter::kDeclaration;
+    text += DocumentWriter::kEol;
+    out.open("soundbank");
     const DocBuildSettings& b = doc.buildSettings();
-    leaf(out, "soundbankVersion", kVersion);
-    leaf(out, "soundbankTitle", b.docBuildFontBankName);
-    leaf(out, "soundbankEngineer", b.docBankEngineer);
-    leaf(out, "soundbankComment", b.docBuildComments);
-    leaf(out, "docBuildTargetFormat", b.docBuildTargetFormat);
-    leaf(out, "docBuildDLSPopupMenu", b.docBuildDLSPopupMenu);
-    leaf(out, "docBuildFileextensioncheckbox", b.docBuildFileextensioncheckbox);
-    leaf(out, "docBuildCheckBox2", b.docBuildCheckBox2);
-    leaf(out, "docBuildPopupMenu1", b.docBuildPopupMenu1);
-    leaf(out, "docBuildDismissCheckBox", b.docBuildDismissCheckBox);
+    out.leaf("soundbankVersion", DocumentWriter::kVersion);
+    out.leaf("soundbankTitle", b.docBuildFontBankName);
+    out.leaf("soundbankEngineer", b.docBankEngineer);
+    out.leaf("soundbankComment", b.docBuildComments);
+    out.leaf("docBuildTargetFormat", b.docBuildTargetFormat);
+    out.leaf("docBuildDLSPopupMenu", b.docBuildDLSPopupMenu);
+    out.leaf("docBuildFileextensioncheckbox", b.docBuildFileextensioncheckbox);
+    out.leaf("docBuildCheckBox2", b.docBuildCheckBox2);
+    out.leaf("docBuildPopupMenu1", b.docBuildPopupMenu1);
+    out.leaf("docBuildDismissCheckBox", b.docBuildDismissCheckBox);
     if (doc.sortColumn() < 0) {
-        leaf(out, "sampleSort", "-1");
-        leaf(out, "sampleSortDirection", "0");
+        out.leaf("sampleSort", "-1");
+        out.leaf("sampleSortDirection", "0");
     } else {
-        leaf(out, "sampleSort", docnum::integer(doc.sortColumn()));
-        leaf(out, "sampleSortDirection", docnum::integer(doc.sortDirection()));
+        out.leaf("sampleSort", docnum::integer(doc.sortColumn()));
+        out.leaf("sampleSortDirection", docnum::integer(doc.sortDirection()));
     }
 
     const int displayed = doc.displayedRowCount();
@@ -180,16 +236,16 @@ std::string DocumentWriter::serialize(const Document& doc, DocumentHost& host)
             const InstrumentRow& row = doc.instrument(d.instrument);
             if (!row.isInstrument())
                 continue;
-            open(out, "instrument");
-            leaf(out, "name", row.cells[InstrumentRow::Name]);
-            leaf(out, "type", row.cells[InstrumentRow::Kind]);
-            leaf(out, "guids", row.cells[InstrumentRow::Guids]);
-            leaf(out, "files", row.cells[InstrumentRow::Files]);
-            leaf(out, "setting4", row.cells[InstrumentRow::Spare]);
-            leaf(out, "expanded", row.expanded ? "1" : "0");
-            leaf(out, "bank", row.cells[InstrumentRow::Bank]);
-            leaf(out, "preset", row.cells[InstrumentRow::Preset]);
-            close(out, "instrument");
+            out.open("instrument");
+            out.leaf("name", row.cells[InstrumentRow::Name]);
+            out.leaf("type", row.cells[InstrumentRow::Kind]);
+            out.leaf("guids", row.cells[InstrumentRow::Guids]);
+            out.leaf("files", row.cells[InstrumentRow::Files]);
+            out.leaf("setting4", row.cells[InstrumentRow::Spare]);
+            out.leaf("expanded", row.expanded ? "1" : "0");
+            out.leaf("bank", row.cells[InstrumentRow::Bank]);
+            out.leaf("preset", row.cells[InstrumentRow::Preset]);
+            out.close("instrument");
         }
     }
 
@@ -205,8 +261,43 @@ std::string DocumentWriter::serialize(const Document& doc, DocumentHost& host)
             writeSample(out, *records[i]);
         }
     }
-    close(out, "soundbank");
-    return out;
+    out.close("soundbank");
+    out.finish();
+}
+
+}
+
+std::string DocumentWriter::serialize(const Document& doc, DocumentHost& host)
+{
+    std::string text;
+    // Room for what a document of this size usually takes; pages not written are never touched.
+    text.reserve(2048 + static_cast<size_t>(doc.instrumentCount()) * 640 +
+                 static_cast<size_t>(doc.recordCount()) * 1800);
+    LaidOutText out(text);
+    writeDocument(doc, host, text, out);
+    return text;
+}
+
+DocumentSaveResult DocumentWriter::writeStreamed(const Document& doc, const std::filesystem::path& file,
+                                                 DocumentHost& host)
+{
+    if (DocumentSaveResult target = resolveSaveTarget(file); !target)
+        return target;
+    if (DocumentSaveResult kept = keepChunkedOriginal(doc.chunkedOriginal(), file); !kept)
+        return kept;
+    return saveDocumentFile(file, [&](const DocumentContentSink& sink) {
+        std::string piece;
+        piece.reserve(LaidOutText::kPieceBytes + size_t(64) * 1024);
+        LaidOutText out(piece, &sink);
+        writeDocument(doc, host, piece, out);
+        host.progressShow();
+        host.progressSetMaximum(3);
+        host.progressSetText("Writing file...");
+        host.progressSetValue(1);
+        host.progressSetValue(2);
+        host.progressSetMaximum(3);
+        host.progressSetValue(3);
+    });
 }
 
 namespace {
@@ -303,13 +394,12 @@ std::string DocumentWriter::FormatXML(const std::string& text, DocumentHost& hos
 
 std::string DocumentWriter::documentText(const Document& doc, DocumentHost& host)
 {
-    const std::string serialized = serialize(doc, host);
+    std::string text = serialize(doc, host);
     host.progressShow();
     host.progressSetMaximum(3);
     host.progressSetText("Writing file...");
     host.progressSetValue(1);
     host.progressSetValue(2);
-    std::string text = FormatXML(serialized, host);
     host.progressSetMaximum(3);
     host.progressSetValue(3);
     return text;
@@ -332,7 +422,7 @@ std::filesystem::path DocumentWriter::keptOriginalName(const std::filesystem::pa
     }
 }
 
-DocumentSaveResult DocumentWriter::writeSerialized(const std::string& serialized, const std::filesystem::path& file,
+DocumentSaveResult DocumentWriter::writeSerialized(const std::string& text, const std::filesystem::path& file,
                                                    const std::filesystem::path& chunkedOriginal, DocumentHost& host)
 {
     DocumentSaveResult failed;
@@ -343,10 +433,9 @@ DocumentSaveResult DocumentWriter::writeSerialized(const std::string& serialized
     host.progressSetText("Writing file...");
     host.progressSetValue(1);
     host.progressSetValue(2);
-    const std::string text = FormatXML(serialized, host);
     host.progressSetMaximum(3);
     host.progressSetValue(3);
-    // An empty or cut layout never reaches the disk.
+    // An empty or cut text never reaches the disk.
     if (text.size() <= std::char_traits<char>::length(kDeclaration) ||
         text.compare(0, std::char_traits<char>::length(kDeclaration), kDeclaration) != 0) {
         failed.message = "The document's text could not be laid out.";
@@ -357,17 +446,27 @@ DocumentSaveResult DocumentWriter::writeSerialized(const std::string& serialized
     DocumentSaveResult target = resolveSaveTarget(file);
     if (!target)
         return target;
-    if (!chunkedOriginal.empty() && sameFile(chunkedOriginal, file)) {
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(file, ec)) {
-            std::filesystem::copy_file(file, keptOriginalName(file), std::filesystem::copy_options::none, ec);
-            if (ec) {
-                failed.message = "Could not keep the older document: " + ec.message();
-                return failed;
-            }
+    if (DocumentSaveResult kept = keepChunkedOriginal(chunkedOriginal, file); !kept)
+        return kept;
+    return saveDocumentFile(file, text);
+}
+
+DocumentSaveResult DocumentWriter::keepChunkedOriginal(const std::filesystem::path& chunkedOriginal,
+                                                       const std::filesystem::path& file)
+{
+    DocumentSaveResult result;
+    result.target = file;
+    if (chunkedOriginal.empty() || !sameFile(chunkedOriginal, file))
+        return result;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec)) {
+        std::filesystem::copy_file(file, keptOriginalName(file), std::filesystem::copy_options::none, ec);
+        if (ec) {
+            result.status = DocumentSaveResult::Status::WriteFailed;
+            result.message = "Could not keep the older document: " + ec.message();
         }
     }
-    return saveDocumentFile(file, text);
+    return result;
 }
 
 void DocumentWriter::markWritten(Document& doc, const std::filesystem::path& file, DocumentHost& host)
@@ -387,7 +486,7 @@ void DocumentWriter::markWritten(Document& doc, const std::filesystem::path& fil
 bool DocumentWriter::WriteSoundBankDocumentToFile(Document& doc, const std::filesystem::path& file, DocumentHost& host)
 {
     try {
-        const DocumentSaveResult saved = writeSerialized(serialize(doc, host), file, doc.chunkedOriginal(), host);
+        const DocumentSaveResult saved = writeStreamed(doc, file, host);
         if (!saved) {
             VNLogError("SFDocWindow.WriteSoundBankDocumentToFile", saved.message, false);
             host.progressClose();

@@ -27,10 +27,18 @@ public:
     static bool WriteSoundBankDocumentToFile(Document& document, const std::filesystem::path& file, DocumentHost& host);
 
     // The file work of a write, apart from the document so that it may run on another thread:
-    // lays out the serialized text, keeps an older chunked original that is about to be
-    // replaced, and replaces the file as a whole. Says why when nothing was written.
-    static DocumentSaveResult writeSerialized(const std::string& serialized, const std::filesystem::path& file,
+    // keeps an older chunked original that is about to be replaced, and replaces the file as a
+    // whole with the serialized text. Says why when nothing was written.
+    static DocumentSaveResult writeSerialized(const std::string& text, const std::filesystem::path& file,
                                               const std::filesystem::path& chunkedOriginal, DocumentHost& host);
+    // The file work of a write on the document's own thread: the text is made while it is
+    // written, a piece at a time, and never held whole.
+    static DocumentSaveResult writeStreamed(const Document& document, const std::filesystem::path& file,
+                                            DocumentHost& host);
+    // Keeps an older chunked original that the file is about to replace (keptOriginalName);
+    // says why when it can't.
+    static DocumentSaveResult keepChunkedOriginal(const std::filesystem::path& chunkedOriginal,
+                                                  const std::filesystem::path& file);
     // What a successful write changes: the document saved to the file and clean, the progress
     // window closed, the file among the recent documents (once per document).
     static void markWritten(Document& document, const std::filesystem::path& file, DocumentHost& host);
@@ -39,13 +47,14 @@ public:
     // false otherwise, with nothing shown and nothing changed.
     static bool ReSaveSoundBankDocument(Document& document, DocumentHost& host);
 
-    // The whole file text: the serialized tree laid out by FormatXML. Empty on failure.
+    // The whole file text, with the progress of a write.
     static std::string documentText(const Document& document, DocumentHost& host);
-    // The serialized tree without layout: the declaration directly followed by the root element,
-    // every value escaped so that no value holds "<", ">", a line end or a "><".
+    // The whole file text, made in one pass: the declaration, then one element per line, each
+    // line indented by one tab per open element; every value escaped so that no value holds
+    // "<", ">" or a line end. The same text FormatXML makes of the tree without layout.
     static std::string serialize(const Document& document, DocumentHost& host);
-    // Puts every tag on its own line and indents each line by one tab per open element. Empty
-    // when the layout failed.
+    // Puts every tag of a text without layout on its own line and indents each line by one tab
+    // per open element. Empty when the layout failed.
     static std::string FormatXML(const std::string& text, DocumentHost& host);
     // One line with the indentation that belongs in front of it; leaves the next line's
     // indentation in `indent`.

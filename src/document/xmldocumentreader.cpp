@@ -403,16 +403,12 @@ void readSample(const pugi::xml_node& element, Document& doc, ReadState& st)
         }
     }
 
-    if (loop) {
-        // The loop mode wins over the on/off flag, which can't tell mode 3 from no loop.
-        Document::OpenDocSample withMode = v;
-        withMode.loop = *loop;
-        samplevalueranges::bringIntoRange(withMode, st.documentName);
-        doc.AddSampleToInstrumentFromOpenDoc(withMode, Document::Adding::Bulk);
-    } else {
-        samplevalueranges::bringIntoRange(v, st.documentName);
-        doc.AddSampleToInstrumentFromOpenDoc(v, Document::Adding::Bulk);
-    }
+    // The loop mode wins over the on/off flag, which can't tell mode 3 from no loop. (The loop
+    // value starts again from "0" in every sample element, so nothing of it passes on.)
+    if (loop)
+        v.loop = std::move(*loop);
+    samplevalueranges::bringIntoRange(v, st.documentName);
+    doc.AddSampleToInstrumentFromOpenDoc(v, Document::Adding::Bulk);
 
     SampleSettings& s = *doc.SamplesSettings().back();
     auto take = [&](Smp which, double fallback) {
@@ -552,25 +548,44 @@ void progressForChild(DocumentHost& host, const char* name, int index)
     host.progressSetValue(index);
 }
 
-// Reads the children of a document of the plain form one at a time, so that only one child's
-// tree exists beside the text. Null when a child is not well-formed: the whole text is then
-// parsed again, which says where.
+// Reads the children of a document of the plain form a batch at a time (copied into one buffer
+// that is parsed in place), so that only one batch's tree exists beside the text and the parser's
+// memory is taken once per batch, not once per child. Null when a child is not well-formed, or
+// a span does not hold exactly one element: the whole text is then parsed again, which says where.
 std::unique_ptr<Document> readByChildren(std::string_view text, const XmlTopLevel& top, DocumentHost& host,
                                          const std::string& provisionalName)
 {
+    constexpr size_t kBatchBytes = size_t(256) * 1024;
     TopLevelReader reader(provisionalName);
     host.progressShow();
     host.progressSetMaximum(static_cast<int>(top.children.size()) - 1);
     pugi::xml_document xml;
+    std::string batch;
+    const std::vector<XmlTopLevel::Span>& spans = top.children;
     int i = 0;
-    for (const XmlTopLevel::Span& span : top.children) {
-        if (!xml.load_buffer(text.data() + span.offset, span.length, pugi::parse_default, pugi::encoding_utf8))
+    for (size_t first = 0; first < spans.size();) {
+        size_t end = first;
+        batch.clear();
+        while (end < spans.size() && (end == first || batch.size() + spans[end].length <= kBatchBytes)) {
+            batch.append(text.data() + spans[end].offset, spans[end].length);
+            ++end;
+        }
+        if (!xml.load_buffer_inplace(batch.data(), batch.size(), pugi::parse_default | pugi::parse_fragment,
+                                     pugi::encoding_utf8))
             return nullptr;
-        const pugi::xml_node child = xml.document_element();
-        if (!child || child.next_sibling())
+        size_t elements = 0;
+        for (pugi::xml_node child = xml.first_child(); child; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element)
+                return nullptr;
+            ++elements;
+        }
+        if (elements != end - first)
             return nullptr;
-        progressForChild(host, child.name(), i++);
-        reader.child(child);
+        for (pugi::xml_node child = xml.first_child(); child; child = child.next_sibling()) {
+            progressForChild(host, child.name(), i++);
+            reader.child(child);
+        }
+        first = end;
     }
     return reader.finish();
 }

@@ -1,6 +1,7 @@
 #include "docwindow/librarypreviewplayer.h"
 
 #include "core/sampledatacopier.h"
+#include "platform/lazylibrary.h"
 
 #include <fluidsynth.h>
 
@@ -20,6 +21,8 @@ public:
     {
         stop();
         m_pull = std::move(pull);
+        if (!platform::libfluidsynth().available())
+            return false;
         m_settings = new_fluid_settings();
         if (!m_settings)
             return false;

@@ -1,5 +1,7 @@
 #include "importsheets/pcmmoviewriter.h"
 
+#include "platform/lazylibrary.h"
+
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
@@ -41,7 +43,7 @@ PcmMovieWriter::PcmMovieWriter(fs::path target, int32_t rate, int channels) : m(
     m->target = std::move(target);
     m->rate = rate;
     m->channels = channels;
-    if (rate <= 0 || channels < 1 || channels > 8 || m->target.filename().empty()) {
+    if (rate <= 0 || channels < 1 || channels > 8 || m->target.filename().empty() || !platform::ffmpegAvailable()) {
         m->failed = true;
         return;
     }

@@ -3,6 +3,7 @@
 #include "platform/atomicfile.h"
 #include "platform/audiodecoder.h"
 #include "platform/savetarget.h"
+#include "platform/lazylibrary.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -279,7 +280,7 @@ std::vector<FormatInfo> allFormats()
 bool isAvailable(Format format)
 {
     const Codec& c = codecOf(format);
-    return av_guess_format(c.muxer, nullptr, nullptr) && encoderOf(c);
+    return platform::ffmpegAvailable() && av_guess_format(c.muxer, nullptr, nullptr) && encoderOf(c);
 }
 
 std::vector<FormatInfo> availableFormats()

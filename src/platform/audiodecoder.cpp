@@ -1,5 +1,7 @@
 #include "platform/audiodecoder.h"
 
+#include "platform/lazylibrary.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -33,7 +35,7 @@ int firstAudioStream(const AVFormatContext& format)
 std::unique_ptr<AudioDecoder> AudioDecoder::open(const std::filesystem::path& file)
 {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec))
+    if (!std::filesystem::is_regular_file(file, ec) || !ffmpegAvailable())
         return nullptr;
     std::unique_ptr<AudioDecoder> d(new AudioDecoder);
     if (avformat_open_input(&d->m_format, file.c_str(), nullptr, nullptr) < 0)

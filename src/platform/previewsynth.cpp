@@ -1,5 +1,7 @@
 #include "platform/previewsynth.h"
 
+#include "platform/lazylibrary.h"
+
 #include <fluidsynth.h>
 
 namespace platform {
@@ -23,13 +25,16 @@ struct PreviewSynth::Impl {
 PreviewSynth::PreviewSynth(Options options) : d(std::make_unique<Impl>()), m_sampleRate(options.sampleRate)
 {
     const int channels = options.channels < 16 ? 16 : options.channels / 16 * 16;
+    m_taken.assign(size_t(channels), false);
+    // Without the library the engine has no synthesizer: every call answers "none" and stays silent.
+    if (!libfluidsynth().available())
+        return;
     d->settings = new_fluid_settings();
     fluid_settings_setnum(d->settings, "synth.sample-rate", options.sampleRate);
     fluid_settings_setint(d->settings, "synth.midi-channels", channels);
     // The preview banks carry their own reverb sends; the engine's reverb stays off.
     fluid_settings_setint(d->settings, "synth.reverb.active", 0);
     d->synth = new_fluid_synth(d->settings);
-    m_taken.assign(size_t(channels), false);
     if (!options.audioOutput || !d->synth)
         return;
     for (const char* name : {"pulseaudio", "alsa", "sdl2"}) {

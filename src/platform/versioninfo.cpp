@@ -1,10 +1,8 @@
 #include "platform/versioninfo.h"
 
-#include <string>
+#include "platform/ffmpegversion.h"
 
-extern "C" {
-#include <libavformat/avformat.h>
-}
+#include <string>
 
 namespace platform {
 
@@ -19,8 +17,10 @@ std::uint64_t packVersionDigits(unsigned major, unsigned minor, unsigned patch)
 
 std::optional<std::uint64_t> FfmpegVersionInfo::movieToolkitVersion() const
 {
-    unsigned v = avformat_version();
-    return packVersionDigits(AV_VERSION_MAJOR(v), AV_VERSION_MINOR(v), AV_VERSION_MICRO(v));
+    const auto v = installedFfmpegVersion();
+    if (!v)
+        return std::nullopt;
+    return packVersionDigits((*v)[0], (*v)[1], (*v)[2]);
 }
 
 }

@@ -208,6 +208,57 @@ TEST(DocumentWriter, ValuesThatCouldBreakTheLayoutAreReferences)
     EXPECT_EQ(ls[5], "\t<soundbankComment>line one&#10;line two&#13;&#10;&gt;</soundbankComment>");
 }
 
+// The writer lays its text out as it makes it; the layout rule (FormatXML) over the same text
+// without layout must give the same bytes, empty elements and awkward values included.
+TEST(DocumentWriter, OnePassLayoutIsTheLayoutRuleExactly)
+{
+    Document doc;
+    DocBuildSettings b;
+    b.docBuildComments = "\tstarts with a tab\n";
+    b.docBankEngineer = " \t";
+    b.docBuildFontBankName = "a></b>";
+    doc.setBuildSettings(b);
+    doc.CreateNewPresetFull("", 0, 0, "G1:G2", "x.wav:");
+    doc.setInstrumentExpanded(0, true);
+    doc.CreateNewPresetFull("Second", 128, 3, "", "");
+    for (const char* guid : {"G1", "G2"}) {
+        Document::OpenDocSample v;
+        v.guid = guid;
+        v.sampleName = guid == std::string("G1") ? "x.wav" : "";
+        doc.AddSampleToInstrumentFromOpenDoc(v);
+    }
+    RecordingHost host;
+    const std::string text = DocumentWriter::serialize(doc, host);
+    std::string bare;
+    for (const std::string& line : lines(text))
+        bare += line.substr(line.find_first_not_of('\t'));
+    EXPECT_EQ(DocumentWriter::FormatXML(bare, host), text);
+    EXPECT_EQ(testsupport::strictXmlProblem(text), "");
+}
+
+// A save hands its text to the file a piece at a time: a document of several pieces is written
+// whole and in order.
+TEST(DocumentWriter, ADocumentOfManyPiecesIsWrittenWholeAndInOrder)
+{
+    Document doc;
+    std::string guids;
+    for (int i = 0; i < 1500; ++i) {
+        Document::OpenDocSample v;
+        v.guid = "G" + std::to_string(i);
+        v.sampleName = "Sample " + std::to_string(i) + ".wav";
+        v.loopEnd = std::to_string(1000 + i);
+        doc.AddSampleToInstrumentFromOpenDoc(v, Document::Adding::Bulk);
+        guids += (guids.empty() ? "" : ":") + v.guid;
+    }
+    doc.CreateNewPresetFull("All", 0, 0, guids, "");
+    RecordingHost host;
+    const std::string expected = DocumentWriter::documentText(doc, host);
+    ASSERT_GT(expected.size(), size_t(2) << 20);
+    const fs::path file = freshDocumentsDir("writer-pieces") / "Pieces";
+    ASSERT_TRUE(DocumentWriter::WriteSoundBankDocumentToFile(doc, file, host));
+    EXPECT_TRUE(readFile(file) == expected);
+}
+
 TEST(DocumentWriter, SavedStateRecentItemsOnceAndIdenticalRewrites)
 {
     Document doc;

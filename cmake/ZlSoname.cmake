@@ -1,0 +1,16 @@
+# zl_soname(<var> <name> <library files...>)
+# Sets <var> to the soname recorded in the library file lib<name>.so among the files given (as
+# pkg-config lists them), e.g. "libavformat.so.59": the name the program passes to dlopen.
+function(zl_soname var name)
+  foreach(file ${ARGN})
+    get_filename_component(base ${file} NAME)
+    if(base STREQUAL "lib${name}.so")
+      execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${file} OUTPUT_VARIABLE dump RESULT_VARIABLE failed)
+      if(NOT failed AND dump MATCHES "SONAME +([^ \n]+)")
+        set(${var} ${CMAKE_MATCH_1} PARENT_SCOPE)
+        return()
+      endif()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "No soname found for lib${name}.so in: ${ARGN}")
+endfunction()
