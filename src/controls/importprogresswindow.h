@@ -1,9 +1,11 @@
 #pragma once
 // The progress sheet every import shows: one status line over one bar, window-modal over the
-// window that runs the import. It has no buttons and the user cannot dismiss it; its user opens
-// it, writes its line and closes it. The bar is moved by the conversions (through the
-// CallbackModule cell, where open() registers the sheet) and by the waveform preparation (which
-// finds "ProgressBar1" by name). A closed sheet answers no bar, so late reports change nothing.
+// window that runs the import. The user cannot dismiss it; its user opens it, writes its line and
+// closes it. The bar is moved by the conversions (through the CallbackModule cell, where open()
+// registers the sheet; a report from a worker thread is carried to the bar's thread) and by the
+// waveform preparation (which finds "ProgressBar1" by name). A closed sheet answers no bar, so
+// late reports change nothing. The imports run their file work on a worker, so the sheet is drawn
+// by the event loop like any window: nothing here waits for it.
 #include "core/callbackmodule.h"
 
 #include <QDialog>
@@ -11,6 +13,7 @@
 #include <memory>
 
 class QLabel;
+struct ImportProgressBarShare;
 class QProgressBar;
 
 class ImportProgressWindow : public QDialog {
@@ -25,7 +28,7 @@ public:
     // sets the line to openingText and the bar to 0 of 100. The sheet deletes itself when closed.
     static QPointer<ImportProgressWindow> open(QWidget* parent, const QString& openingText);
 
-    // Writes the status line and draws it at once.
+    // Writes the status line.
     void setStatusText(const QString& text);
     // Closes the sheet: the only way it goes, besides its parent closing.
     void closeSheet();
@@ -36,11 +39,18 @@ public:
     QLabel* StaticText1 = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
 
+signals:
+    // The user asked the import to stop.
+    void cancelRequested();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void releaseBar();
+
+    std::shared_ptr<ImportProgressBarShare> m_bar;
     std::shared_ptr<CallbackModule::ProgressSheet> m_sheet;
     bool m_closing = false;
 };

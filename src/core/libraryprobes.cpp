@@ -1,5 +1,7 @@
 #include "core/libraryprobes.h"
 
+#include "core/usablecores.h"
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -11,7 +13,7 @@ namespace {
 
 // Below this many files one thread is as fast as several.
 constexpr size_t kParallelFrom = 64;
-constexpr unsigned kMaxThreads = 4;
+constexpr size_t kMaxThreads = 4;
 
 }
 
@@ -32,10 +34,9 @@ std::vector<SampleDataCopier::Probe> probeLibraryFiles(const std::vector<std::fi
             next = files.size(); // the others stop at their next file
         }
     };
-    const unsigned threads =
-        files.size() < kParallelFrom ? 1 : std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
+    const size_t threads = files.size() < kParallelFrom ? 1 : std::min(usableCoreCount(), kMaxThreads);
     std::vector<std::thread> helpers;
-    for (unsigned t = 1; t < threads; ++t) {
+    for (size_t t = 1; t < threads; ++t) {
         try {
             helpers.emplace_back(work);
         } catch (const std::system_error&) {
