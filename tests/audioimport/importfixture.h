@@ -164,7 +164,7 @@ protected:
             bool running = false;
             for (const QPointer<SFDocWindow>& w : windows)
                 running = running || (w && importing(*w));
-            if (!running || waited.elapsed() > 60000)
+            if (!running || waited.elapsed() > 30000)
                 break;
         }
         audit.auditor().wait();
