@@ -5,8 +5,10 @@
 #include <QLabel>
 #include <QMetaObject>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -98,6 +100,13 @@ ImportProgressWindow::ImportProgressWindow(QWidget* parent) : QDialog(parent, Qt
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
 
+    CancelButton = new QPushButton(tr("Cancel"), this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    CancelButton->setAutoDefault(false);
+    const int buttonWidth = std::max(82, CancelButton->sizeHint().width());
+    CancelButton->setGeometry(331 - buttonWidth, 98, buttonWidth, 24);
+    connect(CancelButton, &QPushButton::clicked, this, &ImportProgressWindow::requestCancel);
+
     m_bar = std::make_shared<ImportProgressBarShare>();
     m_sheet = std::make_shared<SheetHandle>(m_bar);
 }
@@ -140,12 +149,21 @@ void ImportProgressWindow::closeSheet()
     close();
 }
 
+void ImportProgressWindow::requestCancel()
+{
+    if (m_cancelRequested)
+        return;
+    m_cancelRequested = true;
+    CancelButton->setEnabled(false);
+    emit cancelRequested();
+}
+
 void ImportProgressWindow::keyPressEvent(QKeyEvent* event)
 {
-    // Escape and Ctrl-period ask the import to stop; the sheet goes when the import ends.
-    const bool period = event->key() == Qt::Key_Period && event->modifiers().testFlag(Qt::ControlModifier);
+    // Escape and Ctrl-period ask the import to stop; the sheet itself goes when the import ends.
+    const bool period = event->key() == Qt::Key_Period && (event->modifiers() & Qt::ControlModifier);
     if (event->key() == Qt::Key_Escape || period) {
-        emit cancelRequested();
+        requestCancel();
         event->accept();
         return;
     }

@@ -1,5 +1,4 @@
 #include "core/libraryprobes.h"
-
 #include "core/usablecores.h"
 
 #include <algorithm>
@@ -13,7 +12,7 @@ namespace {
 
 // Below this many files one thread is as fast as several.
 constexpr size_t kParallelFrom = 64;
-constexpr size_t kMaxThreads = 4;
+constexpr unsigned kMaxThreads = 4;
 
 }
 
@@ -34,9 +33,9 @@ std::vector<SampleDataCopier::Probe> probeLibraryFiles(const std::vector<std::fi
             next = files.size(); // the others stop at their next file
         }
     };
-    const size_t threads = files.size() < kParallelFrom ? 1 : std::min(usableCoreCount(), kMaxThreads);
+    const unsigned threads = files.size() < kParallelFrom ? 1 : std::clamp(usableCoreCount(), 1u, kMaxThreads);
     std::vector<std::thread> helpers;
-    for (size_t t = 1; t < threads; ++t) {
+    for (unsigned t = 1; t < threads; ++t) {
         try {
             helpers.emplace_back(work);
         } catch (const std::system_error&) {

@@ -1,18 +1,19 @@
 #include "core/usablecores.h"
 
 #include <sched.h>
-
-#include <algorithm>
 #include <thread>
 
-size_t usableCoreCount()
+unsigned usableCoreCount()
 {
     cpu_set_t mask;
     CPU_ZERO(&mask);
     if (sched_getaffinity(0, sizeof mask, &mask) == 0) {
-        const int count = CPU_COUNT(&mask);
-        if (count > 0)
-            return size_t(count);
+        const int allowed = CPU_COUNT(&mask);
+        if (allowed > 0)
+            return static_cast<unsigned>(allowed);
     }
-    return std::max<size_t>(1, std::thread::hardware_concurrency());
+    // A mask wider than cpu_set_t (over 1024 CPUs) fails above; the machine's count is then the
+    // best guess.
+    const unsigned machine = std::thread::hardware_concurrency();
+    return machine > 0 ? machine : 1;
 }

@@ -1,7 +1,4 @@
 #pragma once
-// How many cores this process may run on: the CPUs of its affinity mask (a container or
-// `taskset` may allow fewer than the machine has), at least 1. Pools of worker threads size
-// themselves by this, never by the machine's total.
-#include <cstddef>
-
-size_t usableCoreCount();
+// How many cores this process may run on: the CPU mask it was started with (taskset, a container's
+// cpuset), not the machine's count, so that a pool never starts more threads than can run at once.
+unsigned usableCoreCount();

@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "core/libraryprobes.h"
+#include "core/usablecores.h"
 #include "support/riffbytes.h"
 #include "support/testpaths.h"
+
+#include <sched.h>
+#include <thread>
 
 namespace {
 
@@ -34,4 +38,21 @@ TEST(LibraryProbes, EveryFileGetsItsOwnProbeInOrder)
     EXPECT_TRUE(probeLibraryFiles({}).empty());
 }
 
+}
+
+TEST(UsableCoresTest, CountsTheCpuMaskNotTheMachine)
+{
+    unsigned underMask = 0;
+    int pinned = -1;
+    std::thread pinnedThread([&] {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(0, &one);
+        pinned = sched_setaffinity(0, sizeof one, &one);
+        underMask = usableCoreCount();
+    });
+    pinnedThread.join();
+    ASSERT_EQ(pinned, 0);
+    EXPECT_EQ(underMask, 1u);
+    EXPECT_GE(usableCoreCount(), 1u);
 }

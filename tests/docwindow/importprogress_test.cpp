@@ -9,7 +9,9 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
+#include <functional>
 
 using namespace docwindowtest;
 
@@ -47,6 +49,7 @@ TEST_F(ImportProgressTest, ConversionsMoveOnlyTheBarOfTheSheetOpenedLast)
     QTest::keyClick(first, Qt::Key_Escape);
     first->close();
     EXPECT_TRUE(first->isVisible());
+    EXPECT_TRUE(first->cancelWasRequested());
 
     w->ProgressWindowDisplay();
     QPointer<ImportProgressWindow> second = w->myImportProgressWindow;
@@ -66,6 +69,38 @@ TEST_F(ImportProgressTest, ConversionsMoveOnlyTheBarOfTheSheetOpenedLast)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(second);
     EXPECT_EQ(report(65536), 0);
+}
+
+TEST_F(ImportProgressTest, CancelButtonEscapeAndCtrlPeriodAskOnceAndLeaveTheSheetUp)
+{
+    auto w = makeWindow();
+    w->show();
+    const struct {
+        const char* how;
+        std::function<void(ImportProgressWindow*)> ask;
+    } cases[] = {
+        {"button", [](ImportProgressWindow* s) { QTest::mouseClick(s->CancelButton, Qt::LeftButton); }},
+        {"escape", [](ImportProgressWindow* s) { QTest::keyClick(s, Qt::Key_Escape); }},
+        {"ctrl-period", [](ImportProgressWindow* s) { QTest::keyClick(s, Qt::Key_Period, Qt::ControlModifier); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        w->ProgressWindowDisplay();
+        QPointer<ImportProgressWindow> sheet = w->myImportProgressWindow;
+        ASSERT_TRUE(sheet);
+        int asked = 0;
+        QObject::connect(sheet, &ImportProgressWindow::cancelRequested, [&asked] { ++asked; });
+        QTest::keyClick(sheet, Qt::Key_Period); // a plain period is no cancel
+        EXPECT_EQ(asked, 0);
+        c.ask(sheet);
+        c.ask(sheet);
+        EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(sheet->cancelWasRequested());
+        EXPECT_FALSE(sheet->CancelButton->isEnabled());
+        EXPECT_TRUE(sheet->isVisible());
+        EXPECT_LE(sheet->CancelButton->geometry().right(), sheet->width());
+        w->ProgressWindowHide();
+    }
 }
 
 TEST_F(ImportProgressTest, CreateWaveformStoresTheOverviewAndMovesTheSheetBar)
