@@ -1,14 +1,11 @@
 #include "core/riffwriter.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <limits>
-#include <random>
 
 namespace {
 constexpr size_t kBufferSize = RiffWriter::kBufferBytes;
@@ -34,22 +31,16 @@ bool writeAll(int fd, const char* data, size_t size, int64_t at = -1)
 RiffWriter::~RiffWriter()
 {
     closeFile();
-    discardTemporary();
 }
 
+// Closes the file; a replacing write not committed removes its temporary file.
 void RiffWriter::closeFile()
 {
-    if (m_fd >= 0)
+    if (m_replacing)
+        m_replacing.reset();
+    else if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
-}
-
-void RiffWriter::discardTemporary()
-{
-    if (!m_temp.empty())
-        ::unlink(m_temp.c_str());
-    m_temp.clear();
-    m_target.clear();
 }
 
 void RiffWriter::attach(int fd)
@@ -67,44 +58,20 @@ void RiffWriter::attach(int fd)
 bool RiffWriter::open(const std::filesystem::path& path)
 {
     closeFile();
-    discardTemporary();
     // 0666: the umask decides, as for any new file.
     attach(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     return m_ok;
 }
 
-bool RiffWriter::openReplacing(const std::filesystem::path& target)
+bool RiffWriter::openReplacing(const std::filesystem::path& target, platform::DurableBatch* batch)
 {
     closeFile();
-    discardTemporary();
     m_ok = false;
-    std::filesystem::path folder = target.parent_path();
-    if (folder.empty())
-        folder = ".";
-    std::string base = target.filename().string();
-    if (base.empty())
+    auto file = std::make_unique<platform::AtomicFile>(target, batch);
+    if (!file->ok())
         return false;
-    if (base.size() > 200)
-        base.resize(200);
-    static thread_local std::mt19937_64 rng{std::random_device{}()};
-    int fd = -1;
-    std::filesystem::path temp;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        char tag[17];
-        std::snprintf(tag, sizeof tag, "%016llx", static_cast<unsigned long long>(rng()));
-        temp = folder / ("." + base + "." + tag + ".part");
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return false;
-    }
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    if (::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        ::fchmod(fd, st.st_mode & 07777);
-    m_temp = temp;
-    m_target = target;
-    attach(fd);
+    m_replacing = std::move(file);
+    attach(m_replacing->descriptor());
     return true;
 }
 
@@ -139,32 +106,16 @@ bool RiffWriter::finish()
 
 bool RiffWriter::commit(bool durable)
 {
-    if (m_fd < 0 || m_temp.empty()) {
+    if (m_fd < 0 || !m_replacing) {
         m_ok = false;
         return false;
     }
-    if (finish() && durable && ::fsync(m_fd) != 0)
+    const bool written = finish();
+    m_fd = -1; // the replacing file closes it
+    if (!written || !m_replacing->commit(durable))
         m_ok = false;
-    if (::close(m_fd) != 0)
-        m_ok = false;
-    m_fd = -1;
-    if (m_ok && ::rename(m_temp.c_str(), m_target.c_str()) != 0)
-        m_ok = false;
-    if (!m_ok) {
-        discardTemporary();
-        return false;
-    }
-    std::filesystem::path folder = m_target.parent_path();
-    if (folder.empty())
-        folder = ".";
-    int dir = durable ? ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    m_temp.clear();
-    m_target.clear();
-    return true;
+    m_replacing.reset(); // removes the temporary file unless it was committed
+    return m_ok;
 }
 
 bool RiffWriter::close()
@@ -172,10 +123,13 @@ bool RiffWriter::close()
     if (m_fd < 0)
         return false;
     finish();
-    if (::close(m_fd) != 0)
-        m_ok = false;
-    m_fd = -1;
-    discardTemporary();
+    if (m_replacing) {
+        closeFile();
+    } else {
+        if (::close(m_fd) != 0)
+            m_ok = false;
+        m_fd = -1;
+    }
     return m_ok;
 }
 

@@ -14,6 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/atomicfile.h"
+#include "platform/durablebatch.h"
+
 class RiffWriter {
 public:
     RiffWriter() = default;
@@ -25,11 +28,13 @@ public:
     bool open(const std::filesystem::path& path);
     // Writes into a new temporary file beside `target` instead; commit() puts it in place. Until
     // then the target is untouched, and a writer closed or destroyed without commit() removes its
-    // temporary file. False when no file can be created in the target's folder.
-    bool openReplacing(const std::filesystem::path& target);
+    // temporary file. False when no file can be created in the target's folder. With a batch,
+    // commit() stages the temporary file there instead of flushing and renaming it.
+    bool openReplacing(const std::filesystem::path& target, platform::DurableBatch* batch = nullptr);
     // Closes, flushes to disk (unless `durable` is false: files that only live while the program
-    // runs) and renames the temporary file over the target. False (temporary file removed, target
-    // untouched) when anything failed before or during that.
+    // runs) and renames the temporary file over the target, or stages it in the batch given to
+    // openReplacing(). False (temporary file removed, target untouched) when anything failed
+    // before or during that.
     bool commit(bool durable = true);
     // Flushes and closes; false when any write, patch or the close itself failed. A writer opened
     // with openReplacing() and not committed removes its temporary file here.
@@ -81,10 +86,9 @@ private:
     // Flushes the buffer and makes the kept patches; false when anything failed.
     bool finish();
     void closeFile();
-    void discardTemporary();
 
-    int m_fd = -1;
-    std::filesystem::path m_target, m_temp; // set by openReplacing until commit or discard
+    int m_fd = -1;                                     // m_replacing's descriptor while it is open
+    std::unique_ptr<platform::AtomicFile> m_replacing; // set by openReplacing until commit or close
     std::unique_ptr<char[]> m_buffer;
     size_t m_fill = 0; // bytes in the buffer; they end at m_position
     struct Patch {

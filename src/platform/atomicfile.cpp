@@ -4,10 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <random>
+
+#include "platform/durablebatch.h"
+#include "platform/temporaryfiles.h"
 
 namespace fs = std::filesystem;
 
@@ -15,39 +16,31 @@ namespace platform {
 
 namespace {
 
-std::string randomTag()
+fs::path folderOf(const fs::path& file)
 {
-    static thread_local std::mt19937_64 rng{std::random_device{}()};
-    static const char digits[] = "0123456789abcdef";
-    std::string s;
-    std::uint64_t v = rng();
-    for (int i = 0; i < 12; ++i, v >>= 4)
-        s += digits[v & 15];
-    return s;
+    fs::path folder = file.parent_path();
+    return folder.empty() ? fs::path(".") : folder;
 }
 
 }
 
-AtomicFile::AtomicFile(fs::path target) : m_target(std::move(target))
+AtomicFile::AtomicFile(fs::path target, DurableBatch* batch) : m_target(std::move(target)), m_batch(batch)
 {
-    fs::path folder = m_target.parent_path();
-    if (folder.empty())
-        folder = ".";
-    std::string base = m_target.filename().string();
+    const fs::path folder = folderOf(m_target);
+    const std::string base = m_target.filename().string();
     if (base.empty()) {
         m_error = "no file name in " + m_target.string();
         return;
     }
-    // Keep the temporary name within the usual 255-byte limit.
-    if (base.size() > 200)
-        base.resize(200);
+    temporaryfiles::removeStaleOnce(folder);
     for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
-        fs::path temp = folder / ("." + base + "." + randomTag() + ".tmp");
+        fs::path temp = folder / temporaryfiles::makeName(base);
         // 0666 lets the umask decide, as for any new file; an existing target's mode is kept below.
         int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd >= 0) {
             m_fd = fd;
             m_temp = temp;
+            temporaryfiles::hold(m_temp);
         } else if (errno != EEXIST) {
             fail("can't create a temporary file in " + folder.string(), errno);
             return;
@@ -64,10 +57,19 @@ AtomicFile::AtomicFile(fs::path target) : m_target(std::move(target))
 
 AtomicFile::~AtomicFile()
 {
+    discardTemporary();
+}
+
+void AtomicFile::discardTemporary()
+{
     if (m_fd >= 0)
         ::close(m_fd);
-    if (!m_committed && !m_temp.empty())
+    m_fd = -1;
+    if (!m_temp.empty()) {
         ::unlink(m_temp.c_str());
+        temporaryfiles::release(m_temp);
+        m_temp.clear();
+    }
 }
 
 void AtomicFile::fail(const std::string& what, int err)
@@ -95,52 +97,54 @@ bool AtomicFile::write(const void* data, std::size_t size)
     return true;
 }
 
-bool AtomicFile::commit()
+bool AtomicFile::commit(bool durable)
 {
-    if (!ok() || m_committed)
-        return false;
-    if (::fsync(m_fd) != 0) {
-        fail("can't flush " + m_temp.string(), errno);
+    if (!ok()) {
+        discardTemporary();
         return false;
     }
-    int fd = m_fd;
+    if (durable && !m_batch && ::fsync(m_fd) != 0) {
+        fail("can't flush " + m_temp.string(), errno);
+        discardTemporary();
+        return false;
+    }
+    const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0) {
         fail("can't close " + m_temp.string(), errno);
+        discardTemporary();
         return false;
+    }
+    if (m_batch) {
+        m_batch->stage(m_temp, m_target); // the batch holds the temporary from here on
+        m_temp.clear();
+        return true;
     }
     if (::rename(m_temp.c_str(), m_target.c_str()) != 0) {
         fail("can't replace " + m_target.string(), errno);
+        discardTemporary();
         return false;
     }
-    m_committed = true;
-    fs::path folder = m_target.parent_path();
-    if (folder.empty())
-        folder = ".";
-    int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
+    temporaryfiles::release(m_temp);
+    m_temp.clear();
+    if (durable) {
+        const int dfd = ::open(folderOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dfd >= 0) {
+            ::fsync(dfd);
+            ::close(dfd);
+        }
     }
     return true;
 }
 
 bool AtomicFile::isTemporaryName(std::string_view name)
 {
-    constexpr std::string_view tail = ".tmp";
-    constexpr size_t tagLength = 12;
-    if (name.size() < 1 + 1 + tagLength + tail.size() || name.front() != '.' ||
-        name.substr(name.size() - tail.size()) != tail)
-        return false;
-    std::string_view tag = name.substr(name.size() - tail.size() - tagLength, tagLength);
-    if (name[name.size() - tail.size() - tagLength - 1] != '.')
-        return false;
-    return std::all_of(tag.begin(), tag.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return temporaryfiles::isTemporaryName(name);
 }
 
-bool AtomicFile::writeWhole(const fs::path& target, std::string_view bytes, std::string* error)
+bool AtomicFile::writeWhole(const fs::path& target, std::string_view bytes, std::string* error, DurableBatch* batch)
 {
-    AtomicFile f(target);
+    AtomicFile f(target, batch);
     bool done = f.write(bytes) && f.commit();
     if (!done && error)
         *error = f.error();

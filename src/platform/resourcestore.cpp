@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "platform/atomicfile.h"
+#include "platform/durablebatch.h"
 #include "platform/filetyperegistry.h"
 
 namespace fs = std::filesystem;
@@ -118,38 +119,44 @@ std::optional<ResourceFork> ResourceStore::open(const fs::path& file)
     return fork;
 }
 
-bool ResourceStore::save(const fs::path& file, const ResourceFork& fork)
+bool ResourceStore::save(const fs::path& file, const ResourceFork& fork, DurableBatch* batch)
 {
     fs::path sidecar = sidecarPath(file);
     std::lock_guard lock(lockFor(sidecar));
-    return AtomicFile::writeWhole(sidecar, fork.toXml());
+    return AtomicFile::writeWhole(sidecar, fork.toXml(), nullptr, batch);
 }
 
-bool ResourceStore::update(const fs::path& file, const std::function<void(ResourceFork&)>& change)
+bool ResourceStore::update(const fs::path& file, const std::function<void(ResourceFork&)>& change, DurableBatch* batch)
 {
     fs::path sidecar = sidecarPath(file);
     std::lock_guard lock(lockFor(sidecar));
     ResourceFork fork;
-    if (const SidecarResult result = readSidecar(sidecar, fork); !result && result.status != SidecarStatus::Absent)
+    const std::optional<fs::path> staged = batch ? batch->staged(sidecar) : std::nullopt;
+    if (const SidecarResult result = readSidecar(staged ? *staged : sidecar, fork);
+        !result && result.status != SidecarStatus::Absent)
         return false;
     change(fork);
-    return AtomicFile::writeWhole(sidecar, fork.toXml());
+    return AtomicFile::writeWhole(sidecar, fork.toXml(), nullptr, batch);
 }
 
-bool ResourceStore::addResource(const fs::path& file, Resource resource)
+bool ResourceStore::addResource(const fs::path& file, Resource resource, DurableBatch* batch)
 {
-    return update(file, [&](ResourceFork& fork) { fork.add(std::move(resource)); });
+    return update(
+        file, [&](ResourceFork& fork) { fork.add(std::move(resource)); }, batch);
 }
 
-bool ResourceStore::setKind(const fs::path& file, std::string_view kindName)
+bool ResourceStore::setKind(const fs::path& file, std::string_view kindName, DurableBatch* batch)
 {
     auto kind = FileTypeRegistry::instance().byName(kindName);
     if (!kind)
         return true;
-    return update(file, [&](ResourceFork& fork) {
-        fork.finderType = kind->macType;
-        fork.finderCreator = kind->macCreator;
-    });
+    return update(
+        file,
+        [&](ResourceFork& fork) {
+            fork.finderType = kind->macType;
+            fork.finderCreator = kind->macCreator;
+        },
+        batch);
 }
 
 FinderInfo ResourceStore::finderInfo(const fs::path& file)

@@ -3,6 +3,9 @@
 // ResourceFork). Writes are atomic and serialised per file; deleting, renaming or copying a file
 // through this class carries its sidecar; listings never show sidecars. A file without a sidecar
 // takes its type from its extension (the registered file kinds) and has no creator.
+//
+// The writers take an optional DurableBatch: the new sidecar is then staged there (see
+// AtomicFile), and a later update of the same file in the same batch starts from the staged one.
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -13,6 +16,8 @@
 #include "platform/resourcefork.h"
 
 namespace platform {
+
+class DurableBatch;
 
 struct FinderInfo {
     std::string type;    // empty when unknown
@@ -29,15 +34,16 @@ public:
     // None when the file has no sidecar, or it can't be read or parsed.
     static std::optional<ResourceFork> open(const std::filesystem::path& file);
     // Replaces the sidecar as a whole.
-    static bool save(const std::filesystem::path& file, const ResourceFork& fork);
+    static bool save(const std::filesystem::path& file, const ResourceFork& fork, DurableBatch* batch = nullptr);
     // Reads, changes and writes the sidecar under the file's lock (a fresh one when absent).
     // Refuses, changing nothing, when an existing sidecar can't be read or parsed.
-    static bool update(const std::filesystem::path& file, const std::function<void(ResourceFork&)>& change);
+    static bool update(const std::filesystem::path& file, const std::function<void(ResourceFork&)>& change,
+                       DurableBatch* batch = nullptr);
     // Adds or replaces one resource (same type and id).
-    static bool addResource(const std::filesystem::path& file, Resource resource);
+    static bool addResource(const std::filesystem::path& file, Resource resource, DurableBatch* batch = nullptr);
     // Records the type and creator of the registered kind `kindName` (Part of creating a file
     // "under a kind's name"). A name nobody registered records nothing and succeeds.
-    static bool setKind(const std::filesystem::path& file, std::string_view kindName);
+    static bool setKind(const std::filesystem::path& file, std::string_view kindName, DurableBatch* batch = nullptr);
 
     static FinderInfo finderInfo(const std::filesystem::path& file);
 
