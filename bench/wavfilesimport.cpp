@@ -2,10 +2,12 @@
 // bytes (one file written and synced), in one run. Half the sources are already 16-bit mono at
 // 44.1 kHz (copied frame for frame), half are 48 kHz stereo (decoded, mixed and resampled). Each
 // iteration plans every file (names, road, loop) as the GUI thread does, then converts them on
-// the import's pool and writes their metadata. The ratio (counter `ratio`) is the import's time
+// the import's pool and writes their metadata, all staged in one batch made durable at the end
+// (as the window's import does). The ratio (counter `ratio`) is the import's time
 // over the copy's; the goal is at most 3.
 #include "audioimport/importbatch.h"
 #include "audioimport/singlefileimport.h"
+#include "core/durablebatch.h"
 #include "core/privatetempdir.h"
 #include "core/usablecores.h"
 
@@ -118,11 +120,13 @@ double importSeconds(const Sources& s)
     for (const fs::path& f : s.files)
         plans.push_back(SingleFileImport::plan(f, s.library, {}, true, reserved));
     std::vector<SingleFileImport::Outcome> outcomes(plans.size());
+    platform::DurableBatch durable;
     std::mutex mutex;
     std::condition_variable changed;
     bool ended = false;
     ImportBatch batch(usableCoreCount());
     ImportBatch::Events events;
+    events.beforeEnd = [&] { durable.commit(); };
     events.ended = [&](bool) {
         std::lock_guard lock(mutex);
         ended = true;
@@ -131,7 +135,7 @@ double importSeconds(const Sources& s)
     batch.start(
         plans.size(),
         [&](size_t i, const std::function<void(double)>& progress) {
-            outcomes[i] = SingleFileImport::perform(plans[i], progress);
+            outcomes[i] = SingleFileImport::perform(plans[i], progress, &durable);
         },
         events, [](std::function<void()> f) { f(); });
     {

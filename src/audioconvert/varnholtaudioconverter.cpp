@@ -290,7 +290,7 @@ int32_t VarnholtAudioConverter::convert(AudioMovie& movie, const std::filesystem
     }
 
     RiffWriter out;
-    if (!out.openReplacing(target))
+    if (!out.openReplacing(target, m_batch))
         return kWriteFailed;
     out.beginList("RIFF", "WAVE");
     out.beginChunk("fmt ");
@@ -325,8 +325,10 @@ int32_t VarnholtAudioConverter::convert(AudioMovie& movie, const std::filesystem
     platform::ResourceFork fork;
     fork.finderType = "WAVE";
     fork.finderCreator = "vUdi";
-    if (!platform::ResourceStore::save(target, fork)) {
-        platform::ResourceStore::removeFile(target);
+    if (!platform::ResourceStore::save(target, fork, m_batch)) {
+        // A staged file goes with the batch's discard; only a file already in place is removed.
+        if (!m_batch)
+            platform::ResourceStore::removeFile(target);
         return kWriteFailed;
     }
     return kConverted;

@@ -20,6 +20,10 @@
 #include <string>
 #include <string_view>
 
+namespace platform {
+class DurableBatch;
+}
+
 class VarnholtAudioConverter {
 public:
     enum Status : int32_t {
@@ -39,6 +43,9 @@ public:
     // Where the progress forms report the fraction done (0 to 1, in whole-percent steps) instead
     // of the import sheet; none: the sheet.
     void setProgressSink(std::function<void(double)> sink) { m_progress = std::move(sink); }
+    // With a batch, the file and its sidecar are staged there, unflushed, and are in place once the
+    // batch is committed; none: each export is durable when it returns.
+    void setDurableBatch(platform::DurableBatch* batch) { m_batch = batch; }
     static constexpr int32_t kHighestRate = 768000;
 
     // 44100 Hz, with progress.
@@ -62,5 +69,6 @@ public:
 
 private:
     std::function<void(double)> m_progress;
+    platform::DurableBatch* m_batch = nullptr;
     int32_t convert(AudioMovie& movie, const std::filesystem::path& target, int32_t rate, bool progress);
 };

@@ -5,7 +5,9 @@
 #include "audioimport/importplan.h"
 #include "audioimport/singlefileimport.h"
 #include "controls/importprogresswindow.h"
+#include "audioconvert/varnholtaudioconverter.h"
 #include "core/callbackmodule.h"
+#include "core/durablebatch.h"
 #include "core/handlerguard.h"
 #include "core/libraryfolder.h"
 #include "core/usablecores.h"
@@ -78,6 +80,11 @@ struct AudioImportController::Run {
     std::vector<SingleFileImport::Plan> plans;
     std::vector<SingleFileImport::Outcome> outcomes;
     std::vector<fs::path> cdTracks;
+    // Every file of the run is staged here and put in place by one commit, before the document
+    // refers to any of them.
+    platform::DurableBatch durable;
+    platform::DurableBatchResult committed;
+    size_t handed = 0; // files whose work is done, the first ones of the run
     std::unique_ptr<ImportBatch> batch;
 };
 
@@ -362,13 +369,15 @@ void AudioImportController::startNext()
 
     // The worker reads the plans and writes each outcome in its own slot; the GUI thread reads a
     // slot only once its file is handed back.
-    const auto perform = m_env.perform ? m_env.perform : [](const SingleFileImport::Plan& plan,
-                                                            const std::function<void(double)>& progress) {
-        return SingleFileImport::perform(plan, progress);
-    };
-    ImportBatch::Work work = [plans = &run.plans, outcomes = &run.outcomes,
+    const auto perform = m_env.perform ? m_env.perform
+                                       : [](const SingleFileImport::Plan& plan,
+                                            const std::function<void(double)>& progress,
+                                            platform::DurableBatch* batch) {
+                                             return SingleFileImport::perform(plan, progress, batch);
+                                         };
+    ImportBatch::Work work = [plans = &run.plans, outcomes = &run.outcomes, durable = &run.durable,
                               perform](size_t i, const std::function<void(double)>& progress) {
-        (*outcomes)[i] = perform((*plans)[i], progress);
+        (*outcomes)[i] = perform((*plans)[i], progress, durable);
     };
     ImportBatch::Events events;
     events.showing = [this](size_t i) {
@@ -386,8 +395,24 @@ void AudioImportController::startNext()
         CallbackModule::MyMovieProgressProc(nullptr, CallbackModule::kMovieProgressUpdatePercent, 0,
                                             int32_t(std::lround(fraction * CallbackModule::kFractionWhole)), 0);
     };
-    events.finished = [this](size_t i) { deliver([this, i] { apply(i); }); };
-    events.ended = [this](bool) { deliver([this] { endRun(); }); };
+    events.finished = [this](size_t i) {
+        if (m_run)
+            m_run->handed = i + 1;
+    };
+    events.beforeEnd = [run = &run] { run->committed = run->durable.commit(); };
+    // The files are in place now: each one's samples go in as an event of its own, so the window
+    // lives between them, then the run ends.
+    events.ended = [this](bool) {
+        if (!m_run)
+            return;
+        if (!m_run->committed)
+            VNLogError(method("ImportSingleSample"), m_run->committed.message, false);
+        for (size_t i = 0; i < m_run->handed; ++i)
+            QMetaObject::invokeMethod(
+                m_mailbox.get(), [this, i] { deliver([this, i] { apply(i); }); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_mailbox.get(), [this] { deliver([this] { endRun(); }); }, Qt::QueuedConnection);
+    };
     QPointer<QObject> mailbox = m_mailbox.get();
     ImportBatch::Post post = [mailbox](std::function<void()> f) {
         if (mailbox)
@@ -401,7 +426,13 @@ void AudioImportController::apply(size_t index)
     if (!m_run || index >= m_run->outcomes.size())
         return;
     const SampleImport& f = m_run->files[index];
-    const SingleFileImport::Outcome& out = m_run->outcomes[index];
+    SingleFileImport::Outcome& out = m_run->outcomes[index];
+    // What the commit could not put in place is no library file.
+    const size_t before = out.made.size();
+    std::erase_if(out.made, [](const fs::path& made) { return !isFile(made); });
+    if (out.made.size() < before && out.failure.empty())
+        out.failure = f.file.filename().string() + ": " +
+                      VarnholtAudioConverter::statusText(VarnholtAudioConverter::kWriteFailed);
     HandlerGuard::run(method("ImportSingleSample"), [&] {
         LibraryHandlers& library = *w.handlers.library;
         using importplan::SourceKind;

@@ -37,8 +37,10 @@ public:
         VNNavClass::Chooser chooseFiles;
         // The most files converted at once; 0: the cores this process may use.
         size_t threads = 0;
-        // Writes the planned files of one source on the worker; none: SingleFileImport::perform.
-        std::function<SingleFileImport::Outcome(const SingleFileImport::Plan&, const std::function<void(double)>&)>
+        // Writes the planned files of one source on the worker, into the run's batch; none:
+        // SingleFileImport::perform.
+        std::function<SingleFileImport::Outcome(const SingleFileImport::Plan&, const std::function<void(double)>&,
+                                                platform::DurableBatch*)>
             perform;
     };
 

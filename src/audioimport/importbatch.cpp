@@ -118,6 +118,8 @@ bool ImportBatch::start(size_t count, Work work, Events events, Post post)
         }
         for (std::thread& helper : helpers)
             helper.join();
+        if (events.beforeEnd)
+            events.beforeEnd();
         if (handed < count)
             context.checkStop(); // ends the run as cancelled
     };

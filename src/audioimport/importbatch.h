@@ -8,7 +8,7 @@
 // Everything the asking side hears goes through its `post`, which carries it to the asking
 // thread: `showing(i)` when file i becomes the one the run waits for, `progress(i, fraction)` of
 // that file's conversion, `finished(i)` once file i's work is done (in order), and `ended` last.
-// Destroying the batch cancels it and waits for the files begun.
+// Destroying the batch cancels it and waits for the files begun (and for `beforeEnd`).
 #include "core/workerrunner.h"
 
 #include <cstddef>
@@ -25,6 +25,9 @@ public:
         std::function<void(size_t index)> showing;
         std::function<void(size_t index, double fraction)> progress;
         std::function<void(size_t index)> finished;
+        // On the worker, once no file is being worked on any more, before `ended` is posted (the
+        // place to make the files written durable together).
+        std::function<void()> beforeEnd;
         // Whether a cancel left files of the run undone.
         std::function<void(bool cancelled)> ended;
     };

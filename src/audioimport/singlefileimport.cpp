@@ -7,6 +7,7 @@
 #include "core/libraryfolder.h"
 #include "libraryfiles/aifloopextractor.h"
 #include "libraryfiles/wavloopextractor.h"
+#include "platform/durablebatch.h"
 #include "platform/resourcestore.h"
 
 #include <system_error>
@@ -89,10 +90,13 @@ std::string conversionFailure(const fs::path& source, int32_t status)
 }
 
 bool SingleFileImport::writeMetadata(const fs::path& file, int32_t pan,
-                                     const std::optional<importplan::Loop>& sourceLoop, double sourceRate)
+                                     const std::optional<importplan::Loop>& sourceLoop, double sourceRate,
+                                     platform::DurableBatch* batch)
 {
     WAVLoopExtractor x;
-    if (!x.ScanForLoops(file))
+    // A file staged in a batch is read where it was written.
+    const std::optional<fs::path> staged = batch ? batch->staged(file) : std::nullopt;
+    if (!x.ScanForLoops(staged ? *staged : file))
         return false;
     // The converted file has no loop of its own: only the source's counts.
     x.loopActive = false;
@@ -105,7 +109,7 @@ bool SingleFileImport::writeMetadata(const fs::path& file, int32_t pan,
             x.loopEnd = moved->end;
         }
     }
-    return x.WriteResources(file, pan);
+    return x.WriteResources(file, pan, batch);
 }
 
 SingleFileImport::Plan SingleFileImport::plan(const fs::path& source, const fs::path& libraryFolder,
@@ -200,7 +204,8 @@ SingleFileImport::Plan SingleFileImport::plan(const fs::path& source, const fs::
     return p;
 }
 
-SingleFileImport::Outcome SingleFileImport::perform(const Plan& p, const std::function<void(double)>& progress)
+SingleFileImport::Outcome SingleFileImport::perform(const Plan& p, const std::function<void(double)>& progress,
+                                                    platform::DurableBatch* batch)
 {
     Outcome out = p.outcome;
     if (p.work == Plan::Work::Copy) {
@@ -218,6 +223,7 @@ SingleFileImport::Outcome SingleFileImport::perform(const Plan& p, const std::fu
     VarnholtAudioConverter converter;
     if (progress)
         converter.setProgressSink(progress);
+    converter.setDurableBatch(batch);
     for (const Target& t : p.targets) {
         movie.setBalance(t.balance);
         const int32_t status = p.varyRate ? converter.VNConvertMovieToFileVary(movie, t.file, p.rate)
@@ -227,7 +233,7 @@ SingleFileImport::Outcome SingleFileImport::perform(const Plan& p, const std::fu
                 out.failure = conversionFailure(p.source, status);
             continue;
         }
-        writeMetadata(t.file, t.pan, p.sourceLoop, p.sourceRate);
+        writeMetadata(t.file, t.pan, p.sourceLoop, p.sourceRate, batch);
         out.made.push_back(t.file);
     }
     return out;

@@ -16,6 +16,9 @@
 #include <vector>
 
 class AudioMovie;
+namespace platform {
+class DurableBatch;
+}
 
 class SingleFileImport {
 public:
@@ -80,8 +83,11 @@ public:
     static Plan plan(const std::filesystem::path& source, const std::filesystem::path& libraryFolder,
                      const Hooks& hooks, bool quiet, Reserved& reserved);
     // Writes the planned files: copied or converted, each with its library metadata. `progress`
-    // hears the fraction done of each conversion; none: the import sheet. Calls no hook.
-    static Outcome perform(const Plan& plan, const std::function<void(double)>& progress = {});
+    // hears the fraction done of each conversion; none: the import sheet. Calls no hook. With a
+    // batch, the converted files and their sidecars are staged there and are in place once it is
+    // committed; without one each is durable when made.
+    static Outcome perform(const Plan& plan, const std::function<void(double)>& progress = {},
+                           platform::DurableBatch* batch = nullptr);
 
     // plan() and perform() one after the other, with hooks.completed for each file made.
     static Outcome run(const std::filesystem::path& source, const std::filesystem::path& libraryFolder,
@@ -100,5 +106,6 @@ public:
     // source's frames at sourceRate) moved to its frames, and the pan. False when nothing was
     // written.
     static bool writeMetadata(const std::filesystem::path& file, int32_t pan,
-                              const std::optional<importplan::Loop>& sourceLoop, double sourceRate);
+                              const std::optional<importplan::Loop>& sourceLoop, double sourceRate,
+                              platform::DurableBatch* batch = nullptr);
 };

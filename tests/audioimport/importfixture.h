@@ -108,10 +108,11 @@ protected:
             return chosen;
         };
         env.threads = 2;
-        env.perform = [this](const SingleFileImport::Plan& plan, const std::function<void(double)>& progress) {
+        env.perform = [this](const SingleFileImport::Plan& plan, const std::function<void(double)>& progress,
+                             platform::DurableBatch* batch) {
             if (beforePerform)
                 beforePerform(plan);
-            return SingleFileImport::perform(plan, progress);
+            return SingleFileImport::perform(plan, progress, batch);
         };
         AudioImportController::install(env);
         importEnvironment = env;
