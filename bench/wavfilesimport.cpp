@@ -59,8 +59,8 @@ struct Sources {
         fs::create_directories(folder / "sources");
         library = folder / "Library";
         const fs::path mono = folder / "mono.wav", stereo = folder / "stereo.wav";
-        ok = run({"sox", "-q", "-n", "-r", "44100", "-c", "1", "-b", "16", mono.string(), "synth", "1.5", "sine",
-                  "440", "vol", "0.5"}) &&
+        ok = run({"sox", "-q", "-n", "-r", "44100", "-c", "1", "-b", "16", mono.string(), "synth", "1.5", "sine", "440",
+                  "vol", "0.5"}) &&
              run({"sox", "-q", "-n", "-r", "48000", "-c", "2", "-b", "16", stereo.string(), "synth", "1.5", "sine",
                   "440", "sine", "660", "vol", "0.5"});
         for (int i = 0; ok && i < kFiles; ++i) {

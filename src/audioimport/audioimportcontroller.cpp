@@ -1,11 +1,11 @@
 #include "audioimport/audioimportcontroller.h"
 
 #include "app/app.h"
+#include "audioconvert/varnholtaudioconverter.h"
 #include "audioimport/importbatch.h"
 #include "audioimport/importplan.h"
 #include "audioimport/singlefileimport.h"
 #include "controls/importprogresswindow.h"
-#include "audioconvert/varnholtaudioconverter.h"
 #include "core/callbackmodule.h"
 #include "core/durablebatch.h"
 #include "core/handlerguard.h"
@@ -295,8 +295,9 @@ void AudioImportController::SamplesLBox_DropObject(const QMimeData* item, int)
 
 void AudioImportController::AddSampleToInstrumentFromFinderDrop(const fs::path& file)
 {
-    HandlerGuard::run(method("AddSampleToInstrumentFromFinderDrop"),
-                      [&] { ImportSamples({{file, true, true, nullptr, false}}, {}); });
+    HandlerGuard::run(method("AddSampleToInstrumentFromFinderDrop"), [&] {
+        ImportSamples({{file, true, true, nullptr, false}}, {});
+    });
 }
 
 void AudioImportController::ImportFilesIntoLibrary(const std::vector<fs::path>& files)
@@ -321,8 +322,9 @@ void AudioImportController::ImportSingleSample(const fs::path& file, bool addToD
                                                const SampleAutomationBundlePtr& bundle, bool quiet)
 {
     VNLogAction("SFDocWindow Method: ImportSingleSample");
-    HandlerGuard::run(method("ImportSingleSample"),
-                      [&] { ImportSamples({{file, addToDocument, auditLibrary, bundle, quiet}}, {}); });
+    HandlerGuard::run(method("ImportSingleSample"), [&] {
+        ImportSamples({{file, addToDocument, auditLibrary, bundle, quiet}}, {});
+    });
 }
 
 void AudioImportController::ImportSamples(std::vector<SampleImport> files, ImportContinuation then)
@@ -369,12 +371,10 @@ void AudioImportController::startNext()
 
     // The worker reads the plans and writes each outcome in its own slot; the GUI thread reads a
     // slot only once its file is handed back.
-    const auto perform = m_env.perform ? m_env.perform
-                                       : [](const SingleFileImport::Plan& plan,
-                                            const std::function<void(double)>& progress,
-                                            platform::DurableBatch* batch) {
-                                             return SingleFileImport::perform(plan, progress, batch);
-                                         };
+    const auto perform =
+        m_env.perform ? m_env.perform
+                      : [](const SingleFileImport::Plan& plan, const std::function<void(double)>& progress,
+                           platform::DurableBatch* batch) { return SingleFileImport::perform(plan, progress, batch); };
     ImportBatch::Work work = [plans = &run.plans, outcomes = &run.outcomes, durable = &run.durable,
                               perform](size_t i, const std::function<void(double)>& progress) {
         (*outcomes)[i] = perform((*plans)[i], progress, durable);

@@ -112,8 +112,8 @@ bool SingleFileImport::writeMetadata(const fs::path& file, int32_t pan,
     return x.WriteResources(file, pan, batch);
 }
 
-SingleFileImport::Plan SingleFileImport::plan(const fs::path& source, const fs::path& libraryFolder,
-                                              const Hooks& hooks, bool quiet, Reserved& reserved)
+SingleFileImport::Plan SingleFileImport::plan(const fs::path& source, const fs::path& libraryFolder, const Hooks& hooks,
+                                              bool quiet, Reserved& reserved)
 {
     Plan p;
     p.source = source;

@@ -53,7 +53,8 @@ private:
         if (QThread::currentThread() == bar->thread())
             f(bar);
         else
-            QMetaObject::invokeMethod(bar, [bar, f] { f(bar); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                bar, [bar, f] { f(bar); }, Qt::QueuedConnection);
     }
     std::shared_ptr<ImportProgressBarShare> m_shared;
 };

@@ -90,8 +90,7 @@ CDTrackImport::Result CDTrackImport::perform(const Plan& plan, CDTrackReader& re
     if (!writer.ok())
         return failed("The movie file could not be created.");
     const int32_t read = reader.readTrack(
-        plan.track, [&](const int16_t* frames, size_t count) { return writer.write(frames, count); },
-        reportFraction);
+        plan.track, [&](const int16_t* frames, size_t count) { return writer.write(frames, count); }, reportFraction);
     if (read != CDTrackReader::kRead)
         return failed(writer.ok() ? CDTrackReader::statusText(read) : "The movie file could not be written.");
     if (!writer.finish())

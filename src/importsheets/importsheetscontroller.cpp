@@ -119,15 +119,15 @@ void ImportSheetsController::startNextTrack()
             auto result = std::make_shared<CDTrackImport::Result>();
             QPointer<QObject> mailbox = m_mailbox.get();
             m_run = std::move(run);
-            m_run->runner.start([plan, reader, result](WorkerContext&) { *result = CDTrackImport::perform(plan, *reader); },
-                                [this, mailbox, result](const WorkerRunner::Outcome& outcome) {
-                                    if (outcome.kind != WorkerRunner::Outcome::Kind::Completed)
-                                        result->reason = outcome.message;
-                                    if (mailbox)
-                                        QMetaObject::invokeMethod(
-                                            mailbox.data(), [this, result] { endTrack(*result); },
-                                            Qt::QueuedConnection);
-                                });
+            m_run->runner.start(
+                [plan, reader, result](WorkerContext&) { *result = CDTrackImport::perform(plan, *reader); },
+                [this, mailbox, result](const WorkerRunner::Outcome& outcome) {
+                    if (outcome.kind != WorkerRunner::Outcome::Kind::Completed)
+                        result->reason = outcome.message;
+                    if (mailbox)
+                        QMetaObject::invokeMethod(
+                            mailbox.data(), [this, result] { endTrack(*result); }, Qt::QueuedConnection);
+                });
             started = true;
         });
         if (!started && finished)

@@ -23,22 +23,25 @@ bool write(const std::filesystem::path& file, const Values& v, Names names, plat
         return false;
     const bool wave = names == Names::Wave;
     const auto kind = platform::FileTypeRegistry::instance().byName(kLibraryFileKind);
-    return platform::ResourceStore::update(file, [&](platform::ResourceFork& fork) {
-        if (kind && fork.finderType.empty()) {
-            fork.finderType = kind->macType;
-            fork.finderCreator = kind->macCreator;
-        }
-        fork.addText(kType, kLoopStart, wave ? "loop start " : "loopStart", numberText(double(v.loopStart)));
-        fork.addText(kType, kLoopEnd, wave ? "loop end " : "loopEnd", numberText(double(v.loopEnd)));
-        fork.addText(kType, kTotalLength, wave ? "totalLength" : "totalLen", numberText(double(v.totalLength)));
-        fork.addText(kType, kChannels, "numChannels", numberText(double(v.channels)));
-        fork.addText(kType, kFrames, "numSampleFrames", numberText(double(v.frames)));
-        fork.addText(kType, kSampleSize, "sampleSize", numberText(double(v.sampleSize)));
-        fork.addText(kType, kRate, "sampleRate", numberText(v.rate));
-        fork.addText(kType, kLongName, wave ? "longfileName" : "longFilename", v.longName);
-        fork.addText(kType, kPan, "pan", numberText(v.pan));
-        fork.addText(kType, kLoopActive, "loop active", v.loopActive ? "1" : "0");
-    }, batch);
+    return platform::ResourceStore::update(
+        file,
+        [&](platform::ResourceFork& fork) {
+            if (kind && fork.finderType.empty()) {
+                fork.finderType = kind->macType;
+                fork.finderCreator = kind->macCreator;
+            }
+            fork.addText(kType, kLoopStart, wave ? "loop start " : "loopStart", numberText(double(v.loopStart)));
+            fork.addText(kType, kLoopEnd, wave ? "loop end " : "loopEnd", numberText(double(v.loopEnd)));
+            fork.addText(kType, kTotalLength, wave ? "totalLength" : "totalLen", numberText(double(v.totalLength)));
+            fork.addText(kType, kChannels, "numChannels", numberText(double(v.channels)));
+            fork.addText(kType, kFrames, "numSampleFrames", numberText(double(v.frames)));
+            fork.addText(kType, kSampleSize, "sampleSize", numberText(double(v.sampleSize)));
+            fork.addText(kType, kRate, "sampleRate", numberText(v.rate));
+            fork.addText(kType, kLongName, wave ? "longfileName" : "longFilename", v.longName);
+            fork.addText(kType, kPan, "pan", numberText(v.pan));
+            fork.addText(kType, kLoopActive, "loop active", v.loopActive ? "1" : "0");
+        },
+        batch);
 }
 
 std::optional<Texts> read(const std::filesystem::path& file)

@@ -36,9 +36,8 @@ struct Heard {
     bool waitFor(const std::string& e)
     {
         std::unique_lock lock(mutex);
-        return changed.wait_for(lock, std::chrono::seconds(20), [&] {
-            return std::find(events.begin(), events.end(), e) != events.end();
-        });
+        return changed.wait_for(lock, std::chrono::seconds(20),
+                                [&] { return std::find(events.begin(), events.end(), e) != events.end(); });
     }
 };
 
@@ -74,9 +73,9 @@ TEST(ImportBatchOrder, FilesFinishedOutOfOrderAreHandedBackInOrder)
             recordInto(heard), directly()));
         ASSERT_TRUE(heard.waitFor("ended"));
     }
-    EXPECT_EQ(heard.events, (std::vector<std::string>{"show 0", "done 0", "show 1", "done 1", "show 2", "done 2",
-                                                       "show 3", "done 3", "show 4", "done 4", "show 5", "done 5",
-                                                       "ended"}));
+    EXPECT_EQ(heard.events,
+              (std::vector<std::string>{"show 0", "done 0", "show 1", "done 1", "show 2", "done 2", "show 3", "done 3",
+                                        "show 4", "done 4", "show 5", "done 5", "ended"}));
     // Several files were worked on at once: the pool finished them out of order.
     EXPECT_FALSE(std::is_sorted(workedOrder.begin(), workedOrder.end()));
 }
@@ -220,8 +219,8 @@ TEST_F(ImportThreads, TheWindowPaintsAndResizesWhileFilesConvert)
 TEST_F(ImportThreads, CancelInTheMiddleKeepsExactlyTheFinishedFiles)
 {
     install(1);
-    chosen = {source("A.wav", 0.2, 48000, 440), source("B.wav", 0.2, 48000, 440, 880),
-              source("C.wav", 0.2, 48000, 440), source("D.wav", 0.2, 48000, 440)};
+    chosen = {source("A.wav", 0.2, 48000, 440), source("B.wav", 0.2, 48000, 440, 880), source("C.wav", 0.2, 48000, 440),
+              source("D.wav", 0.2, 48000, 440)};
     auto w = openWindow();
     w->handlers.import->ImportSample(true, false);
     let(1);
@@ -234,8 +233,8 @@ TEST_F(ImportThreads, CancelInTheMiddleKeepsExactlyTheFinishedFiles)
     // A and both halves of B are in the library and the document; C and D were never begun.
     EXPECT_EQ(begunNames(), (std::vector<std::string>{"A.wav", "B.wav"}));
     EXPECT_EQ(sampleNames(*w), (std::vector<std::string>{"A.wav", "BL.wav", "BR.wav"}));
-    EXPECT_EQ(everythingInLibrary(), (std::vector<std::string>{".A.wav.rsrc", ".BL.wav.rsrc", ".BR.wav.rsrc", "A.wav",
-                                                               "BL.wav", "BR.wav"}));
+    EXPECT_EQ(everythingInLibrary(),
+              (std::vector<std::string>{".A.wav.rsrc", ".BL.wav.rsrc", ".BR.wav.rsrc", "A.wav", "BL.wav", "BR.wav"}));
     for (const char* made : {"A.wav", "BL.wav", "BR.wav"})
         EXPECT_EQ(testsupport::probeAudio(libraryFolder / made).rate, 44100) << made;
     EXPECT_TRUE(sheetGone(*w));
