@@ -212,7 +212,7 @@ void AudioImportController::ImportSamplesWithoutAutomation(const VNNavClass& nav
             if (file && isFile(*file))
                 files.push_back({*file, addToDocument, auditLibrary, nullptr, false});
         }
-        ImportSamples(std::move(files), {});
+        ImportSamples(files, {});
     });
 }
 
@@ -304,9 +304,10 @@ void AudioImportController::ImportFilesIntoLibrary(const std::vector<fs::path>& 
 {
     HandlerGuard::run(method("ImportFilesIntoLibrary"), [&] {
         std::vector<SampleImport> imports;
+        imports.reserve(files.size());
         for (const fs::path& file : files)
             imports.push_back({file, false, false, nullptr, false});
-        ImportSamples(std::move(imports), {});
+        ImportSamples(imports, {});
     });
 }
 
@@ -327,9 +328,9 @@ void AudioImportController::ImportSingleSample(const fs::path& file, bool addToD
     });
 }
 
-void AudioImportController::ImportSamples(std::vector<SampleImport> files, ImportContinuation then)
+void AudioImportController::ImportSamples(const std::vector<SampleImport>& files, const ImportContinuation& then)
 {
-    m_pending.push_back({std::move(files), std::move(then)});
+    m_pending.push_back({files, then});
     if (!m_run)
         startNext();
 }

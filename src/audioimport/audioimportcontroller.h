@@ -67,7 +67,7 @@ public:
     // ---- one file
     void ImportSingleSample(const std::filesystem::path& file, bool addToDocument, bool auditLibrary,
                             const SampleAutomationBundlePtr& bundle, bool quiet) override;
-    void ImportSamples(std::vector<SampleImport> files, ImportContinuation then) override;
+    void ImportSamples(const std::vector<SampleImport>& files, const ImportContinuation& then) override;
     // Whether an import is under way.
     bool importing() const { return m_run != nullptr; }
 

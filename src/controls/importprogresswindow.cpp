@@ -142,6 +142,8 @@ QPointer<ImportProgressWindow> ImportProgressWindow::open(QWidget* parent, const
 void ImportProgressWindow::setStatusText(const QString& text)
 {
     StaticText1->setText(text);
+    // An import that still works on the GUI thread shows its line before its next step.
+    StaticText1->repaint();
 }
 
 void ImportProgressWindow::closeSheet()

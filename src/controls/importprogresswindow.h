@@ -31,7 +31,7 @@ public:
     // sets the line to openingText and the bar to 0 of 100. The sheet deletes itself when closed.
     static QPointer<ImportProgressWindow> open(QWidget* parent, const QString& openingText);
 
-    // Writes the status line.
+    // Writes the status line and draws it at once.
     void setStatusText(const QString& text);
     // Closes the sheet: the only way it goes, besides its parent closing.
     void closeSheet();

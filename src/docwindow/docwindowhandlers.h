@@ -395,7 +395,7 @@ public:
     // Imports the files in their order under one progress sheet: the files are converted on a
     // worker, and each one's samples are added to the document on the GUI thread. Returns at
     // once; the caller goes on from `then`.
-    virtual void ImportSamples(std::vector<SampleImport> /*files*/, ImportContinuation then)
+    virtual void ImportSamples(const std::vector<SampleImport>& /*files*/, const ImportContinuation& then)
     {
         if (then.finished)
             then.finished();
@@ -414,7 +414,7 @@ public:
     virtual void ShowDrumAutomationSheet() {}
     // An audio CD track becomes a library file; `finished` runs once that has ended (at once when
     // nothing was started).
-    virtual void ImportCDFile(const std::filesystem::path& /*file*/, std::function<void()> finished = {})
+    virtual void ImportCDFile(const std::filesystem::path& /*file*/, const std::function<void()>& finished = {})
     {
         if (finished)
             finished();

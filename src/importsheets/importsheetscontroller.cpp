@@ -66,9 +66,9 @@ ImportSheetsController::~ImportSheetsController()
     m_run.reset(); // waits for a track being read; its result reaches no one
 }
 
-void ImportSheetsController::ImportCDFile(const std::filesystem::path& track, std::function<void()> finished)
+void ImportSheetsController::ImportCDFile(const std::filesystem::path& track, const std::function<void()>& finished)
 {
-    m_tracks.emplace_back(track, std::move(finished));
+    m_tracks.emplace_back(track, finished);
     if (!m_run)
         startNextTrack();
 }

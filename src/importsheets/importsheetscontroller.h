@@ -37,7 +37,7 @@ public:
     void ShowDrumAutomationSheet() override;
     // The questions are asked here; the track is read and converted on a worker under the
     // window's import sheet, and the library list and any alert come back on the GUI thread.
-    void ImportCDFile(const std::filesystem::path& track, std::function<void()> finished = {}) override;
+    void ImportCDFile(const std::filesystem::path& track, const std::function<void()>& finished = {}) override;
     bool isCDTrack(const std::filesystem::path& file) const override;
 
 private:

@@ -323,7 +323,7 @@ void SampleAutomationSheet::PushButton1_Action()
         if (self)
             self->assignImported(before, instrument);
     };
-    w->handlers.import->ImportSamples(std::move(imports), std::move(then));
+    w->handlers.import->ImportSamples(imports, then);
 }
 
 void SampleAutomationSheet::assignImported(const std::unordered_set<std::string>& before, const std::string& instrument)

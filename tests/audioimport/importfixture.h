@@ -82,7 +82,7 @@ public:
     {
         r.automationSheets.push_back(dragDropFromLibrary);
     }
-    void ImportCDFile(const fs::path& file, std::function<void()> finished) override
+    void ImportCDFile(const fs::path& file, const std::function<void()>& finished) override
     {
         r.cdTracks.push_back(file);
         if (finished)

@@ -67,9 +67,9 @@ public:
     }
     // As the window's import does: returns at once, and each file's samples come later from the
     // event loop, followed by the caller's continuation.
-    void ImportSamples(std::vector<SampleImport> files, ImportContinuation then) override
+    void ImportSamples(const std::vector<SampleImport>& files, const ImportContinuation& then) override
     {
-        QTimer::singleShot(0, &w, [this, files = std::move(files), then = std::move(then)] {
+        QTimer::singleShot(0, &w, [this, files, then] {
             for (size_t k = 0; k < files.size(); ++k) {
                 const SampleImport& f = files[k];
                 ImportSingleSample(f.file, f.addToDocument, f.auditLibrary, f.bundle, f.quiet);
