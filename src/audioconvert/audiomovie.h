@@ -1,8 +1,11 @@
 #pragma once
 // An audio file opened for conversion: its first audio stream, and which of its channels a
-// conversion keeps (the balance).
+// conversion keeps (the balance). A plain PCM WAV file is read by its header alone.
+#include "audioconvert/pcmwavsource.h"
+
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 class AudioMovie {
 public:
@@ -22,6 +25,9 @@ public:
     void setBalance(int balance);
     int balance() const { return m_balance; }
 
+    // The file's PCM WAV header, when it is a plain PCM WAV file.
+    const std::optional<PcmWavSource>& pcmWav() const { return m_pcmWav; }
+
 private:
     AudioMovie() = default;
 
@@ -30,4 +36,5 @@ private:
     double m_rate = 0;
     double m_duration = 0;
     int m_balance = 0;
+    std::optional<PcmWavSource> m_pcmWav;
 };

@@ -1,6 +1,7 @@
 #include "audioconvert/varnholtaudioconverter.h"
 
 #include "core/callbackmodule.h"
+#include "core/riffreader.h"
 #include "core/riffwriter.h"
 #include "platform/audiodecoder.h"
 #include "platform/resourcestore.h"
@@ -11,6 +12,7 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -44,33 +46,126 @@ std::vector<double> mixWeights(int channels, int balance)
     return weights;
 }
 
-// Whole-percent steps of the fraction done, each reported once, as 16.16 fixed point.
+// Whole-percent steps of the fraction done, each reported once: to the given sink, or as 16.16
+// fixed point to the import sheet.
 class ProgressReport {
 public:
-    explicit ProgressReport(bool on) : m_on(on)
+    ProgressReport(bool on, const std::function<void(double)>& sink) : m_on(on), m_sink(sink)
     {
-        if (m_on)
+        if (m_on && !m_sink)
             CallbackModule::MyMovieProgressProc(nullptr, CallbackModule::kMovieProgressOpen, 0, 0, 0);
     }
     ~ProgressReport()
     {
-        if (m_on)
+        if (m_on && !m_sink)
             CallbackModule::MyMovieProgressProc(nullptr, CallbackModule::kMovieProgressClose, 0, 0, 0);
     }
+    ProgressReport(const ProgressReport&) = delete;
+    ProgressReport& operator=(const ProgressReport&) = delete;
     void fraction(double done)
     {
         const int percent = int(done * 100.0);
         if (!m_on || percent <= m_percent)
             return;
         m_percent = percent;
-        CallbackModule::MyMovieProgressProc(nullptr, CallbackModule::kMovieProgressUpdatePercent, 0,
-                                            int32_t(std::lround(done * CallbackModule::kFractionWhole)), 0);
+        if (m_sink)
+            m_sink(done);
+        else
+            CallbackModule::MyMovieProgressProc(nullptr, CallbackModule::kMovieProgressUpdatePercent, 0,
+                                                int32_t(std::lround(done * CallbackModule::kFractionWhole)), 0);
     }
 
 private:
     bool m_on;
+    const std::function<void(double)>& m_sink;
     int m_percent = -1;
 };
+
+// Copies the sample frames of a 16-bit mono PCM WAV file as they stand.
+int32_t copyFrames(const PcmWavSource& source, const std::filesystem::path& file, RiffWriter& out,
+                   ProgressReport& report, uint64_t& dataBytes)
+{
+    RiffReader in;
+    if (!in.openFile(file))
+        return VarnholtAudioConverter::kSourceUnreadable;
+    constexpr size_t kBlock = size_t(1) << 18;
+    std::vector<uint8_t> buffer(kBlock);
+    const uint64_t total = source.dataBytes();
+    while (dataBytes < total) {
+        const size_t count = size_t(std::min<uint64_t>(kBlock, total - dataBytes));
+        if (!in.readExact(source.dataOffset + dataBytes, buffer.data(), count))
+            return VarnholtAudioConverter::kDecodeFailed;
+        out.writeBytes(buffer.data(), count);
+        if (!out.ok())
+            return VarnholtAudioConverter::kWriteFailed;
+        dataBytes += count;
+        report.fraction(double(dataBytes) / double(total));
+    }
+    return VarnholtAudioConverter::kConverted;
+}
+
+// Decodes, mixes to one channel by the balance, resamples to `rate` and writes 16-bit samples.
+int32_t decodeInto(platform::AudioDecoder& decoder, int balance, int32_t rate, RiffWriter& out, ProgressReport& report,
+                   uint64_t& dataBytes)
+{
+    using Converter = VarnholtAudioConverter;
+    const AVCodecContext& in = decoder.codec();
+    AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
+    SwrContext* rawSwr = nullptr;
+    // FFmpeg takes the layouts by non-const pointer but only reads them.
+    if (swr_alloc_set_opts2(&rawSwr, &mono, AV_SAMPLE_FMT_S16, rate, const_cast<AVChannelLayout*>(&in.ch_layout),
+                            in.sample_fmt, in.sample_rate, 0, nullptr) < 0) {
+        swr_free(&rawSwr);
+        return Converter::kMixFailed;
+    }
+    std::unique_ptr<SwrContext, SwrDeleter> swr(rawSwr);
+    const std::vector<double> weights = mixWeights(in.ch_layout.nb_channels, balance);
+    if (swr_set_matrix(swr.get(), weights.data(), int(weights.size())) < 0 || swr_init(swr.get()) < 0)
+        return Converter::kMixFailed;
+
+    int32_t status = Converter::kConverted;
+    std::vector<int16_t> samples;
+    // Converts `count` input frames (none: drains what the resampler still holds) and writes them.
+    const auto put = [&](const uint8_t* const* data, int count) -> bool {
+        for (;;) {
+            const int room = swr_get_out_samples(swr.get(), count);
+            if (room < 0) {
+                status = Converter::kMixFailed;
+                return false;
+            }
+            if (room == 0)
+                return true;
+            samples.resize(size_t(room));
+            uint8_t* buffer = reinterpret_cast<uint8_t*>(samples.data());
+            const int got = swr_convert(swr.get(), &buffer, room, const_cast<const uint8_t**>(data), count);
+            if (got < 0) {
+                status = Converter::kMixFailed;
+                return false;
+            }
+            dataBytes += uint64_t(got) * 2;
+            if (dataBytes > kMostDataBytes) {
+                status = Converter::kTooLong;
+                return false;
+            }
+            out.writeBytes(samples.data(), size_t(got) * 2);
+            if (!out.ok()) {
+                status = Converter::kWriteFailed;
+                return false;
+            }
+            // Input is taken whole in one call; only a drain may need several.
+            if (data || got == 0)
+                return true;
+        }
+    };
+    const int decoded =
+        decoder.decode([&](const AVFrame& frame) { return put(frame.extended_data, frame.nb_samples) ? 0 : 1; },
+                       [&](double done) { report.fraction(done); });
+    if (status == Converter::kConverted && decoded != 0)
+        status = Converter::kDecodeFailed;
+    if (status == Converter::kConverted)
+        put(nullptr, 0);
+    return status;
+}
 
 }
 
@@ -184,26 +279,18 @@ int32_t VarnholtAudioConverter::convert(AudioMovie& movie, const std::filesystem
 {
     if (rate <= 0)
         return kRateRefused;
-    const auto decoder = platform::AudioDecoder::open(movie.file());
-    if (!decoder)
-        return kSourceUnreadable;
-    const AVCodecContext& in = decoder->codec();
-
-    AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
-    SwrContext* rawSwr = nullptr;
-    // FFmpeg takes the layouts by non-const pointer but only reads them.
-    if (swr_alloc_set_opts2(&rawSwr, &mono, AV_SAMPLE_FMT_S16, rate, const_cast<AVChannelLayout*>(&in.ch_layout),
-                            in.sample_fmt, in.sample_rate, 0, nullptr) < 0) {
-        swr_free(&rawSwr);
-        return kMixFailed;
+    // Read again: the file may have changed since the movie was opened.
+    const std::optional<PcmWavSource> wav = PcmWavSource::read(movie.file());
+    const bool copy = wav && wav->isLibraryFormatAt(rate);
+    std::unique_ptr<platform::AudioDecoder> decoder;
+    if (!copy) {
+        decoder = platform::AudioDecoder::open(movie.file());
+        if (!decoder)
+            return kSourceUnreadable;
     }
-    std::unique_ptr<SwrContext, SwrDeleter> swr(rawSwr);
-    const std::vector<double> weights = mixWeights(in.ch_layout.nb_channels, movie.balance());
-    if (swr_set_matrix(swr.get(), weights.data(), int(weights.size())) < 0 || swr_init(swr.get()) < 0)
-        return kMixFailed;
 
     RiffWriter out;
-    if (!out.openReplacing(target))
+    if (!out.openReplacing(target, m_batch))
         return kWriteFailed;
     out.beginList("RIFF", "WAVE");
     out.beginChunk("fmt ");
@@ -216,51 +303,12 @@ int32_t VarnholtAudioConverter::convert(AudioMovie& movie, const std::filesystem
     out.endChunk();
     out.beginChunk("data");
 
-    int32_t status = kConverted;
     uint64_t dataBytes = 0;
-    std::vector<int16_t> samples;
-    // Converts `count` input frames (none: drains what the resampler still holds) and writes them.
-    const auto put = [&](const uint8_t* const* data, int count) -> bool {
-        for (;;) {
-            const int room = swr_get_out_samples(swr.get(), count);
-            if (room < 0) {
-                status = kMixFailed;
-                return false;
-            }
-            if (room == 0)
-                return true;
-            samples.resize(size_t(room));
-            uint8_t* buffer = reinterpret_cast<uint8_t*>(samples.data());
-            const int got = swr_convert(swr.get(), &buffer, room, const_cast<const uint8_t**>(data), count);
-            if (got < 0) {
-                status = kMixFailed;
-                return false;
-            }
-            dataBytes += uint64_t(got) * 2;
-            if (dataBytes > kMostDataBytes) {
-                status = kTooLong;
-                return false;
-            }
-            out.writeBytes(samples.data(), size_t(got) * 2);
-            if (!out.ok()) {
-                status = kWriteFailed;
-                return false;
-            }
-            // Input is taken whole in one call; only a drain may need several.
-            if (data || got == 0)
-                return true;
-        }
-    };
-
+    int32_t status = kConverted;
     {
-        ProgressReport report(progress);
-        const int decoded =
-            decoder->decode([&](const AVFrame& frame) { return put(frame.extended_data, frame.nb_samples) ? 0 : 1; },
-                            [&](double done) { report.fraction(done); });
-        if (status == kConverted && decoded != 0)
-            status = kDecodeFailed;
-        if (status == kConverted)
-            put(nullptr, 0);
+        ProgressReport report(progress, m_progress);
+        status = copy ? copyFrames(*wav, movie.file(), out, report, dataBytes)
+                      : decodeInto(*decoder, movie.balance(), rate, out, report, dataBytes);
         if (status == kConverted)
             report.fraction(1.0);
     }
@@ -277,8 +325,10 @@ int32_t VarnholtAudioConverter::convert(AudioMovie& movie, const std::filesystem
     platform::ResourceFork fork;
     fork.finderType = "WAVE";
     fork.finderCreator = "vUdi";
-    if (!platform::ResourceStore::save(target, fork)) {
-        platform::ResourceStore::removeFile(target);
+    if (!platform::ResourceStore::save(target, fork, m_batch)) {
+        // A staged file goes with the batch's discard; only a file already in place is removed.
+        if (!m_batch)
+            platform::ResourceStore::removeFile(target);
         return kWriteFailed;
     }
     return kConverted;

@@ -7,13 +7,22 @@
 // an existing target as it was.
 //
 // The progress forms report the fraction done (packet time over duration) through
-// CallbackModule::MyMovieProgressProc, which moves the bar of the registered import sheet.
+// CallbackModule::MyMovieProgressProc, which moves the bar of the registered import sheet, or to
+// the converter's own progress sink when it has one (conversions on a worker thread).
+//
+// A 16-bit mono PCM WAV source already at the rate asked for is copied frame for frame; every
+// other source is decoded through FFmpeg.
 #include "audioconvert/audiomovie.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+
+namespace platform {
+class DurableBatch;
+}
 
 class VarnholtAudioConverter {
 public:
@@ -30,6 +39,13 @@ public:
     static std::string statusText(int32_t status);
 
     static constexpr int32_t kLibraryRate = 44100;
+
+    // Where the progress forms report the fraction done (0 to 1, in whole-percent steps) instead
+    // of the import sheet; none: the sheet.
+    void setProgressSink(std::function<void(double)> sink) { m_progress = std::move(sink); }
+    // With a batch, the file and its sidecar are staged there, unflushed, and are in place once the
+    // batch is committed; none: each export is durable when it returns.
+    void setDurableBatch(platform::DurableBatch* batch) { m_batch = batch; }
     static constexpr int32_t kHighestRate = 768000;
 
     // 44100 Hz, with progress.
@@ -52,5 +68,7 @@ public:
     static std::string VNShortFilename(std::string_view name);
 
 private:
+    std::function<void(double)> m_progress;
+    platform::DurableBatch* m_batch = nullptr;
     int32_t convert(AudioMovie& movie, const std::filesystem::path& target, int32_t rate, bool progress);
 };

@@ -7,6 +7,7 @@
 #include "core/libraryfolder.h"
 #include "libraryfiles/aifloopextractor.h"
 #include "libraryfiles/wavloopextractor.h"
+#include "platform/durablebatch.h"
 #include "platform/resourcestore.h"
 
 #include <system_error>
@@ -29,21 +30,28 @@ bool isRegularFile(const fs::path& p)
     return fs::is_regular_file(p, ec);
 }
 
-// The library file for `name`: a free one, or the one the user named instead; none for Skip.
+bool taken(const fs::path& p, const SingleFileImport::Reserved& reserved)
+{
+    return occupied(p) || reserved.contains(p.filename().string());
+}
+
+// The library file for `name`: a free one, or the one the user named instead; none for Skip. The
+// name is reserved for this run.
 std::optional<fs::path> freeTarget(const LibraryFolder& library, const std::string& name,
-                                   const SingleFileImport::Hooks& hooks)
+                                   const SingleFileImport::Hooks& hooks, SingleFileImport::Reserved& reserved)
 {
     std::optional<fs::path> target = library.childForNewFile(name);
-    if (target && !occupied(*target))
-        return target;
-    const std::string other = hooks.askName ? hooks.askName(target ? target->filename().string() : name)
-                                            : VNGetImportFileName(target ? target->filename().string() : name);
-    if (other.empty())
-        return std::nullopt;
-    target = library.child(other);
-    // The answer was checked when it was given; a file that took the name meanwhile is kept.
-    if (!target || occupied(*target))
-        return std::nullopt;
+    if (!target || taken(*target, reserved)) {
+        const std::string other = hooks.askName ? hooks.askName(target ? target->filename().string() : name)
+                                                : VNGetImportFileName(target ? target->filename().string() : name);
+        if (other.empty())
+            return std::nullopt;
+        target = library.child(other);
+        // The answer was checked when it was given; a file that took the name meanwhile is kept.
+        if (!target || taken(*target, reserved))
+            return std::nullopt;
+    }
+    reserved.insert(target->filename().string());
     return target;
 }
 
@@ -82,10 +90,13 @@ std::string conversionFailure(const fs::path& source, int32_t status)
 }
 
 bool SingleFileImport::writeMetadata(const fs::path& file, int32_t pan,
-                                     const std::optional<importplan::Loop>& sourceLoop, double sourceRate)
+                                     const std::optional<importplan::Loop>& sourceLoop, double sourceRate,
+                                     platform::DurableBatch* batch)
 {
     WAVLoopExtractor x;
-    if (!x.ScanForLoops(file))
+    // A file staged in a batch is read where it was written.
+    const std::optional<fs::path> staged = batch ? batch->staged(file) : std::nullopt;
+    if (!x.ScanForLoops(staged ? *staged : file))
         return false;
     // The converted file has no loop of its own: only the source's counts.
     x.loopActive = false;
@@ -98,15 +109,17 @@ bool SingleFileImport::writeMetadata(const fs::path& file, int32_t pan,
             x.loopEnd = moved->end;
         }
     }
-    return x.WriteResources(file, pan);
+    return x.WriteResources(file, pan, batch);
 }
 
-SingleFileImport::Outcome SingleFileImport::run(const fs::path& source, const fs::path& libraryFolder,
-                                                const Hooks& hooks, bool quiet)
+SingleFileImport::Plan SingleFileImport::plan(const fs::path& source, const fs::path& libraryFolder, const Hooks& hooks,
+                                              bool quiet, Reserved& reserved)
 {
-    Outcome out;
+    Plan p;
+    p.source = source;
+    Outcome& out = p.outcome;
     if (source.empty() || !isRegularFile(source))
-        return out;
+        return p;
     const std::string sourceName = source.filename().string();
     const platform::FinderInfo info = platform::ResourceStore::finderInfo(source);
     out.kind = hooks.isCDTrack && hooks.isCDTrack(source) ? importplan::SourceKind::CDTrack
@@ -117,59 +130,48 @@ SingleFileImport::Outcome SingleFileImport::run(const fs::path& source, const fs
     const LibraryFolder library(libraryFolder);
 
     if (out.kind == SourceKind::OldLibraryFile) {
-        if (hooks.status)
-            hooks.status("Importing " + StripFileSuffix(sourceName) + ".");
+        p.statusText = "Importing " + StripFileSuffix(sourceName) + ".";
         if (!haveLibrary)
-            return out;
+            return p;
         out.refreshLibrary = true;
         const std::optional<fs::path> same = library.child(sourceName);
         if (same && fs::equivalent(source, *same, ec))
-            return out; // already this library's file
-        const std::optional<fs::path> target = freeTarget(library, sourceName, hooks);
+            return p; // already this library's file
+        const std::optional<fs::path> target = freeTarget(library, sourceName, hooks, reserved);
         if (!target)
-            return out;
-        if (platform::ResourceStore::copyFile(source, *target))
-            out.made.push_back(*target);
-        else
-            out.failure = sourceName + ": the file could not be copied into the library.";
-        return out;
+            return p;
+        p.work = Plan::Work::Copy;
+        p.targets.push_back({*target, 0, 0});
+        return p;
     }
     if (out.kind == SourceKind::CDTrack) {
         if (hooks.importCDTrack)
             hooks.importCDTrack(source);
-        return out;
+        return p;
     }
 
-    if (!quiet && hooks.status)
-        hooks.status("Importing \n" + sourceName + ".");
-    const std::unique_ptr<AudioMovie> movie = AudioMovie::open(source);
-    if (!movie) {
+    if (!quiet)
+        p.statusText = "Importing \n" + sourceName + ".";
+    p.movie = AudioMovie::open(source);
+    if (!p.movie) {
         out.failure = sourceName + ": " + VarnholtAudioConverter::statusText(VarnholtAudioConverter::kSourceUnreadable);
-        return out;
+        return p;
     }
-    const bool stereo = movie->isStereo() || CoreMIDIModule::AudioFileIsStereo(source);
+    const bool stereo = p.movie->isStereo() || CoreMIDIModule::AudioFileIsStereo(source);
     const std::string base = importplan::baseName(sourceName, stereo);
     if (!haveLibrary || base.empty())
-        return out;
+        return p;
 
     const std::vector<importplan::PlannedFile> planned = importplan::plannedFiles(out.kind, base, stereo);
-    VarnholtAudioConverter converter;
-
+    p.rate = VarnholtAudioConverter::kLibraryRate;
     if (out.kind == SourceKind::Other) {
-        const std::optional<fs::path> target = freeTarget(library, planned[0].name, hooks);
+        const std::optional<fs::path> target = freeTarget(library, planned[0].name, hooks, reserved);
         if (!target)
-            return out;
+            return p;
         out.refreshLibrary = true;
-        const int32_t status = converter.VNConvertMovieToFile(*movie, *target);
-        if (status != VarnholtAudioConverter::kConverted) {
-            out.failure = conversionFailure(source, status);
-            return out;
-        }
-        writeMetadata(*target, planned[0].pan, std::nullopt, 0);
-        out.made.push_back(*target);
-        if (hooks.completed)
-            hooks.completed(*target);
-        return out;
+        p.work = Plan::Work::Convert;
+        p.targets.push_back({*target, planned[0].balance, planned[0].pan});
+        return p;
     }
 
     // AIFF and WAV: read the source's own values first, then name every file before converting.
@@ -182,51 +184,108 @@ SingleFileImport::Outcome SingleFileImport::run(const fs::path& source, const fs
         loop = wavLoop(source);
     }
     out.refreshLibrary = true;
-    std::vector<fs::path> targets;
-    for (const importplan::PlannedFile& p : planned) {
-        const std::optional<fs::path> target = freeTarget(library, p.name, hooks);
-        if (!target)
-            return out; // a Skip on either half imports neither
-        targets.push_back(*target);
+    std::vector<Target> targets;
+    for (const importplan::PlannedFile& planFile : planned) {
+        const std::optional<fs::path> target = freeTarget(library, planFile.name, hooks, reserved);
+        if (!target) {
+            // A Skip on either half imports neither; the half already named is free again.
+            for (const Target& t : targets)
+                reserved.erase(t.file.filename().string());
+            return p;
+        }
+        targets.push_back({*target, planFile.balance, planFile.pan});
     }
-    const double rate = importplan::conversionRate(out.kind, aiff.getSampleRate(), movie->sampleRate());
-    for (size_t i = 0; i < planned.size(); ++i) {
-        movie->setBalance(planned[i].balance);
-        const int32_t status = out.kind == SourceKind::Aiff
-                                   ? converter.VNConvertMovieToFileVary(*movie, targets[i], rate)
-                                   : converter.VNConvertMovieToFile(*movie, targets[i]);
+    p.work = Plan::Work::Convert;
+    p.targets = std::move(targets);
+    p.rate = importplan::conversionRate(out.kind, aiff.getSampleRate(), p.movie->sampleRate());
+    p.varyRate = out.kind == SourceKind::Aiff;
+    p.sourceLoop = loop.loop;
+    p.sourceRate = loop.rate;
+    return p;
+}
+
+SingleFileImport::Outcome SingleFileImport::perform(const Plan& p, const std::function<void(double)>& progress,
+                                                    platform::DurableBatch* batch)
+{
+    Outcome out = p.outcome;
+    if (p.work == Plan::Work::Copy) {
+        const Target& t = p.targets.front();
+        if (platform::ResourceStore::copyFile(p.source, t.file))
+            out.made.push_back(t.file);
+        else
+            out.failure = p.source.filename().string() + ": the file could not be copied into the library.";
+        return out;
+    }
+    if (p.work != Plan::Work::Convert || !p.movie)
+        return out;
+    // The plan's movie stays as planned: each run of perform weighs the channels on its own copy.
+    AudioMovie movie = *p.movie;
+    VarnholtAudioConverter converter;
+    if (progress)
+        converter.setProgressSink(progress);
+    converter.setDurableBatch(batch);
+    for (const Target& t : p.targets) {
+        movie.setBalance(t.balance);
+        const int32_t status = p.varyRate ? converter.VNConvertMovieToFileVary(movie, t.file, p.rate)
+                                          : converter.VNConvertMovieToFile(movie, t.file);
         if (status != VarnholtAudioConverter::kConverted) {
             if (out.failure.empty())
-                out.failure = conversionFailure(source, status);
+                out.failure = conversionFailure(p.source, status);
             continue;
         }
-        writeMetadata(targets[i], planned[i].pan, loop.loop, loop.rate);
-        out.made.push_back(targets[i]);
-        if (hooks.completed)
-            hooks.completed(targets[i]);
+        writeMetadata(t.file, t.pan, p.sourceLoop, p.sourceRate, batch);
+        out.made.push_back(t.file);
     }
     return out;
 }
 
-std::string SingleFileImport::convertFoundFile(const fs::path& file, const fs::path& libraryFolder, const Hooks& hooks)
+SingleFileImport::Outcome SingleFileImport::run(const fs::path& source, const fs::path& libraryFolder,
+                                                const Hooks& hooks, bool quiet)
 {
+    Reserved reserved;
+    const Plan p = plan(source, libraryFolder, hooks, quiet, reserved);
+    if (!p.statusText.empty() && hooks.status)
+        hooks.status(p.statusText);
+    Outcome out = perform(p);
+    if (hooks.completed && p.outcome.kind != SourceKind::OldLibraryFile)
+        for (const fs::path& made : out.made)
+            hooks.completed(made);
+    return out;
+}
+
+SingleFileImport::Plan SingleFileImport::planFoundFile(const fs::path& file, const fs::path& libraryFolder,
+                                                       const Hooks& hooks)
+{
+    Plan p;
+    p.source = file;
     std::error_code ec;
     if (file.empty() || !isRegularFile(file) || libraryFolder.empty() || !fs::is_directory(libraryFolder, ec))
-        return {};
-    const std::unique_ptr<AudioMovie> movie = AudioMovie::open(file);
-    if (!movie)
-        return {};
+        return p;
+    p.movie = AudioMovie::open(file);
+    if (!p.movie)
+        return p;
     const std::string name = importplan::missingSampleFileName(file.filename().string());
     if (name.empty())
-        return {};
-    const std::optional<fs::path> target = freeTarget(LibraryFolder(libraryFolder), name, hooks);
+        return p;
+    Reserved reserved;
+    const std::optional<fs::path> target = freeTarget(LibraryFolder(libraryFolder), name, hooks, reserved);
     if (!target)
-        return {};
-    if (VarnholtAudioConverter().VNConvertMovieToFile(*movie, *target) != VarnholtAudioConverter::kConverted)
-        return {};
+        return p;
     const SourceLoop loop = wavLoop(file);
-    writeMetadata(*target, 0, loop.loop, loop.rate);
+    p.work = Plan::Work::Convert;
+    p.targets.push_back({*target, 0, 0});
+    p.rate = VarnholtAudioConverter::kLibraryRate;
+    p.sourceLoop = loop.loop;
+    p.sourceRate = loop.rate;
+    return p;
+}
+
+std::string SingleFileImport::convertFoundFile(const fs::path& file, const fs::path& libraryFolder, const Hooks& hooks)
+{
+    const Outcome out = perform(planFoundFile(file, libraryFolder, hooks));
+    if (out.made.empty())
+        return {};
     if (hooks.completed)
-        hooks.completed(*target);
-    return target->filename().string();
+        hooks.completed(out.made.front());
+    return out.made.front().filename().string();
 }

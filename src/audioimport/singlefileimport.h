@@ -9,8 +9,16 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
+
+class AudioMovie;
+namespace platform {
+class DurableBatch;
+}
 
 class SingleFileImport {
 public:
@@ -39,13 +47,58 @@ public:
         std::string failure;
     };
 
-    // `quiet` leaves out the "Importing" line.
+    // One library file of a plan, named and free when the plan was made.
+    struct Target {
+        std::filesystem::path file;
+        int balance = 0;
+        int32_t pan = 0;
+    };
+
+    // Everything decided about one source before any file is written: its road, the names of its
+    // library files (asked about when taken), the rate, and the loop to carry over. Made on the
+    // thread that may ask the user; carried out by perform() on any thread.
+    struct Plan {
+        std::filesystem::path source;
+        enum class Work { Nothing, Copy, Convert } work = Work::Nothing;
+        // The sheet's line while the file is imported; empty for none.
+        std::string statusText;
+        std::vector<Target> targets;
+        // Convert: the rate asked of the converter (the library's for every kind but AIFF).
+        double rate = 0;
+        bool varyRate = false;
+        std::shared_ptr<AudioMovie> movie;
+        std::optional<importplan::Loop> sourceLoop;
+        double sourceRate = 0;
+        // What is known before any work: the road, whether the library list is refilled, and a
+        // failure found while planning.
+        Outcome outcome;
+    };
+
+    // Names already given to files of the same run that are not written yet: a later file of the
+    // run treats them as taken.
+    using Reserved = std::set<std::string>;
+
+    // Plans the import of one file; a CD track is handed to hooks.importCDTrack here. `quiet`
+    // leaves out the "Importing" line.
+    static Plan plan(const std::filesystem::path& source, const std::filesystem::path& libraryFolder,
+                     const Hooks& hooks, bool quiet, Reserved& reserved);
+    // Writes the planned files: copied or converted, each with its library metadata. `progress`
+    // hears the fraction done of each conversion; none: the import sheet. Calls no hook. With a
+    // batch, the converted files and their sidecars are staged there and are in place once it is
+    // committed; without one each is durable when made.
+    static Outcome perform(const Plan& plan, const std::function<void(double)>& progress = {},
+                           platform::DurableBatch* batch = nullptr);
+
+    // plan() and perform() one after the other, with hooks.completed for each file made.
     static Outcome run(const std::filesystem::path& source, const std::filesystem::path& libraryFolder,
                        const Hooks& hooks, bool quiet = false);
 
-    // A file from elsewhere, found for a sample whose library file is missing, converted into the
-    // library under missingSampleFileName (a taken name is asked about). The new file's name, or
-    // "" when nothing was made.
+    // A file from elsewhere, found for a sample whose library file is missing, planned for
+    // conversion into the library under missingSampleFileName (a taken name is asked about).
+    // Work::Nothing when nothing is to be made.
+    static Plan planFoundFile(const std::filesystem::path& file, const std::filesystem::path& libraryFolder,
+                              const Hooks& hooks);
+    // planFoundFile() and perform(); the new file's name, or "" when nothing was made.
     static std::string convertFoundFile(const std::filesystem::path& file, const std::filesystem::path& libraryFolder,
                                         const Hooks& hooks);
 
@@ -53,5 +106,6 @@ public:
     // source's frames at sourceRate) moved to its frames, and the pan. False when nothing was
     // written.
     static bool writeMetadata(const std::filesystem::path& file, int32_t pan,
-                              const std::optional<importplan::Loop>& sourceLoop, double sourceRate);
+                              const std::optional<importplan::Loop>& sourceLoop, double sourceRate,
+                              platform::DurableBatch* batch = nullptr);
 };

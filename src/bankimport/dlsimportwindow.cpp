@@ -289,7 +289,7 @@ void DLSImportWindow::ImportPBtn_Action()
         m_failures.clear();
         if (smplListBox->topLevelItemCount() == 0)
             return;
-        QPointer<ImportProgressWindow> sheet = ImportProgressWindow::open(this, kOpeningText, false);
+        QPointer<ImportProgressWindow> sheet = ImportProgressWindow::open(this, kOpeningText);
         const auto library = LibraryFolder::library();
         if (!library)
             throw NilObjectException("no library folder");

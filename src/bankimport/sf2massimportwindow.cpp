@@ -255,7 +255,7 @@ void SF2MassImportWindow::ImportPBtn_Action()
     }
     raise();
 
-    QPointer<ImportProgressWindow> sheet = ImportProgressWindow::open(this, QStringLiteral("Preparing Audio…"), false);
+    QPointer<ImportProgressWindow> sheet = ImportProgressWindow::open(this, QStringLiteral("Preparing Audio…"));
     auto env = std::make_shared<SF2DocumentImport::Environment>(m_env.import);
     env->libraryFolder = *library;
     if (!env->chooseOtherName)

@@ -1,78 +1,77 @@
 #include "controls/importprogresswindow.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMetaObject>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
-#include <QWindow>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
+
+// What the sheet's handle shares with the sheet: the bar while the sheet is open. Conversions may
+// report from a worker; the sheet clears the bar under the lock before it goes, so a report that
+// holds the lock reaches a live bar (a call posted to it goes with it).
+struct ImportProgressBarShare {
+    std::mutex mutex;
+    QProgressBar* bar = nullptr;
+    std::atomic<int32_t> maximum{100};
+};
 
 namespace {
 
-// Runs f on the bar's thread: conversions may report from a worker.
-template <class F>
-void onBarThread(QProgressBar* bar, F f)
-{
-    if (QThread::currentThread() == bar->thread())
-        f();
-    else
-        QMetaObject::invokeMethod(bar, f, Qt::QueuedConnection);
-}
-
 class BarControl : public CallbackModule::ProgressBarControl {
 public:
-    explicit BarControl(QProgressBar* bar) : m_bar(bar) {}
-    int32_t maximum() const override { return m_bar ? m_bar->maximum() : 0; }
+    explicit BarControl(std::shared_ptr<ImportProgressBarShare> shared) : m_shared(std::move(shared)) {}
+    int32_t maximum() const override
+    {
+        std::lock_guard lock(m_shared->mutex);
+        if (m_shared->bar && QThread::currentThread() == m_shared->bar->thread())
+            return m_shared->bar->maximum();
+        return m_shared->bar ? m_shared->maximum.load() : 0;
+    }
     void setValue(int32_t value) override
     {
-        if (QProgressBar* bar = m_bar.data())
-            onBarThread(bar, [bar, value] { bar->setValue(value); });
+        onBar([value](QProgressBar* bar) { bar->setValue(value); });
     }
     void refresh() override
     {
-        if (QProgressBar* bar = m_bar.data())
-            onBarThread(bar, [bar] { bar->repaint(); });
+        onBar([](QProgressBar* bar) { bar->repaint(); });
     }
 
 private:
-    QPointer<QProgressBar> m_bar;
+    template <class F>
+    void onBar(F f)
+    {
+        std::lock_guard lock(m_shared->mutex);
+        QProgressBar* bar = m_shared->bar;
+        if (!bar)
+            return;
+        if (QThread::currentThread() == bar->thread())
+            f(bar);
+        else
+            QMetaObject::invokeMethod(
+                bar, [bar, f] { f(bar); }, Qt::QueuedConnection);
+    }
+    std::shared_ptr<ImportProgressBarShare> m_shared;
 };
 
 class SheetHandle : public CallbackModule::ProgressSheet {
 public:
-    explicit SheetHandle(ImportProgressWindow* sheet) : m_sheet(sheet), m_bar(sheet->ProgressBar1) {}
+    explicit SheetHandle(std::shared_ptr<ImportProgressBarShare> shared) : m_bar(std::move(shared)) {}
     CallbackModule::ProgressBarControl* findProgressBar(std::string_view name) override
     {
-        if (name != "ProgressBar1" || !m_sheet || !m_sheet->isVisible())
+        if (name != "ProgressBar1" || m_bar.maximum() == 0)
             return nullptr;
         return &m_bar;
     }
 
 private:
-    QPointer<ImportProgressWindow> m_sheet;
     BarControl m_bar;
 };
-
-// An import runs on the GUI thread once its sheet is up, so the sheet must be on the screen
-// before it begins: the bar's repaints reach the screen only once the window is exposed, which
-// takes a round trip to the window system. Waits for that (at most a moment), letting no user
-// input through; this runs before any import work, never inside one.
-void waitUntilOnScreen(const QPointer<ImportProgressWindow>& sheet)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (sheet && sheet->isVisible() && sheet->windowHandle() && !sheet->windowHandle()->isExposed() &&
-           waited.elapsed() < 500)
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
-    if (sheet && sheet->isVisible())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
 
 } // namespace
 
@@ -109,29 +108,41 @@ ImportProgressWindow::ImportProgressWindow(QWidget* parent) : QDialog(parent, Qt
     CancelButton->setGeometry(331 - buttonWidth, 98, buttonWidth, 24);
     connect(CancelButton, &QPushButton::clicked, this, &ImportProgressWindow::requestCancel);
 
-    m_sheet = std::make_shared<SheetHandle>(this);
+    m_bar = std::make_shared<ImportProgressBarShare>();
+    m_sheet = std::make_shared<SheetHandle>(m_bar);
 }
 
-ImportProgressWindow::~ImportProgressWindow() = default;
+ImportProgressWindow::~ImportProgressWindow()
+{
+    releaseBar();
+}
 
-QPointer<ImportProgressWindow> ImportProgressWindow::open(QWidget* parent, const QString& openingText,
-                                                          bool waitUntilShown)
+void ImportProgressWindow::releaseBar()
+{
+    std::lock_guard lock(m_bar->mutex);
+    m_bar->bar = nullptr;
+}
+
+QPointer<ImportProgressWindow> ImportProgressWindow::open(QWidget* parent, const QString& openingText)
 {
     QPointer<ImportProgressWindow> sheet = new ImportProgressWindow(parent);
     sheet->show();
-    CallbackModule::setProgressSheet(sheet->progressSheet());
-    sheet->setStatusText(openingText);
     sheet->ProgressBar1->setMaximum(100);
     sheet->ProgressBar1->setValue(0);
-    sheet->ProgressBar1->repaint();
-    if (waitUntilShown)
-        waitUntilOnScreen(sheet);
+    {
+        std::lock_guard lock(sheet->m_bar->mutex);
+        sheet->m_bar->bar = sheet->ProgressBar1;
+        sheet->m_bar->maximum = 100;
+    }
+    CallbackModule::setProgressSheet(sheet->progressSheet());
+    sheet->setStatusText(openingText);
     return sheet;
 }
 
 void ImportProgressWindow::setStatusText(const QString& text)
 {
     StaticText1->setText(text);
+    // An import that still works on the GUI thread shows its line before its next step.
     StaticText1->repaint();
 }
 
@@ -164,8 +175,10 @@ void ImportProgressWindow::keyPressEvent(QKeyEvent* event)
 
 void ImportProgressWindow::closeEvent(QCloseEvent* event)
 {
-    if (m_closing || !parentWidget() || !parentWidget()->isVisible())
+    if (m_closing || !parentWidget() || !parentWidget()->isVisible()) {
+        releaseBar(); // a closed sheet answers no bar
         QDialog::closeEvent(event);
-    else
+    } else {
         event->ignore();
+    }
 }

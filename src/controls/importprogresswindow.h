@@ -2,9 +2,12 @@
 // The progress sheet every import shows: one status line over one bar and a Cancel button,
 // window-modal over the window that runs the import. The user cannot dismiss it: Cancel (or
 // Escape, or Ctrl-period) only asks the import to stop, through cancelRequested(), and the
-// import closes the sheet when it has stopped. Its user opens it, writes its line and closes it. The bar is moved by the conversions (through the
-// CallbackModule cell, where open() registers the sheet) and by the waveform preparation (which
-// finds "ProgressBar1" by name). A closed sheet answers no bar, so late reports change nothing.
+// import closes the sheet when it has stopped. Its user opens it, writes its line and closes it.
+// The bar is moved by the conversions (through the CallbackModule cell, where open() registers
+// the sheet; a report from a worker thread is carried to the bar's thread) and by the waveform
+// preparation (which finds "ProgressBar1" by name). A closed sheet answers no bar, so late
+// reports change nothing. The imports run their file work on a worker, so the sheet is drawn by
+// the event loop like any window: nothing here waits for it.
 #include "core/callbackmodule.h"
 
 #include <QDialog>
@@ -12,6 +15,7 @@
 #include <memory>
 
 class QLabel;
+struct ImportProgressBarShare;
 class QProgressBar;
 class QPushButton;
 
@@ -25,9 +29,7 @@ public:
 
     // Creates a sheet over parent, shows it, registers it as the sheet conversions report to,
     // sets the line to openingText and the bar to 0 of 100. The sheet deletes itself when closed.
-    // An import that runs on the GUI thread waits for the sheet to reach the screen first
-    // (`waitUntilShown`); one that runs on a worker leaves the event loop to show it.
-    static QPointer<ImportProgressWindow> open(QWidget* parent, const QString& openingText, bool waitUntilShown = true);
+    static QPointer<ImportProgressWindow> open(QWidget* parent, const QString& openingText);
 
     // Writes the status line and draws it at once.
     void setStatusText(const QString& text);
@@ -52,6 +54,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void releaseBar();
+
+    std::shared_ptr<ImportProgressBarShare> m_bar;
     std::shared_ptr<CallbackModule::ProgressSheet> m_sheet;
     void requestCancel();
 

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -376,6 +377,29 @@ public:
                                     bool /*auditLibrary*/, const SampleAutomationBundlePtr& /*bundle*/, bool /*quiet*/)
     {
     }
+
+    // One file of ImportSamples, with the arguments of ImportSingleSample.
+    struct SampleImport {
+        std::filesystem::path file;
+        bool addToDocument = false;
+        bool auditLibrary = false;
+        SampleAutomationBundlePtr bundle;
+        bool quiet = false;
+    };
+    struct ImportContinuation {
+        // After the samples of file `index` were added (on the GUI thread, in the files' order).
+        std::function<void(size_t index)> fileDone;
+        // Once the import has ended, finished or cancelled, its sheet closed and its failures named.
+        std::function<void()> finished;
+    };
+    // Imports the files in their order under one progress sheet: the files are converted on a
+    // worker, and each one's samples are added to the document on the GUI thread. Returns at
+    // once; the caller goes on from `then`.
+    virtual void ImportSamples(const std::vector<SampleImport>& /*files*/, const ImportContinuation& then)
+    {
+        if (then.finished)
+            then.finished();
+    }
 };
 
 // The import sheets: the automated sample import sheet, the drum assignment sheet, and the
@@ -388,8 +412,13 @@ public:
     virtual void ShowSampleAutomationSheet(bool /*dragDropFromLibrary*/) {}
     // Shows the drum assignment sheet for the sample being edited.
     virtual void ShowDrumAutomationSheet() {}
-    // An audio CD track becomes a library file.
-    virtual void ImportCDFile(const std::filesystem::path& /*file*/) {}
+    // An audio CD track becomes a library file; `finished` runs once that has ended (at once when
+    // nothing was started).
+    virtual void ImportCDFile(const std::filesystem::path& /*file*/, const std::function<void()>& finished = {})
+    {
+        if (finished)
+            finished();
+    }
     // Whether a file is a track of an audio CD, for ImportCDFile.
     virtual bool isCDTrack(const std::filesystem::path& /*file*/) const { return false; }
 };

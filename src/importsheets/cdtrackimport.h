@@ -2,7 +2,8 @@
 // An audio CD track into the sample library, in two steps: the track is read from the drive into
 // a movie file that the user names and keeps, and that movie is converted into a library file
 // (16-bit mono at 44100 Hz). The track is not added to any document. Every way the run can end
-// is told apart, so that a failure is reported and a cancel is not.
+// is told apart, so that a failure is reported and a cancel is not. The questions come first
+// (plan), then the reading and the conversion (perform), which may run on a worker.
 #include "importsheets/cdtrackreader.h"
 
 #include <filesystem>
@@ -29,5 +30,20 @@ public:
         std::filesystem::path libraryFile;
     };
 
+    // What is decided before the drive is read, on the thread that may ask the user: the movie
+    // file (the save dialog), the track, and the library file (the name question; empty for a
+    // Skip). `ended` holds the result when the run ends here.
+    struct Plan {
+        std::optional<Result> ended;
+        CDTrack track;
+        std::filesystem::path movieFile;
+        std::filesystem::path libraryFile;
+        bool namingFailed = false;
+    };
+    static Plan plan(const std::filesystem::path& trackFile, const Environment& environment);
+    // Reads the track into the movie and converts the movie into the library file; any thread.
+    static Result perform(const Plan& plan, CDTrackReader& reader);
+
+    // plan() and perform() one after the other.
     static Result VNImportAudioTrack(const std::filesystem::path& trackFile, const Environment& environment);
 };

@@ -3,8 +3,12 @@
 // drum assignment sheet, and the import of audio CD tracks into the library. One controller per
 // window, made through the window's collaborator makers.
 #include "docwindow/docwindowhandlers.h"
+#include "importsheets/cdtrackimport.h"
 #include "importsheets/cdtrackreader.h"
 
+#include <QObject>
+
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -24,16 +28,27 @@ public:
     };
 
     ImportSheetsController(SFDocWindow& window, Environment environment);
+    ~ImportSheetsController() override;
 
     // Every new window gets a controller with this environment.
     static void install(Environment environment);
 
     void ShowSampleAutomationSheet(bool dragDropFromLibrary) override;
     void ShowDrumAutomationSheet() override;
-    void ImportCDFile(const std::filesystem::path& track) override;
+    // The questions are asked here; the track is read and converted on a worker under the
+    // window's import sheet, and the library list and any alert come back on the GUI thread.
+    void ImportCDFile(const std::filesystem::path& track, const std::function<void()>& finished = {}) override;
     bool isCDTrack(const std::filesystem::path& file) const override;
 
 private:
+    struct TrackRun;
+    void startNextTrack();
+    void endTrack(const CDTrackImport::Result& result);
+
     SFDocWindow& w;
     Environment m_env;
+    std::deque<std::pair<std::filesystem::path, std::function<void()>>> m_tracks;
+    // Carries the worker's result to the GUI thread; goes after the run (declared first).
+    std::unique_ptr<QObject> m_mailbox;
+    std::unique_ptr<TrackRun> m_run;
 };

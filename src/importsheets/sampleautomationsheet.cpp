@@ -278,27 +278,61 @@ void SampleAutomationSheet::PushButton1_Action()
     // What this run adds is told apart from what the document held before by the samples' guids.
     const std::unordered_set<std::string> before = sampleGuids(w->document());
     const QPointer<SampleAutomationSheet> self(this);
+    std::vector<ImportHandlers::SampleImport> imports;
+    std::vector<size_t> batchIndex; // of each import
     for (size_t i = 0; i < count; ++i) {
         const fs::path file = fromLibrary ? files[i] : fs::path(paths[i]);
         std::error_code ec;
         if (file.empty() || !fs::exists(file, ec))
             continue;
-        ImportProgressStaticText->setText("Importing " + QString::fromStdString(file.filename().string()));
-        ImportProgressStaticText->repaint();
-        if (fromLibrary)
+        if (fromLibrary) {
+            ImportProgressStaticText->setText("Importing " + QString::fromStdString(file.filename().string()));
             w->handlers.library->ButtonAddSample(file.filename().string(), span.low, span.base, span.high, loop,
                                                  instrument);
-        else
-            AddSampleToInstrumentFromFinderDropAutomated(*w, paths[i], file, span.low, span.base, span.high, loop,
-                                                         instrument);
-        // A dialog of the import may have let the window go, and this sheet with it.
-        if (!self || !parent)
-            return;
-        ProgressBar1->setValue(count > 1 ? int(i) : 1);
-        ProgressBar1->repaint();
+            // A dialog of the addition may have let the window go, and this sheet with it.
+            if (!self || !parent)
+                return;
+            ProgressBar1->setValue(count > 1 ? int(i) : 1);
+        } else {
+            imports.push_back(AddSampleToInstrumentFromFinderDropAutomated(paths[i], file, span.low, span.base,
+                                                                           span.high, loop, instrument));
+            batchIndex.push_back(i);
+        }
         span = automationkeys::nextSpan(span, rangeRow, baseRow);
     }
+    if (imports.empty()) {
+        assignImported(before, instrument);
+        return;
+    }
 
+    // The files from disk are converted on the window's import; the sheet goes on from its end.
+    const auto showFile = [self, imports](size_t k) {
+        if (self && k < imports.size())
+            self->ImportProgressStaticText->setText("Importing " +
+                                                    QString::fromStdString(imports[k].file.filename().string()));
+    };
+    showFile(0);
+    ImportHandlers::ImportContinuation then;
+    then.fileDone = [self, batchIndex, count, showFile](size_t k) {
+        if (!self || k >= batchIndex.size())
+            return;
+        self->ProgressBar1->setValue(count > 1 ? int(batchIndex[k]) : 1);
+        showFile(k + 1);
+    };
+    then.finished = [self, before, instrument] {
+        if (self)
+            self->assignImported(before, instrument);
+    };
+    w->handlers.import->ImportSamples(imports, then);
+}
+
+void SampleAutomationSheet::assignImported(const std::unordered_set<std::string>& before, const std::string& instrument)
+{
+    SFDocWindow* w = parent.data();
+    if (!w) {
+        closeSheet();
+        return;
+    }
     Document& doc = w->document();
     std::vector<int> added;
     for (int r = 0; r < doc.sampleRowCount(); ++r)

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_set>
 
 class QCheckBox;
 class QComboBox;
@@ -83,4 +84,6 @@ private:
     // The file of batch entry i by the route, or empty when it is gone.
     std::string batchFile(size_t i, std::string& path) const;
     void closeSheet();
+    // After the run: the samples not in `before` become the selection and go into the instrument.
+    void assignImported(const std::unordered_set<std::string>& before, const std::string& instrument);
 };

@@ -1,5 +1,7 @@
 #include "libraryfiles/blupmetadata.h"
 
+#include "platform/durablebatch.h"
+
 #include "core/numbertext.h"
 #include "platform/filetyperegistry.h"
 #include "platform/resourcestore.h"
@@ -13,29 +15,33 @@ std::string numberText(double value)
     return Format(value, "-#", ZeroText::Digit);
 }
 
-bool write(const std::filesystem::path& file, const Values& v, Names names)
+bool write(const std::filesystem::path& file, const Values& v, Names names, platform::DurableBatch* batch)
 {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec))
+    // A file written into a batch is not in place until the batch is committed.
+    if (!std::filesystem::is_regular_file(file, ec) && !(batch && batch->staged(file)))
         return false;
     const bool wave = names == Names::Wave;
     const auto kind = platform::FileTypeRegistry::instance().byName(kLibraryFileKind);
-    return platform::ResourceStore::update(file, [&](platform::ResourceFork& fork) {
-        if (kind && fork.finderType.empty()) {
-            fork.finderType = kind->macType;
-            fork.finderCreator = kind->macCreator;
-        }
-        fork.addText(kType, kLoopStart, wave ? "loop start " : "loopStart", numberText(double(v.loopStart)));
-        fork.addText(kType, kLoopEnd, wave ? "loop end " : "loopEnd", numberText(double(v.loopEnd)));
-        fork.addText(kType, kTotalLength, wave ? "totalLength" : "totalLen", numberText(double(v.totalLength)));
-        fork.addText(kType, kChannels, "numChannels", numberText(double(v.channels)));
-        fork.addText(kType, kFrames, "numSampleFrames", numberText(double(v.frames)));
-        fork.addText(kType, kSampleSize, "sampleSize", numberText(double(v.sampleSize)));
-        fork.addText(kType, kRate, "sampleRate", numberText(v.rate));
-        fork.addText(kType, kLongName, wave ? "longfileName" : "longFilename", v.longName);
-        fork.addText(kType, kPan, "pan", numberText(v.pan));
-        fork.addText(kType, kLoopActive, "loop active", v.loopActive ? "1" : "0");
-    });
+    return platform::ResourceStore::update(
+        file,
+        [&](platform::ResourceFork& fork) {
+            if (kind && fork.finderType.empty()) {
+                fork.finderType = kind->macType;
+                fork.finderCreator = kind->macCreator;
+            }
+            fork.addText(kType, kLoopStart, wave ? "loop start " : "loopStart", numberText(double(v.loopStart)));
+            fork.addText(kType, kLoopEnd, wave ? "loop end " : "loopEnd", numberText(double(v.loopEnd)));
+            fork.addText(kType, kTotalLength, wave ? "totalLength" : "totalLen", numberText(double(v.totalLength)));
+            fork.addText(kType, kChannels, "numChannels", numberText(double(v.channels)));
+            fork.addText(kType, kFrames, "numSampleFrames", numberText(double(v.frames)));
+            fork.addText(kType, kSampleSize, "sampleSize", numberText(double(v.sampleSize)));
+            fork.addText(kType, kRate, "sampleRate", numberText(v.rate));
+            fork.addText(kType, kLongName, wave ? "longfileName" : "longFilename", v.longName);
+            fork.addText(kType, kPan, "pan", numberText(v.pan));
+            fork.addText(kType, kLoopActive, "loop active", v.loopActive ? "1" : "0");
+        },
+        batch);
 }
 
 std::optional<Texts> read(const std::filesystem::path& file)

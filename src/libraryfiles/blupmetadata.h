@@ -8,6 +8,10 @@
 #include <optional>
 #include <string>
 
+namespace platform {
+class DurableBatch;
+}
+
 namespace blup {
 
 inline constexpr const char* kType = "BLup";
@@ -36,7 +40,8 @@ enum class Names { Wave, Aiff };
 // Writes the ten resources into the file's sidecar in one atomic replacement, creating the
 // sidecar under the library file kind when the file has none (or has no codes recorded yet).
 // False when the file does not exist or its sidecar can't be read or written.
-bool write(const std::filesystem::path& file, const Values& values, Names names);
+bool write(const std::filesystem::path& file, const Values& values, Names names,
+           platform::DurableBatch* batch = nullptr);
 
 // The texts of the resources the other parts read.
 struct Texts {

@@ -102,7 +102,7 @@ void WAVLoopExtractor::ParseSMPL(const RiffReader& reader, const RiffChunk& samp
     loopEnd = int64_t(end);
 }
 
-bool WAVLoopExtractor::WriteResources(const std::filesystem::path& file, int32_t pan)
+bool WAVLoopExtractor::WriteResources(const std::filesystem::path& file, int32_t pan, platform::DurableBatch* batch)
 {
     VNLogAction("WAVLoopExtractor Method: WriteResources");
     bool written = false;
@@ -121,7 +121,7 @@ bool WAVLoopExtractor::WriteResources(const std::filesystem::path& file, int32_t
         v.longName = "hello";
         v.pan = pan;
         v.loopActive = loopActive;
-        written = blup::write(file, v, blup::Names::Wave);
+        written = blup::write(file, v, blup::Names::Wave, batch);
     }
     VNLogAction("WAVLoopExtractor Method: Exit WriteResources");
     return written;

@@ -41,7 +41,7 @@ public:
     void ScanForFileData(const std::filesystem::path& file);
     // Writes the ten resources (a scan without a loop gets the whole sample as its loop end).
     // False when nothing was written.
-    bool WriteResources(const std::filesystem::path& file, int32_t pan);
+    bool WriteResources(const std::filesystem::path& file, int32_t pan, platform::DurableBatch* batch = nullptr);
 
     Status status() const { return m_status; }
     // A sentence for the log; empty after a good scan.

@@ -9,6 +9,9 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <array>
+#include <fstream>
+#include <string_view>
 #include <system_error>
 
 namespace platform {
@@ -30,6 +33,22 @@ int firstAudioStream(const AVFormatContext& format)
     return -1;
 }
 
+// The demuxer for a file whose first bytes say what it is (the WAV and AIFF files we and most
+// tools write); none for anything else, which FFmpeg then probes.
+const AVInputFormat* knownFormat(const std::filesystem::path& file)
+{
+    std::array<char, 12> head{};
+    std::ifstream in(file, std::ios::binary);
+    if (!in.read(head.data(), head.size()))
+        return nullptr;
+    const std::string_view id(head.data(), 4), form(head.data() + 8, 4);
+    if ((id == "RIFF" || id == "RF64") && form == "WAVE")
+        return av_find_input_format("wav");
+    if (id == "FORM" && (form == "AIFF" || form == "AIFC"))
+        return av_find_input_format("aiff");
+    return nullptr;
+}
+
 }
 
 std::unique_ptr<AudioDecoder> AudioDecoder::open(const std::filesystem::path& file)
@@ -38,8 +57,12 @@ std::unique_ptr<AudioDecoder> AudioDecoder::open(const std::filesystem::path& fi
     if (!std::filesystem::is_regular_file(file, ec) || !ffmpegAvailable())
         return nullptr;
     std::unique_ptr<AudioDecoder> d(new AudioDecoder);
-    if (avformat_open_input(&d->m_format, file.c_str(), nullptr, nullptr) < 0)
-        return nullptr;
+    const AVInputFormat* known = knownFormat(file);
+    if (avformat_open_input(&d->m_format, file.c_str(), known, nullptr) < 0) {
+        // A damaged header may still be something FFmpeg recognises by probing.
+        if (!known || avformat_open_input(&d->m_format, file.c_str(), nullptr, nullptr) < 0)
+            return nullptr;
+    }
     if (avformat_find_stream_info(d->m_format, nullptr) < 0)
         return nullptr;
     d->m_stream = firstAudioStream(*d->m_format);

@@ -1,7 +1,8 @@
 #pragma once
 // The first audio stream of a file, decoded through FFmpeg. Shared by everything that reads
 // outside audio: the import converter and the library export. Only a regular file is opened (a
-// FIFO with an audio name would block).
+// FIFO with an audio name would block). A WAV or AIFF file, told by its first bytes, is opened
+// with its demuxer named rather than probed for.
 #include <cstdint>
 #include <filesystem>
 #include <functional>

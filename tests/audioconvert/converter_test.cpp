@@ -203,3 +203,129 @@ TEST(AudioConverter, CodesAndShortNames)
 }
 
 }
+
+namespace {
+
+void put32(std::string& s, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        s += char((v >> (8 * i)) & 0xFF);
+}
+void put16(std::string& s, uint16_t v)
+{
+    s += char(v & 0xFF);
+    s += char(v >> 8);
+}
+
+// A WAV file written by hand: an odd-sized chunk before "fmt ", the data, and a LIST after it.
+// `declaredData` may claim more bytes than follow (a file cut short).
+std::string handWav(int channels, int bits, uint32_t rate, const std::string& samples, uint32_t declaredData)
+{
+    std::string body = "WAVE";
+    body += "junk";
+    put32(body, 3);
+    body += std::string("abc") + '\0';
+    body += "fmt ";
+    put32(body, 16);
+    put16(body, 1);
+    put16(body, uint16_t(channels));
+    put32(body, rate);
+    put32(body, rate * uint32_t(channels * bits / 8));
+    put16(body, uint16_t(channels * bits / 8));
+    put16(body, uint16_t(bits));
+    body += "data";
+    put32(body, declaredData);
+    body += samples;
+    if (declaredData == samples.size()) {
+        if (samples.size() % 2)
+            body += '\0';
+        body += "LIST";
+        put32(body, 8);
+        body += "INFOtail";
+    }
+    std::string file = "RIFF";
+    put32(file, uint32_t(body.size()));
+    return file + body;
+}
+
+std::string dataOf(const fs::path& wav)
+{
+    std::ifstream in(wav, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Our writer puts "fmt " then "data" right after the 12-byte header.
+    return bytes.size() < 44 ? std::string() : bytes.substr(44);
+}
+
+}
+
+TEST(AudioConverter, LibraryFormatSourcesAreCopiedFrameForFrame)
+{
+    TempDir dir;
+    std::string samples;
+    for (int i = 0; i < 1001; ++i)
+        put16(samples, uint16_t(i * 37 - 9000));
+    struct Case {
+        const char* name;
+        int channels, bits;
+        uint32_t rate;
+        std::string data;
+        uint32_t declared;
+        std::string expected; // the library file's sample bytes, when they are the source's
+    } cases[] = {
+        {"exact", 1, 16, 44100, samples, uint32_t(samples.size()), samples},
+        // Cut short inside its last frame: the whole frames there are.
+        {"cut", 1, 16, 44100, samples.substr(0, 1501), 4000, samples.substr(0, 1500)},
+        // Not the library's format: decoded and converted, so the bytes differ.
+        {"stereo", 2, 16, 44100, samples.substr(0, 2000), 2000, {}},
+        {"22k", 1, 16, 22050, samples, uint32_t(samples.size()), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path source = dir / (std::string(c.name) + ".wav");
+        {
+            std::ofstream(source, std::ios::binary) << handWav(c.channels, c.bits, c.rate, c.data, c.declared);
+        }
+        auto movie = AudioMovie::open(source);
+        ASSERT_TRUE(movie);
+        EXPECT_EQ(movie->channels(), c.channels);
+        EXPECT_EQ(movie->sampleRate(), c.rate);
+        const fs::path target = dir / (std::string(c.name) + "-out.wav");
+        ASSERT_EQ(Converter().VNConvertMovieToFile(*movie, target), Converter::kConverted);
+        const ProbedAudio probed = probeAudio(target);
+        EXPECT_EQ(probed.codec, "pcm_s16le");
+        EXPECT_EQ(probed.channels, 1);
+        EXPECT_EQ(probed.rate, 44100);
+        if (!c.expected.empty()) {
+            EXPECT_EQ(dataOf(target), c.expected);
+            EXPECT_EQ(probed.frames, int64_t(c.expected.size() / 2));
+        } else {
+            EXPECT_NE(dataOf(target), c.data);
+        }
+        EXPECT_EQ(platform::ResourceStore::finderInfo(target).creator, "vUdi");
+    }
+    // A copied source with no frames is refused like a decoded one.
+    std::ofstream(dir / "empty.wav", std::ios::binary) << handWav(1, 16, 44100, {}, 0);
+    auto empty = AudioMovie::open(dir / "empty.wav");
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(Converter().VNConvertMovieToFile(*empty, dir / "empty-out.wav"), Converter::kSourceEmpty);
+    EXPECT_FALSE(fs::exists(dir / "empty-out.wav"));
+}
+
+TEST(AudioConverter, AProgressSinkHearsTheFractionInsteadOfTheSheet)
+{
+    TempDir dir;
+    makeToneWav(dir / "tone.wav", 1.0, 48000, 440);
+    auto movie = AudioMovie::open(dir / "tone.wav");
+    ASSERT_TRUE(movie);
+    auto sheet = std::make_shared<RecordingSheet>();
+    CallbackModule::setProgressSheet(sheet);
+    std::vector<double> heard;
+    Converter converter;
+    converter.setProgressSink([&](double done) { heard.push_back(done); });
+    ASSERT_EQ(converter.VNConvertMovieToFile(*movie, dir / "out.wav"), Converter::kConverted);
+    CallbackModule::setProgressSheet(nullptr);
+    EXPECT_TRUE(sheet->values.empty());
+    ASSERT_GE(heard.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(heard.begin(), heard.end()));
+    EXPECT_EQ(heard.back(), 1.0);
+}

@@ -52,6 +52,7 @@ TEST_F(Drops, DroppedFilesTakeTheFileRoadEvenWithText)
         recorded = {};
         const auto drop = filesDrop(files, withText);
         w->handlers.import->SamplesLBox_DropObject(drop.get(), Qt::CopyAction);
+        settle();
         // Each file imported and added in the drop's order, each under a sheet of its own.
         ASSERT_EQ(recorded.added.size(), 2u);
         EXPECT_EQ(recorded.added[0].name, "Kick.wav");

@@ -17,6 +17,8 @@
 #include "support/externaltool.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPointer>
 
 #include <stdexcept>
 
@@ -80,7 +82,12 @@ public:
     {
         r.automationSheets.push_back(dragDropFromLibrary);
     }
-    void ImportCDFile(const fs::path& file) override { r.cdTracks.push_back(file); }
+    void ImportCDFile(const fs::path& file, const std::function<void()>& finished) override
+    {
+        r.cdTracks.push_back(file);
+        if (finished)
+            finished();
+    }
     // Stands in for a track of a mounted audio CD: plain WAV data under a track's name.
     bool isCDTrack(const fs::path& file) const override { return file.filename() == "Track 1.wav"; }
 
@@ -100,7 +107,15 @@ protected:
                 duringDialog();
             return chosen;
         };
+        env.threads = 2;
+        env.perform = [this](const SingleFileImport::Plan& plan, const std::function<void(double)>& progress,
+                             platform::DurableBatch* batch) {
+            if (beforePerform)
+                beforePerform(plan);
+            return SingleFileImport::perform(plan, progress, batch);
+        };
         AudioImportController::install(env);
+        importEnvironment = env;
         LibraryController::Environment libraryEnv;
         libraryEnv.audit = &audit;
         libraryEnv.modifiers = [this] { return modifiers; };
@@ -131,11 +146,28 @@ protected:
         auto w = std::make_unique<SFDocWindow>(document ? std::move(document) : std::make_unique<Document>(),
                                                std::move(env));
         w->open();
+        windows.emplace_back(w.get());
         settle();
         return w;
     }
+    static bool importing(SFDocWindow& w)
+    {
+        const auto* controller = dynamic_cast<const AudioImportController*>(w.handlers.import.get());
+        return controller && controller->importing();
+    }
+    // Lets every import of the fixture's windows run to its end, then the library audit.
     void settle()
     {
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            bool running = false;
+            for (const QPointer<SFDocWindow>& w : windows)
+                running = running || (w && importing(*w));
+            if (!running || waited.elapsed() > 30000)
+                break;
+        }
         audit.auditor().wait();
         QCoreApplication::processEvents();
     }
@@ -185,6 +217,11 @@ protected:
     std::vector<fs::path> chosen;
     std::function<void()> duringDialog;
     std::vector<std::string> offeredFilters;
+    // The import's environment as installed (2 files at once), and what runs on the worker before
+    // each source's files are written.
+    AudioImportController::Environment importEnvironment;
+    std::function<void(const SingleFileImport::Plan&)> beforePerform;
+    std::vector<QPointer<SFDocWindow>> windows;
 };
 
 }

@@ -138,6 +138,7 @@ TEST_F(SingleSample, ATakenNameIsAskedAboutAndNeverReplaced)
     names->answers = {std::string("Piano 2"), std::nullopt};
     w->handlers.import->ImportSingleSample(source("Piano.wav", 0.1, 44100, 440), true, true, nullptr, false);
     w->handlers.import->ImportSingleSample(source("Piano.aif", 0.1, 44100, 440), true, true, nullptr, false);
+    settle();
     // A stereo source whose left name is taken: renamed, the right half keeps its own name.
     names->answers = {std::string("Choir Left")};
     w->handlers.import->ImportSingleSample(source("Choir.wav", 0.1, 44100, 440, 880), true, true, nullptr, false);
@@ -205,9 +206,10 @@ TEST_F(SingleSample, TheProgressSheetClosesWhenAFailureEndsTheImport)
     chosen = {source("A.wav", 0.1, 44100, 440)};
     auto w = openWindow();
     recorded.throwOnAdd = true;
-    EXPECT_THROW(w->handlers.import->ImportSample(true, false), std::runtime_error);
-    ASSERT_TRUE(w->myImportProgressWindow);
-    EXPECT_FALSE(w->myImportProgressWindow->isVisible());
+    w->handlers.import->ImportSample(true, false);
+    settle();
+    EXPECT_TRUE(sheetGone(*w));
+    EXPECT_FALSE(importing(*w));
 }
 
 }

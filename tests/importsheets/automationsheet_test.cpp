@@ -122,6 +122,10 @@ TEST_F(AutomationSheetTest, DiskRouteImportsInPathOrderAndTheInstrumentGetsExact
     sheet.CheckBox1->setChecked(true);
     sheet.PopupMenu4->setCurrentIndex(1);
     sheet.PushButton1_Action();
+    // The files are imported after OK returns; the sheet goes on from the import's end.
+    EXPECT_EQ(SampleAutomationSheet::openSheet(), &sheet);
+    EXPECT_FALSE(sheet.PushButton1->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([] { return SampleAutomationSheet::openSheet() == nullptr; }));
 
     ASSERT_EQ(calls.size(), 3u);
     const char* order[] = {"a.aif", "b.aif", "c.aif"};
@@ -162,6 +166,7 @@ TEST_F(AutomationSheetTest, AVanishedFileTakesNoKeyRange)
     SampleAutomationSheet& sheet = show(false);
     choose(sheet.PopupMenu2, 11);
     sheet.PushButton1_Action();
+    ASSERT_TRUE(QTest::qWaitFor([] { return SampleAutomationSheet::openSheet() == nullptr; }));
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[1].file.filename(), "c.wav");
     EXPECT_EQ(calls[1].bundle->keyLow, 72);

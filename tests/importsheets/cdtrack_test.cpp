@@ -1,11 +1,14 @@
 // Audio CD tracks into the library: the track and file names, the whole road with a track of
 // our own (a stereo sine) checked with ffprobe and sox, its failures, and the window's command.
 #include "audioconvert/varnholtaudioconverter.h"
+#include "controls/importprogresswindow.h"
 #include "docwindow/librarylistmodel.h"
 #include "importsheets/cdtrack.h"
 #include "importsheets/cdtrackimport.h"
 #include "sheetsfixture.h"
 #include "support/externaltool.h"
+
+#include <QTest>
 
 #include <cmath>
 #include <fstream>
@@ -254,6 +257,15 @@ protected:
         track = mount / "Track 5.wav";
         std::ofstream(track) << "";
     }
+    // Starts the window's import of the track and lets it run to its end.
+    void importTrack()
+    {
+        bool ended = false;
+        w().handlers.importSheets->ImportCDFile(track, [&ended] { ended = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&ended] { return ended; }, 20000));
+        // The track was read under the window's sheet, which is gone with the import.
+        EXPECT_TRUE(!w().myImportProgressWindow || !w().myImportProgressWindow->isVisible());
+    }
     bool libraryLists(const QString& name) const
     {
         for (int r = 0; r < window->libraryModel->rowCount(); ++r)
@@ -270,7 +282,7 @@ protected:
 TEST_F(CDCommandTest, ImportedTrackShowsInTheLibraryListOnly)
 {
     open(std::make_unique<Document>());
-    w().handlers.importSheets->ImportCDFile(track);
+    importTrack();
     EXPECT_TRUE(fs::exists(library / "Track 5.wav"));
     EXPECT_TRUE(fs::exists(saved.path() / "Track 5.mov"));
     EXPECT_TRUE(libraryLists("Track 5.wav"));
@@ -282,7 +294,7 @@ TEST_F(CDCommandTest, FailedTrackIsReportedToTheUser)
 {
     failAfter = 3;
     open(std::make_unique<Document>());
-    w().handlers.importSheets->ImportCDFile(track);
+    importTrack();
     ASSERT_EQ(alerts->alerts().size(), 1u);
     EXPECT_EQ(alerts->alerts()[0].message, "The audio CD track Track 5 could not be imported. " +
                                                CDTrackReader::statusText(CDTrackReader::kReadFailed));

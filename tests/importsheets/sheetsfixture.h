@@ -20,6 +20,7 @@
 
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,21 @@ public:
         if (bundle)
             w.handlers.library->ButtonAddSample(name, bundle->keyLow, bundle->keyBase, bundle->keyHigh, bundle->loopVal,
                                                 bundle->instrumentName);
+    }
+    // As the window's import does: returns at once, and each file's samples come later from the
+    // event loop, followed by the caller's continuation.
+    void ImportSamples(const std::vector<SampleImport>& files, const ImportContinuation& then) override
+    {
+        QTimer::singleShot(0, &w, [this, files, then] {
+            for (size_t k = 0; k < files.size(); ++k) {
+                const SampleImport& f = files[k];
+                ImportSingleSample(f.file, f.addToDocument, f.auditLibrary, f.bundle, f.quiet);
+                if (then.fileDone)
+                    then.fileDone(k);
+            }
+            if (then.finished)
+                then.finished();
+        });
     }
 
 private:
