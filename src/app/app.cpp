@@ -56,10 +56,8 @@ ScreenMetrics screenMetrics()
 
 std::optional<fs::path> chooseDocumentWithDialog()
 {
-    QStringList patterns;
-    for (const std::string& p : FileTypes::filterPatterns("Zelvarachord Document;Zelvarachord XML Document"))
-        patterns << QString::fromStdString(p);
-    const QString filter = QObject::tr("Zelvarachord Documents (%1)").arg(patterns.join(' '));
+    const QString filter = QString::fromStdString(
+        FileTypes::dialogFilter("Zelvarachord Documents", "Zelvarachord Document;Zelvarachord XML Document"));
     const QString file =
         QFileDialog::getOpenFileName(QApplication::activeWindow(), QObject::tr("Open"), QString(), filter);
     if (file.isEmpty())

@@ -63,8 +63,27 @@ void FileTypes::_Initialize()
         registry.registerKind(kind);
 }
 
+std::string FileTypes::dialogFilter(std::string_view label, std::string_view filter)
+{
+    std::string patterns;
+    for (const std::string& p : filterPatterns(filter))
+        patterns += (patterns.empty() ? "" : " ") + p;
+    return std::string(label) + " (" + patterns + ")";
+}
+
+std::string FileTypes::defaultSuffix(std::string_view kind)
+{
+    for (const platform::FileKind& k : table())
+        if (k.name == kind) {
+            const auto exts = splitSemicolons(k.extensions);
+            return exts.empty() ? std::string() : exts.front().substr(exts.front().starts_with('.') ? 1 : 0);
+        }
+    return {};
+}
+
 std::vector<std::string> FileTypes::filterPatterns(std::string_view filter)
 {
+    _Initialize();
     std::vector<std::string> patterns;
     auto add = [&](std::string p) {
         if (std::find(patterns.begin(), patterns.end(), p) == patterns.end())

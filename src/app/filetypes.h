@@ -21,4 +21,8 @@ public:
     // each named kind, "*" for a kind without extensions (documents are recognised by their
     // content, not their name). Names nobody registered add nothing.
     static std::vector<std::string> filterPatterns(std::string_view filter);
+    // A dialog's name filter for the kinds of `filter`: "label (*.sf2 *.dls)".
+    static std::string dialogFilter(std::string_view label, std::string_view filter);
+    // The first extension of a kind, without its dot ("sf2"); empty for a kind without one.
+    static std::string defaultSuffix(std::string_view kind);
 };

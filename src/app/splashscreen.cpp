@@ -119,8 +119,8 @@ void SplashScreen::mousePressEvent(QMouseEvent*)
 
 void SplashScreen::keyPressEvent(QKeyEvent* event)
 {
-    // A modifier pressed on its own is no key press of the box (the original platform sends
-    // none for it): holding Shift or Alt on the way to a key must not close it.
+    // A modifier pressed on its own is no key press of the box: holding Shift or Alt on the
+    // way to a key must not close it.
     switch (event->key()) {
     case Qt::Key_Shift:
     case Qt::Key_Control:

@@ -31,8 +31,22 @@ bool isWindowItem(const QAction* a)
 
 QString titleOf(const QWidget* w)
 {
-    QString t = w->windowTitle();
-    t.remove(QStringLiteral("[*]"));
+    // The title without its modified mark: in each run of "[*]" an unpaired last one is the
+    // mark, and each pair before it stands for one "[*]" of the title itself.
+    static const QLatin1String mark("[*]");
+    const QString raw = w->windowTitle();
+    QString t;
+    for (qsizetype i = 0; i < raw.size();) {
+        qsizetype run = 0;
+        while (QStringView(raw).mid(i).startsWith(mark)) {
+            ++run;
+            i += mark.size();
+        }
+        for (qsizetype k = 0; k < run / 2; ++k)
+            t += mark;
+        if (run == 0)
+            t += raw[i++];
+    }
     return t.replace(QLatin1Char('&'), QLatin1String("&&")); // a title's "&" is no access key
 }
 

@@ -238,7 +238,7 @@ void SF2MassImportWindow::ImportPBtn_Action()
     const std::string name = SF2DocumentImport::documentName(theFile);
     if (m_targetIsNew) {
         target->document().setTitle(name);
-        target->setWindowTitle(QString::fromStdString("Document Editor : " + name) + QStringLiteral("[*]"));
+        target->setWindowTitle(SFDocWindow::titleWithModifiedMark("Document Editor : " + name));
     }
     if (nothing) {
         if (m_targetIsNew)

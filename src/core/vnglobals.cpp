@@ -183,7 +183,7 @@ std::string VNGlobals::dottedHex(std::uint64_t value)
 std::string VNGlobals::logFileName(std::string_view shortDate, std::string_view longTime)
 {
     std::string name = std::string(shortDate) + " " + std::string(longTime);
-    // ":" as the old platform did, plus "/" and every other character Linux refuses or that
+    // The time's ":" is replaced, as are "/" and every other character Linux refuses or that
     // would make an odd name; a name that still can't be used falls back to a plain one.
     name = LibraryFolder::safeFileName(name);
     if (!LibraryFolder::isSafeName(name))

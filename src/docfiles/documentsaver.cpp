@@ -1,6 +1,7 @@
 #include "docfiles/documentsaver.h"
 
 #include "app/app.h"
+#include "app/filetypes.h"
 #include "core/alerts.h"
 #include "core/vnglobals.h"
 #include "docfiles/deferringhost.h"
@@ -198,6 +199,9 @@ bool DocumentSaver::SaveSoundBankDocument(bool commitEdits)
     if (const std::filesystem::path& file = w.document().file(); !file.empty())
         request.initialFolder = file.parent_path();
     request.parent = platformqt::windowHandle(&w);
+    // Documents are written in the XML kind only; the suffix is the one that kind claims.
+    request.nameFilters = {FileTypes::dialogFilter("Zelvarachord Documents", "Zelvarachord XML Document")};
+    request.defaultSuffix = FileTypes::defaultSuffix("Zelvarachord XML Document");
     std::shared_ptr<platform::FileChooser> chooser = DocFilesEnvironment::current().saveChooser;
     if (!chooser)
         chooser = std::make_shared<platformqt::QtFileChooser>();

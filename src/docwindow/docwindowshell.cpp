@@ -476,8 +476,9 @@ bool DocWindowShell::runCommand(const std::string& item)
         } else if (item == "InstrumentRemoveSample") {
             h.instruments->_InstrumentRemoveSample_Action();
         } else if (item == "InstrumentMIDI") {
-            QPushButton* midi = w.instrumentEditorPage->InstMidiButton;
-            midi->setChecked(!midi->isChecked());
+            // A click, not a new value: the button's action is what switches MIDI input, and the
+            // button stays pressed exactly while it is on.
+            w.instrumentEditorPage->InstMidiButton->click();
             result = true;
         } else if (item == "SampleImportSamples") {
             const bool automated = shift();

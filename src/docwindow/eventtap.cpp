@@ -19,8 +19,8 @@ EventTap::EventTap(QWidget* control) : QObject(control)
 
 namespace {
 
-// Keys as the handlers know them: the typed character, or the control character the old
-// platform gave arrow and editing keys.
+// Keys as the handlers know them: the typed character, or a control character for the arrow
+// and editing keys (28 to 31 the arrows, 8 Backspace, 9 Tab, 13 Return, 27 Escape, 127 Delete).
 QString keyText(const QKeyEvent* e)
 {
     switch (e->key()) {

@@ -9,6 +9,12 @@
 
 namespace {
 
+// Every value of the list is a number the user may edit, so a zero shows as "0", not empty.
+std::string cellNumber(int32_t v)
+{
+    return Format(v, "#", ZeroText::Digit);
+}
+
 int32_t clampKey(int32_t v)
 {
     return std::clamp<int32_t>(v, 0, 127);
@@ -45,15 +51,15 @@ std::string InstrumentEditSession::cellText(int row, int column) const
     case Name:
         return r.name;
     case Low:
-        return Format(r.low, "#");
+        return cellNumber(r.low);
     case Base:
-        return Format(r.base, "#");
+        return cellNumber(r.base);
     case High:
-        return Format(r.high, "#");
+        return cellNumber(r.high);
     case VelLow:
-        return Format(r.velLow, "#");
+        return cellNumber(r.velLow);
     case VelHigh:
-        return Format(r.velHigh, "#");
+        return cellNumber(r.velHigh);
     case Guid:
         return r.guid;
     default:

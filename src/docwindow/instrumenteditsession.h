@@ -30,7 +30,7 @@ public:
     int instrument() const { return m_instrument; }
     const std::vector<Row>& rows() const { return m_rows; }
     int rowCount() const { return static_cast<int>(m_rows.size()); }
-    // A cell as the list shows it; the numbers in the list's format "#".
+    // A cell as the list shows it; the numbers as whole numbers, zero as "0".
     std::string cellText(int row, int column) const;
     static bool isEditable(int column) { return column >= Low && column <= VelHigh; }
 

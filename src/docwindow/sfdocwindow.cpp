@@ -730,9 +730,13 @@ void SFDocWindow::SetupTitleBar()
         title += " : Instrument Editor : " + state.currentInstrumentName;
         break;
     }
-    // "[*]" is where the modified mark shows.
-    setWindowTitle(QString::fromStdString(title).replace(QLatin1String("[*]"), QLatin1String("[**]")) +
-                   QStringLiteral("[*]"));
+    setWindowTitle(titleWithModifiedMark(title));
+}
+
+QString SFDocWindow::titleWithModifiedMark(const std::string& title)
+{
+    // Qt shows "[*][*]" as a literal "[*]"; the last, unpaired "[*]" is where the mark shows.
+    return QString::fromStdString(title).replace(QLatin1String("[*]"), QLatin1String("[*][*]")) + QStringLiteral("[*]");
 }
 
 void SFDocWindow::updateNewInstrumentItem()

@@ -186,6 +186,9 @@ public:
     // ---- methods the later subsystems share
     // Titles the window by the page shown.
     void SetupTitleBar();
+    // A window title for `title` with Qt's modified mark "[*]" after it; a "[*]" inside the
+    // title itself is escaped so that it shows as written.
+    static QString titleWithModifiedMark(const std::string& title);
     // "New" follows the number of instrument rows only: enabled up to 128.
     void updateNewInstrumentItem();
     // Appends an instrument row and selects it in the instrument list.

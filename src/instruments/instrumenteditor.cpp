@@ -126,6 +126,8 @@ void InstrumentsController::openEditorFor(int instrument, const QModelIndex&)
         p->PreviewSampleListbox->setItemDelegate(m_cellDelegate);
         p->PreviewSampleListbox->setSelectionMode(QAbstractItemView::SingleSelection);
         p->PreviewSampleListbox->setSelectionBehavior(QAbstractItemView::SelectRows);
+        // An edited key shows on the keyboard at once, not only when another row is chosen.
+        connect(p->samplesModel(), &QAbstractItemModel::dataChanged, this, [this] { showSelectedRowOnKeyboard(); });
         m_clockStart = QDateTime::currentMSecsSinceEpoch();
     }
     m_edited = instrument;
@@ -285,7 +287,10 @@ bool InstrumentsController::PreviewSampleListbox_CellClick(int row, int column, 
         now - w.state.LastClick < interval && w.state.LastClickCell == column && w.state.LastClickRow == row;
     if (doubleClick) {
         if (InstrumentEditSession::isEditable(column)) {
-            editCell(row, column);
+            // Opened once the gesture's events are through: the double-click event that follows
+            // this press moves the focus to the list, which would close an editor opened now.
+            QMetaObject::invokeMethod(
+                this, [this, row, column] { editCell(row, column); }, Qt::QueuedConnection);
             w.state.LastClickRow = -1;
         }
     } else {
@@ -309,6 +314,11 @@ void InstrumentsController::editCell(int row, int column)
 void InstrumentsController::PreviewSampleListbox_Change()
 {
     VNLogAction("SFDocWindow Control: PreviewSampleListbox: Change");
+    showSelectedRowOnKeyboard();
+}
+
+void InstrumentsController::showSelectedRowOnKeyboard()
+{
     InstrumentEditorPage* p = w.instrumentEditorPage;
     KeyboardCanvas* keyboard = p->TheInstKeyboard;
     const QModelIndexList rows = p->PreviewSampleListbox->selectionModel()

@@ -115,6 +115,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The instrument keyboard shows the keys of the list's selected row.
+    void showSelectedRowOnKeyboard();
     class CellDelegate;
 
     Document& doc() const;

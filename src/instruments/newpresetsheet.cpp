@@ -140,6 +140,8 @@ NewPresetSheet::NewPresetSheet(SFDocWindow& window, QWidget* parent) : QDialog(p
     connect(PrependInstNumCheckbox, &QCheckBox::clicked, this, [this] { PrependInstNumCheckbox_Action(); });
     connect(OKPBtn, &QPushButton::clicked, this, [this] { OKPBtn_Action(); });
     connect(CancelPBtn, &QPushButton::clicked, this, [this] { CancelPBtn_Action(); });
+    // Typing a title and Return at once makes the instrument.
+    ComboBox1->setFocus();
 }
 
 std::string NewPresetSheet::GetGMName(int n)

@@ -18,6 +18,10 @@ struct SaveFileRequest {
     // Where the dialog opens; empty leaves the choice to the platform.
     std::filesystem::path initialFolder;
     WindowHandle parent;
+    // The kinds offered, each "Label (*.ext …)", the first one chosen; none offers every file.
+    std::vector<std::string> nameFilters;
+    // Without its dot; added to a chosen name that has no extension. Empty adds nothing.
+    std::string defaultSuffix;
 };
 
 class FileChooser {

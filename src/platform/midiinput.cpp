@@ -136,42 +136,6 @@ struct AlsaMidiInput::Impl {
         }
     }
 
-    static void deliver(const snd_seq_event_t* ev)
-    {
-        MidiMailbox& box = midiMailbox();
-        const auto postNote = [&](unsigned status) {
-            box.post(status | (ev->data.note.channel & 0x0f), ev->data.note.note & 0x7f, ev->data.note.velocity & 0x7f);
-        };
-        switch (ev->type) {
-        case SND_SEQ_EVENT_NOTEON:
-            postNote(0x90);
-            break;
-        case SND_SEQ_EVENT_NOTEOFF:
-            postNote(0x80);
-            break;
-        case SND_SEQ_EVENT_KEYPRESS:
-            postNote(0xA0);
-            break;
-        case SND_SEQ_EVENT_CONTROLLER:
-            box.post(0xB0 | (ev->data.control.channel & 0x0f), ev->data.control.param & 0x7f,
-                     ev->data.control.value & 0x7f);
-            break;
-        case SND_SEQ_EVENT_PGMCHANGE:
-            box.post(0xC0 | (ev->data.control.channel & 0x0f), ev->data.control.value & 0x7f, 0);
-            break;
-        case SND_SEQ_EVENT_CHANPRESS:
-            box.post(0xD0 | (ev->data.control.channel & 0x0f), ev->data.control.value & 0x7f, 0);
-            break;
-        case SND_SEQ_EVENT_PITCHBEND: {
-            const int v = ev->data.control.value + 8192;
-            box.post(0xE0 | (ev->data.control.channel & 0x0f), v & 0x7f, (v >> 7) & 0x7f);
-            break;
-        }
-        default:
-            break;
-        }
-    }
-
     void readLoop()
     {
         const int count = snd_seq_poll_descriptors_count(seq, POLLIN);
@@ -185,10 +149,45 @@ struct AlsaMidiInput::Impl {
             std::lock_guard lock(mutex);
             snd_seq_event_t* ev = nullptr;
             while (!stop.load() && snd_seq_event_input(seq, &ev) >= 0 && ev)
-                deliver(ev);
+                AlsaMidiInput::deliver(ev, midiMailbox());
         }
     }
 };
+
+void AlsaMidiInput::deliver(const snd_seq_event* ev, MidiMailbox& box)
+{
+    const auto postNote = [&](unsigned status) {
+        box.post(status | (ev->data.note.channel & 0x0f), ev->data.note.note & 0x7f, ev->data.note.velocity & 0x7f);
+    };
+    switch (ev->type) {
+    case SND_SEQ_EVENT_NOTEON:
+        postNote(0x90);
+        break;
+    case SND_SEQ_EVENT_NOTEOFF:
+        postNote(0x80);
+        break;
+    case SND_SEQ_EVENT_KEYPRESS:
+        postNote(0xA0);
+        break;
+    case SND_SEQ_EVENT_CONTROLLER:
+        box.post(0xB0 | (ev->data.control.channel & 0x0f), ev->data.control.param & 0x7f,
+                 ev->data.control.value & 0x7f);
+        break;
+    case SND_SEQ_EVENT_PGMCHANGE:
+        box.post(0xC0 | (ev->data.control.channel & 0x0f), ev->data.control.value & 0x7f, 0);
+        break;
+    case SND_SEQ_EVENT_CHANPRESS:
+        box.post(0xD0 | (ev->data.control.channel & 0x0f), ev->data.control.value & 0x7f, 0);
+        break;
+    case SND_SEQ_EVENT_PITCHBEND: {
+        const int v = ev->data.control.value + 8192;
+        box.post(0xE0 | (ev->data.control.channel & 0x0f), v & 0x7f, (v >> 7) & 0x7f);
+        break;
+    }
+    default:
+        break;
+    }
+}
 
 AlsaMidiInput::AlsaMidiInput() : d(std::make_unique<Impl>()) {}
 

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+struct snd_seq_event;
+
 namespace platform {
 
 struct MidiMessage {
@@ -73,6 +75,10 @@ public:
     int32_t sourceCount() override;
     void getSource(int32_t index) override;
     int connectSource(int32_t index) override;
+
+    // Posts one sequencer event into `box` as the MIDI message it stands for (channel voice
+    // messages only; the rest leave the box as it is). The input thread's one way in.
+    static void deliver(const snd_seq_event* ev, MidiMailbox& box);
 
 private:
     struct Impl;

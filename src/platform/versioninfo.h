@@ -1,8 +1,8 @@
 #pragma once
 // Runtime versions written into the session log. The Qt runtime stands in for the system
-// version and FFmpeg (libavformat) for the movie toolkit's. Versions are packed the way the
-// old system answered version queries: every decimal digit of major, minor and patch becomes
-// one hexadecimal digit (Qt 6.4.2 -> 0x642), so the log's dotted form reads "6.4.2.".
+// version and FFmpeg (libavformat) for the movie toolkit's. Versions are packed one hexadecimal
+// digit per decimal digit of major, minor and patch (Qt 6.4.2 -> 0x642), so the log's dotted
+// form reads "6.4.2.".
 #include <cstdint>
 #include <optional>
 

@@ -197,9 +197,10 @@ TEST_F(WindowMenuTest, OrderTitlesMarksAndRemoval)
     c.setWindowTitle("C renamed");
     windows.refresh({&b, &a}, &b);
     EXPECT_EQ(texts().mid(5), QStringList({"B", "A"}));
-    a.setWindowTitle("A2");
+    // A title's own "[*]" (escaped as "[*][*]") stays; only the modified mark goes.
+    a.setWindowTitle("A[*][*]2[*]");
     windows.refresh({&b, &a}, &b);
-    EXPECT_EQ(texts().mid(5), QStringList({"B", "A2"}));
+    EXPECT_EQ(texts().mid(5), QStringList({"B", "A[*]2"}));
 
     // A dialog in front: no check mark; Minimize and Zoom follow the dialog.
     windows.refresh({&b, &a}, &dialog);

@@ -11,10 +11,14 @@
 #include "platform/resourcestore.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QXmlStreamReader>
+
+#include <map>
 
 #include <tuple>
 
@@ -382,6 +386,45 @@ TEST(FileTypeTable, TwentyThreeKindsInOrder)
     ASSERT_TRUE(platform::ResourceStore::setKind(dir / "x", "Zelvarachord XML Document"));
     EXPECT_EQ(platform::ResourceStore::finderInfo(dir / "x").type, "zLGd");
     EXPECT_EQ(platform::ResourceStore::finderInfo(dir / "x").creator, "vUdi");
+}
+
+TEST(FileTypeTable, DialogFiltersAndSuffixes)
+{
+    EXPECT_EQ(FileTypes::dialogFilter("Banks", "anySF2;anyDLS"), "Banks (*.sf2 *.dls)");
+    EXPECT_EQ(FileTypes::dialogFilter("Zelvarachord Documents", "Zelvarachord XML Document"),
+              "Zelvarachord Documents (*)");
+    const struct {
+        const char *kind, *suffix;
+    } cases[] = {{"SoundFont", "sf2"}, {"audio/aiff", "aiff"}, {"Zelvarachord XML Document", ""}, {"no such kind", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FileTypes::defaultSuffix(c.kind), c.suffix) << c.kind;
+}
+
+// Save As adds the suffix of the document kind; it must be the one the desktop's MIME
+// registration claims for documents (none: they are known by their content), or saved documents
+// would be named one way and recognised another.
+TEST(FileTypeTable, TheDocumentSuffixIsTheOneTheMimeRegistrationClaims)
+{
+    QFile file(QString::fromLocal8Bit(qgetenv("ZL_SOURCE_DIR")) + "/resources/zelvarachord-mime.xml");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    QXmlStreamReader xml(&file);
+    QString type;
+    std::map<QString, QStringList> globs;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("mime-type"))
+            type = xml.attributes().value("type").toString();
+        else if (xml.name() == QLatin1String("glob"))
+            globs[type] << xml.attributes().value("pattern").toString();
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    ASSERT_EQ(globs["audio/x-soundfont"], QStringList{"*.sf2"}) << "the registration was read";
+    const QStringList claimed = globs["application/x-zelvarachord-soundbank"];
+    ASSERT_LE(claimed.size(), 1);
+    EXPECT_EQ(claimed.isEmpty() ? std::string() : claimed.front().mid(2).toStdString(),
+              FileTypes::defaultSuffix("Zelvarachord XML Document"));
 }
 
 TEST(DocumentRecognition, ByTypeOrContent)

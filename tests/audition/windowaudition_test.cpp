@@ -13,12 +13,18 @@
 #include "docwindow/sfdocwindow.h"
 #include "platform/midiinput.h"
 
+#include <alsa/asoundlib.h>
+
 #include <QCheckBox>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QTest>
+
+#include <functional>
 
 // Waits for a condition while events run; a test fails when it does not come true in time.
 #define WAIT_TRUE(condition) ASSERT_TRUE(QTest::qWaitFor([&] { return bool(condition); }, 5000)) << #condition
@@ -98,6 +104,37 @@ protected:
     }
     // Key 60's white key lies 560..575 across a keyboard scrolled to its left end.
     static QPoint keyAt(int key, int y) { return {key / 12 * 112 + 8, y}; }
+
+    // Clicks the middle of segment `s` of a mode switch, as the mouse would.
+    static void clickSegment(SegmentedView& view, int s)
+    {
+        int first = -1, last = -1;
+        for (int x = 0; x < view.width(); ++x)
+            if (view.segmentAt(x) == s) {
+                first = first < 0 ? x : first;
+                last = x;
+            }
+        ASSERT_GE(first, 0) << "no segment " << s;
+        QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint((first + last) / 2, view.height() / 2));
+    }
+    // A note event as the sequencer hands it to the input thread, posted into the mailbox.
+    void sequencerNote(snd_seq_event_type_t type, int channel, int note, int velocity)
+    {
+        snd_seq_event_t ev{};
+        ev.type = type;
+        ev.data.note.channel = static_cast<unsigned char>(channel);
+        ev.data.note.note = static_cast<unsigned char>(note);
+        ev.data.note.velocity = static_cast<unsigned char>(velocity);
+        platform::AlsaMidiInput::deliver(&ev, box);
+    }
+    // The keys sounding on a player's channel.
+    std::vector<int> soundingKeys(const CANotePlayer* player)
+    {
+        std::vector<int> keys;
+        for (const auto& v : voices(player))
+            keys.push_back(v.key);
+        return keys;
+    }
 
     platform::MidiMailbox box;
     Qt::KeyboardModifiers held = Qt::NoModifier;
@@ -333,6 +370,156 @@ TEST_F(WindowAudition, TheWheelScrollsTheKeyboardWithinTheScrollBar)
     EXPECT_EQ(p.TheKeyboard->scrollPosition, 0);
     a.TheKeyboard_MouseWheel(0, 0, 100000, 0);
     EXPECT_EQ(p.TheKeyboard->scrollPosition, -p.KeyboardScroller->maximum());
+}
+
+// The sample editor's three keyboard modes, from the Sample menu and from the page's mode
+// switch, each way: the keyboard plays in Preview and MIDI and selects in Selection, and MIDI
+// input follows every switch.
+TEST_F(WindowAudition, SampleKeyboardModesFromTheMenuAndTheSwitch)
+{
+    addWav("sine.wav", 44100);
+    auto w = makeWindow({"sine.wav"});
+    previewFirstSample(*w);
+    w->TabPanel1->setCurrentIndex(1);
+    SampleEditorPage& p = *w->sampleEditorPage;
+    p.SegmentedView1->setVisible(true); // as opening the sample editor does
+    AuditionController& a = audition(*w);
+    const auto menu = [&w](const char* item) -> std::function<void()> {
+        return [&w, item] { EXPECT_TRUE(w->runMenuHandler(item)); };
+    };
+    const auto click = [&p](int s) -> std::function<void()> { return [&p, s] { clickSegment(*p.SegmentedView1, s); }; };
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        // The segment shown on; 0 where the menu's flip of "MIDI" and the relay part ways (the
+        // switch shows the last choice, the relay toggles on every MIDI command).
+        int segment;
+        bool previewMode, midi;
+    } steps[] = {
+        {"menu Selection", menu("SampleSelectionMode"), 2, false, false},
+        {"menu Preview", menu("SamplePreviewMode"), 1, true, false},
+        {"switch Select", click(2), 2, false, false},
+        {"switch Preview", click(1), 1, true, false},
+        {"switch Select again", click(2), 2, false, false},
+        {"menu MIDI from Selection", menu("SampleMIDI"), 3, true, true},
+        {"menu Selection with MIDI on", menu("SampleSelectionMode"), 2, false, true},
+        {"menu MIDI off", menu("SampleMIDI"), 0, true, false},
+        {"switch MIDI on", click(3), 3, true, true},
+        {"switch MIDI off", click(3), 0, true, false},
+        {"menu MIDI on", menu("SampleMIDI"), 0, true, true},
+        {"switch MIDI off after the menu", click(3), 0, true, false},
+    };
+    for (const auto& s : steps) {
+        s.act();
+        EXPECT_EQ(p.TheKeyboard->previewMode, s.previewMode) << s.step;
+        EXPECT_EQ(a.sampleRelayRunning(), s.midi) << s.step;
+        EXPECT_EQ(w->state.midiActive, s.midi) << s.step;
+        if (s.segment > 0)
+            for (int segment = 1; segment <= 3; ++segment)
+                EXPECT_EQ(p.SegmentedView1->Value(segment), segment == s.segment) << s.step << ", segment " << segment;
+    }
+    // What the modes mean at the keyboard: Preview plays a pressed key, Selection only selects.
+    menu("SamplePreviewMode")();
+    WAIT_TRUE(a.thePlayer() && a.thePlayer()->loaded());
+    menu("SampleSelectionMode")();
+    QTest::mousePress(p.TheKeyboard, Qt::LeftButton, {}, keyAt(60, 44));
+    EXPECT_TRUE(soundingKeys(a.thePlayer()).empty());
+    QTest::mouseRelease(p.TheKeyboard, Qt::LeftButton, {}, keyAt(60, 44));
+    menu("SamplePreviewMode")();
+    WAIT_TRUE(a.thePlayer() && a.thePlayer()->loaded());
+    QTest::mousePress(p.TheKeyboard, Qt::LeftButton, {}, keyAt(60, 44));
+    EXPECT_EQ(soundingKeys(a.thePlayer()), std::vector<int>{60});
+    QTest::mouseRelease(p.TheKeyboard, Qt::LeftButton, {}, keyAt(60, 44));
+}
+
+// Instrument > MIDI does what a click on the page's MIDI button does, and the button shows
+// pressed exactly while MIDI input plays the instrument.
+TEST_F(WindowAudition, InstrumentMidiFromTheMenuAndTheButton)
+{
+    auto w = makeWindow({});
+    QPushButton* button = w->instrumentEditorPage->InstMidiButton;
+    AuditionController& a = audition(*w);
+    const struct {
+        const char* step;
+        bool viaMenu, on;
+    } steps[] = {
+        {"menu on", true, true},       {"menu off", true, false},        {"button on", false, true},
+        {"button off", false, false},  {"button on, then", false, true}, {"menu off", true, false},
+        {"menu on, then", true, true}, {"button off", false, false},
+    };
+    for (const auto& s : steps) {
+        if (s.viaMenu)
+            EXPECT_TRUE(w->runMenuHandler("InstrumentMIDI")) << s.step;
+        else
+            button->click();
+        EXPECT_EQ(a.instrumentRelayRunning(), s.on) << s.step;
+        EXPECT_EQ(w->state.midiInstActive, s.on) << s.step;
+        EXPECT_EQ(button->isChecked(), s.on) << s.step;
+    }
+}
+
+// Sequencer events from the input thread's own entry to the sample player: channel 1 notes
+// play and stop (a note-on of velocity 0 stops too), notes of other channels wait unplayed.
+TEST_F(WindowAudition, SequencerNotesReachTheSamplePlayerThroughTheMailbox)
+{
+    addWav("sine.wav", 44100);
+    auto w = makeWindow({"sine.wav"});
+    previewFirstSample(*w);
+    AuditionController& a = audition(*w);
+    ASSERT_TRUE(w->runMenuHandler("SampleMIDI"));
+    WAIT_TRUE(a.thePlayer() && a.thePlayer()->loaded());
+    ASSERT_TRUE(a.sampleRelayRunning());
+    const CANotePlayer* player = a.thePlayer();
+
+    sequencerNote(SND_SEQ_EVENT_NOTEON, 0, 60, 100);
+    WAIT_TRUE(box.peek().status == -1);
+    EXPECT_EQ(w->state.noteVelocity[60], 100);
+    EXPECT_EQ(soundingKeys(player), std::vector<int>{60});
+    EXPECT_GT(render(synth, 0.1).level(), 0.01) << "the note is heard";
+
+    // Channel 2: left in the mailbox, nothing more sounds.
+    sequencerNote(SND_SEQ_EVENT_NOTEON, 1, 64, 100);
+    QTest::qWait(20);
+    EXPECT_EQ(box.peek().status, 0x91);
+    EXPECT_EQ(w->state.noteVelocity[64], 0);
+    EXPECT_EQ(soundingKeys(player), std::vector<int>{60});
+
+    // Velocity 0 ends the note, as a note-off does.
+    sequencerNote(SND_SEQ_EVENT_NOTEON, 0, 60, 0);
+    WAIT_TRUE(w->state.noteVelocity[60] == 0);
+    EXPECT_EQ(box.peek().status, -1);
+
+    sequencerNote(SND_SEQ_EVENT_NOTEON, 0, 67, 80);
+    WAIT_TRUE(w->state.noteVelocity[67] == 80);
+    sequencerNote(SND_SEQ_EVENT_NOTEOFF, 15, 67, 64);
+    QTest::qWait(20);
+    EXPECT_EQ(box.peek().status, 0x8F) << "a note-off of channel 16 stops nothing";
+    EXPECT_EQ(w->state.noteVelocity[67], 80);
+    sequencerNote(SND_SEQ_EVENT_NOTEOFF, 0, 67, 64);
+    WAIT_TRUE(w->state.noteVelocity[67] == 0);
+    render(synth, 1.0);
+    EXPECT_LT(render(synth, 0.1).level(), 0.001) << "every note has ended";
+}
+
+// The same road to the instrument player once Instrument > MIDI is on.
+TEST_F(WindowAudition, SequencerNotesReachTheInstrumentPlayerOnceItsMidiIsOn)
+{
+    addWav("sine.wav", 44100);
+    auto w = makeWindow({"sine.wav"});
+    selectRow(w->InstrumentsLBox, 0);
+    w->instrumentEditorPage->TheInstKeyboard->previewMode = true;
+    AuditionController& a = audition(*w);
+    a.DoInstPreview();
+    WAIT_TRUE(a.theInstPlayer() && a.theInstPlayer()->loaded());
+
+    sequencerNote(SND_SEQ_EVENT_NOTEON, 0, 62, 90);
+    QTest::qWait(20);
+    EXPECT_EQ(box.peek().status, 0x90) << "no relay runs yet";
+    ASSERT_TRUE(w->runMenuHandler("InstrumentMIDI"));
+    WAIT_TRUE(box.peek().status == -1);
+    EXPECT_EQ(soundingKeys(a.theInstPlayer()), std::vector<int>{62});
+    sequencerNote(SND_SEQ_EVENT_NOTEOFF, 0, 62, 0);
+    WAIT_TRUE(w->state.noteVelocity[62] == 0);
 }
 
 }

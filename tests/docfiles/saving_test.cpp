@@ -83,6 +83,9 @@ TEST_F(Saving, NewDocumentSavedClosedAndReopenedKeepsItsRowsRecordsAndBytes)
     EXPECT_TRUE(w->handlers.saving->_FileSaveDocument_Action());
     ASSERT_EQ(chooser->requests.size(), 1u);
     EXPECT_EQ(chooser->requests[0].suggestedName, "untitled");
+    // The document kind is offered, as Open offers it; documents claim no extension of their own.
+    EXPECT_EQ(chooser->requests[0].nameFilters, std::vector<std::string>{"Zelvarachord Documents (*)"});
+    EXPECT_EQ(chooser->requests[0].defaultSuffix, "");
     Document& doc = w->document();
     EXPECT_FALSE(doc.dirty());
     EXPECT_FALSE(w->isWindowModified());

@@ -24,6 +24,7 @@
 
 #include <QTest>
 #include <QToolBar>
+#include <QWindow>
 #include <algorithm>
 #include <map>
 
@@ -96,6 +97,19 @@ TEST_F(DocWindow, BeforeOpeningItIsUntitledHiddenAndItsControlsHoldTheirDesignVa
     // The limits are the content's; the toolbar stands above it.
     EXPECT_EQ(w->centralWidget()->minimumSize(), QSize(800, 600));
     EXPECT_EQ(w->centralWidget()->maximumSize(), QSize(1200, 1620));
+}
+
+TEST_F(DocWindow, ATitleHoldingTheModifiedMarksTextShowsAsWritten)
+{
+    auto w = makeWindow();
+    w->open();
+    w->document().setTitle("Mix[*]");
+    w->SetupTitleBar();
+    w->winId();
+    ASSERT_NE(w->windowHandle(), nullptr);
+    EXPECT_EQ(w->windowHandle()->title().toStdString(), "Mix[*] : Document Editor");
+    w->setWindowModified(true);
+    EXPECT_EQ(w->windowHandle()->title().toStdString(), "Mix[*] : Document Editor*");
 }
 
 TEST_F(DocWindow, OpeningGivesTheControlsTheirOpeningValues)

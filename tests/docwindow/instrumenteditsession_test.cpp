@@ -36,7 +36,7 @@ TEST(InstrumentEditSession, LoadsTheInstrumentsSamplesInItsOrder)
     InstrumentEditSession s(doc, 0);
     ASSERT_EQ(s.rowCount(), 2); // the guid without a sample row is left out
     const std::vector<std::vector<std::string>> cells = {
-        {"c.wav", "", "64", "127", "1", "90", "C"},
+        {"c.wav", "0", "64", "127", "1", "90", "C"},
         {"a.wav", "10", "20", "30", "5", "100", "A"},
     };
     for (int r = 0; r < 2; ++r)
@@ -56,7 +56,7 @@ TEST(InstrumentEditSession, CellRules)
         const char* shown;
     } cases[] = {
         {InstrumentEditSession::Low, "12", "12"},
-        {InstrumentEditSession::Low, "-5", ""},   // brought to 0, which the list shows empty
+        {InstrumentEditSession::Low, "-5", "0"},  // brought to 0, which the list shows as a number
         {InstrumentEditSession::Low, "50", "30"}, // no higher than High
         {InstrumentEditSession::High, "200", "127"},
         {InstrumentEditSession::High, "3", "10"}, // no lower than Low
@@ -66,7 +66,8 @@ TEST(InstrumentEditSession, CellRules)
         {InstrumentEditSession::Base, "72", "72"},
         {InstrumentEditSession::Base, "128", "20"}, // out of range: the stored base stays
         {InstrumentEditSession::Base, "-1", "20"},
-        {InstrumentEditSession::Base, "abc", ""}, // no number reads as 0, which is in range
+        {InstrumentEditSession::Base, "abc", "0"}, // no number reads as 0, which is in range
+        {InstrumentEditSession::VelLow, "0", "0"},
         {InstrumentEditSession::Name, "x.wav", "a.wav"},
     };
     for (const Case& c : cases) {

@@ -7,6 +7,7 @@
 #include "docwindow/toolbaritems.h"
 #include "windowfixture.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -166,15 +167,47 @@ TEST_F(EditorTest, TabMovesTheEditingAlongTheRows)
     }
 }
 
+// The road a person takes: a double-click on the Base cell (the events a real one makes), the
+// new key typed over the old one, Return, then OK. A base equal to the sample's High key is a
+// base like any other, and the keyboard shows it at once.
+TEST_F(EditorTest, ABaseKeyTypedIntoItsCellReachesTheKeyboardAndTheDocument)
+{
+    openPiano();
+    w().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w()));
+    ASSERT_EQ(cell(0, InstrumentEditSession::High), "72");
+    const QPoint base = list().visualRect(list().model()->index(0, InstrumentEditSession::Base)).center();
+    QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, base);
+    QTest::mousePress(list().viewport(), Qt::LeftButton, {}, base);
+    QTest::mouseDClick(list().viewport(), Qt::LeftButton, {}, base);
+    QTest::mouseRelease(list().viewport(), Qt::LeftButton, {}, base);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(editing());
+    QWidget* editor = list().indexWidget(list().currentIndex());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "72");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(editing());
+    EXPECT_EQ(cell(0, InstrumentEditSession::Base), "72");
+    EXPECT_EQ(page().TheInstKeyboard->theBaseKey, 72);
+    EXPECT_EQ(cell(0, InstrumentEditSession::VelLow), "0") << "a velocity of 0 shows as a number";
+    page().InstDonePBtn->click();
+    EXPECT_EQ(doc().sampleRow(0).cell(SampleRow::Base), "72");
+    EXPECT_EQ(doc().recordForGuid("g0")->keyboardBase, 72);
+}
+
 TEST_F(EditorTest, ADoubleClickOpensAnEditableCellOnly)
 {
     openPiano();
     controller().PreviewSampleListbox_CellClick(1, 0, 0, 0);
     controller().PreviewSampleListbox_CellClick(1, 0, 0, 0);
+    QCoreApplication::processEvents();
     EXPECT_FALSE(editing()) << "names are not edited";
     controller().PreviewSampleListbox_CellClick(1, 2, 0, 0);
     EXPECT_FALSE(editing()) << "a single click opens nothing";
     controller().PreviewSampleListbox_CellClick(1, 2, 0, 0);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(editing());
     EXPECT_EQ(list().currentIndex().column(), 2);
 }

@@ -8,9 +8,11 @@
 #include "controls/superslider.h"
 #include "docwindow/toolbaritems.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -120,6 +122,21 @@ TEST_F(SheetTest, OneInstrumentRefusalsKeepTheSheetOpen)
     EXPECT_EQ(doc().instrument(3).name(), "Caf? Organ");
     EXPECT_EQ(doc().cell(3, InstrumentRow::Preset), "9");
     EXPECT_EQ(w().InstrumentsLBox->selectionModel()->selectedRows().value(0).row(), 3) << "the new row is selected";
+}
+
+TEST_F(SheetTest, ATitleTypedAtOnceAndReturnMakeTheInstrument)
+{
+    open(documentWith(0, {{"A", 0, 0}}));
+    NewPresetSheet& sheet = openSheet();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    QWidget* typing = QApplication::focusWidget();
+    ASSERT_NE(typing, nullptr);
+    EXPECT_TRUE(typing == sheet.ComboBox1 || typing == sheet.ComboBox1->lineEdit())
+        << typing->metaObject()->className();
+    QTest::keyClicks(typing, "Strings");
+    QTest::keyClick(typing, Qt::Key_Return);
+    ASSERT_EQ(doc().instrumentCount(), 2) << sheet.StaticText2->text().toStdString();
+    EXPECT_EQ(doc().instrument(1).name(), "Strings");
 }
 
 TEST_F(SheetTest, AutomaticPresetIsTheFirstFreeOneAndCancelChangesNothing)

@@ -53,4 +53,32 @@ TEST(QtFileChooser, ShowsTitleFolderAndNameAndAnswersTheChoice)
     EXPECT_EQ(chosen->filename(), "Chosen.sf2");
 }
 
+TEST(QtFileChooser, OffersTheKindsAndAddsTheSuffixToANameWithoutOne)
+{
+    testsupport::TempDir dir;
+    platform::SaveFileRequest request;
+    request.title = "Build SoundFont";
+    request.suggestedName = "My Bank";
+    request.initialFolder = dir.path();
+    request.nameFilters = {"SoundFont (*.sf2)", "All Files (*)"};
+    request.defaultSuffix = "sf2";
+    platformqt::QtFileChooser chooser;
+    const struct {
+        const char* typed;
+        const char* written;
+    } cases[] = {{"Chosen", "Chosen.sf2"}, {"Chosen.SF2", "Chosen.SF2"}, {"Other.dls", "Other.dls"}};
+    for (const auto& c : cases) {
+        QStringList filters;
+        whenShown([&](QFileDialog* d) {
+            filters = d->nameFilters();
+            d->selectFile(QString::fromStdString((dir / c.typed).string()));
+            QMetaObject::invokeMethod(d, "accept");
+        });
+        const auto chosen = chooser.chooseSaveFile(request);
+        EXPECT_EQ(filters, QStringList({"SoundFont (*.sf2)", "All Files (*)"}));
+        ASSERT_TRUE(chosen.has_value()) << c.typed;
+        EXPECT_EQ(chosen->filename(), c.written);
+    }
+}
+
 }

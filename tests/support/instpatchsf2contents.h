@@ -40,8 +40,9 @@ struct InstpatchSf2Contents {
 
 InstpatchSf2Contents readSf2WithInstpatch(const std::filesystem::path& bank);
 
-// Loads a bank into libinstpatch and has its writer save it as `to`: a bank laid out by another
-// program than ours and than the original's. False, with the reason in `message`, on failure.
+// Loads a bank into libinstpatch and has its writer save it as `to`: a bank laid out by a program
+// other than ours and other than the one that wrote `from`. False, with the reason in `message`,
+// on failure.
 bool rewriteSf2WithInstpatch(const std::filesystem::path& from, const std::filesystem::path& to, std::string& message);
 
 }
