@@ -19,6 +19,7 @@ extern "C" {
 // clang-format off
 // libavformat
 ZL_FORWARD(libavformat, unsigned, avformat_version, (), ())
+ZL_FORWARD(libavformat, const AVInputFormat*, av_find_input_format, (const char* short_name), (short_name))
 ZL_FORWARD(libavformat, int, avformat_open_input, (AVFormatContext** ps, const char* url, const AVInputFormat* fmt, AVDictionary** options), (ps, url, fmt, options))
 ZL_FORWARD(libavformat, int, avformat_find_stream_info, (AVFormatContext* ic, AVDictionary** options), (ic, options))
 ZL_FORWARD(libavformat, void, avformat_close_input, (AVFormatContext** s), (s))
