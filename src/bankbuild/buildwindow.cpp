@@ -20,6 +20,7 @@
 #include "app/menu.h"
 #include "bankbuild/asciitext.h"
 #include "bankbuild/bankbuildrelay.h"
+#include "bankbuild/dialogbuildfrontend.h"
 #include "bankbuild/dls1progressbaradapter.h"
 #include "bankbuild/dls1verificationwindow.h"
 #include "banktransfer/destinationchoice.h"
@@ -504,9 +505,9 @@ void BuildWindow::CreateSoundFontForBuild()
     SF2Creator::BuildRequest request;
     request.destinationIndex = destinationIndex();
     request.appendFileExtension = fileextensioncheckbox->isChecked();
-    request.fileChooser = m_chooser;
+    DialogBuildFrontEnd frontEnd(m_chooser, platformqt::windowHandle(this));
+    request.frontEnd = &frontEnd;
     request.observer = m_relay->observer(workerProgressTap);
-    request.parent = platformqt::windowHandle(this);
     SF2Creator::BuildStart start;
     try {
         start = creator->CreateASoundFont2FileWithThread(request);
@@ -539,10 +540,10 @@ void BuildWindow::CreateDLSThreaded(int32_t level)
         return;
     }
     DLSSaveRequest request;
-    request.chooser = m_chooser;
+    DialogBuildFrontEnd frontEnd(m_chooser, platformqt::windowHandle(this));
+    request.frontEnd = &frontEnd;
     request.destinationIndex = destinationIndex();
     request.appendFileExtension = fileextensioncheckbox->isChecked();
-    request.parentWindow = platformqt::windowHandle(this);
     DLSCreator::BuildStart start;
     try {
         start = creator->CreateADLSFileWithThread(request, m_relay->observer(workerProgressTap));

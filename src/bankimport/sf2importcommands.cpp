@@ -1,9 +1,9 @@
 #include "bankimport/sf2importcommands.h"
 
 #include "app/app.h"
+#include "bankreaders/vnimportglobals.h"
 #include "core/alerts.h"
 #include "document/document.h"
-#include "document/vnimportglobals.h"
 #include "docwindow/sfdocwindow.h"
 
 #include <QApplication>

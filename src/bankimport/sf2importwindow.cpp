@@ -233,7 +233,8 @@ void SF2ImportWindow::ImportSF2File(const fs::path& file)
         sf2import->traceSink = [](std::string_view line) {
             qCDebug(sf2ImportTrace).noquote() << QString::fromUtf8(line.data(), qsizetype(line.size()));
         };
-    sf2import->ImportFile(file);
+    if (sf2import->ImportFile(file) == VNSF2ImportClass::Result::NotSoundFont)
+        WarningBox(VNSF2ImportClass::kInvalidMessage);
     if (!sf2import->skippedSamples.empty()) {
         VNLogNotice("SoundFont sample import: " + Str(sf2import->skippedSamples.size()) +
                     " sample headers of the bank were left out");

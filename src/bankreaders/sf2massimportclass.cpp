@@ -2,10 +2,10 @@
 #include "bankreaders/vnsf2importclass.h"
 
 #include "bankreaders/sf2bankrecords.h"
+#include "bankreaders/vnimportglobals.h"
 #include "core/latin1text.h"
 #include "core/riffreader.h"
 #include "core/vnglobals.h"
-#include "document/vnimportglobals.h"
 
 #include <algorithm>
 #include <array>

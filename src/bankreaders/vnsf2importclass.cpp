@@ -1,6 +1,5 @@
 #include "bankreaders/vnsf2importclass.h"
 
-#include "core/alerts.h"
 #include "core/latin1text.h"
 #include "core/numbertext.h"
 #include "core/riffreader.h"
@@ -162,7 +161,6 @@ VNSF2ImportClass::Result VNSF2ImportClass::ParseChunks()
     if (!bank.openFile(theFile) || !bank.readExact(0, header, sizeof header) ||
         !sameFourCC(std::string_view(reinterpret_cast<const char*>(header), 4), "RIFF") ||
         !sameFourCC(std::string_view(reinterpret_cast<const char*>(header + 8), 4), "sfbk")) {
-        WarningBox("Invalid SoundFont file");
         return Result::NotSoundFont;
     }
     trace("RIFF");

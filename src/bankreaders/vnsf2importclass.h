@@ -65,9 +65,10 @@ public:
     enum class Result {
         Read,         // the bank was walked (its rows may still be few or none)
         NoFile,       // an empty path
-        NotSoundFont, // the file can't be read or is no RIFF "sfbk" file ("Invalid SoundFont file"
-                      // was shown)
+        NotSoundFont, // the file can't be read or is no RIFF "sfbk" file: the caller warns
+                      // with kInvalidMessage
     };
+    static constexpr const char* kInvalidMessage = "Invalid SoundFont file";
 
     // The lowest and highest sample rate a row may have; others are left out.
     static constexpr uint32_t kMinSampleRate = 400;

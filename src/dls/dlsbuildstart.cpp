@@ -2,15 +2,12 @@
 // on the chosen file and the writer thread.
 #include "dls/dlscreator.h"
 
-#include "core/alerts.h"
 #include "core/bankbuildobserver.h"
+#include "core/bankbuildstart.h"
 #include "core/builddestination.h"
-#include "core/buildfailure.h"
-#include "core/exceptions.h"
 #include "core/vnglobals.h"
 #include "dls/dlssaverequest.h"
 #include "dls/dlsthreadmulti.h"
-#include "platform/filechooser.h"
 
 #include <cstdio>
 
@@ -18,56 +15,40 @@ DLSCreator::BuildStart DLSCreator::CreateADLSFileWithThread(const DLSSaveRequest
                                                             std::shared_ptr<BankBuildObserver> observer)
 {
     VNLogAction("DLSCreator Method: CreateADLSFileWithThread");
-    BuildStart start;
+    std::shared_ptr<DLSThreadMulti> thread;
+
+    BankBuildSteps steps;
     // Laid out first: a library file that is missing or not as expected refuses the bank before
     // anything is asked or created, and the writer thread then only writes.
-    try {
-        PlanBuild();
-    } catch (const BuildFailure& failure) {
-        start.outcome = BuildStart::Outcome::Refused;
-        start.message = std::string("The DLS file could not be created. ") + failure.what();
-        VNAlert("Stop", start.message, "", "", "OK", "", true, true, request.parentWindow);
-        return start;
-    }
-
-    platform::SaveFileRequest dialog;
-    dialog.title = "Build DLS";
-    dialog.suggestedName = wSoundFontBankName + (request.appendFileExtension ? ".dls" : "");
-    dialog.initialFolder = BuildDestination::folder(request.destinationIndex);
-    dialog.parent = request.parentWindow;
-    std::optional<std::filesystem::path> chosen;
-    if (request.chooser)
-        chosen = request.chooser->chooseSaveFile(dialog);
-    if (!chosen || chosen->empty()) {
-        start.outcome = BuildStart::Outcome::DialogCancelled;
-        return start;
-    }
-    start.file = *chosen;
-
-    // Claim the name without destroying what may stand there: a bank the user chose to replace
+    steps.plan = [this] { PlanBuild(); };
+    steps.refusalLead = "The DLS file could not be created. ";
+    steps.destination.title = "Build DLS";
+    steps.destination.suggestedName = wSoundFontBankName + (request.appendFileExtension ? ".dls" : "");
+    steps.destination.initialFolder = BuildDestination::folder(request.destinationIndex);
+    // Claims the name without destroying what may stand there: a bank the user chose to replace
     // stays intact until the new one is complete.
-    std::error_code ec;
-    createdTarget = !std::filesystem::exists(*chosen, ec);
-    std::FILE* claim = std::fopen(chosen->c_str(), "ab");
-    if (!claim) {
-        start.outcome = BuildStart::Outcome::FileInUse;
-        start.message = "Error: The file '" + chosen->filename().string() + "' appears to be in use.";
-        WarningBox(start.message, request.parentWindow);
-        return start;
-    }
-    std::fclose(claim);
-    sf2file = *chosen;
-
-    // The writer works on copies, so the document can change while the bank is written.
-    for (auto& record : currentSamplesSettings)
-        if (record)
-            record = std::make_shared<SampleSettings>(*record);
-
-    auto thread = std::make_shared<DLSThreadMulti>(shared_from_this(), std::move(observer));
-    thread->max = int32_t(blibFileArray.size()) - 1;
-    thread->Init(false);
-    thread->Run();
-    start.outcome = BuildStart::Outcome::Started;
+    steps.claim = [this](const std::filesystem::path& file) {
+        std::error_code ec;
+        createdTarget = !std::filesystem::exists(file, ec);
+        std::FILE* claim = std::fopen(file.c_str(), "ab");
+        if (!claim)
+            return false;
+        std::fclose(claim);
+        sf2file = file;
+        return true;
+    };
+    steps.run = [&] {
+        // The writer works on copies, so the document can change while the bank is written.
+        for (auto& record : currentSamplesSettings)
+            if (record)
+                record = std::make_shared<SampleSettings>(*record);
+        thread = std::make_shared<DLSThreadMulti>(shared_from_this(), std::move(observer));
+        thread->max = int32_t(blibFileArray.size()) - 1;
+        thread->Init(false);
+        thread->Run();
+    };
+    BuildStart start;
+    static_cast<BankBuildStart&>(start) = startBankBuild(steps, request.frontEnd);
     start.thread = thread;
     return start;
 }

@@ -1,8 +1,8 @@
 #include "docfiles/bankimportcommand.h"
 
+#include "bankreaders/vnimportglobals.h"
 #include "core/alerts.h"
 #include "docfiles/docfilesenvironment.h"
-#include "document/vnimportglobals.h"
 
 #include <QApplication>
 #include <QFileDialog>

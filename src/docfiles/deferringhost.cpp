@@ -41,7 +41,7 @@ void DeferringHost::keep(Call call)
     m_calls.push_back(std::move(call));
 }
 
-void DeferringHost::alert(AlertIcon icon, const std::string& message, bool beep)
+void DeferringHost::alert(platform::AlertIcon icon, const std::string& message, bool beep)
 {
     Call c;
     c.kind = Kind::Alert;

@@ -29,7 +29,7 @@ public:
     void progressSetValue(int value) override;
     void progressSetText(const std::string& text) override;
     void progressClose() override;
-    void alert(AlertIcon icon, const std::string& message, bool beep) override;
+    void alert(platform::AlertIcon icon, const std::string& message, bool beep) override;
     void addToRecentItemsMenu(const std::filesystem::path& file) override;
     void handleRecentMenuItems(const std::filesystem::path& file) override;
     void checkForExistingSampleFiles(Document& document) override;
@@ -47,7 +47,7 @@ private:
     enum class Kind { Alert, AddRecent, HandleRecent, CheckFiles, CheckUnused };
     struct Call {
         Kind kind = Kind::Alert;
-        AlertIcon icon = AlertIcon::Caution;
+        platform::AlertIcon icon = platform::AlertIcon::Caution;
         std::string message;
         bool beep = false;
         std::filesystem::path file;

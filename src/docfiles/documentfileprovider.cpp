@@ -39,7 +39,7 @@ DocumentWindow* DocumentFileProvider::openDocument(App& app, const std::filesyst
     if (outcome.kind != WorkerRunner::Outcome::Kind::Completed) {
         deferred.replayAlerts(shown);
         VNLogError("App.OpenSoundBankDocument", "Reading " + file.string() + " failed: " + outcome.message, false);
-        shown.alert(DocumentHost::AlertIcon::Stop,
+        shown.alert(platform::AlertIcon::Stop,
                     "The file \"" + file.filename().string() + "\" could not be opened. " + outcome.message, true);
         return nullptr;
     }

@@ -39,7 +39,7 @@ bool sameFolder(const std::filesystem::path& a, const std::filesystem::path& b)
 
 } // namespace
 
-void OpenedDocumentHost::alert(AlertIcon icon, const std::string& message, bool beep)
+void OpenedDocumentHost::alert(platform::AlertIcon icon, const std::string& message, bool beep)
 {
     w.alert(icon, message, beep);
 }

@@ -14,7 +14,7 @@ class OpenedDocumentHost : public DocumentHost {
 public:
     explicit OpenedDocumentHost(SFDocWindow& window) : w(window) {}
 
-    void alert(AlertIcon icon, const std::string& message, bool beep) override;
+    void alert(platform::AlertIcon icon, const std::string& message, bool beep) override;
     void addToRecentItemsMenu(const std::filesystem::path& file) override;
     void handleRecentMenuItems(const std::filesystem::path& file) override;
     void checkForExistingSampleFiles(Document& document) override;

@@ -38,9 +38,11 @@ void ProgressHost::progressClose()
     m_window = nullptr;
 }
 
-void ProgressHost::alert(AlertIcon icon, const std::string& message, bool beep)
+void ProgressHost::alert(platform::AlertIcon icon, const std::string& message, bool beep)
 {
-    const char* kind = icon == AlertIcon::Stop ? "Stop" : icon == AlertIcon::Note ? "Note" : "Caution";
+    const char* kind = icon == platform::AlertIcon::Stop   ? "Stop"
+                       : icon == platform::AlertIcon::Note ? "Note"
+                                                           : "Caution";
     QWidget* parent = m_parent && m_parent->isVisible() ? m_parent.data() : nullptr;
     VNAlert(kind, message, "", "", "OK", "", beep, false,
             parent ? platformqt::windowHandle(parent) : platform::WindowHandle());

@@ -20,7 +20,7 @@ public:
     void progressSetValue(int value) override;
     void progressSetText(const std::string& text) override;
     void progressClose() override;
-    void alert(AlertIcon icon, const std::string& message, bool beep) override;
+    void alert(platform::AlertIcon icon, const std::string& message, bool beep) override;
 
 private:
     QPointer<QWidget> m_parent;

@@ -350,7 +350,7 @@ DocumentRead ChunkedDocumentReader::read(const std::filesystem::path& file, Entr
     std::string bytes;
     read.result = readDocumentFile(file, bytes);
     if (!read.result) {
-        host.alert(DocumentHost::AlertIcon::Stop, "The file," + name + " could not be opened.", true);
+        host.alert(platform::AlertIcon::Stop, "The file," + name + " could not be opened.", true);
         return read;
     }
 
@@ -364,7 +364,7 @@ DocumentRead ChunkedDocumentReader::read(const std::filesystem::path& file, Entr
     }
     if (!r) {
         host.progressClose();
-        host.alert(DocumentHost::AlertIcon::Stop,
+        host.alert(platform::AlertIcon::Stop,
                    r.result.status == DocumentReadStatus::NotADocument
                        ? "The file," + name + " is not a valid Zelvarachord Sound bank document."
                        : std::string("This Zelvarachord document is corrupt and cannot be opened."),
@@ -380,13 +380,13 @@ DocumentRead ChunkedDocumentReader::read(const std::filesystem::path& file, Entr
 
     if (r.markerCount == 1 || r.markerCount == 2) {
         if (DocumentWriter::ReSaveSoundBankDocument(doc, host))
-            host.alert(DocumentHost::AlertIcon::Note,
+            host.alert(platform::AlertIcon::Note,
                        "Zelvarachord is now using a new file format and has updated your document.  "
                        "This new file format is backwards compatible, so you will continue to be "
                        "able to open it in older versions of Zelvarachord.",
                        false);
         else
-            host.alert(DocumentHost::AlertIcon::Caution,
+            host.alert(platform::AlertIcon::Caution,
                        "Zelvarachord is now using a new file format but failed to update your "
                        "document.  Please save your document As soon As possible to ensure the new "
                        "file format is utilized.  This new file format is backwards compatible, so "

@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/alertpresenter.h"
+
 class Document;
 
 class DocumentHost {
 public:
-    enum class AlertIcon { Stop, Note, Caution };
-
     virtual ~DocumentHost() = default;
 
     // The progress window of opening and saving.
@@ -21,7 +21,7 @@ public:
     virtual void progressClose() {}
 
     // A modal alert with one "OK" button.
-    virtual void alert(AlertIcon /*icon*/, const std::string& /*message*/, bool /*beep*/) {}
+    virtual void alert(platform::AlertIcon /*icon*/, const std::string& /*message*/, bool /*beep*/) {}
 
     // The writer's entry of a written file among the recent documents (once per document).
     virtual void addToRecentItemsMenu(const std::filesystem::path& /*file*/) {}

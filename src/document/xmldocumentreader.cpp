@@ -647,7 +647,7 @@ DocumentRead XmlDocumentReader::OpenSoundBankDocumentQVStyle(const std::filesyst
     DocumentRead read;
     read.result = readDocumentFile(file, text);
     if (!read.result) {
-        host.alert(DocumentHost::AlertIcon::Stop, "The file," + name + " could not be opened.", true);
+        host.alert(platform::AlertIcon::Stop, "The file," + name + " could not be opened.", true);
         return read;
     }
 
@@ -660,8 +660,8 @@ DocumentRead XmlDocumentReader::OpenSoundBankDocumentQVStyle(const std::filesyst
     }
     if (!read) {
         host.progressClose();
-        host.alert(DocumentHost::AlertIcon::Stop,
-                   "The file," + name + " is not a valid Zelvarachord Sound bank document.", true);
+        host.alert(platform::AlertIcon::Stop, "The file," + name + " is not a valid Zelvarachord Sound bank document.",
+                   true);
         return read;
     }
     Document& doc = *read.document;

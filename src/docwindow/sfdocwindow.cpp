@@ -814,9 +814,11 @@ void SFDocWindow::progressClose()
     m_progress = nullptr;
 }
 
-void SFDocWindow::alert(AlertIcon icon, const std::string& message, bool beep)
+void SFDocWindow::alert(platform::AlertIcon icon, const std::string& message, bool beep)
 {
-    const char* kind = icon == AlertIcon::Stop ? "Stop" : icon == AlertIcon::Note ? "Note" : "Caution";
+    const char* kind = icon == platform::AlertIcon::Stop   ? "Stop"
+                       : icon == platform::AlertIcon::Note ? "Note"
+                                                           : "Caution";
     VNAlert(kind, message, "", "", "OK", "", beep, false,
             isVisible() ? platformqt::windowHandle(this) : platform::WindowHandle());
 }

@@ -225,7 +225,7 @@ public:
     void progressSetValue(int value) override;
     void progressSetText(const std::string& text) override;
     void progressClose() override;
-    void alert(AlertIcon icon, const std::string& message, bool beep) override;
+    void alert(platform::AlertIcon icon, const std::string& message, bool beep) override;
     void addToRecentItemsMenu(const std::filesystem::path& file) override;
     void handleRecentMenuItems(const std::filesystem::path& file) override;
     void checkForExistingSampleFiles(Document& document) override;

@@ -3,13 +3,13 @@
 #include <system_error>
 
 #include "core/alerts.h"
+#include "core/bankbuildstart.h"
 #include "core/builddestination.h"
 #include "core/buildfailure.h"
 #include "core/exceptions.h"
 #include "core/folders.h"
 #include "core/libraryfolder.h"
 #include "core/vnglobals.h"
-#include "platform/filechooser.h"
 #include "platform/services.h"
 #include "soundfont/sf2bankplan.h"
 #include "soundfont/sf2bankwriter.h"
@@ -25,9 +25,9 @@ void log(std::string_view method)
     VNLogAction(std::string("SF2Creator Method: ") + std::string(method));
 }
 
-void showStop(const std::string& message, platform::WindowHandle parent = {})
+void showStop(const std::string& message)
 {
-    VNAlert("Stop", message, "", "", "OK", "", true, true, parent);
+    VNAlert("Stop", message, "", "", "OK", "", true, true);
 }
 
 }
@@ -144,46 +144,29 @@ void SF2Creator::writeBank(const SF2BankPlan& plan, SF2WriterEvents& events, con
 SF2Creator::BuildStart SF2Creator::CreateASoundFont2FileWithThread(const BuildRequest& request)
 {
     log("CreateASoundFont2FileWithThread");
-    BuildStart start;
     auto thread = std::make_shared<SoundFontThreadMulti>();
     thread->sf2 = shared_from_this();
     thread->max = ubound(blibFileArray);
     thread->PreviewInstOnly = false;
     thread->targetb = request.observer;
-    try {
-        thread->plan = thread->planBuild();
-    } catch (const BuildFailure& failure) {
-        start.outcome = BuildStart::Outcome::Refused;
-        start.message = failure.what();
-        showStop(start.message, request.parent);
-        return start;
-    }
 
-    platform::SaveFileRequest dialog;
-    dialog.title = "Build SoundFont";
-    dialog.suggestedName = wSoundFontBankName + (request.appendFileExtension ? ".sf2" : "");
-    dialog.initialFolder = BuildDestination::folder(request.destinationIndex);
-    dialog.parent = request.parent;
-    std::optional<fs::path> chosen;
-    if (request.fileChooser)
-        chosen = request.fileChooser->chooseSaveFile(dialog);
-    if (!chosen || chosen->empty()) {
-        start.outcome = BuildStart::Outcome::DialogCancelled;
-        return start;
-    }
-    sf2file = *chosen;
-    start.file = sf2file;
-    if (!beginBankFile(sf2file)) {
-        start.outcome = BuildStart::Outcome::FileInUse;
-        start.message = "Error: The file '" + sf2file.filename().string() + "' appears to be in use.";
-        WarningBox(start.message, request.parent);
-        return start;
-    }
-
-    thread->Init(false);
-    thread->Run();
-    start.outcome = BuildStart::Outcome::Started;
-    start.thread = thread;
+    BankBuildSteps steps;
+    steps.plan = [&] { thread->plan = thread->planBuild(); };
+    steps.destination.title = "Build SoundFont";
+    steps.destination.suggestedName = wSoundFontBankName + (request.appendFileExtension ? ".sf2" : "");
+    steps.destination.initialFolder = BuildDestination::folder(request.destinationIndex);
+    steps.claim = [&](const fs::path& file) {
+        sf2file = file;
+        return beginBankFile(file);
+    };
+    steps.run = [&] {
+        thread->Init(false);
+        thread->Run();
+    };
+    BuildStart start;
+    static_cast<BankBuildStart&>(start) = startBankBuild(steps, request.frontEnd);
+    if (start.outcome == BuildStart::Outcome::Started)
+        start.thread = thread;
     return start;
 }
 

@@ -22,9 +22,6 @@
 #include "core/samplesettings.h"
 #include "platform/windowhandle.h"
 
-namespace platform {
-class FileChooser;
-}
 class SF2BankPlan;
 class BankBuildObserver;
 class SF2WriterEvents;
@@ -35,11 +32,10 @@ class SF2Creator : public std::enable_shared_from_this<SF2Creator> {
 public:
     // What the Build window passes to CreateASoundFont2FileWithThread.
     struct BuildRequest {
-        int32_t destinationIndex = 0;     // the Build window's destination popup
-        bool appendFileExtension = false; // suggest "<bank name>.sf2" rather than the bare name
-        platform::FileChooser* fileChooser = nullptr;
+        int32_t destinationIndex = 0;          // the Build window's destination popup
+        bool appendFileExtension = false;      // suggest "<bank name>.sf2" rather than the bare name
+        BankBuildFrontEnd* frontEnd = nullptr; // the save dialog and the messages
         std::shared_ptr<BankBuildObserver> observer;
-        platform::WindowHandle parent; // the Build window, for the dialog and messages
     };
     // How the start went; when Started, `thread` runs and the observer hears how it ends.
     struct BuildStart : BankBuildStart {

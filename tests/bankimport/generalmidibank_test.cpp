@@ -10,6 +10,7 @@
 #include "platform/filechooser.h"
 #include "soundfont/sf2creator.h"
 #include "soundfont/soundfontthreadmulti.h"
+#include "support/chooserfrontend.h"
 #include "support/fluidoracle.h"
 #include "support/instpatchoracle.h"
 #include "support/instpatchsf2contents.h"
@@ -188,7 +189,8 @@ TEST_F(GeneralMidiBankTest, TheBankBuiltBackPlaysAtThePitchAndLevelOfTheOriginal
     chooser.answers.push_back(rebuilt);
     RecordingBuildObserver observer;
     SF2Creator::BuildRequest request;
-    request.fileChooser = &chooser;
+    testsupport::ChooserFrontEnd frontEnd(chooser);
+    request.frontEnd = &frontEnd;
     request.observer = std::shared_ptr<BankBuildObserver>(&observer, [](BankBuildObserver*) {});
     auto start = creator->CreateASoundFont2FileWithThread(request);
     ASSERT_TRUE(start.thread);

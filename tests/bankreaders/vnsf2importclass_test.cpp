@@ -218,7 +218,7 @@ TEST_F(SF2ReaderTest, NamesAreDecodedFromLatin1)
     EXPECT_EQ(reader.paramFontBankName, "B\xC3\xA4nk");
 }
 
-TEST_F(SF2ReaderTest, AFileOfAnotherKindIsRefusedWithAWarningAndFillsNothing)
+TEST_F(SF2ReaderTest, AFileOfAnotherKindIsRefusedAndFillsNothing)
 {
     Bank dls;
     dls.form = "DLS ";
@@ -230,10 +230,7 @@ TEST_F(SF2ReaderTest, AFileOfAnotherKindIsRefusedWithAWarningAndFillsNothing)
         EXPECT_FALSE(caller.sampleData);
         EXPECT_EQ(caller.bankFile, bankFile); // the window keeps the file
     }
-    const auto events = alerts->events();
-    ASSERT_EQ(events.size(), 3u);
-    EXPECT_EQ(events[0].kind, "warning");
-    EXPECT_EQ(events[0].text, "Invalid SoundFont file");
+    EXPECT_TRUE(alerts->events().empty()) << "the reader reports; its caller warns";
 
     EXPECT_EQ(readFile(dir / "missing.sf2"), VNSF2ImportClass::Result::NotSoundFont);
     EXPECT_EQ(reader.ImportFile({}), VNSF2ImportClass::Result::NoFile);

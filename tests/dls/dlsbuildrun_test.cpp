@@ -5,6 +5,7 @@
 #include "dls/dlssaverequest.h"
 #include "platform/filechooser.h"
 #include "platform/services.h"
+#include "support/chooserfrontend.h"
 
 using namespace dlstest;
 using Outcome = BankBuildObserver::Outcome;
@@ -59,8 +60,9 @@ TEST_F(DlsBuildRun, BadLibraryFilesRefuseTheBuildBeforeAnythingIsWritten)
         platform::ScopedServices scoped(platform::Services{.alertPresenter = alerts});
         platform::FakeFileChooser chooser;
         chooser.answers = {testsupport::artifactDir("dls") / "bad.dls"};
+        testsupport::ChooserFrontEnd frontEnd(chooser);
         const auto start =
-            creator->CreateADLSFileWithThread({&chooser, 0, true, {}}, std::make_shared<RecordingObserver>());
+            creator->CreateADLSFileWithThread({&frontEnd, 0, true}, std::make_shared<RecordingObserver>());
         EXPECT_EQ(start.outcome, BankBuildStart::Outcome::Refused);
         EXPECT_EQ(start.thread, nullptr);
         EXPECT_EQ(start.message, std::string("The DLS file could not be created. ") + c.reason);
@@ -205,7 +207,8 @@ TEST_F(DlsBuildRun, BuildStartAsksForTheFileAndRunsOnItsOwnThread)
     auto creator = makeCreator(2, "My Bank", {{"I", 0, 0, {0}}}, {{"a.wav"}});
     const auto document = creator->currentSamplesSettings[1];
     auto observer = std::make_shared<RecordingObserver>();
-    DLSSaveRequest request{&chooser, 3, false, {}};
+    testsupport::ChooserFrontEnd frontEnd(chooser);
+    DLSSaveRequest request{&frontEnd, 3, false};
     const auto cancelled = creator->CreateADLSFileWithThread(request, observer);
     EXPECT_EQ(cancelled.outcome, BankBuildStart::Outcome::DialogCancelled);
     EXPECT_EQ(cancelled.thread, nullptr);
@@ -245,8 +248,8 @@ TEST_F(DlsBuildRun, UncreatableFileShowsTheInUseMessage)
     chooser.answers = {samples.home() / "no such folder" / "x.dls"};
     wav("a.wav");
     auto creator = makeCreator(2, "X", {{"I", 0, 0, {0}}}, {{"a.wav"}});
-    const auto start =
-        creator->CreateADLSFileWithThread({&chooser, 0, true, {}}, std::make_shared<RecordingObserver>());
+    testsupport::ChooserFrontEnd frontEnd(chooser);
+    const auto start = creator->CreateADLSFileWithThread({&frontEnd, 0, true}, std::make_shared<RecordingObserver>());
     EXPECT_EQ(start.outcome, BankBuildStart::Outcome::FileInUse) << "only the Close button comes back";
     EXPECT_EQ(start.thread, nullptr);
     ASSERT_EQ(alerts->events().size(), 1u);

@@ -383,7 +383,7 @@ TEST(ChunkedDocumentReader, OpeningADamagedFileTellsTheUserAndLeavesItAlone)
     EXPECT_FALSE(DocumentOpener::OpenSoundBankDocument(file, Entry::GivenFile, host, lib, "untitled").document);
     ASSERT_EQ(host.alerts.size(), 1u);
     EXPECT_EQ(host.alerts[0].message, "This Zelvarachord document is corrupt and cannot be opened.");
-    EXPECT_EQ(host.alerts[0].icon, DocumentHost::AlertIcon::Stop);
+    EXPECT_EQ(host.alerts[0].icon, platform::AlertIcon::Stop);
     EXPECT_EQ(readFile(file), bytes);
     EXPECT_EQ(fs::directory_iterator(dir)->path(), file);
 
@@ -412,7 +412,7 @@ TEST(ChunkedDocumentReader, ConversionRewritesAsXmlAndKeepsTheOriginal)
     auto doc = DocumentOpener::OpenSoundBankDocument(file, Entry::GivenFile, host, lib, "untitled").document;
     ASSERT_TRUE(doc);
     ASSERT_EQ(host.alerts.size(), 1u);
-    EXPECT_EQ(host.alerts[0].icon, DocumentHost::AlertIcon::Note);
+    EXPECT_EQ(host.alerts[0].icon, platform::AlertIcon::Note);
     EXPECT_EQ(host.alerts[0].message,
               "Zelvarachord is now using a new file format and has updated your document.  This new "
               "file format is backwards compatible, so you will continue to be able to open it in "
@@ -449,7 +449,7 @@ TEST(ChunkedDocumentReader, ConvertedDocumentCannotBeRewrittenInPlace)
     auto doc = DocumentOpener::OpenSoundBankDocument(file, Entry::GivenFile, host, lib, "untitled").document;
     ASSERT_TRUE(doc);
     ASSERT_EQ(host.alerts.size(), 1u);
-    EXPECT_EQ(host.alerts[0].icon, DocumentHost::AlertIcon::Caution);
+    EXPECT_EQ(host.alerts[0].icon, platform::AlertIcon::Caution);
     EXPECT_EQ(host.alerts[0].message,
               "Zelvarachord is now using a new file format but failed to update your document.  "
               "Please save your document As soon As possible to ensure the new file format is "

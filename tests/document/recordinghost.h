@@ -12,7 +12,7 @@
 
 struct RecordingHost : DocumentHost {
     struct Alert {
-        AlertIcon icon;
+        platform::AlertIcon icon;
         std::string message;
         bool beep;
     };
@@ -27,7 +27,7 @@ struct RecordingHost : DocumentHost {
     void progressSetValue(int v) override { progressValues.push_back(v); }
     void progressSetText(const std::string& t) override { progressTexts.push_back(t); }
     void progressClose() override { ++closes; }
-    void alert(AlertIcon icon, const std::string& message, bool beep) override
+    void alert(platform::AlertIcon icon, const std::string& message, bool beep) override
     {
         alerts.push_back({icon, message, beep});
     }

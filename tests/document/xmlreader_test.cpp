@@ -4,7 +4,6 @@
 #include "document/documentfile.h"
 #include "document/documentopener.h"
 #include "document/documentwriter.h"
-#include "document/vnimportglobals.h"
 #include "document/xmldocumentreader.h"
 #include "documentfiles.h"
 #include "recordinghost.h"
@@ -421,9 +420,6 @@ TEST(DocumentFiles, ANonRegularFileIsRefusedWithoutWaiting)
     EXPECT_EQ(readDocumentFile(dir, bytes).status, DocumentReadStatus::NotRegularFile);
     EXPECT_EQ(DocumentOpener::sniffXmlDocument(fifo).status, DocumentReadStatus::NotRegularFile);
     EXPECT_FALSE(DocumentOpener::isXmlDocument(fifo));
-    EXPECT_EQ(VNImportGlobals::testBankFile(fifo, "sfbk").status, DocumentReadStatus::NotRegularFile);
-    EXPECT_FALSE(VNImportGlobals::BSFIGValidSoundFont(fifo));
-    EXPECT_FALSE(VNImportGlobals::BSFIGValidDLS(fifo));
 
     RecordingHost host;
     TableLibrary library;
@@ -481,7 +477,7 @@ TEST(XmlDocumentReader, NoDocumentOpensNothingAndTellsTheUser)
         RecordingHost host;
         EXPECT_FALSE(XmlDocumentReader::OpenSoundBankDocumentQVStyle(file, host, "untitled")) << c.name;
         ASSERT_EQ(host.alerts.size(), 1u) << c.name;
-        EXPECT_EQ(host.alerts[0].icon, DocumentHost::AlertIcon::Stop);
+        EXPECT_EQ(host.alerts[0].icon, platform::AlertIcon::Stop);
         EXPECT_EQ(host.alerts[0].message,
                   "The file," + std::string(c.name) + " is not a valid Zelvarachord Sound bank document.");
         EXPECT_TRUE(host.recentHandled.empty()) << c.name;

@@ -6,6 +6,7 @@
 #include "platform/filechooser.h"
 #include "soundfont/sf2creator.h"
 #include "soundfont/soundfontthreadmulti.h"
+#include "support/chooserfrontend.h"
 #include "support/fluidoracle.h"
 #include "support/instpatchoracle.h"
 #include "support/recordingbuildobserver.h"
@@ -120,7 +121,8 @@ TEST_F(BankTest, FluidSynthListsTheInstrumentsWithTheirBankProgramAndName)
     chooser.answers.push_back(out / "Instruments.sf2");
     testsupport::RecordingBuildObserver observer;
     SF2Creator::BuildRequest request;
-    request.fileChooser = &chooser;
+    testsupport::ChooserFrontEnd frontEnd(chooser);
+    request.frontEnd = &frontEnd;
     request.observer = std::shared_ptr<BankBuildObserver>(&observer, [](BankBuildObserver*) {});
     auto creator = creatorFor(doc());
     auto start = creator->CreateASoundFont2FileWithThread(request);

@@ -9,6 +9,7 @@
 #include "sf2fixture.h"
 #include "soundfont/sf2writerevents.h"
 #include "soundfont/soundfontthreadmulti.h"
+#include "support/chooserfrontend.h"
 #include "support/fluidoracle.h"
 #include "support/instpatchoracle.h"
 #include "support/sf2readback.h"
@@ -355,7 +356,8 @@ TEST_F(SF2BuildTest, CancelStopsTheWorkerWhichRemovesItsOwnFile)
     };
     chooser.answers.push_back(output / "Two.sf2");
     SF2Creator::BuildRequest request;
-    request.fileChooser = &chooser;
+    testsupport::ChooserFrontEnd frontEnd(chooser);
+    request.frontEnd = &frontEnd;
     request.observer = std::shared_ptr<BankBuildObserver>(&observer, [](BankBuildObserver*) {});
     auto start = c->CreateASoundFont2FileWithThread(request);
     ASSERT_EQ(start.outcome, SF2Creator::BuildStart::Outcome::Started);
@@ -378,7 +380,8 @@ TEST_F(SF2BuildTest, DroppingTheThreadCancelsAndWaitsForIt)
     RecordingObserver observer;
     chooser.answers.push_back(output / "Dropped.sf2");
     SF2Creator::BuildRequest request;
-    request.fileChooser = &chooser;
+    testsupport::ChooserFrontEnd frontEnd(chooser);
+    request.frontEnd = &frontEnd;
     request.observer = std::shared_ptr<BankBuildObserver>(&observer, [](BankBuildObserver*) {});
     auto start = c->CreateASoundFont2FileWithThread(request);
     start.thread.reset();
@@ -590,7 +593,8 @@ TEST_F(SF2BuildTest, SaveDialogAndFileInUse)
     for (bool append : {false, true}) {
         auto c = oneSample("My Bank");
         SF2Creator::BuildRequest request;
-        request.fileChooser = &chooser;
+        testsupport::ChooserFrontEnd frontEnd(chooser);
+        request.frontEnd = &frontEnd;
         request.appendFileExtension = append;
         request.destinationIndex = 4;
         auto start = c->CreateASoundFont2FileWithThread(request); // the fake answers Cancel
@@ -605,7 +609,8 @@ TEST_F(SF2BuildTest, SaveDialogAndFileInUse)
     auto c = oneSample("Bank1");
     chooser.answers.push_back(output / "no such folder" / "x.sf2");
     SF2Creator::BuildRequest request;
-    request.fileChooser = &chooser;
+    testsupport::ChooserFrontEnd frontEnd(chooser);
+    request.frontEnd = &frontEnd;
     auto start = c->CreateASoundFont2FileWithThread(request);
     EXPECT_EQ(start.outcome, SF2Creator::BuildStart::Outcome::FileInUse);
     const auto events = alerts->events();

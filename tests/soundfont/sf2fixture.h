@@ -18,6 +18,7 @@
 #include "soundfont/sf2creator.h"
 #include "soundfont/sf2previewtarget.h"
 #include "soundfont/soundfontthreadmulti.h"
+#include "support/chooserfrontend.h"
 #include "support/fluidoracle.h"
 #include "support/instpatchoracle.h"
 #include "support/recordingbuildobserver.h"
@@ -153,7 +154,8 @@ public:
     {
         chooser.answers.push_back(output / fileName);
         SF2Creator::BuildRequest request;
-        request.fileChooser = &chooser;
+        testsupport::ChooserFrontEnd frontEnd(chooser);
+        request.frontEnd = &frontEnd;
         request.observer = std::shared_ptr<BankBuildObserver>(&observer, [](BankBuildObserver*) {});
         auto start = c.CreateASoundFont2FileWithThread(request);
         if (start.thread) {

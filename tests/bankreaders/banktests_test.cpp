@@ -1,10 +1,12 @@
 // The RIFF header tests that decide which import window takes a bank file.
-#include "document/vnimportglobals.h"
+#include "bankreaders/vnimportglobals.h"
 #include "support/testpaths.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -40,4 +42,21 @@ TEST(BankFileTests, ContentDecidesNotTheName)
     }
     EXPECT_FALSE(VNImportGlobals::BSFIGValidSoundFont({}));
     EXPECT_FALSE(VNImportGlobals::BSFIGValidDLS(dir / "absent"));
+}
+
+// A FIFO named like a bank is refused at once, never opened so as to wait for a writer; a folder
+// likewise.
+TEST(BankFileTests, AnItemThatIsNoRegularFileIsRefusedWithoutWaiting)
+{
+    testsupport::TempDir dir;
+    const fs::path fifo = dir / "Pipe.sf2";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const fs::path& item : {fifo, dir.path()}) {
+        const auto test = VNImportGlobals::testBankFile(item, "sfbk");
+        EXPECT_EQ(test.status, VNImportGlobals::BankFileStatus::NotRegularFile) << item;
+        EXPECT_FALSE(VNImportGlobals::BSFIGValidSoundFont(item));
+        EXPECT_FALSE(VNImportGlobals::BSFIGValidDLS(item));
+    }
+    EXPECT_EQ(VNImportGlobals::testBankFile(dir / "absent", "sfbk").status,
+              VNImportGlobals::BankFileStatus::CannotOpen);
 }
