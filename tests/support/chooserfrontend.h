@@ -15,7 +15,7 @@ public:
     void refuse(const std::string& message) override { VNAlert("Stop", message, "", "", "OK", "", true, true); }
     std::optional<std::filesystem::path> chooseDestination(const BankDestinationQuestion& question) override
     {
-        return m_chooser.chooseSaveFile({question.title, question.suggestedName, question.initialFolder, {}});
+        return m_chooser.chooseSaveFile({question.title, question.suggestedName, question.initialFolder, {}, {}, {}});
     }
     void fileInUse(const std::string& message) override { WarningBox(message); }
 
