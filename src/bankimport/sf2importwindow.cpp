@@ -273,8 +273,7 @@ void SF2ImportWindow::ImportPBtn_Action()
         finishImport({}, nullptr);
         return;
     }
-    QPointer<ImportProgressWindow> sheet =
-        ImportProgressWindow::open(this, QString::fromUtf8("Preparing Audio\u2026"));
+    QPointer<ImportProgressWindow> sheet = ImportProgressWindow::open(this, QString::fromUtf8("Preparing Audio\u2026"));
 
     // Every name question is asked here, in list order, before anything is written.
     auto planned = std::make_shared<std::vector<sf2importlibrary::Planned>>();

@@ -39,4 +39,3 @@ DocumentSaveResult saveDocumentFile(const std::filesystem::path& file, std::stri
 using DocumentContentSink = std::function<bool(std::string_view piece)>;
 DocumentSaveResult saveDocumentFile(const std::filesystem::path& file,
                                     const std::function<void(const DocumentContentSink&)>& produce);
-

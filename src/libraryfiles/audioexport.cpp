@@ -2,8 +2,8 @@
 
 #include "platform/atomicfile.h"
 #include "platform/audiodecoder.h"
-#include "platform/savetarget.h"
 #include "platform/lazylibrary.h"
+#include "platform/savetarget.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
