@@ -14,6 +14,18 @@
 
 namespace {
 
+// The progress steps every save shows once the text is laid out.
+void showWritingFile(DocumentHost& host)
+{
+    host.progressShow();
+    host.progressSetMaximum(3);
+    host.progressSetText("Writing file...");
+    host.progressSetValue(1);
+    host.progressSetValue(2);
+    host.progressSetMaximum(3);
+    host.progressSetValue(3);
+}
+
 void appendCharRef(std::string& out, unsigned char c)
 {
     out += "&#";
@@ -290,13 +302,7 @@ DocumentSaveResult DocumentWriter::writeStreamed(const Document& doc, const std:
         piece.reserve(LaidOutText::kPieceBytes + size_t(64) * 1024);
         LaidOutText out(piece, &sink);
         writeDocument(doc, host, piece, out);
-        host.progressShow();
-        host.progressSetMaximum(3);
-        host.progressSetText("Writing file...");
-        host.progressSetValue(1);
-        host.progressSetValue(2);
-        host.progressSetMaximum(3);
-        host.progressSetValue(3);
+        showWritingFile(host);
     });
 }
 
@@ -395,13 +401,7 @@ std::string DocumentWriter::FormatXML(const std::string& text, DocumentHost& hos
 std::string DocumentWriter::documentText(const Document& doc, DocumentHost& host)
 {
     std::string text = serialize(doc, host);
-    host.progressShow();
-    host.progressSetMaximum(3);
-    host.progressSetText("Writing file...");
-    host.progressSetValue(1);
-    host.progressSetValue(2);
-    host.progressSetMaximum(3);
-    host.progressSetValue(3);
+    showWritingFile(host);
     return text;
 }
 
@@ -428,13 +428,7 @@ DocumentSaveResult DocumentWriter::writeSerialized(const std::string& text, cons
     DocumentSaveResult failed;
     failed.status = DocumentSaveResult::Status::WriteFailed;
     failed.target = file;
-    host.progressShow();
-    host.progressSetMaximum(3);
-    host.progressSetText("Writing file...");
-    host.progressSetValue(1);
-    host.progressSetValue(2);
-    host.progressSetMaximum(3);
-    host.progressSetValue(3);
+    showWritingFile(host);
     // An empty or cut text never reaches the disk.
     if (text.size() <= std::char_traits<char>::length(kDeclaration) ||
         text.compare(0, std::char_traits<char>::length(kDeclaration), kDeclaration) != 0) {

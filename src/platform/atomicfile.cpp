@@ -15,16 +15,6 @@ namespace fs = std::filesystem;
 
 namespace platform {
 
-namespace {
-
-fs::path folderOf(const fs::path& file)
-{
-    fs::path folder = file.parent_path();
-    return folder.empty() ? fs::path(".") : folder;
-}
-
-}
-
 AtomicFile::AtomicFile(fs::path target, DurableBatch* batch) : m_target(std::move(target)), m_batch(batch)
 {
     const SaveTarget resolved = resolveSaveTarget(m_target);
@@ -33,7 +23,7 @@ AtomicFile::AtomicFile(fs::path target, DurableBatch* batch) : m_target(std::mov
         return;
     }
     m_target = resolved.path;
-    const fs::path folder = folderOf(m_target);
+    const fs::path folder = temporaryfiles::folderOf(m_target);
     const std::string base = m_target.filename().string();
     if (base.empty()) {
         m_error = "no file name in " + m_target.string();
@@ -135,7 +125,7 @@ bool AtomicFile::commit(bool durable)
     temporaryfiles::release(m_temp);
     m_temp.clear();
     if (durable) {
-        const int dfd = ::open(folderOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int dfd = ::open(temporaryfiles::folderOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dfd >= 0) {
             ::fsync(dfd);
             ::close(dfd);

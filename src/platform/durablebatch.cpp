@@ -18,12 +18,6 @@ namespace platform {
 
 namespace {
 
-fs::path folderOf(const fs::path& file)
-{
-    fs::path folder = file.parent_path();
-    return folder.empty() ? fs::path(".") : folder;
-}
-
 // 0 when the temporary is still there as a regular file, else the error.
 int present(const fs::path& file)
 {
@@ -122,8 +116,8 @@ DurableBatchResult DurableBatch::commit()
         if (const int err = present(e.temporary); err != 0)
             return flushFailed(e, err);
         struct stat st {};
-        if (::stat(folderOf(e.temporary).c_str(), &st) == 0)
-            fileSystems.emplace(st.st_dev, folderOf(e.temporary));
+        if (::stat(temporaryfiles::folderOf(e.temporary).c_str(), &st) == 0)
+            fileSystems.emplace(st.st_dev, temporaryfiles::folderOf(e.temporary));
     }
     bool synced = true;
     for (const auto& [device, folder] : fileSystems)
@@ -146,7 +140,7 @@ DurableBatchResult DurableBatch::commit()
             break;
         }
         temporaryfiles::release(e.temporary);
-        folders.insert(folderOf(e.target));
+        folders.insert(temporaryfiles::folderOf(e.target));
     }
     for (; i < entries.size(); ++i)
         removeTemporary(entries[i].temporary);

@@ -77,6 +77,12 @@ bool olderThanProcess(const struct stat& st)
 
 }
 
+fs::path folderOf(const fs::path& file)
+{
+    fs::path folder = file.parent_path();
+    return folder.empty() ? fs::path(".") : folder;
+}
+
 std::string makeName(std::string_view finalName)
 {
     static thread_local std::mt19937_64 rng{std::random_device{}()};

@@ -14,6 +14,9 @@ namespace platform {
 
 namespace temporaryfiles {
 
+// The folder a temporary of `file` goes in: the file's own ("." for a bare name).
+std::filesystem::path folderOf(const std::filesystem::path& file);
+
 // A fresh temporary name (no folder) for a file named `finalName`.
 std::string makeName(std::string_view finalName);
 // Whether `fileName` is a temporary name of ours (including the ".part" names of earlier
