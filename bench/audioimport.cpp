@@ -8,6 +8,8 @@
 #include "audioconvert/varnholtaudioconverter.h"
 #include "core/privatetempdir.h"
 
+#include "runtool.h"
+
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -27,20 +29,6 @@ namespace {
 constexpr double kWavBytes = 100e6;
 constexpr int kRate = 48000;
 
-// Runs a tool with an argument list; true when it ended with status 0.
-bool run(const std::vector<std::string>& arguments)
-{
-    std::vector<char*> argv;
-    for (const std::string& a : arguments)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return false;
-    int status = 0;
-    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 struct Sources {
     fs::path folder, wav, mp3;
     bool ok = false;
@@ -52,10 +40,10 @@ struct Sources {
         wav = folder / "source.wav";
         mp3 = folder / "source.mp3";
         const double seconds = kWavBytes / (kRate * 4.0);
-        ok = run({"sox", "-q", "-n", "-r", std::to_string(kRate), "-c", "2", "-b", "16", wav.string(), "synth",
-                  std::to_string(seconds), "sine", "440", "sine", "1500", "vol", "0.5"}) &&
-             run({"ffmpeg", "-v", "error", "-y", "-i", wav.string(), "-c:a", "libmp3lame", "-b:a", "192k",
-                  mp3.string()});
+        ok = runTool({"sox", "-q", "-n", "-r", std::to_string(kRate), "-c", "2", "-b", "16", wav.string(), "synth",
+                      std::to_string(seconds), "sine", "440", "sine", "1500", "vol", "0.5"}) &&
+             runTool({"ffmpeg", "-v", "error", "-y", "-i", wav.string(), "-c:a", "libmp3lame", "-b:a", "192k",
+                      mp3.string()});
     }
 };
 
@@ -92,8 +80,8 @@ void commandLine(benchmark::State& state, const fs::path& source)
     }
     const fs::path target = sources().folder / "ffmpeg.wav";
     for (auto _ : state) {
-        if (!run({"ffmpeg", "-v", "error", "-y", "-i", source.string(), "-map", "0:a:0", "-ac", "1", "-ar", "44100",
-                  "-c:a", "pcm_s16le", target.string()}))
+        if (!runTool({"ffmpeg", "-v", "error", "-y", "-i", source.string(), "-map", "0:a:0", "-ac", "1", "-ar", "44100",
+                      "-c:a", "pcm_s16le", target.string()}))
             state.SkipWithError("ffmpeg failed");
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fs::file_size(source)));

@@ -179,16 +179,21 @@ bool resetPeak()
     return static_cast<bool>(out);
 }
 
+// A generated document of `samples` samples saved in the bench folder under `prefix` and the count.
+fs::path savedDocument(int samples, const std::string& prefix, DocumentHost& host)
+{
+    const fs::path file = benchFolder() / (prefix + std::to_string(samples));
+    auto doc = generated(samples);
+    if (!DocumentWriter::WriteSoundBankDocumentToFile(*doc, file, host))
+        std::abort();
+    return file;
+}
+
 void BM_OpenDocumentMemory(benchmark::State& state)
 {
     const int samples = static_cast<int>(state.range(0));
     DocumentHost host;
-    const fs::path file = benchFolder() / ("memory-" + std::to_string(samples));
-    {
-        auto doc = generated(samples);
-        if (!DocumentWriter::WriteSoundBankDocumentToFile(*doc, file, host))
-            std::abort();
-    }
+    const fs::path file = savedDocument(samples, "memory-", host);
     double peak = 0, kept = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -307,12 +312,7 @@ void BM_OpenSaveMemory(benchmark::State& state)
 {
     const int samples = static_cast<int>(state.range(0));
     DocumentHost host;
-    const fs::path file = benchFolder() / ("open-save-memory-" + std::to_string(samples));
-    {
-        auto doc = generated(samples);
-        if (!DocumentWriter::WriteSoundBankDocumentToFile(*doc, file, host))
-            std::abort();
-    }
+    const fs::path file = savedDocument(samples, "open-save-memory-", host);
     double peak = 0;
     for (auto _ : state) {
         state.PauseTiming();

@@ -11,6 +11,8 @@
 #include "core/privatetempdir.h"
 #include "core/usablecores.h"
 
+#include "runtool.h"
+
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -34,19 +36,6 @@ namespace {
 
 constexpr int kFiles = 100;
 
-bool run(const std::vector<std::string>& arguments)
-{
-    std::vector<char*> argv;
-    for (const std::string& a : arguments)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return false;
-    int status = 0;
-    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 struct Sources {
     fs::path folder, library;
     std::vector<fs::path> files;
@@ -59,10 +48,10 @@ struct Sources {
         fs::create_directories(folder / "sources");
         library = folder / "Library";
         const fs::path mono = folder / "mono.wav", stereo = folder / "stereo.wav";
-        ok = run({"sox", "-q", "-n", "-r", "44100", "-c", "1", "-b", "16", mono.string(), "synth", "1.5", "sine", "440",
-                  "vol", "0.5"}) &&
-             run({"sox", "-q", "-n", "-r", "48000", "-c", "2", "-b", "16", stereo.string(), "synth", "1.5", "sine",
-                  "440", "sine", "660", "vol", "0.5"});
+        ok = runTool({"sox", "-q", "-n", "-r", "44100", "-c", "1", "-b", "16", mono.string(), "synth", "1.5", "sine",
+                      "440", "vol", "0.5"}) &&
+             runTool({"sox", "-q", "-n", "-r", "48000", "-c", "2", "-b", "16", stereo.string(), "synth", "1.5", "sine",
+                      "440", "sine", "660", "vol", "0.5"});
         for (int i = 0; ok && i < kFiles; ++i) {
             const fs::path file = folder / "sources" / ("Sample " + std::to_string(i) + ".wav");
             fs::copy_file(i % 2 ? stereo : mono, file, fs::copy_options::overwrite_existing);
