@@ -2,8 +2,8 @@
 // one call must stay in the low microseconds, also with several threads logging at once.
 #include <benchmark/benchmark.h>
 
-#include "core/vnglobals.h"
-#include "platform/clock.h"
+#include "engine/core/vnglobals.h"
+#include "engine/platform/clock.h"
 
 static void BM_VNLogAction(benchmark::State& state)
 {

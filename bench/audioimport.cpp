@@ -4,9 +4,9 @@
 // run, as the yardstick: our converter should keep within a small factor of it. The sources are
 // made with sox and ffmpeg when the benchmark starts, in a private temporary folder.
 // Bytes per second count the source file's bytes.
-#include "audioconvert/audiomovie.h"
-#include "audioconvert/varnholtaudioconverter.h"
-#include "core/privatetempdir.h"
+#include "engine/audioimport/audiomovie.h"
+#include "engine/audioimport/varnholtaudioconverter.h"
+#include "engine/core/privatetempdir.h"
 
 #include "runtool.h"
 

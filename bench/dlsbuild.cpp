@@ -12,11 +12,11 @@
 // probes every library file), build_per_copy (the ratio of the totals), MB (sample bytes), and
 // build_peak_MB (the peak resident memory of a process that only lays out and writes the bank,
 // measured in a child so earlier runs do not mask it).
-#include "core/bankbuildobserver.h"
-#include "core/folders.h"
-#include "core/samplesettings.h"
-#include "dls/dlscreator.h"
-#include "dls/dlsthreadmulti.h"
+#include "engine/core/bankbuildobserver.h"
+#include "engine/core/folders.h"
+#include "engine/core/samplesettings.h"
+#include "engine/dls/dlscreator.h"
+#include "engine/dls/dlsthreadmulti.h"
 
 #include <benchmark/benchmark.h>
 

@@ -12,14 +12,14 @@
 //
 // Counters: copy_s and import_s (seconds per run), import_per_copy (the ratio of the totals),
 // MB (wave bytes), waves.
-#include "bankreaders/dlswaveextractor.h"
-#include "bankreaders/vndlsimportclass.h"
-#include "core/bankbuildobserver.h"
-#include "core/folders.h"
-#include "core/riffreader.h"
-#include "core/samplesettings.h"
-#include "dls/dlscreator.h"
-#include "dls/dlsthreadmulti.h"
+#include "engine/bankimport/dlswaveextractor.h"
+#include "engine/bankimport/vndlsimportclass.h"
+#include "engine/core/bankbuildobserver.h"
+#include "engine/core/folders.h"
+#include "engine/core/riffreader.h"
+#include "engine/core/samplesettings.h"
+#include "engine/dls/dlscreator.h"
+#include "engine/dls/dlsthreadmulti.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,10 +10,10 @@
 // against a write and flush of the same bytes (goal at most 1.5), the open of 100,000 samples
 // against one read of the file (goal at most 2); and "OpenSaveMemory" gives the peak memory of an
 // open followed by a save over the file's size as "peak_per_file" (goal at most 1.5).
-#include "document/document.h"
-#include "document/documenthost.h"
-#include "document/documentwriter.h"
-#include "document/xmldocumentreader.h"
+#include "engine/document/document.h"
+#include "engine/document/documenthost.h"
+#include "engine/document/documentwriter.h"
+#include "engine/document/xmldocumentreader.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,10 +2,10 @@
 // writer does alone, against one DurableBatch for them all (which syncs the file system once),
 // against the same syncfs without the batch's bookkeeping. 500 files of 64 KiB each with a sidecar, like an import of a
 // bank's small samples. The batch should cost a small fraction of the one-by-one writes.
-#include "core/durablebatch.h"
-#include "core/privatetempdir.h"
-#include "platform/atomicfile.h"
-#include "platform/resourcestore.h"
+#include "engine/core/durablebatch.h"
+#include "engine/core/privatetempdir.h"
+#include "engine/platform/atomicfile.h"
+#include "engine/platform/resourcestore.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,10 +3,10 @@
 // file carrying it already and writes nothing, which is what every activation of a document
 // window asks for. Target: an unchanged re-run of 2,000 files in under 0.5 s, so activating a
 // window with a large library never keeps the audit busy for long.
-#include "core/privatetempdir.h"
-#include "libraryfiles/libraryauditor.h"
-#include "platform/filetyperegistry.h"
-#include "platform/resourcestore.h"
+#include "engine/core/privatetempdir.h"
+#include "engine/library/libraryauditor.h"
+#include "engine/platform/filetyperegistry.h"
+#include "engine/platform/resourcestore.h"
 
 #include <benchmark/benchmark.h>
 

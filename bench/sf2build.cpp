@@ -27,10 +27,10 @@
 #include <string>
 #include <vector>
 
-#include "core/folders.h"
-#include "core/samplesettings.h"
-#include "soundfont/sf2creator.h"
-#include "soundfont/soundfontthreadmulti.h"
+#include "engine/core/folders.h"
+#include "engine/core/samplesettings.h"
+#include "engine/soundfont/sf2creator.h"
+#include "engine/soundfont/soundfontthreadmulti.h"
 
 namespace fs = std::filesystem;
 

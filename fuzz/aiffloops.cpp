@@ -1,6 +1,6 @@
 // The AIFF reader of the library over arbitrary bytes: a scan either fails with a reason or gives
 // a format with a real rate and a sustain loop within the frames.
-#include "libraryfiles/aifloopextractor.h"
+#include "engine/library/aifloopextractor.h"
 #include "memoryfile.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 // The audio header readers over arbitrary bytes: the WAV format chunk reader, the WAV test,
 // the stereo test (WAV and AIFF chunk walks) and the permitted-file test.
-#include "core/audiofileclass.h"
-#include "core/audiofunctions.h"
-#include "core/coremidimodule.h"
+#include "engine/core/audiofileclass.h"
+#include "engine/core/audiofunctions.h"
+#include "engine/core/coremidimodule.h"
 #include "memoryfile.h"
 
 #include <cstdint>

@@ -1,12 +1,12 @@
 // The reader of older chunked documents over arbitrary bytes: it must end on every input without
 // reading out of bounds, and a document it reads must convert into well-formed XML (checked by a
 // strict parser) and survive that format unchanged.
-#include "document/chunkeddocumentreader.h"
-#include "document/document.h"
-#include "document/documenthost.h"
-#include "document/documentwriter.h"
-#include "document/librarymetadatasource.h"
-#include "document/xmldocumentreader.h"
+#include "engine/document/chunkeddocumentreader.h"
+#include "engine/document/document.h"
+#include "engine/document/documenthost.h"
+#include "engine/document/documentwriter.h"
+#include "engine/document/librarymetadatasource.h"
+#include "engine/document/xmldocumentreader.h"
 #include "support/strictxml.h"
 
 #include <cstdint>

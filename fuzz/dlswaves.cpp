@@ -1,8 +1,8 @@
 // The DLS wave reader and the wave extractor over arbitrary bytes: the lists stay in step, every
 // wave listed stands on a list header inside the file under a UTF-8 name, and every wave that is
 // written comes out as a whole WAV file (a format chunk first, sizes that add up) or not at all.
-#include "bankreaders/dlswaveextractor.h"
-#include "bankreaders/vndlsimportclass.h"
+#include "engine/bankimport/dlswaveextractor.h"
+#include "engine/bankimport/vndlsimportclass.h"
 #include "memoryfile.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 // The reader of dropped instrument-object texts over arbitrary bytes: it must end on every input
 // without reading out of bounds; a text it accepts must read into a document without failing, and
 // writing that document's instruments back out must give a text it accepts again.
-#include "document/instrumentobjecttext.h"
-#include "document/document.h"
-#include "document/librarymetadatasource.h"
+#include "engine/document/instrumentobjecttext.h"
+#include "engine/document/document.h"
+#include "engine/document/librarymetadatasource.h"
 
 #include <cstdint>
 #include <cstdlib>

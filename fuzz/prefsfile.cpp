@@ -1,6 +1,6 @@
 // The preferences file is text a user may edit by hand: any bytes must read into a record.
-#include "app/recentdocuments.h"
-#include "app/vnprefsclass.h"
+#include "gui/app/recentdocuments.h"
+#include "gui/app/vnprefsclass.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The RIFF reader over arbitrary bytes, in both byte orders: walks every container down to a
 // fixed depth, reads every chunk, and checks that no chunk reaches past its parent or the data.
-#include "core/riffreader.h"
+#include "engine/core/riffreader.h"
 #include "memoryfile.h"
 
 #include <cstdint>

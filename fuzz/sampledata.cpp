@@ -1,7 +1,7 @@
 // The bank writers' library-file probe and copy over arbitrary bytes: what the probe accepts it
 // describes truthfully, and the copy moves exactly the bytes it promised.
-#include "core/riffwriter.h"
-#include "core/sampledatacopier.h"
+#include "engine/core/riffwriter.h"
+#include "engine/core/sampledatacopier.h"
 
 #include <cstdint>
 #include <cstdlib>

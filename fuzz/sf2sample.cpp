@@ -2,13 +2,13 @@
 // loop settings taken from the input too. Whatever the file holds, the plan either refuses it
 // with a message or gives a sample whose loop lies inside it, and the writer then writes exactly
 // as many bytes as the plan's sizes promise.
-#include "core/buildfailure.h"
-#include "core/riffwriter.h"
-#include "core/sampledatacopier.h"
-#include "core/samplesettings.h"
-#include "soundfont/sf2bankplan.h"
-#include "soundfont/sf2bankwriter.h"
-#include "soundfont/sf2writerevents.h"
+#include "engine/core/buildfailure.h"
+#include "engine/core/riffwriter.h"
+#include "engine/core/sampledatacopier.h"
+#include "engine/core/samplesettings.h"
+#include "engine/soundfont/sf2bankplan.h"
+#include "engine/soundfont/sf2bankwriter.h"
+#include "engine/soundfont/sf2writerevents.h"
 
 #include <cstdint>
 #include <cstdlib>

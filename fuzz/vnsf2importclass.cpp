@@ -1,7 +1,7 @@
 // The SoundFont sample reader over arbitrary bytes: every row it lists lies inside the sample data
 // the file really holds and has a usable rate, and the tables never hold more records than the
 // file has bytes for.
-#include "bankreaders/vnsf2importclass.h"
+#include "engine/bankimport/vnsf2importclass.h"
 #include "memoryfile.h"
 
 #include <cstdint>

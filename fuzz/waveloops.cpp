@@ -1,6 +1,6 @@
 // The WAVE reader of the library over arbitrary bytes: a scan either fails with a reason or gives
 // a format that describes sound, a frame count the file can hold and a loop within the frames.
-#include "libraryfiles/wavloopextractor.h"
+#include "engine/library/wavloopextractor.h"
 #include "memoryfile.h"
 
 #include <cstdint>

@@ -2,10 +2,10 @@
 // must agree. Whatever it accepts, the writer must lay out,
 // a strict XML parser must accept the text, and reading it back and writing it again must give
 // the same bytes.
-#include "document/document.h"
-#include "document/documenthost.h"
-#include "document/documentwriter.h"
-#include "document/xmldocumentreader.h"
+#include "engine/document/document.h"
+#include "engine/document/documenthost.h"
+#include "engine/document/documentwriter.h"
+#include "engine/document/xmldocumentreader.h"
 #include "support/strictxml.h"
 
 #include <cstdint>

@@ -1,7 +1,9 @@
 // The layers' rules, checked on CMake's record of the layers and on the include lines of their
 // sources: every dependency points to a layer of a lower rank, a layer without Qt depends on no
 // Qt layer and links no Qt, the dependencies form no cycle, every declared dependency is used by
-// some include, and every include names a layer the including layer reaches.
+// some include, and every include names a layer the including layer reaches. The folders follow
+// one rule: a layer without Qt lies in engine/<subsystem>, a Qt layer in gui/<subsystem>, and the
+// layer's name is its folder with "/" as "_".
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,7 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Layer {
-    std::string folder; // below src/, e.g. "platform/qt"
+    std::string folder; // below src/, e.g. "gui/platform"
     int rank = -1;      // its place in the list of layers, lowest first
     bool qt = false;
     std::set<std::string> deps;     // our own layers, without the zl_ prefix
@@ -124,6 +126,24 @@ std::vector<std::string> graphBreaches(const Graph& graph)
     for (const auto& entry : graph)
         if (state[entry.first] == 0)
             findCycles(graph, entry.first, path, state, found);
+    return found;
+}
+
+// Where a layer's folder breaks the naming rule.
+std::vector<std::string> folderBreaches(const Graph& graph)
+{
+    std::vector<std::string> found;
+    for (const auto& [name, layer] : graph) {
+        const std::string side = layer.qt ? "gui/" : "engine/";
+        const std::size_t slash = layer.folder.find('/');
+        if (layer.folder.rfind(side, 0) != 0 || layer.folder.find('/', slash + 1) != std::string::npos ||
+            layer.folder.size() == side.size())
+            found.push_back("layer " + name + " lies in " + layer.folder + ", not in " + side + "<subsystem>");
+        std::string expected = layer.folder;
+        std::replace(expected.begin(), expected.end(), '/', '_');
+        if (name != expected)
+            found.push_back("layer " + name + " is not named for its folder " + layer.folder);
+    }
     return found;
 }
 
@@ -277,17 +297,40 @@ TEST(Layering, TheCheckFindsEachKindOfBreach)
     }
 }
 
+TEST(Layering, TheFolderRuleFindsEachKindOfBreach)
+{
+    const struct {
+        const char* line;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"engine_core|engine/core|0|0|", {}},
+        {"gui_app|gui/app|1|1|", {}},
+        {"gui_core|gui/core|0|0|", {"layer gui_core lies in gui/core, not in engine/<subsystem>"}},
+        {"engine_app|engine/app|1|1|", {"layer engine_app lies in engine/app, not in gui/<subsystem>"}},
+        {"core|core|0|0|", {"layer core lies in core, not in engine/<subsystem>"}},
+        {"engine_a_b|engine/a/b|0|0|", {"layer engine_a_b lies in engine/a/b, not in engine/<subsystem>"}},
+        {"files|engine/library|0|0|", {"layer files is not named for its folder engine/library"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::istringstream text(std::string(c.line) + "\n");
+        EXPECT_EQ(folderBreaches(parseGraph(text)), c.expected);
+    }
+}
+
 TEST(Layering, TheProgramsLayersKeepTheRules)
 {
     std::ifstream in(ZL_LAYER_GRAPH_FILE);
     ASSERT_TRUE(in) << ZL_LAYER_GRAPH_FILE;
     const Graph graph = parseGraph(in);
-    ASSERT_TRUE(graph.count("core") && graph.count("platform") && graph.count("platform_qt") && graph.count("app"));
+    ASSERT_TRUE(graph.count("engine_core") && graph.count("engine_platform") && graph.count("gui_platform") &&
+                graph.count("gui_app"));
     // The record itself: the ground lowest, and Qt where the layer says so.
-    EXPECT_EQ(graph.at("platform").rank, 0);
-    EXPECT_FALSE(graph.at("core").qt);
-    EXPECT_TRUE(graph.at("platform_qt").qt);
-    EXPECT_TRUE(graph.at("app").qt);
+    EXPECT_EQ(graph.at("engine_platform").rank, 0);
+    EXPECT_FALSE(graph.at("engine_core").qt);
+    EXPECT_TRUE(graph.at("gui_platform").qt);
+    EXPECT_TRUE(graph.at("gui_app").qt);
+    EXPECT_TRUE(folderBreaches(graph).empty()) << ::testing::PrintToString(folderBreaches(graph));
     const char* source = std::getenv("ZL_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
     const std::vector<std::string> found = breaches(graph, fs::path(source) / "src");

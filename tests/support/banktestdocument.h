@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "core/folders.h"
-#include "document/document.h"
+#include "engine/core/folders.h"
+#include "engine/document/document.h"
 #include "support/sinewav.h"
 
 namespace testsupport {

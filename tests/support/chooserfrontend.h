@@ -2,9 +2,9 @@
 // A bank build front end for tests below the Build window: it answers the save dialog through a
 // (fake) file chooser and shows refusals and warnings through the installed alert presenter, so a
 // test sees what the user would.
-#include "core/alerts.h"
-#include "core/bankbuildstart.h"
-#include "platform/filechooser.h"
+#include "engine/core/alerts.h"
+#include "engine/core/bankbuildstart.h"
+#include "engine/platform/filechooser.h"
 
 namespace testsupport {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "document/document.h"
+#include "engine/document/document.h"
 
 namespace testsupport {
 

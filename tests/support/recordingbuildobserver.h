@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/bankbuildobserver.h"
+#include "engine/core/bankbuildobserver.h"
 
 namespace testsupport {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/folders.h"
+#include "engine/core/folders.h"
 #include "support/riffbytes.h"
 #include "support/sinewav.h"
 #include "support/testpaths.h"

@@ -1,8 +1,0 @@
-#include "core/exceptions.h"
-
-#include <cstdio>
-
-void CFTypeRefException::Log() const
-{
-    std::fprintf(stderr, "%s\n", logLine().c_str());
-}

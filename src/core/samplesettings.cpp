@@ -1,5 +1,0 @@
-#include "core/samplesettings.h"
-
-#include "core/guid.h"
-
-SampleSettings::SampleSettings() : guid(GenerateGUID(true)) {}

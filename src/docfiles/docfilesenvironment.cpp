@@ -1,7 +1,0 @@
-#include "docfiles/docfilesenvironment.h"
-
-DocFilesEnvironment& DocFilesEnvironment::current()
-{
-    static DocFilesEnvironment installed;
-    return installed;
-}

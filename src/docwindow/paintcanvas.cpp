@@ -1,9 +1,0 @@
-#include "docwindow/paintcanvas.h"
-
-#include <QPainter>
-
-void PaintCanvas::paintEvent(QPaintEvent*)
-{
-    QPainter g(this);
-    emit Paint(g);
-}

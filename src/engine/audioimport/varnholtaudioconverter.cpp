@@ -1,0 +1,335 @@
+#include "engine/audioimport/varnholtaudioconverter.h"
+
+#include "engine/core/callbackmodule.h"
+#include "engine/core/riffreader.h"
+#include "engine/core/riffwriter.h"
+#include "engine/platform/audiodecoder.h"
+#include "engine/platform/resourcestore.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/channel_layout.h>
+#include <libswresample/swresample.h>
+}
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+static_assert(std::endian::native == std::endian::little, "WAV samples are written as they lie in memory");
+
+namespace {
+
+struct SwrDeleter {
+    void operator()(SwrContext* s) const { swr_free(&s); }
+};
+
+// The most data bytes a WAV file can declare after its 36 header bytes.
+constexpr uint64_t kMostDataBytes = std::numeric_limits<uint32_t>::max() - 36;
+
+// One output channel from the input's channels: equal parts of all of them at balance 0;
+// otherwise the first (left) and second (right) channel weighed by the balance.
+std::vector<double> mixWeights(int channels, int balance)
+{
+    std::vector<double> weights(size_t(channels), 0.0);
+    if (channels == 1) {
+        weights[0] = 1.0;
+    } else if (balance == 0) {
+        for (double& w : weights)
+            w = 1.0 / channels;
+    } else {
+        weights[0] = (128.0 - balance) / 256.0;
+        weights[1] = (128.0 + balance) / 256.0;
+    }
+    return weights;
+}
+
+// Whole-percent steps of the fraction done, each reported once: to the given sink, or as 16.16
+// fixed point to the import sheet.
+class ProgressReport {
+public:
+    ProgressReport(bool on, const std::function<void(double)>& sink) : m_on(on), m_sink(sink)
+    {
+        if (m_on && !m_sink)
+            CallbackModule::MyMovieProgressProc(nullptr, CallbackModule::kMovieProgressOpen, 0, 0, 0);
+    }
+    ~ProgressReport()
+    {
+        if (m_on && !m_sink)
+            CallbackModule::MyMovieProgressProc(nullptr, CallbackModule::kMovieProgressClose, 0, 0, 0);
+    }
+    ProgressReport(const ProgressReport&) = delete;
+    ProgressReport& operator=(const ProgressReport&) = delete;
+    void fraction(double done)
+    {
+        const int percent = int(done * 100.0);
+        if (!m_on || percent <= m_percent)
+            return;
+        m_percent = percent;
+        if (m_sink)
+            m_sink(done);
+        else
+            CallbackModule::MyMovieProgressProc(nullptr, CallbackModule::kMovieProgressUpdatePercent, 0,
+                                                int32_t(std::lround(done * CallbackModule::kFractionWhole)), 0);
+    }
+
+private:
+    bool m_on;
+    const std::function<void(double)>& m_sink;
+    int m_percent = -1;
+};
+
+// Copies the sample frames of a 16-bit mono PCM WAV file as they stand.
+int32_t copyFrames(const PcmWavSource& source, const std::filesystem::path& file, RiffWriter& out,
+                   ProgressReport& report, uint64_t& dataBytes)
+{
+    RiffReader in;
+    if (!in.openFile(file))
+        return VarnholtAudioConverter::kSourceUnreadable;
+    constexpr size_t kBlock = size_t(1) << 18;
+    std::vector<uint8_t> buffer(kBlock);
+    const uint64_t total = source.dataBytes();
+    while (dataBytes < total) {
+        const size_t count = size_t(std::min<uint64_t>(kBlock, total - dataBytes));
+        if (!in.readExact(source.dataOffset + dataBytes, buffer.data(), count))
+            return VarnholtAudioConverter::kDecodeFailed;
+        out.writeBytes(buffer.data(), count);
+        if (!out.ok())
+            return VarnholtAudioConverter::kWriteFailed;
+        dataBytes += count;
+        report.fraction(double(dataBytes) / double(total));
+    }
+    return VarnholtAudioConverter::kConverted;
+}
+
+// Decodes, mixes to one channel by the balance, resamples to `rate` and writes 16-bit samples.
+int32_t decodeInto(platform::AudioDecoder& decoder, int balance, int32_t rate, RiffWriter& out, ProgressReport& report,
+                   uint64_t& dataBytes)
+{
+    using Converter = VarnholtAudioConverter;
+    const AVCodecContext& in = decoder.codec();
+    AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
+    SwrContext* rawSwr = nullptr;
+    // FFmpeg takes the layouts by non-const pointer but only reads them.
+    if (swr_alloc_set_opts2(&rawSwr, &mono, AV_SAMPLE_FMT_S16, rate, const_cast<AVChannelLayout*>(&in.ch_layout),
+                            in.sample_fmt, in.sample_rate, 0, nullptr) < 0) {
+        swr_free(&rawSwr);
+        return Converter::kMixFailed;
+    }
+    std::unique_ptr<SwrContext, SwrDeleter> swr(rawSwr);
+    const std::vector<double> weights = mixWeights(in.ch_layout.nb_channels, balance);
+    if (swr_set_matrix(swr.get(), weights.data(), int(weights.size())) < 0 || swr_init(swr.get()) < 0)
+        return Converter::kMixFailed;
+
+    int32_t status = Converter::kConverted;
+    std::vector<int16_t> samples;
+    // Converts `count` input frames (none: drains what the resampler still holds) and writes them.
+    const auto put = [&](const uint8_t* const* data, int count) -> bool {
+        for (;;) {
+            const int room = swr_get_out_samples(swr.get(), count);
+            if (room < 0) {
+                status = Converter::kMixFailed;
+                return false;
+            }
+            if (room == 0)
+                return true;
+            samples.resize(size_t(room));
+            uint8_t* buffer = reinterpret_cast<uint8_t*>(samples.data());
+            const int got = swr_convert(swr.get(), &buffer, room, const_cast<const uint8_t**>(data), count);
+            if (got < 0) {
+                status = Converter::kMixFailed;
+                return false;
+            }
+            dataBytes += uint64_t(got) * 2;
+            if (dataBytes > kMostDataBytes) {
+                status = Converter::kTooLong;
+                return false;
+            }
+            out.writeBytes(samples.data(), size_t(got) * 2);
+            if (!out.ok()) {
+                status = Converter::kWriteFailed;
+                return false;
+            }
+            // Input is taken whole in one call; only a drain may need several.
+            if (data || got == 0)
+                return true;
+        }
+    };
+    const int decoded =
+        decoder.decode([&](const AVFrame& frame) { return put(frame.extended_data, frame.nb_samples) ? 0 : 1; },
+                       [&](double done) { report.fraction(done); });
+    if (status == Converter::kConverted && decoded != 0)
+        status = Converter::kDecodeFailed;
+    if (status == Converter::kConverted)
+        put(nullptr, 0);
+    return status;
+}
+
+}
+
+std::string VarnholtAudioConverter::statusText(int32_t status)
+{
+    switch (status) {
+    case kConverted:
+        return "The file was converted.";
+    case kRateRefused:
+        return "The sample rate is not one a library file can have.";
+    case kSourceUnreadable:
+        return "The file could not be opened as audio.";
+    case kDecodeFailed:
+        return "The file's audio could not be decoded.";
+    case kSourceEmpty:
+        return "The file holds no sound.";
+    case kMixFailed:
+        return "The audio could not be converted to one channel at the library's rate.";
+    case kWriteFailed:
+        return "The library file could not be written.";
+    case kTooLong:
+        return "The sound is too long for a WAV file.";
+    default:
+        return "The file could not be converted (status " + std::to_string(status) + ").";
+    }
+}
+
+int32_t VarnholtAudioConverter::VNConvertMovieToFile(AudioMovie& movie, const std::filesystem::path& target)
+{
+    return convert(movie, target, kLibraryRate, true);
+}
+
+int32_t VarnholtAudioConverter::VNConvertMovieToFileVary(AudioMovie& movie, const std::filesystem::path& target,
+                                                         double rate)
+{
+    return convert(movie, target, wholeHertz(rate), true);
+}
+
+int32_t VarnholtAudioConverter::VNConvertMovieToFileNoProgress(AudioMovie& movie, const std::filesystem::path& target)
+{
+    return convert(movie, target, kLibraryRate, false);
+}
+
+int32_t VarnholtAudioConverter::VNConvertMovieToFileNoProgressVary(AudioMovie& movie,
+                                                                   const std::filesystem::path& target, double rate)
+{
+    return convert(movie, target, wholeHertz(rate), false);
+}
+
+int32_t VarnholtAudioConverter::wholeHertz(double rate)
+{
+    if (!std::isfinite(rate))
+        return 0;
+    const double whole = std::round(rate);
+    if (whole < 1 || whole > kHighestRate)
+        return 0;
+    return int32_t(whole);
+}
+
+int32_t VarnholtAudioConverter::VNGetMovieDuration(const AudioMovie& movie)
+{
+    const double seconds = movie.durationSeconds();
+    if (!(seconds > 0))
+        return 0;
+    if (seconds >= double(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    return int32_t(seconds);
+}
+
+int32_t VarnholtAudioConverter::VNOSTypeToLong(std::string_view code)
+{
+    if (code.size() != 4)
+        return -1;
+    uint32_t packed = 0;
+    for (const char c : code)
+        packed = (packed << 8) | uint8_t(c);
+    return int32_t(packed);
+}
+
+std::string VarnholtAudioConverter::VNShortFilename(std::string_view name)
+{
+    // Counted in characters; a cut never splits a UTF-8 sequence.
+    const auto prefixBytes = [](std::string_view text, size_t characters) {
+        size_t count = 0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if ((uint8_t(text[i]) & 0xC0) != 0x80) {
+                if (count == characters)
+                    return i;
+                ++count;
+            }
+        }
+        return text.size();
+    };
+    const auto length = [](std::string_view text) {
+        size_t count = 0;
+        for (const char c : text)
+            count += (uint8_t(c) & 0xC0) != 0x80;
+        return count;
+    };
+    if (length(name) <= 19)
+        return std::string(name);
+    if (name.size() >= 4 && name[name.size() - 4] == '.') {
+        const std::string_view base = name.substr(0, name.size() - 4);
+        return std::string(base.substr(0, prefixBytes(base, 20))) + std::string(name.substr(name.size() - 4));
+    }
+    return std::string(name.substr(0, prefixBytes(name, 20)));
+}
+
+int32_t VarnholtAudioConverter::convert(AudioMovie& movie, const std::filesystem::path& target, int32_t rate,
+                                        bool progress)
+{
+    if (rate <= 0)
+        return kRateRefused;
+    // Read again: the file may have changed since the movie was opened.
+    const std::optional<PcmWavSource> wav = PcmWavSource::read(movie.file());
+    const bool copy = wav && wav->isLibraryFormatAt(rate);
+    std::unique_ptr<platform::AudioDecoder> decoder;
+    if (!copy) {
+        decoder = platform::AudioDecoder::open(movie.file());
+        if (!decoder)
+            return kSourceUnreadable;
+    }
+
+    RiffWriter out;
+    if (!out.openReplacing(target, m_batch))
+        return kWriteFailed;
+    out.beginList("RIFF", "WAVE");
+    out.beginChunk("fmt ");
+    out.writeU16(1); // PCM
+    out.writeU16(1); // one channel
+    out.writeU32(uint32_t(rate));
+    out.writeU32(uint32_t(rate) * 2);
+    out.writeU16(2);
+    out.writeU16(16);
+    out.endChunk();
+    out.beginChunk("data");
+
+    uint64_t dataBytes = 0;
+    int32_t status = kConverted;
+    {
+        ProgressReport report(progress, m_progress);
+        status = copy ? copyFrames(*wav, movie.file(), out, report, dataBytes)
+                      : decodeInto(*decoder, movie.balance(), rate, out, report, dataBytes);
+        if (status == kConverted)
+            report.fraction(1.0);
+    }
+    if (status == kConverted && dataBytes == 0)
+        status = kSourceEmpty;
+    if (status != kConverted)
+        return status; // the writer removes its temporary file
+    out.endChunk();
+    out.endChunk();
+    if (!out.commit())
+        return kWriteFailed;
+
+    // A new file: a fresh sidecar with the library's type and creator, nothing of an older file's.
+    platform::ResourceFork fork;
+    fork.finderType = "WAVE";
+    fork.finderCreator = "vUdi";
+    if (!platform::ResourceStore::save(target, fork, m_batch)) {
+        // A staged file goes with the batch's discard; only a file already in place is removed.
+        if (!m_batch)
+            platform::ResourceStore::removeFile(target);
+        return kWriteFailed;
+    }
+    return kConverted;
+}

@@ -1,0 +1,5 @@
+#include "engine/core/samplesettings.h"
+
+#include "engine/core/guid.h"
+
+SampleSettings::SampleSettings() : guid(GenerateGUID(true)) {}

@@ -1,0 +1,85 @@
+#include "engine/document/documentfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+DocumentReadResult readUpTo(const std::filesystem::path& file, size_t limit, std::string& bytes)
+{
+    bytes.clear();
+    // O_NONBLOCK: opening a FIFO must not wait for a writer; only a regular file is read, and
+    // for one the flag changes nothing.
+    Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (fd.get() < 0)
+        return DocumentReadResult::failure(DocumentReadStatus::CannotOpen,
+                                           "The file can't be opened: " + std::string(std::strerror(errno)) + ".");
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        return DocumentReadResult::failure(DocumentReadStatus::ReadFailed,
+                                           "The file can't be examined: " + std::string(std::strerror(errno)) + ".");
+    if (!S_ISREG(st.st_mode))
+        return DocumentReadResult::failure(DocumentReadStatus::NotRegularFile, "The item is not a regular file.");
+    const size_t size = st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+    bytes.resize(std::min(size, limit));
+    size_t have = 0;
+    char more[65536];
+    while (have < limit) {
+        // Past the size the file had, reading goes on into a small buffer, so a file that did
+        // not grow is never copied into a larger string just to find its end.
+        const bool beyond = have == bytes.size();
+        char* into = beyond ? more : bytes.data() + have;
+        const size_t room = beyond ? std::min(sizeof more, limit - have) : bytes.size() - have;
+        const ssize_t n = ::read(fd.get(), into, room);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int err = errno;
+            bytes.clear();
+            return DocumentReadResult::failure(DocumentReadStatus::ReadFailed,
+                                               "The file can't be read: " + std::string(std::strerror(err)) + ".",
+                                               static_cast<int64_t>(have));
+        }
+        if (n == 0)
+            break;
+        if (beyond)
+            bytes.append(more, static_cast<size_t>(n));
+        have += static_cast<size_t>(n);
+    }
+    bytes.resize(have);
+    return {};
+}
+
+}
+
+DocumentReadResult readDocumentFile(const std::filesystem::path& file, std::string& bytes)
+{
+    return readUpTo(file, std::numeric_limits<size_t>::max(), bytes);
+}
+
+DocumentReadResult readDocumentHead(const std::filesystem::path& file, size_t limit, std::string& bytes)
+{
+    return readUpTo(file, limit, bytes);
+}

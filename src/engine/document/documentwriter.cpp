@@ -1,0 +1,506 @@
+#include "engine/document/documentwriter.h"
+
+#include "engine/core/exceptions.h"
+#include "engine/core/vnglobals.h"
+#include "engine/document/document.h"
+#include "engine/document/documenthost.h"
+#include "engine/document/documentnumbers.h"
+#include "engine/document/documentsavefile.h"
+#include "engine/document/xmltext.h"
+
+#include <algorithm>
+#include <string_view>
+#include <system_error>
+
+namespace {
+
+// The progress steps every save shows once the text is laid out.
+void showWritingFile(DocumentHost& host)
+{
+    host.progressShow();
+    host.progressSetMaximum(3);
+    host.progressSetText("Writing file...");
+    host.progressSetValue(1);
+    host.progressSetValue(2);
+    host.progressSetMaximum(3);
+    host.progressSetValue(3);
+}
+
+void appendCharRef(std::string& out, unsigned char c)
+{
+    out += "&#";
+    out += std::to_string(static_cast<int>(c));
+    out += ';';
+}
+
+// Character data as the document stores it. Besides "&" and "<", ">" and line ends are written
+// as references so that the layout step can never split or indent inside a value, and a value of
+// blanks alone starts with a reference so that a reader does not take it for layout. A value that
+// holds what no XML text may hold is cleaned first, so no document we write is ever refused by
+// an XML parser.
+void appendEscaped(std::string& out, std::string_view value)
+{
+    std::string cleaned;
+    if (!xmltext::isClean(value)) {
+        xmltext::appendClean(cleaned, value);
+        value = cleaned;
+    }
+    bool allBlank = !value.empty();
+    for (char c : value)
+        if (c != ' ' && c != '\t')
+            allBlank = false;
+    // Most values hold nothing to escape: they go in whole.
+    if (!allBlank && value.find_first_of("&<>\n\r") == std::string_view::npos) {
+        out += value;
+        return;
+    }
+    bool first = true;
+    for (char ch : value) {
+        const auto c = static_cast<unsigned char>(ch);
+        // NOLINTNEXTLINE(bugprone-branch-clone): a leading blank and a control character are both references
+        if (first && allBlank) {
+            appendCharRef(out, c);
+        } else if (c == '&') {
+            out += "&amp;";
+        } else if (c == '<') {
+            out += "&lt;";
+        } else if (c == '>') {
+            out += "&gt;";
+        } else if (c == '\n' || c == '\r') {
+            appendCharRef(out, c);
+        } else {
+            out += ch;
+        }
+        first = false;
+    }
+}
+
+// The document text, laid out as it is made: every element on its own line, indented by one tab
+// per open element. An element with an empty value puts its end tag on a line of its own, at its
+// own depth, as the layout of the older writers did.
+class LaidOutText {
+public:
+    // With a sink, the text is handed over a piece at a time and `out` never holds much more
+    // than one piece; without one, `out` receives the whole text.
+    explicit LaidOutText(std::string& out, const DocumentContentSink* sink = nullptr) : m_out(out), m_sink(sink) {}
+
+    static constexpr size_t kPieceBytes = 1 << 20;
+
+    // Hands what is left to the sink.
+    void finish()
+    {
+        if (!m_sink)
+            return;
+        if (m_written && !m_out.empty())
+            m_written = (*m_sink)(m_out);
+        m_out.clear();
+    }
+
+    void open(std::string_view name)
+    {
+        startLine();
+        m_out += '<';
+        m_out += name;
+        m_out += '>';
+        m_out += DocumentWriter::kEol;
+        ++m_depth;
+    }
+
+    void close(std::string_view name)
+    {
+        --m_depth;
+        startLine();
+        endTag(name);
+    }
+
+    void leaf(std::string_view name, std::string_view value)
+    {
+        startLine();
+        m_out += '<';
+        m_out += name;
+        m_out += '>';
+        const size_t at = m_out.size();
+        appendEscaped(m_out, value);
+        if (m_out.size() == at) {
+            m_out += DocumentWriter::kEol;
+            startLine();
+        }
+        endTag(name);
+    }
+
+private:
+    void startLine() { m_out.append(m_depth, '\t'); }
+
+    void endTag(std::string_view name)
+    {
+        m_out += "</";
+        m_out += name;
+        m_out += '>';
+        m_out += DocumentWriter::kEol;
+        if (m_sink && m_out.size() >= kPieceBytes) {
+            // Once the sink has failed, the rest is made but not handed over.
+            if (m_written)
+                m_written = (*m_sink)(m_out);
+            m_out.clear();
+        }
+    }
+
+    std::string& m_out;
+    const DocumentContentSink* m_sink;
+    bool m_written = true;
+    size_t m_depth = 0;
+};
+
+void writeSample(LaidOutText& out, const SampleSettings& s)
+{
+    using namespace docnum;
+    out.open("sample");
+    out.leaf("guid", s.guid);
+    out.leaf("sampleName", s.sampleName);
+    out.leaf("sampleRate", whole(s.sampleRate));
+    out.leaf("numSampleFrames", whole(s.numSampleFrames));
+    out.leaf("kbdBottom", integer(s.keyboardLow));
+    out.leaf("kbdBase", integer(s.keyboardBase));
+    out.leaf("kbdTop", integer(s.keyboardHigh));
+    out.leaf("kbdLoop", s.loopEnabled == 1 ? "1" : "0");
+    out.leaf("pan", integer(s.outputPan));
+    out.leaf("reverb", integer(s.outputReverb));
+    out.leaf("exclusive", integer(s.exclusive));
+    out.leaf("envVibLFOFrequency", decimal(s.envVibLFOFrequency));
+    out.leaf("envVibLFOFrequencyLastValue", decimal(s.envVibLFOFrequencyLastValue));
+    out.leaf("envVibLFOFrequencyTriSwitch", integer(s.envVibLFOFrequencyTriSwitch));
+    out.leaf("envVibLFOFrequencyDLS", decimal(s.envVibLFOFrequencyDLS));
+    out.leaf("envVibLFODelay", decimal(s.envVibLFODelay));
+    out.leaf("envVibLFODelayLastValue", decimal(s.envVibLFODelayLastValue));
+    out.leaf("envVibLFODelayTriSwitch", integer(s.envVibLFODelayTriSwitch));
+    out.leaf("envVibLFOPitchRange", decimal(s.envVibLFOPitchRange));
+    out.leaf("envVibLFOPitchRangeLastValue", decimal(s.envVibLFOPitchRangeLastValue));
+    out.leaf("envVibLFOPitchRangeDLS", decimal(s.envVibLFOPitchRangeDLS));
+    out.leaf("velocityBottom", integer(s.velocityRangeBottom));
+    out.leaf("velocityTop", integer(s.velocityRangeTop));
+    out.leaf("loop", integer(s.loopEnabled));
+    out.leaf("loopStart", whole(s.loopStart));
+    out.leaf("loopEnd", whole(s.loopEnd));
+    out.leaf("envVolumeDelay", decimal(s.envVolumeDelay));
+    out.leaf("envVolumeAttack", decimal(s.envVolumeAttack));
+    out.leaf("envVolumeHold", decimal(s.envVolumeHold));
+    out.leaf("envVolumeDecay", decimal(s.envVolumeDecay));
+    out.leaf("envVolumeSustain", decimal(s.envVolumeSustain));
+    out.leaf("envVolumeRelease", decimal(s.envVolumeRelease));
+    out.leaf("envVolumeResolution", decimal(s.envVolumeResolution));
+    out.leaf("envVolumeDelayLast", decimal(s.envVolumeDelayLast));
+    out.leaf("envVolumeAttackLast", decimal(s.envVolumeAttackLast));
+    out.leaf("envVolumeHoldLast", decimal(s.envVolumeHoldLast));
+    out.leaf("envVolumeDecayLast", decimal(s.envVolumeDecayLast));
+    out.leaf("envVolumeSustainLast", decimal(s.envVolumeSustainLast));
+    out.leaf("envVolumeReleaseLast", decimal(s.envVolumeReleaseLast));
+    out.close("sample");
+}
+
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    std::error_code ec;
+    const auto ca = std::filesystem::weakly_canonical(a, ec);
+    if (ec)
+        return false;
+    const auto cb = std::filesystem::weakly_canonical(b, ec);
+    return !ec && ca == cb;
+}
+
+}
+
+namespace {
+
+void writeDocument(const Document& doc, DocumentHost& host, std::string& text, LaidOutText& out)
+{
+    text += DocumentWriter::kDeclaration;
+    text += DocumentWriter::kEol;
+    out.open("soundbank");
+    const DocBuildSettings& b = doc.buildSettings();
+    out.leaf("soundbankVersion", DocumentWriter::kVersion);
+    out.leaf("soundbankTitle", b.docBuildFontBankName);
+    out.leaf("soundbankEngineer", b.docBankEngineer);
+    out.leaf("soundbankComment", b.docBuildComments);
+    out.leaf("docBuildTargetFormat", b.docBuildTargetFormat);
+    out.leaf("docBuildDLSPopupMenu", b.docBuildDLSPopupMenu);
+    out.leaf("docBuildFileextensioncheckbox", b.docBuildFileextensioncheckbox);
+    out.leaf("docBuildCheckBox2", b.docBuildCheckBox2);
+    out.leaf("docBuildPopupMenu1", b.docBuildPopupMenu1);
+    out.leaf("docBuildDismissCheckBox", b.docBuildDismissCheckBox);
+    if (doc.sortColumn() < 0) {
+        out.leaf("sampleSort", "-1");
+        out.leaf("sampleSortDirection", "0");
+    } else {
+        out.leaf("sampleSort", docnum::integer(doc.sortColumn()));
+        out.leaf("sampleSortDirection", docnum::integer(doc.sortDirection()));
+    }
+
+    const int displayed = doc.displayedRowCount();
+    if (displayed > 0) {
+        host.progressShow();
+        host.progressSetMaximum(displayed - 1);
+        for (int i = 0; i < displayed; ++i) {
+            host.progressSetValue(i);
+            host.progressSetText("Saving " + doc.displayedCell(i, 0));
+            const Document::DisplayedRow d = doc.displayedRow(i);
+            if (!d.isInstrument())
+                continue;
+            const InstrumentRow& row = doc.instrument(d.instrument);
+            if (!row.isInstrument())
+                continue;
+            out.open("instrument");
+            out.leaf("name", row.cells[InstrumentRow::Name]);
+            out.leaf("type", row.cells[InstrumentRow::Kind]);
+            out.leaf("guids", row.cells[InstrumentRow::Guids]);
+            out.leaf("files", row.cells[InstrumentRow::Files]);
+            out.leaf("setting4", row.cells[InstrumentRow::Spare]);
+            out.leaf("expanded", row.expanded ? "1" : "0");
+            out.leaf("bank", row.cells[InstrumentRow::Bank]);
+            out.leaf("preset", row.cells[InstrumentRow::Preset]);
+            out.close("instrument");
+        }
+    }
+
+    const auto& records = doc.SamplesSettings();
+    if (doc.sampleRowCount() > 0 && !records.empty()) {
+        host.progressShow();
+        host.progressSetMaximum(static_cast<int>(records.size()) - 1);
+        for (size_t i = 0; i < records.size(); ++i) {
+            if (!records[i])
+                throw NilObjectException("sample record");
+            host.progressSetValue(static_cast<int>(i));
+            host.progressSetText("Saving " + records[i]->sampleName);
+            writeSample(out, *records[i]);
+        }
+    }
+    out.close("soundbank");
+    out.finish();
+}
+
+}
+
+std::string DocumentWriter::serialize(const Document& doc, DocumentHost& host)
+{
+    std::string text;
+    // Room for what a document of this size usually takes; pages not written are never touched.
+    text.reserve(2048 + static_cast<size_t>(doc.instrumentCount()) * 640 +
+                 static_cast<size_t>(doc.recordCount()) * 1800);
+    LaidOutText out(text);
+    writeDocument(doc, host, text, out);
+    return text;
+}
+
+DocumentSaveResult DocumentWriter::writeStreamed(const Document& doc, const std::filesystem::path& file,
+                                                 DocumentHost& host)
+{
+    if (DocumentSaveResult target = resolveSaveTarget(file); !target)
+        return target;
+    if (DocumentSaveResult kept = keepChunkedOriginal(doc.chunkedOriginal(), file); !kept)
+        return kept;
+    return saveDocumentFile(file, [&](const DocumentContentSink& sink) {
+        std::string piece;
+        piece.reserve(LaidOutText::kPieceBytes + size_t(64) * 1024);
+        LaidOutText out(piece, &sink);
+        writeDocument(doc, host, piece, out);
+        showWritingFile(host);
+    });
+}
+
+namespace {
+
+// The rule of FormatLine, appending to `out` without making strings of its own.
+void layOutLine(std::string& out, std::string_view line, std::string& indent, std::string& endTag)
+{
+    const size_t gt = line.find('>');
+    const std::string_view tag =
+        line.size() < 2 ? std::string_view() : line.substr(1, gt == std::string_view::npos ? gt : gt - 1);
+    if (!tag.empty() && tag.front() == '/') {
+        if (!indent.empty())
+            indent.pop_back();
+        out += indent;
+        out += line;
+        return;
+    }
+    out += indent;
+    out += line;
+    if (!tag.empty() && tag.back() == '/')
+        return; // an empty-element tag opens nothing
+    endTag.assign("</");
+    endTag += tag;
+    endTag += '>';
+    if (line.find(endTag) == std::string_view::npos)
+        indent += '\t';
+}
+
+// Calls f with every line of the text after a line break has been put between every two
+// adjacent tags.
+template <typename F>
+void forEachLine(std::string_view text, F&& f)
+{
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            f(text.substr(start, i - start));
+            start = i + 1;
+        } else if (text[i] == '>' && i + 1 < text.size() && text[i + 1] == '<') {
+            f(text.substr(start, i + 1 - start));
+            start = i + 1;
+        }
+    }
+    f(text.substr(start));
+}
+
+}
+
+std::string DocumentWriter::FormatLine(const std::string& line, std::string& indent)
+{
+    std::string out, endTag;
+    layOutLine(out, line, indent, endTag);
+    return out;
+}
+
+std::string DocumentWriter::FormatXML(const std::string& text, DocumentHost& host)
+{
+    try {
+        int n = 0;
+        size_t depth = 0, maxDepth = 0;
+        forEachLine(text, [&](std::string_view line) {
+            ++n;
+            // An estimate of the indentation, to reserve the output once.
+            if (line.size() > 1 && line[1] == '/')
+                depth = depth ? depth - 1 : 0;
+            else if (line.find("</") == std::string_view::npos)
+                maxDepth = std::max(maxDepth, ++depth);
+        });
+        std::string out;
+        out.reserve(text.size() + static_cast<size_t>(n) * (maxDepth + 1) + 16);
+        host.progressSetMaximum(n);
+        host.progressSetText("Saving document\u2026");
+        std::string indent, endTag;
+        int number = 0;
+        forEachLine(text, [&](std::string_view line) {
+            ++number;
+            if (number == 1) {
+                out += line; // the declaration, as it stands
+            } else {
+                if ((number - 2) % 4 == 0)
+                    host.progressSetValue(number);
+                layOutLine(out, line, indent, endTag);
+            }
+            out += kEol;
+        });
+        return out;
+    } catch (const RuntimeException& e) {
+        VNLogAction(std::string("SFDocWindow Method: FormatXML ") + e.name());
+    } catch (const std::exception&) {
+        VNLogAction("SFDocWindow Method: FormatXML RuntimeException");
+    }
+    return {};
+}
+
+std::string DocumentWriter::documentText(const Document& doc, DocumentHost& host)
+{
+    std::string text = serialize(doc, host);
+    showWritingFile(host);
+    return text;
+}
+
+std::filesystem::path DocumentWriter::keptOriginalName(const std::filesystem::path& original)
+{
+    const std::string name = original.filename().string();
+    std::error_code ec;
+    for (int n = 1;; ++n) {
+        const std::string suffix = " (old format" + (n == 1 ? std::string() : " " + std::to_string(n)) + ")";
+        // The kept name must fit where a name may be 255 bytes long: a long name gives up its
+        // end, at a character boundary, to the suffix.
+        size_t keep = std::min(name.size(), kMaxNameBytes - suffix.size());
+        while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
+            --keep;
+        std::filesystem::path candidate = original.parent_path() / (name.substr(0, keep) + suffix);
+        if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, ec)))
+            return candidate;
+    }
+}
+
+DocumentSaveResult DocumentWriter::writeSerialized(const std::string& text, const std::filesystem::path& file,
+                                                   const std::filesystem::path& chunkedOriginal, DocumentHost& host)
+{
+    DocumentSaveResult failed;
+    failed.status = DocumentSaveResult::Status::WriteFailed;
+    failed.target = file;
+    showWritingFile(host);
+    // An empty or cut text never reaches the disk.
+    if (text.size() <= std::char_traits<char>::length(kDeclaration) ||
+        text.compare(0, std::char_traits<char>::length(kDeclaration), kDeclaration) != 0) {
+        failed.message = "The document's text could not be laid out.";
+        return failed;
+    }
+    // Where the save goes: through a link to its target; anything but a regular file (or
+    // none) is refused before anything is touched.
+    DocumentSaveResult target = resolveSaveTarget(file);
+    if (!target)
+        return target;
+    if (DocumentSaveResult kept = keepChunkedOriginal(chunkedOriginal, file); !kept)
+        return kept;
+    return saveDocumentFile(file, text);
+}
+
+DocumentSaveResult DocumentWriter::keepChunkedOriginal(const std::filesystem::path& chunkedOriginal,
+                                                       const std::filesystem::path& file)
+{
+    DocumentSaveResult result;
+    result.target = file;
+    if (chunkedOriginal.empty() || !sameFile(chunkedOriginal, file))
+        return result;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec)) {
+        std::filesystem::copy_file(file, keptOriginalName(file), std::filesystem::copy_options::none, ec);
+        if (ec) {
+            result.status = DocumentSaveResult::Status::WriteFailed;
+            result.message = "Could not keep the older document: " + ec.message();
+        }
+    }
+    return result;
+}
+
+void DocumentWriter::markWritten(Document& doc, const std::filesystem::path& file, DocumentHost& host)
+{
+    if (!doc.chunkedOriginal().empty() && sameFile(doc.chunkedOriginal(), file))
+        doc.setChunkedOriginal({});
+    doc.setSaved(true, file);
+    doc.setDirty(false);
+    doc.setDirtyPriorToEdit(false);
+    host.progressClose();
+    if (!doc.addedToRecentItemsMenu()) {
+        host.addToRecentItemsMenu(file);
+        doc.setAddedToRecentItemsMenu(true);
+    }
+}
+
+bool DocumentWriter::WriteSoundBankDocumentToFile(Document& doc, const std::filesystem::path& file, DocumentHost& host)
+{
+    try {
+        const DocumentSaveResult saved = writeStreamed(doc, file, host);
+        if (!saved) {
+            VNLogError("SFDocWindow.WriteSoundBankDocumentToFile", saved.message, false);
+            host.progressClose();
+            return false;
+        }
+        markWritten(doc, file, host);
+        return true;
+    } catch (const RuntimeException& e) {
+        VNLogAction(std::string("SFDocWindow Method: WriteSoundBankDocumentToFile ") + e.name());
+    } catch (const std::exception&) {
+        VNLogAction("SFDocWindow Method: WriteSoundBankDocumentToFile RuntimeException");
+    }
+    host.progressClose();
+    return false;
+}
+
+bool DocumentWriter::ReSaveSoundBankDocument(Document& doc, DocumentHost& host)
+{
+    std::error_code ec;
+    if (doc.file().empty() || !std::filesystem::exists(doc.file(), ec))
+        return false;
+    return WriteSoundBankDocumentToFile(doc, doc.file(), host);
+}

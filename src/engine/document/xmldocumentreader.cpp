@@ -1,0 +1,678 @@
+#include "engine/document/xmldocumentreader.h"
+
+#include "engine/core/vnglobals.h"
+#include "engine/document/asciicase.h"
+#include "engine/document/document.h"
+#include "engine/document/documentfile.h"
+#include "engine/document/documenthost.h"
+#include "engine/document/documentnumbers.h"
+#include "engine/document/documentwriter.h"
+#include "engine/document/finitevalues.h"
+#include "engine/document/samplevalueranges.h"
+#include "engine/document/xmltext.h"
+#include "engine/document/xmltoplevel.h"
+
+#include <pugixml.hpp>
+
+#include <optional>
+#include <unordered_map>
+
+namespace {
+
+// The names a document's elements are compared with, without letter case.
+enum class Top {
+    Version,
+    Title,
+    Engineer,
+    Comment,
+    TargetFormat,
+    DLSPopupMenu,
+    FileExtension,
+    CheckBox2,
+    PopupMenu1,
+    DismissCheckBox,
+    SampleSort,
+    SampleSortDirection,
+    Instrument,
+    Sample
+};
+
+enum class Inst { Name, Type, Guids, Files, Setting4, Expanded, Bank, Preset };
+
+enum class Smp {
+    // The 27 values handed over for every sample.
+    Guid,
+    SampleName,
+    SampleRate,
+    NumSampleFrames,
+    KbdBottom,
+    KbdBase,
+    KbdTop,
+    KbdLoop,
+    Pan,
+    Reverb,
+    VelocityBottom,
+    VelocityTop,
+    LoopStart,
+    LoopEnd,
+    EnvVolumeDelay,
+    EnvVolumeAttack,
+    EnvVolumeHold,
+    EnvVolumeDecay,
+    EnvVolumeSustain,
+    EnvVolumeRelease,
+    EnvVolumeDelayLast,
+    EnvVolumeAttackLast,
+    EnvVolumeHoldLast,
+    EnvVolumeDecayLast,
+    EnvVolumeSustainLast,
+    EnvVolumeReleaseLast,
+    Exclusive,
+    // Every further value the writer stores.
+    Loop,
+    EnvVolumeResolution,
+    VibFrequency,
+    VibFrequencyLastValue,
+    VibFrequencyTriSwitch,
+    VibFrequencyDLS,
+    VibDelay,
+    VibDelayLastValue,
+    VibDelayTriSwitch,
+    VibPitchRange,
+    VibPitchRangeLastValue,
+    VibPitchRangeDLS,
+    Count
+};
+
+std::string lower(const char* s)
+{
+    std::string out(s);
+    asciicase::toLower(out);
+    return out;
+}
+
+template <typename E>
+const std::unordered_map<std::string, E>& table(std::initializer_list<std::pair<const char*, E>> names)
+{
+    static const std::unordered_map<std::string, E> map = [&] {
+        std::unordered_map<std::string, E> m;
+        for (const auto& [n, e] : names)
+            m.emplace(lower(n), e);
+        return m;
+    }();
+    return map;
+}
+
+const std::unordered_map<std::string, Top>& topNames()
+{
+    return table<Top>({{"soundbankVersion", Top::Version},
+                       {"soundbankTitle", Top::Title},
+                       {"soundbankEngineer", Top::Engineer},
+                       {"soundbankComment", Top::Comment},
+                       {"docBuildTargetFormat", Top::TargetFormat},
+                       {"docBuildDLSPopupMenu", Top::DLSPopupMenu},
+                       {"docBuildFileextensioncheckbox", Top::FileExtension},
+                       {"docBuildCheckBox2", Top::CheckBox2},
+                       {"docBuildPopupMenu1", Top::PopupMenu1},
+                       {"docBuildDismissCheckBox", Top::DismissCheckBox},
+                       {"sampleSort", Top::SampleSort},
+                       {"sampleSortDirection", Top::SampleSortDirection},
+                       {"instrument", Top::Instrument},
+                       {"sample", Top::Sample}});
+}
+
+const std::unordered_map<std::string, Inst>& instNames()
+{
+    return table<Inst>({{"name", Inst::Name},
+                        {"type", Inst::Type},
+                        {"guids", Inst::Guids},
+                        {"files", Inst::Files},
+                        {"setting4", Inst::Setting4},
+                        {"expanded", Inst::Expanded},
+                        {"bank", Inst::Bank},
+                        {"preset", Inst::Preset}});
+}
+
+const std::unordered_map<std::string, Smp>& sampleNames()
+{
+    return table<Smp>({{"guid", Smp::Guid},
+                       {"sampleName", Smp::SampleName},
+                       {"sampleRate", Smp::SampleRate},
+                       {"numSampleFrames", Smp::NumSampleFrames},
+                       {"kbdBottom", Smp::KbdBottom},
+                       {"kbdBase", Smp::KbdBase},
+                       {"kbdTop", Smp::KbdTop},
+                       {"kbdLoop", Smp::KbdLoop},
+                       {"pan", Smp::Pan},
+                       {"reverb", Smp::Reverb},
+                       {"velocityBottom", Smp::VelocityBottom},
+                       {"velocityTop", Smp::VelocityTop},
+                       {"loopStart", Smp::LoopStart},
+                       {"loopEnd", Smp::LoopEnd},
+                       {"envVolumeDelay", Smp::EnvVolumeDelay},
+                       {"envVolumeAttack", Smp::EnvVolumeAttack},
+                       {"envVolumeHold", Smp::EnvVolumeHold},
+                       {"envVolumeDecay", Smp::EnvVolumeDecay},
+                       {"envVolumeSustain", Smp::EnvVolumeSustain},
+                       {"envVolumeRelease", Smp::EnvVolumeRelease},
+                       {"envVolumeDelayLast", Smp::EnvVolumeDelayLast},
+                       {"envVolumeAttackLast", Smp::EnvVolumeAttackLast},
+                       {"envVolumeHoldLast", Smp::EnvVolumeHoldLast},
+                       {"envVolumeDecayLast", Smp::EnvVolumeDecayLast},
+                       {"envVolumeSustainLast", Smp::EnvVolumeSustainLast},
+                       {"envVolumeReleaseLast", Smp::EnvVolumeReleaseLast},
+                       {"exclusive", Smp::Exclusive},
+                       {"loop", Smp::Loop},
+                       {"envVolumeResolution", Smp::EnvVolumeResolution},
+                       {"envVibLFOFrequency", Smp::VibFrequency},
+                       {"envVibLFOFrequencyLastValue", Smp::VibFrequencyLastValue},
+                       {"envVibLFOFrequencyTriSwitch", Smp::VibFrequencyTriSwitch},
+                       {"envVibLFOFrequencyDLS", Smp::VibFrequencyDLS},
+                       {"envVibLFODelay", Smp::VibDelay},
+                       {"envVibLFODelayLastValue", Smp::VibDelayLastValue},
+                       {"envVibLFODelayTriSwitch", Smp::VibDelayTriSwitch},
+                       {"envVibLFOPitchRange", Smp::VibPitchRange},
+                       {"envVibLFOPitchRangeLastValue", Smp::VibPitchRangeLastValue},
+                       {"envVibLFOPitchRangeDLS", Smp::VibPitchRangeDLS}});
+}
+
+template <typename E>
+bool lookup(const std::unordered_map<std::string, E>& names, const char* name, std::string& buffer, E& out)
+{
+    buffer.assign(name);
+    asciicase::toLower(buffer);
+    auto it = names.find(buffer);
+    if (it == names.end())
+        return false;
+    out = it->second;
+    return true;
+}
+
+// The text of an element: the value of its first child node when that is character data,
+// cleaned of what no document text may hold (into `scratch` when it needs cleaning). An element
+// without one supplies nothing.
+const char* elementText(const pugi::xml_node& element, std::string& scratch)
+{
+    const pugi::xml_node first = element.first_child();
+    if (first.type() != pugi::node_pcdata && first.type() != pugi::node_cdata)
+        return nullptr;
+    const char* raw = first.value();
+    if (xmltext::isClean(raw))
+        return raw;
+    scratch.clear();
+    xmltext::appendClean(scratch, raw);
+    return scratch.c_str();
+}
+
+// A number's text without the white space a pretty-printed or hand-edited file puts around it.
+std::string numberText(const char* text)
+{
+    return std::string(docnum::trimmed(text));
+}
+
+// What one read keeps from element to element.
+struct ReadState {
+    // Instrument working texts; name, type, bank and preset pass from one instrument element to
+    // the next.
+    std::string name, type, guids, files, bank, preset;
+    // The 27 values of Document::OpenDocSample; the envelope and velocity ones pass from one
+    // sample element to the next.
+    Document::OpenDocSample sample;
+    std::string buffer;
+    std::string scratch;
+    // The document's name, for the notices of values brought into range.
+    std::string documentName;
+};
+
+void readInstrument(const pugi::xml_node& element, Document& doc, ReadState& st)
+{
+    std::string setting4;
+    bool expanded = false;
+    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+        Inst which;
+        if (!lookup(instNames(), child.name(), st.buffer, which))
+            continue;
+        const char* text = elementText(child, st.scratch);
+        switch (which) {
+        // An element that is present but empty gives the empty text; only an absent name,
+        // type, bank or preset passes on from the instrument before.
+        case Inst::Name:
+            st.name = text ? text : "";
+            break;
+        case Inst::Type:
+            st.type = text ? text : "";
+            break;
+        case Inst::Guids:
+            if (text)
+                st.guids = text;
+            break;
+        case Inst::Files:
+            if (text)
+                st.files = text;
+            break;
+        case Inst::Setting4:
+            setting4 = text ? text : "";
+            break;
+        case Inst::Expanded:
+            expanded = text && docnum::val(text) != 0;
+            break;
+        case Inst::Bank:
+            st.bank = text ? numberText(text) : "";
+            break;
+        case Inst::Preset:
+            st.preset = text ? numberText(text) : "";
+            break;
+        }
+    }
+    doc.CreateNewPresetFull(st.name, docnum::toInt(st.bank), docnum::toInt(st.preset), st.guids, st.files,
+                            Document::Adding::Bulk);
+    const int index = doc.instrumentCount() - 1;
+    if (!setting4.empty())
+        doc.setInstrumentCell(index, InstrumentRow::Spare, setting4);
+    if (expanded)
+        doc.setInstrumentExpanded(index, true);
+    st.guids.clear();
+    st.files.clear();
+}
+
+void readSample(const pugi::xml_node& element, Document& doc, ReadState& st)
+{
+    Document::OpenDocSample& v = st.sample;
+    v.guid.clear();
+    v.sampleName = Document::kUnnamedSample;
+    v.kbdLow = "60";
+    v.kbdHigh = "72";
+    v.kbdBase = "60";
+    v.loop = "0";
+    v.reverb = "0";
+    v.pan = "0";
+    v.loopStart = "0";
+    v.loopEnd = "0";
+    v.exclusive = "0";
+    v.numSampleFrames = 0;
+    v.sampleRate = 44100;
+
+    // The values beyond the 27 start from a new record's defaults in every sample element.
+    static const SampleSettings defaults;
+    std::optional<std::string> loop;
+    double extra[static_cast<int>(Smp::Count)] = {};
+    bool have[static_cast<int>(Smp::Count)] = {};
+
+    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+        Smp which;
+        if (!lookup(sampleNames(), child.name(), st.buffer, which))
+            continue;
+        const char* raw = elementText(child, st.scratch);
+        if (!raw)
+            continue;
+        if (which == Smp::Guid) {
+            v.guid = raw;
+            continue;
+        }
+        if (which == Smp::SampleName) {
+            v.sampleName = raw;
+            continue;
+        }
+        const std::string text = numberText(raw);
+        switch (which) {
+        case Smp::Guid:
+        case Smp::SampleName:
+            break;
+        case Smp::SampleRate:
+            v.sampleRate = docnum::toInt(text);
+            break;
+        case Smp::NumSampleFrames:
+            v.numSampleFrames = docnum::toInt(text);
+            break;
+        case Smp::KbdBottom:
+            v.kbdLow = text;
+            break;
+        case Smp::KbdBase:
+            v.kbdBase = text;
+            break;
+        case Smp::KbdTop:
+            v.kbdHigh = text;
+            break;
+        case Smp::KbdLoop:
+            v.loop = text;
+            break;
+        case Smp::Pan:
+            v.pan = text;
+            break;
+        case Smp::Reverb:
+            v.reverb = text;
+            break;
+        case Smp::VelocityBottom:
+            v.velocityBottom = text;
+            break;
+        case Smp::VelocityTop:
+            v.velocityTop = text;
+            break;
+        case Smp::LoopStart:
+            v.loopStart = text;
+            break;
+        case Smp::LoopEnd:
+            v.loopEnd = text;
+            break;
+        case Smp::EnvVolumeDelay:
+            v.envVolumeDelay = text;
+            break;
+        case Smp::EnvVolumeAttack:
+            v.envVolumeAttack = text;
+            break;
+        case Smp::EnvVolumeHold:
+            v.envVolumeHold = text;
+            break;
+        case Smp::EnvVolumeDecay:
+            v.envVolumeDecay = text;
+            break;
+        case Smp::EnvVolumeSustain:
+            v.envVolumeSustain = text;
+            break;
+        case Smp::EnvVolumeRelease:
+            v.envVolumeRelease = text;
+            break;
+        case Smp::EnvVolumeDelayLast:
+            v.envVolumeDelayLast = text;
+            break;
+        case Smp::EnvVolumeAttackLast:
+            v.envVolumeAttackLast = text;
+            break;
+        case Smp::EnvVolumeHoldLast:
+            v.envVolumeHoldLast = text;
+            break;
+        case Smp::EnvVolumeDecayLast:
+            v.envVolumeDecayLast = text;
+            break;
+        case Smp::EnvVolumeSustainLast:
+            v.envVolumeSustainLast = text;
+            break;
+        case Smp::EnvVolumeReleaseLast:
+            v.envVolumeReleaseLast = text;
+            break;
+        case Smp::Exclusive:
+            v.exclusive = text;
+            break;
+        case Smp::Loop:
+            loop = text;
+            break;
+        default:
+            extra[static_cast<int>(which)] = docnum::val(text);
+            have[static_cast<int>(which)] = true;
+            break;
+        }
+    }
+
+    // The loop mode wins over the on/off flag, which can't tell mode 3 from no loop. (The loop
+    // value starts again from "0" in every sample element, so nothing of it passes on.)
+    if (loop)
+        v.loop = std::move(*loop);
+    samplevalueranges::bringIntoRange(v, st.documentName);
+    doc.AddSampleToInstrumentFromOpenDoc(v, Document::Adding::Bulk);
+
+    SampleSettings& s = *doc.SamplesSettings().back();
+    auto take = [&](Smp which, double fallback) {
+        return have[static_cast<int>(which)] ? extra[static_cast<int>(which)] : fallback;
+    };
+    s.envVolumeResolution = take(Smp::EnvVolumeResolution, defaults.envVolumeResolution);
+    s.envVibLFOFrequency = take(Smp::VibFrequency, defaults.envVibLFOFrequency);
+    s.envVibLFOFrequencyLastValue = take(Smp::VibFrequencyLastValue, defaults.envVibLFOFrequencyLastValue);
+    s.envVibLFOFrequencyTriSwitch =
+        docnum::toInt(take(Smp::VibFrequencyTriSwitch, defaults.envVibLFOFrequencyTriSwitch));
+    s.envVibLFOFrequencyDLS = take(Smp::VibFrequencyDLS, defaults.envVibLFOFrequencyDLS);
+    s.envVibLFODelay = take(Smp::VibDelay, defaults.envVibLFODelay);
+    s.envVibLFODelayLastValue = take(Smp::VibDelayLastValue, defaults.envVibLFODelayLastValue);
+    s.envVibLFODelayTriSwitch = docnum::toInt(take(Smp::VibDelayTriSwitch, defaults.envVibLFODelayTriSwitch));
+    s.envVibLFOPitchRange = take(Smp::VibPitchRange, defaults.envVibLFOPitchRange);
+    s.envVibLFOPitchRangeLastValue = take(Smp::VibPitchRangeLastValue, defaults.envVibLFOPitchRangeLastValue);
+    s.envVibLFOPitchRangeDLS = take(Smp::VibPitchRangeDLS, defaults.envVibLFOPitchRangeDLS);
+}
+
+}
+
+namespace {
+
+// A number that reads as infinity can be neither shown, converted nor written into a bank.
+DocumentRead refuseNonFinite(DocumentRead read)
+{
+    if (read.document)
+        if (const auto sample = finitevalues::firstNonFiniteSample(*read.document)) {
+            read.document.reset();
+            read.result = DocumentReadResult::failure(DocumentReadStatus::NotADocument, finitevalues::refusal(*sample));
+        }
+    return read;
+}
+
+}
+
+DocumentRead XmlDocumentReader::readText(std::string_view text, DocumentHost& host, const std::string& provisionalName,
+                                         Parse parse)
+{
+    std::string copy(text);
+    return readText(std::move(copy), host, provisionalName, parse);
+}
+
+namespace {
+
+// What one read collects from the root's children, whichever way they were parsed.
+class TopLevelReader {
+public:
+    TopLevelReader(const std::string& provisionalName) : m_doc(std::make_unique<Document>())
+    {
+        m_build.docBuildFontBankName = provisionalName;
+        m_state.documentName = provisionalName;
+    }
+
+    void child(const pugi::xml_node& child)
+    {
+        Top which;
+        if (!lookup(topNames(), child.name(), m_buffer, which))
+            return;
+        const char* value = elementText(child, m_state.scratch);
+        // A document-level text that is present but empty is the empty text.
+        const std::string t = value ? value : "";
+        DocBuildSettings& b = m_build;
+        switch (which) {
+        case Top::Version:
+            break;
+        case Top::Title:
+            b.docBuildFontBankName = t;
+            break;
+        case Top::Engineer:
+            b.docBankEngineer = t;
+            break;
+        case Top::Comment:
+            b.docBuildComments = t;
+            break;
+        case Top::TargetFormat:
+            b.docBuildTargetFormat = t;
+            break;
+        case Top::DLSPopupMenu:
+            b.docBuildDLSPopupMenu = t;
+            break;
+        case Top::FileExtension:
+            b.docBuildFileextensioncheckbox = t;
+            break;
+        case Top::CheckBox2:
+            b.docBuildCheckBox2 = t;
+            break;
+        case Top::PopupMenu1:
+            b.docBuildPopupMenu1 = t;
+            break;
+        case Top::DismissCheckBox:
+            b.docBuildDismissCheckBox = t;
+            break;
+        case Top::SampleSort:
+            if (value)
+                m_sortColumn = docnum::toInt(t);
+            break;
+        case Top::SampleSortDirection:
+            if (value)
+                m_sortDirection = docnum::toInt(t);
+            break;
+        case Top::Instrument:
+            readInstrument(child, *m_doc, m_state);
+            break;
+        case Top::Sample:
+            readSample(child, *m_doc, m_state);
+            break;
+        }
+    }
+
+    std::unique_ptr<Document> finish()
+    {
+        Document& doc = *m_doc;
+        if (doc.instrumentCount())
+            VNLogAction("SFDocWindow Method: CreateNewPreset");
+        if (doc.recordCount())
+            VNLogAction("SFDocWindow Method: AddSampleToInstrument");
+        doc.boundInstrumentLists();
+        doc.setBuildSettings(m_build);
+        doc.setSortState(m_sortColumn, m_sortColumn < 0 ? Document::kSortNone : m_sortDirection);
+        doc.sortSampleRows();
+        return std::move(m_doc);
+    }
+
+private:
+    std::unique_ptr<Document> m_doc;
+    DocBuildSettings m_build;
+    int m_sortColumn = -1;
+    int m_sortDirection = Document::kSortNone;
+    ReadState m_state;
+    std::string m_buffer;
+};
+
+void progressForChild(DocumentHost& host, const char* name, int index)
+{
+    host.progressSetText(std::string("Reading ") + name + "\u2026");
+    host.progressSetValue(index);
+}
+
+// Reads the children of a document of the plain form a batch at a time (copied into one buffer
+// that is parsed in place), so that only one batch's tree exists beside the text and the parser's
+// memory is taken once per batch, not once per child. Null when a child is not well-formed, or
+// a span does not hold exactly one element: the whole text is then parsed again, which says where.
+std::unique_ptr<Document> readByChildren(std::string_view text, const XmlTopLevel& top, DocumentHost& host,
+                                         const std::string& provisionalName)
+{
+    constexpr size_t kBatchBytes = size_t(256) * 1024;
+    TopLevelReader reader(provisionalName);
+    host.progressShow();
+    host.progressSetMaximum(static_cast<int>(top.children.size()) - 1);
+    pugi::xml_document xml;
+    std::string batch;
+    const std::vector<XmlTopLevel::Span>& spans = top.children;
+    int i = 0;
+    for (size_t first = 0; first < spans.size();) {
+        size_t end = first;
+        batch.clear();
+        while (end < spans.size() && (end == first || batch.size() + spans[end].length <= kBatchBytes)) {
+            batch.append(text.data() + spans[end].offset, spans[end].length);
+            ++end;
+        }
+        if (!xml.load_buffer_inplace(batch.data(), batch.size(), pugi::parse_default | pugi::parse_fragment,
+                                     pugi::encoding_utf8))
+            return nullptr;
+        size_t elements = 0;
+        for (pugi::xml_node child = xml.first_child(); child; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element)
+                return nullptr;
+            ++elements;
+        }
+        if (elements != end - first)
+            return nullptr;
+        for (pugi::xml_node child = xml.first_child(); child; child = child.next_sibling()) {
+            progressForChild(host, child.name(), i++);
+            reader.child(child);
+        }
+        first = end;
+    }
+    return reader.finish();
+}
+
+}
+
+DocumentRead XmlDocumentReader::readText(std::string&& text, DocumentHost& host, const std::string& provisionalName,
+                                         Parse parse)
+{
+    DocumentRead read;
+    if (parse == Parse::ByChildren) {
+        const std::optional<XmlTopLevel> top = splitTopLevel(text, DocumentWriter::kDeclaration);
+        if (top && lower(std::string(top->rootName).c_str()) == "soundbank") {
+            read.document = readByChildren(text, *top, host, provisionalName);
+            if (read.document)
+                return refuseNonFinite(std::move(read));
+        }
+    }
+
+    pugi::xml_document xml;
+    // Blank text between elements is layout and gives no nodes. The parse works in the text's
+    // own buffer, which outlives the tree.
+    const pugi::xml_parse_result parsed =
+        xml.load_buffer_inplace(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
+    if (!parsed) {
+        read.result = DocumentReadResult::failure(DocumentReadStatus::NotWellFormed,
+                                                  std::string("The document is not well-formed XML: ") +
+                                                      parsed.description() + ".",
+                                                  static_cast<int64_t>(parsed.offset));
+        return read;
+    }
+    const pugi::xml_node root = xml.document_element();
+    if (lower(root.name()) != "soundbank") {
+        read.result =
+            DocumentReadResult::failure(DocumentReadStatus::WrongRoot, "The root element is not \"soundbank\".");
+        return read;
+    }
+    TopLevelReader reader(provisionalName);
+    int n = 0;
+    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling())
+        ++n;
+    host.progressShow();
+    host.progressSetMaximum(n - 1);
+    int i = 0;
+    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
+        progressForChild(host, child.name(), i++);
+        reader.child(child);
+    }
+    read.document = reader.finish();
+    return refuseNonFinite(std::move(read));
+}
+
+DocumentRead XmlDocumentReader::OpenSoundBankDocumentQVStyle(const std::filesystem::path& file, DocumentHost& host,
+                                                             const std::string& provisionalName)
+{
+    VNLogAction("App Method: OpenSoundBankDocument");
+    const std::string name = file.filename().string();
+    std::string text;
+    DocumentRead read;
+    read.result = readDocumentFile(file, text);
+    if (!read.result) {
+        host.alert(platform::AlertIcon::Stop, "The file," + name + " could not be opened.", true);
+        return read;
+    }
+
+    try {
+        read = readText(std::move(text), host, provisionalName);
+    } catch (const std::exception& e) {
+        read.document.reset();
+        read.result = DocumentReadResult::failure(DocumentReadStatus::NotADocument,
+                                                  std::string("The document could not be read: ") + e.what());
+    }
+    if (!read) {
+        host.progressClose();
+        host.alert(platform::AlertIcon::Stop, "The file," + name + " is not a valid Zelvarachord Sound bank document.",
+                   true);
+        return read;
+    }
+    Document& doc = *read.document;
+    doc.setTitle(name);
+    doc.setSaved(true, file);
+    doc.setDirty(false);
+    host.handleRecentMenuItems(file);
+    doc.setAddedToRecentItemsMenu(true);
+    doc.updateBuildState();
+    host.checkForExistingSampleFiles(doc);
+    host.checkForUnusedSamples(doc);
+    host.progressClose();
+    return read;
+}

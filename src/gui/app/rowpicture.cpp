@@ -1,0 +1,17 @@
+#include "gui/app/rowpicture.h"
+
+QPixmap loadRowPicture(const std::filesystem::path& folder, const std::string& fileName, qreal devicePixelRatio)
+{
+    const auto load = [&](const std::string& name) {
+        return QPixmap(QString::fromStdString((folder / name).string()));
+    };
+    if (devicePixelRatio > 1.0) {
+        const std::filesystem::path name(fileName);
+        QPixmap sharp = load(name.stem().string() + "@2x" + name.extension().string());
+        if (!sharp.isNull()) {
+            sharp.setDevicePixelRatio(2.0);
+            return sharp;
+        }
+    }
+    return load(fileName);
+}

@@ -1,0 +1,118 @@
+#pragma once
+// The audio import of one document window: the import commands (menus, toolbar, context menus,
+// the library panel's Import), the plain road (each file imported under the progress sheet) and
+// the automated road (the files handed to the automated sample import sheet), drops on the sample
+// list, the import of one file, and the search for missing library files at a build. Files that
+// could not be imported are named to the user in one message at the end of each command.
+//
+// An import is decided on the GUI thread (its road, the names of its files, the name questions),
+// its files are converted on a worker (several at once), and what each file made is added to the
+// document and the library list on the GUI thread, in the files' order. The sheet's Cancel stops
+// it after the files being converted. A command returns once its import is under way; one that
+// comes while another runs waits for it.
+#include "gui/docwindow/docwindowhandlers.h"
+
+#include <QMimeData>
+#include <Qt>
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/audioimport/importplan.h"
+#include "gui/audioimport/singlefileimport.h"
+#include "gui/audioimport/vnnavclass.h"
+
+class SFDocWindow;
+
+class AudioImportController final : public ImportHandlers {
+public:
+    struct Environment {
+        // The modifier keys held now; none: the keyboard's live state.
+        std::function<Qt::KeyboardModifiers()> modifiers;
+        // The open dialog; none: a QFileDialog.
+        VNNavClass::Chooser chooseFiles;
+        // The most files converted at once; 0: the cores this process may use.
+        size_t threads = 0;
+        // Writes the planned files of one source on the worker, into the run's batch; none:
+        // SingleFileImport::perform.
+        std::function<SingleFileImport::Outcome(const SingleFileImport::Plan&, const std::function<void(double)>&,
+                                                platform::DurableBatch*)>
+            perform;
+    };
+
+    AudioImportController(SFDocWindow& window, Environment environment);
+    ~AudioImportController() override;
+
+    // Every new window gets a controller with this environment.
+    static void install(Environment environment);
+
+    // ---- commands
+    void AddButton_Action() override;
+    void AddButton2_Action() override;
+    void ImportSample(bool addToDocument, bool automate) override;
+    void ButtonInput() override;
+    void ImportSamplesWithAutomation(const VNNavClass& nav);
+    void ImportSamplesWithoutAutomation(const VNNavClass& nav, bool addToDocument, bool auditLibrary);
+
+    // ---- drops
+    void SamplesLBox_DropObject(const QMimeData* item, int action) override;
+    void AddSampleToInstrumentFromFinderDrop(const std::filesystem::path& file);
+    void ImportFilesIntoLibrary(const std::vector<std::filesystem::path>& files) override;
+    void ShowSampleAutomationSheetForLibrary() override;
+
+    // ---- one file
+    void ImportSingleSample(const std::filesystem::path& file, bool addToDocument, bool auditLibrary,
+                            const SampleAutomationBundlePtr& bundle, bool quiet) override;
+    void ImportSamples(const std::vector<SampleImport>& files, const ImportContinuation& then) override;
+    // Whether an import is under way.
+    bool importing() const { return m_run != nullptr; }
+
+    // ---- missing library files
+    void CheckForExistingSampleFiles(Document& document) override;
+    // Converts a file found for a missing sample into the library; the new file's name or "".
+    static std::string importIntoLibrary(const std::filesystem::path& file);
+
+    // The message that names the files a command could not import.
+    static std::string failureMessage();
+
+private:
+    struct Run;
+    struct Pending {
+        std::vector<SampleImport> files;
+        ImportContinuation then;
+    };
+
+    bool shift() const;
+    void statusLine(const std::string& text);
+    void add(const importplan::Addition& addition);
+    void SomethingChanged();
+    void reportFailures();
+
+    // What goes on after a run: its CD tracks, the caller's continuation, the next import.
+    struct Tail {
+        std::vector<std::filesystem::path> tracks;
+        ImportContinuation then;
+    };
+
+    void startNext();
+    void continueAfterRun(const std::shared_ptr<Tail>& tail, size_t track);
+    // Handles the run's events one at a time, in the order they came.
+    void deliver(std::function<void()> event);
+    // What file `index` of the run made, into the document and the library list.
+    void apply(size_t index);
+    void endRun();
+
+    SFDocWindow& w;
+    Environment m_env;
+    std::vector<std::string> m_failures;
+    std::deque<Pending> m_pending;
+    std::deque<std::function<void()>> m_events;
+    bool m_delivering = false;
+    // Carries the worker's events to the GUI thread; goes after the run (declared first).
+    std::unique_ptr<QObject> m_mailbox;
+    std::unique_ptr<Run> m_run;
+};

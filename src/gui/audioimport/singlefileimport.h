@@ -1,0 +1,111 @@
+#pragma once
+// The import of one audio file into the library, free of any window: the file's road (an old
+// library file is copied, a CD track handed on, AIFF and WAV split by channel when stereo,
+// anything else mixed to one file), the names of the new files (a taken name is asked about,
+// never replaced), the conversion, and each new file's library metadata: the new file's own
+// format with the source's loop carried over in the new file's frames. What a window does with
+// the new files (progress lines, waveform, samples in the document) it does through the hooks.
+#include "gui/audioimport/importplan.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+class AudioMovie;
+namespace platform {
+class DurableBatch;
+}
+
+class SingleFileImport {
+public:
+    struct Hooks {
+        // The sheet's "Importing" line.
+        std::function<void(const std::string& text)> status;
+        // Another name for a taken library file name ("Piano.wav"); "" skips the file. None:
+        // VNGetImportFileName.
+        std::function<std::string(const std::string& takenName)> askName;
+        // A new library file has been written, with its metadata.
+        std::function<void(const std::filesystem::path& file)> completed;
+        // A CD track, for the CD track import.
+        std::function<void(const std::filesystem::path& file)> importCDTrack;
+        // Whether a file is a CD track whatever its type says (a track of a mounted audio CD).
+        std::function<bool(const std::filesystem::path& file)> isCDTrack;
+    };
+
+    struct Outcome {
+        importplan::SourceKind kind = importplan::SourceKind::Other;
+        // Whether the road got as far as the library: the library list is refilled then.
+        bool refreshLibrary = false;
+        // The library files written, in the order they were made.
+        std::vector<std::filesystem::path> made;
+        // Why a file that should have been made was not (empty when nothing failed; a Skip is
+        // no failure).
+        std::string failure;
+    };
+
+    // One library file of a plan, named and free when the plan was made.
+    struct Target {
+        std::filesystem::path file;
+        int balance = 0;
+        int32_t pan = 0;
+    };
+
+    // Everything decided about one source before any file is written: its road, the names of its
+    // library files (asked about when taken), the rate, and the loop to carry over. Made on the
+    // thread that may ask the user; carried out by perform() on any thread.
+    struct Plan {
+        std::filesystem::path source;
+        enum class Work { Nothing, Copy, Convert } work = Work::Nothing;
+        // The sheet's line while the file is imported; empty for none.
+        std::string statusText;
+        std::vector<Target> targets;
+        // Convert: the rate asked of the converter (the library's for every kind but AIFF).
+        double rate = 0;
+        bool varyRate = false;
+        std::shared_ptr<AudioMovie> movie;
+        std::optional<importplan::Loop> sourceLoop;
+        double sourceRate = 0;
+        // What is known before any work: the road, whether the library list is refilled, and a
+        // failure found while planning.
+        Outcome outcome;
+    };
+
+    // Names already given to files of the same run that are not written yet: a later file of the
+    // run treats them as taken.
+    using Reserved = std::set<std::string>;
+
+    // Plans the import of one file; a CD track is handed to hooks.importCDTrack here. `quiet`
+    // leaves out the "Importing" line.
+    static Plan plan(const std::filesystem::path& source, const std::filesystem::path& libraryFolder,
+                     const Hooks& hooks, bool quiet, Reserved& reserved);
+    // Writes the planned files: copied or converted, each with its library metadata. `progress`
+    // hears the fraction done of each conversion; none: the import sheet. Calls no hook. With a
+    // batch, the converted files and their sidecars are staged there and are in place once it is
+    // committed; without one each is durable when made.
+    static Outcome perform(const Plan& plan, const std::function<void(double)>& progress = {},
+                           platform::DurableBatch* batch = nullptr);
+
+    // plan() and perform() one after the other, with hooks.completed for each file made.
+    static Outcome run(const std::filesystem::path& source, const std::filesystem::path& libraryFolder,
+                       const Hooks& hooks, bool quiet = false);
+
+    // A file from elsewhere, found for a sample whose library file is missing, planned for
+    // conversion into the library under missingSampleFileName (a taken name is asked about).
+    // Work::Nothing when nothing is to be made.
+    static Plan planFoundFile(const std::filesystem::path& file, const std::filesystem::path& libraryFolder,
+                              const Hooks& hooks);
+    // planFoundFile() and perform(); the new file's name, or "" when nothing was made.
+    static std::string convertFoundFile(const std::filesystem::path& file, const std::filesystem::path& libraryFolder,
+                                        const Hooks& hooks);
+
+    // Writes a converted file's library metadata: its own format, the given loop (in the
+    // source's frames at sourceRate) moved to its frames, and the pan. False when nothing was
+    // written.
+    static bool writeMetadata(const std::filesystem::path& file, int32_t pan,
+                              const std::optional<importplan::Loop>& sourceLoop, double sourceRate,
+                              platform::DurableBatch* batch = nullptr);
+};

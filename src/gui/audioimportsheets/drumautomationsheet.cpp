@@ -1,0 +1,165 @@
+#include "gui/audioimportsheets/drumautomationsheet.h"
+
+#include "gui/controls/keyboardcanvas.h"
+#include "gui/controls/superslider.h"
+#include "gui/docwindow/docwindowshell.h"
+#include "gui/docwindow/sampleeditorpage.h"
+#include "gui/docwindow/sfdocwindow.h"
+#include "gui/audioimportsheets/gmdrumkeys.h"
+#include "gui/audioimportsheets/sheetlayout.h"
+#include "gui/sampleeditor/editorconversions.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace sheetlayout;
+
+namespace {
+
+QPointer<DrumAutomationSheet>& theSheet()
+{
+    static QPointer<DrumAutomationSheet> sheet;
+    return sheet;
+}
+
+gmdrumkeys::Level levelOf(int item)
+{
+    return item == 1 ? gmdrumkeys::Level::GM2 : gmdrumkeys::Level::GM1;
+}
+
+}
+
+DrumAutomationSheet* DrumAutomationSheet::openSheet()
+{
+    return theSheet().data();
+}
+
+DrumAutomationSheet* DrumAutomationSheet::instance(SFDocWindow& window)
+{
+    DrumAutomationSheet* sheet = theSheet().data();
+    if (!sheet) {
+        sheet = new DrumAutomationSheet(window);
+        theSheet() = sheet;
+    } else if (sheet->parentWidget() != &window) {
+        sheet->setParent(&window, sheet->windowFlags());
+    }
+    return sheet;
+}
+
+DrumAutomationSheet::DrumAutomationSheet(SFDocWindow& window) : QDialog(&window)
+{
+    setObjectName("DrumAutomationSheet");
+    setWindowFlags(Qt::Sheet | Qt::FramelessWindowHint);
+    setWindowModality(Qt::WindowModal);
+    setFixedSize(kWidth, kHeight);
+
+    StaticText1 = label(this, "StaticText1", "Automated Drum Assignment", {20, 14, 226, 20}, false);
+    QFont bold = StaticText1->font();
+    bold.setBold(true);
+    StaticText1->setFont(bold);
+    StaticText7 = label(this, "StaticText7", "General MIDI:", {20, 53, 196, 20}, true, kSmallText);
+    DrumPopup = place(new QComboBox(this), "DrumPopup", {228, 53, 202, 20}, kSmallText);
+    DrumPopup->addItem("General MIDI Level 1");
+    DrumPopup->addItem("General MIDI Level 2");
+    StaticText2 = label(this, "StaticText2", "MIDI Drum:", {11, 83, 205, 20}, true, kSmallText);
+    NoteNumPopupMenu = place(new QComboBox(this), "NoteNumPopupMenu", {228, 84, 202, 20}, kSmallText);
+    PushButton2 = place(new QPushButton("Cancel", this), "PushButton2", {258, 124, 80, 20});
+    PushButton1 = place(new QPushButton("OK", this), "PushButton1", {350, 124, 80, 20});
+    PushButton1->setDefault(true);
+    PushButton1->setAutoDefault(true);
+
+    connect(DrumPopup, &QComboBox::activated, this, [this] { DrumPopup_Change(); });
+    connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
+    connect(PushButton2, &QPushButton::clicked, this, [this] { PushButton2_Action(); });
+
+    DrumPopup->setCurrentIndex(0);
+    DrumPopup_Open();
+    smallerToFit(std::initializer_list<QWidget*>{StaticText7, DrumPopup, StaticText2, NoteNumPopupMenu});
+}
+
+std::string DrumAutomationSheet::GetNoteLabel(int32_t key) const
+{
+    if (key < gmdrumkeys::kFirstLevel2 || key > gmdrumkeys::kLastLevel2)
+        return {};
+    return gmdrumkeys::noteName(key % 12);
+}
+
+std::string DrumAutomationSheet::GetDrumLabel(int32_t key) const
+{
+    return gmdrumkeys::drumName(key, levelOf(DrumPopup->currentIndex()));
+}
+
+int32_t DrumAutomationSheet::selectedKey() const
+{
+    return NoteNumPopupMenu->currentIndex() + gmdrumkeys::firstKey(levelOf(DrumPopup->currentIndex()));
+}
+
+void DrumAutomationSheet::GMChanged()
+{
+    const gmdrumkeys::Level level = levelOf(DrumPopup->currentIndex());
+    NoteNumPopupMenu->clear();
+    for (int32_t key = gmdrumkeys::firstKey(level); key <= gmdrumkeys::lastKey(level); ++key)
+        NoteNumPopupMenu->addItem(
+            QString::fromStdString(GetNoteLabel(key) + " - " + std::to_string(key) + "   " + GetDrumLabel(key)));
+    NoteNumPopupMenu->setCurrentIndex(0);
+}
+
+void DrumAutomationSheet::DrumPopup_Open()
+{
+    GMChanged();
+}
+
+void DrumAutomationSheet::DrumPopup_Change()
+{
+    GMChanged();
+}
+
+void DrumAutomationSheet::reject()
+{
+    PushButton2_Action();
+}
+
+void DrumAutomationSheet::PushButton2_Action()
+{
+    closeSheet();
+}
+
+void DrumAutomationSheet::closeSheet()
+{
+    if (theSheet() == this)
+        theSheet() = nullptr;
+    parent = nullptr;
+    // Hidden and released here: closing would come back through reject().
+    hide();
+    deleteLater();
+}
+
+void DrumAutomationSheet::PushButton1_Action()
+{
+    SFDocWindow* w = parent.data();
+    if (!w || !w->sampleEditorPage) {
+        closeSheet();
+        return;
+    }
+    const int32_t key = selectedKey();
+    SampleEditorPage& page = *w->sampleEditorPage;
+    page.SuperSlider1->value = key;
+    page.SuperSlider3->value = key;
+    KeyboardCanvas& keyboard = *page.TheKeyboard;
+    keyboard.loSelectedKey = key;
+    keyboard.hiSelectedKey = key;
+    // Raises the keyboard's SelectionChanged: the window takes the three keys into the editor,
+    // its sliders and its key labels.
+    keyboard.SetBaseKey(key);
+    keyboard.DoSelection();
+    if (auto* shell = dynamic_cast<DocWindowShell*>(w->handlers.shell.get()))
+        shell->SomethingChanged();
+    else
+        w->document().setDirty(true);
+    w->state.sampleEditorGMDrum =
+        sampleedit::gmDrum(keyboard.loSelectedKey, keyboard.hiSelectedKey, keyboard.theBaseKey);
+    w->handlers.audition->DisplayKeyLabels();
+    w->handlers.audition->ReloadThePlayer(page.SuperSlider1);
+    closeSheet();
+}

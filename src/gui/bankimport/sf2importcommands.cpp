@@ -1,0 +1,115 @@
+#include "gui/bankimport/sf2importcommands.h"
+
+#include "gui/app/app.h"
+#include "engine/bankimport/vnimportglobals.h"
+#include "engine/core/alerts.h"
+#include "engine/document/document.h"
+#include "gui/docwindow/sfdocwindow.h"
+
+#include <QApplication>
+#include <QFileDialog>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<fs::path> chooseWith(const sf2importcommands::Environment& env, bool dlsToo)
+{
+    if (env.chooseBank)
+        return env.chooseBank();
+    const QString filter = dlsToo ? QObject::tr("Sound banks (*.sf2 *.SF2 *.dls *.DLS);;All files (*)")
+                                  : QObject::tr("SoundFont banks (*.sf2 *.SF2);;All files (*)");
+    const QString file = QFileDialog::getOpenFileName(QApplication::activeWindow(), QObject::tr("Open SoundFont Bank"),
+                                                      QString(), filter);
+    if (file.isEmpty())
+        return std::nullopt;
+    return fs::path(file.toStdString());
+}
+
+SFDocWindow* frontDocument(App& app)
+{
+    return app.FrontmostDocumentWindow ? dynamic_cast<SFDocWindow*>(app.FrontmostDocumentWindow->widget()) : nullptr;
+}
+
+SFDocWindow* newDocument(App& app)
+{
+    app.CreateNewDocument();
+    return frontDocument(app);
+}
+
+SF2MassImportWindow::Environment windowEnvironment(App& app, const sf2importcommands::Environment& env)
+{
+    SF2MassImportWindow::Environment w = env.window;
+    if (!w.newDocument)
+        w.newDocument = [&app] { return newDocument(app); };
+    return w;
+}
+
+SF2MassImportWindow* openWindow(App& app, SFDocWindow* target, bool targetIsNew, const fs::path& file,
+                                const sf2importcommands::Environment& env)
+{
+    auto* window = new SF2MassImportWindow(target, targetIsNew, windowEnvironment(app, env));
+    window->show();
+    window->LoadSF2File(file);
+    return window;
+}
+
+} // namespace
+
+void sf2importcommands::install(App& app, const Environment& environment)
+{
+    app.openBankAsDocument = [&app, environment] {
+        openBankAsDocument(app, chooseWith(environment, true), environment);
+    };
+    app.importBankAsDocument = [&app, environment] {
+        importBankAsDocument(app, chooseWith(environment, false), environment);
+    };
+}
+
+SF2MassImportWindow* sf2importcommands::openBankAsDocument(App& app, const std::optional<fs::path>& file,
+                                                           const Environment& env)
+{
+    if (!file)
+        return nullptr;
+    if (VNImportGlobals::BSFIGValidDLS(*file)) {
+        if (env.openDLSImport)
+            env.openDLSImport(*file);
+        return nullptr;
+    }
+    if (!VNImportGlobals::BSFIGValidSoundFont(*file)) {
+        VNAlert("Stop", "The selected file does not appear to be a valid sound bank document.", "", "", "OK", "", true,
+                false);
+        return nullptr;
+    }
+    // The bank goes into an empty document: the front one when it is empty, unsaved and
+    // unchanged (nothing of the user's is in it), else a new one.
+    SFDocWindow* target = frontDocument(app);
+    if (target) {
+        const Document& doc = target->document();
+        const bool empty = doc.sampleRowCount() == 0 && doc.instrumentCount() == 0;
+        if (!empty || doc.dirty() || !doc.file().empty())
+            target = nullptr;
+    }
+    if (!target)
+        target = newDocument(app);
+    if (!target) {
+        VNAlert("Stop", "No document could be made for the SoundFont bank.", "", "", "OK", "", true, false);
+        return nullptr;
+    }
+    return openWindow(app, target, true, *file, env);
+}
+
+SF2MassImportWindow* sf2importcommands::importBankAsDocument(App& app, const std::optional<fs::path>& file,
+                                                             const Environment& env)
+{
+    std::error_code ec;
+    if (!file || !fs::exists(*file, ec))
+        return nullptr;
+    if (!VNImportGlobals::BSFIGValidSoundFont(*file)) {
+        VNAlert("Stop", "The selected file does not appear to be a valid SoundFont bank.", "", "", "OK", "", true,
+                false);
+        return nullptr;
+    }
+    // The bank's samples and instruments join the front document; with none, Import makes one.
+    return openWindow(app, frontDocument(app), false, *file, env);
+}

@@ -1,0 +1,355 @@
+#include "gui/bankimport/sf2massimportwindow.h"
+
+#include "gui/app/menu.h"
+#include "gui/bankimport/backgroundimport.h"
+#include "gui/bankimport/importoverview.h"
+#include "gui/controls/importprogresswindow.h"
+#include "engine/core/alerts.h"
+#include "engine/core/exceptions.h"
+#include "engine/core/folders.h"
+#include "engine/core/importfilenaming.h"
+#include "engine/core/numbertext.h"
+#include "engine/core/vnglobals.h"
+#include "engine/document/document.h"
+#include "gui/docwindow/sfdocwindow.h"
+#include "gui/platform/qtwindowhandle.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTreeWidget>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Distances kept from the window's bottom edge as it grows: the lists' bottom and the buttons' top.
+constexpr int kListsBottomGap = 54;
+constexpr int kButtonsBottomGap = 40;
+constexpr int kListTop = 46;
+
+QTreeWidget* makeList(QWidget* parent, const char* name, int columns)
+{
+    auto* list = new QTreeWidget(parent);
+    list->setObjectName(name);
+    list->setColumnCount(columns);
+    list->setRootIsDecorated(false);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setDragEnabled(false);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    list->setUniformRowHeights(true);
+    QFont font = list->font();
+    font.setPointSize(11);
+    list->setFont(font);
+    return list;
+}
+
+QString number(double value)
+{
+    return QString::fromStdString(Format(value, "############"));
+}
+
+} // namespace
+
+SF2MassImportWindow::SF2MassImportWindow(SFDocWindow* target, bool targetIsNew, Environment environment,
+                                         QWidget* parent)
+    : QDialog(parent),
+      docWindow(target),
+      m_env(std::move(environment)),
+      m_targetIsNew(target && targetIsNew),
+      m_targetGiven(target != nullptr)
+{
+    setObjectName("SF2MassImportWindow");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("SoundFont™ Import"));
+    setWindowModality(Qt::ApplicationModal);
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setFixedWidth(kWidth);
+    setMinimumHeight(64);
+    setMaximumHeight(32000);
+    resize(kWidth, kHeight);
+
+    StaticText1 = new QLabel(tr("Instruments:"), this);
+    StaticText1->setObjectName("StaticText1");
+    StaticText1->setGeometry(12, 14, 150, 20);
+    StaticText2 = new QLabel(tr("Samples:"), this);
+    StaticText2->setObjectName("StaticText2");
+    StaticText2->setGeometry(243, 14, 150, 20);
+
+    instListbox = makeList(this, "instListbox", 10);
+    instListbox->setHeaderHidden(true);
+    instListbox->setGeometry(12, kListTop, 219, 337);
+    smplListBox = makeList(this, "smplListBox", 10);
+    smplListBox->setGeometry(243, kListTop, 350, 337);
+    // smplListBox_Open: the two headings; only the name (three quarters) and the rate are shown.
+    smplListBox->headerItem()->setText(0, tr("Sample"));
+    smplListBox->headerItem()->setText(5, tr("Sample Rate"));
+    for (int c = 1; c < 10; ++c)
+        smplListBox->setColumnHidden(c, c != 5);
+    smplListBox->header()->setStretchLastSection(false);
+    smplListBox->setColumnWidth(0, 240);
+    smplListBox->setColumnWidth(5, 90);
+    for (int c = 1; c < 10; ++c)
+        instListbox->setColumnHidden(c, true);
+
+    CancelPBtn = new QPushButton(tr("Cancel"), this);
+    CancelPBtn->setObjectName("CancelPBtn");
+    CancelPBtn->setGeometry(439, 397, 69, 20);
+    ImportPBtn = new QPushButton(tr("Import"), this);
+    ImportPBtn->setObjectName("ImportPBtn");
+    ImportPBtn->setGeometry(524, 397, 69, 20);
+    ImportPBtn->setDefault(true);
+    progressText = new QLabel(this);
+    progressText->setObjectName("progressText");
+    progressText->setGeometry(40, 397, 379, 20);
+    ChasingArrows1 = new QProgressBar(this);
+    ChasingArrows1->setObjectName("ChasingArrows1");
+    ChasingArrows1->setGeometry(12, 401, 16, 16);
+    ChasingArrows1->setRange(0, 0);
+    ChasingArrows1->setTextVisible(false);
+
+    setTabOrder(instListbox, smplListBox);
+    setTabOrder(smplListBox, ImportPBtn);
+    setTabOrder(ImportPBtn, CancelPBtn);
+
+    connect(ImportPBtn, &QPushButton::clicked, this, [this] { ImportPBtn_Action(); });
+    connect(CancelPBtn, &QPushButton::clicked, this, [this] { CancelPBtn_Action(); });
+    VNLogAction("SF2MassImportWindow Event: Open");
+}
+
+SF2MassImportWindow::~SF2MassImportWindow()
+{
+    // The import's worker reads the bank: it ends before the bank goes.
+    m_import.reset();
+}
+
+bool SF2MassImportWindow::importRunning() const
+{
+    return m_import && m_import->isRunning();
+}
+
+void SF2MassImportWindow::closeEvent(QCloseEvent* event)
+{
+    // The close box during an import stops it; the window closes once the finished samples are in.
+    if (importRunning()) {
+        m_import->requestStop();
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void SF2MassImportWindow::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    const int h = event->size().height();
+    const int listHeight = std::max(0, h - kListTop - kListsBottomGap);
+    instListbox->resize(instListbox->width(), listHeight);
+    smplListBox->resize(smplListBox->width(), listHeight);
+    ImportPBtn->move(ImportPBtn->x(), h - kButtonsBottomGap);
+    CancelPBtn->move(CancelPBtn->x(), h - kButtonsBottomGap);
+}
+
+void SF2MassImportWindow::LoadSF2File(const fs::path& file)
+{
+    VNLogAction("SF2MassImportWindow Method: LoadSF2File");
+    setWindowTitle(windowTitle() + " : " + QString::fromStdString(file.filename().string()));
+    sf2import = std::make_shared<SF2MassImportClass>();
+    theFile = file;
+    setWindowTitle("Importing " + QString::fromStdString(file.filename().string()) + "...");
+    ChasingArrows1->setVisible(true);
+    ChasingArrows1->repaint();
+    const SF2MassImportClass::Outcome outcome = sf2import->ImportFile(file);
+    ChasingArrows1->setVisible(false);
+    switch (outcome) {
+    case SF2MassImportClass::Outcome::Invalid:
+        WarningBox(SF2MassImportClass::kInvalidMessage, platformqt::windowHandle(this));
+        break;
+    case SF2MassImportClass::Outcome::CannotOpen:
+        WarningBox("The SoundFont bank " + file.filename().string() + " could not be opened.",
+                   platformqt::windowHandle(this));
+        break;
+    case SF2MassImportClass::Outcome::NoFile:
+        break;
+    case SF2MassImportClass::Outcome::Read:
+        offset = sf2import->iSDTAPosition;
+        fillLists();
+        if (!sf2import->problems.empty()) {
+            std::string text = "The SoundFont bank " + file.filename().string() + " is damaged:";
+            for (const std::string& p : sf2import->problems)
+                text += "\n" + p;
+            VNAlert("Caution", text, "", "", "OK", "", false, false, platformqt::windowHandle(this));
+        }
+        break;
+    }
+    smplListBox->setFocus();
+}
+
+void SF2MassImportWindow::fillLists()
+{
+    instListbox->clear();
+    for (const std::string& name : sf2import->presetRows)
+        new QTreeWidgetItem(instListbox, {QString::fromStdString(name)});
+    smplListBox->clear();
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(int(sf2import->samples.size()));
+    for (const SF2BankSample& s : sf2import->samples) {
+        rows.push_back(new QTreeWidgetItem(QStringList{
+            QString::fromStdString(s.name), number(s.start), number(s.end), number(s.loopStart), number(s.loopEnd),
+            number(s.sampleRate), QString::number(s.originalPitch), QString::number(s.pitchCorrection),
+            QString::number(s.sampleLink), QString::number(s.sampleType)}));
+        if (!s.usable)
+            rows.back()->setToolTip(0, QString::fromStdString(s.problem));
+    }
+    smplListBox->addTopLevelItems(rows);
+}
+
+SFDocWindow* SF2MassImportWindow::targetDocument()
+{
+    if (!docWindow && !m_targetGiven && m_env.newDocument) {
+        docWindow = m_env.newDocument();
+        m_targetIsNew = docWindow != nullptr;
+    }
+    return docWindow.data();
+}
+
+void SF2MassImportWindow::ImportPBtn_Action()
+{
+    VNLogAction("SF2MassImportWindow Control: ImportPBtn Action");
+    if (!sf2import)
+        return;
+    const SF2MassImportClass& bank = *sf2import;
+    const bool nothing = bank.samples.empty() || bank.presetRows.empty();
+    if (nothing && !docWindow && !m_targetGiven) {
+        VNAlert("Caution", "The SoundFont bank holds no samples or no presets: there is nothing to import.", "", "",
+                "OK", "", false, false, platformqt::windowHandle(this));
+        return;
+    }
+    SFDocWindow* target = targetDocument();
+    if (!target) {
+        VNAlert("Stop", "The document for the SoundFont bank is no longer open.", "", "", "OK", "", false, false,
+                platformqt::windowHandle(this));
+        return;
+    }
+    const std::string name = SF2DocumentImport::documentName(theFile);
+    if (m_targetIsNew) {
+        target->document().setTitle(name);
+        target->setWindowTitle(SFDocWindow::titleWithModifiedMark("Document Editor : " + name));
+    }
+    if (nothing) {
+        if (m_targetIsNew)
+            target->close();
+        VNAlert("Caution", "The SoundFont bank holds no samples or no presets: there is nothing to import.", "", "",
+                "OK", "", false, false, platformqt::windowHandle(this));
+        return;
+    }
+    const auto library = fiLibraryFolder();
+    if (!library) {
+        VNAlert("Stop", "The sample library folder can't be found or made, so the bank can't be imported.", "", "",
+                "OK", "", false, false, platformqt::windowHandle(this));
+        return;
+    }
+    raise();
+
+    QPointer<ImportProgressWindow> sheet = ImportProgressWindow::open(this, QStringLiteral("Preparing Audio…"));
+    auto env = std::make_shared<SF2DocumentImport::Environment>(m_env.import);
+    env->libraryFolder = *library;
+    if (!env->chooseOtherName)
+        env->chooseOtherName = [](const std::string& taken) { return VNGetImportFileName(taken); };
+    if (!env->overviewOfPoints && !env->overviewOfFile) {
+        LibraryImportWrites::Overview overview = importoverview::forWindow(target);
+        env->overviewOfPoints = std::move(overview.ofPoints);
+        env->overviewOfFile = std::move(overview.ofFile);
+    }
+    // Asked here, before any file is written: the name questions.
+    auto plan = std::make_shared<const SF2DocumentImport::Plan>(SF2DocumentImport::plan(bank, *env));
+
+    m_import = std::make_unique<BackgroundImport>();
+    m_import->showOn(sheet);
+
+    auto written = std::make_shared<SF2DocumentImport::Written>();
+    const std::shared_ptr<const SF2MassImportClass> shared = sf2import;
+    m_import->start(
+        [shared, plan, env, written](WorkerContext& context) {
+            const size_t count = std::max<size_t>(shared->samples.size(), 1);
+            std::atomic<size_t> started{0};
+            SF2DocumentImport::Environment e = *env;
+            e.status = [&context, &started, count](const std::string& text) {
+                context.finalReport(int32_t(++started * 100 / count), text);
+            };
+            *written = SF2DocumentImport::writeSamples(*shared, *plan, e, context.stopFlag());
+        },
+        [this, sheet, plan, written, window = QPointer<SFDocWindow>(target)](const WorkerRunner::Outcome& ran) {
+            finishImport(ran, *plan, *written, window, sheet);
+        });
+}
+
+void SF2MassImportWindow::finishImport(const WorkerRunner::Outcome& ran, const SF2DocumentImport::Plan& plan,
+                                       const SF2DocumentImport::Written& written, SFDocWindow* window,
+                                       ImportProgressWindow* sheet)
+{
+    if (sheet)
+        sheet->closeSheet();
+    SF2DocumentImport::Outcome outcome;
+    std::string failure = ran.kind == WorkerRunner::Outcome::Kind::Failed ? ran.message : std::string();
+    if (failure.empty() && window) {
+        const auto progress = [this](const std::string& text) { progressText->setText(QString::fromStdString(text)); };
+        try {
+            outcome = SF2DocumentImport::apply(*sf2import, plan, written, window->document(), progress);
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+    }
+    if (window)
+        window->refreshLibraryList();
+
+    if (!failure.empty()) {
+        VNAlert("Stop", "The SoundFont bank could not be imported completely: " + failure, "", "", "OK", "", false,
+                false, platformqt::windowHandle(this));
+    } else if (!outcome.skipped.empty()) {
+        std::string text = std::to_string(outcome.skipped.size()) + " of the bank's samples could not be imported:";
+        for (size_t i = 0; i < outcome.skipped.size() && i < 10; ++i)
+            text += "\n" + outcome.skipped[i];
+        if (outcome.skipped.size() > 10)
+            text += "\n…";
+        VNAlert("Note", text, "", "", "OK", "", false, false, platformqt::windowHandle(this));
+    }
+    emit importFinished();
+    close();
+}
+
+void SF2MassImportWindow::CancelPBtn_Action()
+{
+    VNLogAction("SF2MassImportWindow Control: CancelPBtn Action");
+    if (importRunning()) {
+        m_import->requestStop();
+        return;
+    }
+    close();
+}
+
+void SF2MassImportWindow::_EditSelectAll_Action()
+{
+    VNLogAction("SF2MassImportWindow Menu Handler: EditSelectAll");
+    smplListBox->setSelectionMode(QAbstractItemView::MultiSelection);
+    smplListBox->selectAll();
+}
+
+bool SF2MassImportWindow::runMenuHandler(const QString& itemName)
+{
+    if (itemName != QLatin1String("EditSelectAll"))
+        return false;
+    _EditSelectAll_Action();
+    return true;
+}
+
+void SF2MassImportWindow::enableMenuItems(Menu& bar)
+{
+    VNLogAction("SF2MassImportWindow Event: EnableMenuItems");
+    if (smplListBox->topLevelItemCount() > 0)
+        bar.setItemEnabled("EditSelectAll", true);
+}

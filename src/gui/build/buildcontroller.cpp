@@ -1,0 +1,114 @@
+#include "gui/build/buildcontroller.h"
+
+#include "gui/app/app.h"
+#include "gui/app/vnprefsclass.h"
+#include "gui/build/buildwindow.h"
+#include "engine/core/handlerguard.h"
+#include "engine/core/vnglobals.h"
+#include "engine/document/unusedsamples.h"
+#include "gui/docwindow/docwindowcollaborators.h"
+#include "gui/docwindow/sfdocwindow.h"
+#include "engine/platform/alertpresenter.h"
+#include "gui/platform/qtfilechooser.h"
+#include "gui/platform/qtwindowhandle.h"
+#include "engine/platform/services.h"
+
+#include <utility>
+
+BuildController::BuildController(SFDocWindow& window, Environment environment)
+    : w(window), m_env(std::move(environment))
+{
+    if (!m_env.fileChooser)
+        m_env.fileChooser = std::make_shared<platformqt::QtFileChooser>();
+}
+
+BuildController::~BuildController()
+{
+    windowClosing();
+}
+
+BuildWindow* BuildController::buildWindow() const
+{
+    return m_buildWindow.data();
+}
+
+void BuildController::install(Environment environment)
+{
+    DocWindowCollaborators::makers().build =
+        [environment = std::move(environment)](SFDocWindow& window) -> std::unique_ptr<BuildHandlers> {
+        return std::make_unique<BuildController>(window, environment);
+    };
+}
+
+bool BuildController::_FileBuildSoundBank_Action()
+{
+    VNLogAction("SFDocWindow Menu Handler: FileBuildSoundBank");
+    HandlerGuard::run(HandlerGuard::menuHandlerLabel("SFDocWindow", "FileBuildSoundBank"), [this] {
+        Document& doc = w.document();
+        w.checkForExistingSampleFiles(doc);
+        // Finding or removing samples may have left nothing to build.
+        doc.updateBuildState();
+        if (!doc.timetobuild())
+            return;
+        if (!CheckForUnusedSamples()) {
+            warnUnusedSamples();
+            return;
+        }
+        openBuildWindow();
+    });
+    return true;
+}
+
+void BuildController::RebuildTimer_Action()
+{
+    VNLogAction("SFDocWindow Control: RebuildTimer: Action");
+    HandlerGuard::run(HandlerGuard::controlEventLabel("SFDocWindow", "RebuildTimer", "Action"), [this] {
+        if (CheckForUnusedSamples())
+            openBuildWindow();
+        else
+            warnUnusedSamples();
+    });
+}
+
+void BuildController::windowClosing()
+{
+    if (BuildWindow* open = m_buildWindow.data()) {
+        open->cancelAndWait();
+        open->close();
+    }
+}
+
+bool BuildController::CheckForUnusedSamples()
+{
+    w.checkForUnusedSamples(w.document());
+    return findUnusedSamples(w.document()).ok();
+}
+
+void BuildController::warnUnusedSamples()
+{
+    platform::AlertRequest request;
+    request.icon = platform::AlertIcon::Caution;
+    request.message = kUnusedMessage;
+    request.explanation = kUnusedExplanation;
+    request.defaultCaption = "Close";
+    request.parent = platformqt::windowHandle(&w);
+    platform::alertPresenter()->showAlert(request);
+}
+
+void BuildController::openBuildWindow()
+{
+    if (BuildWindow* open = m_buildWindow.data()) {
+        // One Build window per document: a running build is never left without its window.
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    auto* window = new BuildWindow(w, m_env.fileChooser.get());
+    m_buildWindow = window;
+    std::string defaultEngineer;
+    if (App* app = App::instance(); app && app->thePrefs)
+        defaultEngineer = app->thePrefs->defaultEngineer;
+    window->show();
+    window->fill(BuildForm::fromSettings(w.document().buildSettings(), defaultEngineer));
+    window->SetupWindow();
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The host a reader or writer gets while it runs on a worker thread. Progress goes into a shared
+// record that the GUI thread reads when it likes; everything that needs the GUI (alerts, the
+// recent documents, the checks that follow an open) is kept, in order, and carried out later on
+// the GUI thread by replay().
+#include "engine/document/documenthost.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class DeferringHost final : public DocumentHost {
+public:
+    struct Progress {
+        bool visible = false;
+        int maximum = 0;
+        int value = 0;
+        std::string text;
+        // Counts every change, so a reader sees whether anything moved since it last looked.
+        uint64_t changes = 0;
+    };
+
+    // ---- DocumentHost, on the worker thread
+    void progressShow() override;
+    void progressSetMaximum(int maximum) override;
+    void progressSetValue(int value) override;
+    void progressSetText(const std::string& text) override;
+    void progressClose() override;
+    void alert(platform::AlertIcon icon, const std::string& message, bool beep) override;
+    void addToRecentItemsMenu(const std::filesystem::path& file) override;
+    void handleRecentMenuItems(const std::filesystem::path& file) override;
+    void checkForExistingSampleFiles(Document& document) override;
+    void checkForUnusedSamples(Document& document) override;
+
+    // ---- on the GUI thread
+    Progress progress() const;
+    // The kept calls, in the order they were made, passed to `target`; each is carried out once.
+    void replay(DocumentHost& target);
+    // Only the kept alerts (a read that gave no document: nothing else applies).
+    void replayAlerts(DocumentHost& target);
+    bool hasDeferred() const;
+
+private:
+    enum class Kind { Alert, AddRecent, HandleRecent, CheckFiles, CheckUnused };
+    struct Call {
+        Kind kind = Kind::Alert;
+        platform::AlertIcon icon = platform::AlertIcon::Caution;
+        std::string message;
+        bool beep = false;
+        std::filesystem::path file;
+        Document* document = nullptr;
+    };
+    void keep(Call call);
+    std::vector<Call> take();
+
+    mutable std::mutex m_mutex;
+    Progress m_progress;
+    std::vector<Call> m_calls;
+};

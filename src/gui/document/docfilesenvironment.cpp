@@ -1,0 +1,7 @@
+#include "gui/document/docfilesenvironment.h"
+
+DocFilesEnvironment& DocFilesEnvironment::current()
+{
+    static DocFilesEnvironment installed;
+    return installed;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Runs the file work of an open or a save on a worker thread. The work reports to a
+// DeferringHost; meanwhile the GUI thread waits in an event loop that repaints and runs timers but
+// takes no user input, and shows the work's progress through `shown` as it moves. When the work
+// is done the progress window is closed; what the work kept for the GUI is left in the
+// DeferringHost for the caller to replay.
+#include "engine/core/workerrunner.h"
+
+#include <functional>
+
+class DeferringHost;
+class DocumentHost;
+
+namespace filejob {
+
+WorkerRunner::Outcome run(const std::function<void(DocumentHost&)>& work, DeferringHost& deferred, DocumentHost& shown);
+
+}

@@ -1,0 +1,126 @@
+#pragma once
+// The document window's sample list and instrument clipboard: the list's focus, selection, keys,
+// context menu, in-place editing of the key cells and sorting; Remove Sample; Copy, Paste and
+// Select All; the unused-sample check with its row pictures and the cross-highlighting of the two
+// lists; and instrument-object texts dropped on the instrument list. One controller per window,
+// made through the window's collaborator makers.
+#include "gui/docwindow/docwindowhandlers.h"
+
+#include <QLineEdit>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+class LibraryMetadataSource;
+class SFDocWindow;
+
+class SampleListController final : public QObject, public SampleListHandlers {
+public:
+    explicit SampleListController(SFDocWindow& window);
+    ~SampleListController() override;
+
+    // Every new window gets a controller.
+    static void install();
+
+    // Test seams: the held Shift key (none: the keyboard's), the tick counter and double-click
+    // interval in sixtieths of a second (none: the clock's and the platform's), and where a
+    // dropped text's samples find their library files (none: the window's library folder).
+    std::function<bool()> shiftDown;
+    // The held Option (Alt) key; none: the keyboard's.
+    std::function<bool()> optionDown;
+    std::function<int32_t()> ticks;
+    std::function<int32_t()> doubleClickTicks;
+    std::function<LibraryMetadataSource&()> library;
+
+    // ---- the list
+    void SamplesLBox_GotFocus() override;
+    void SamplesLBox_LostFocus() override;
+    bool SamplesLBox_MouseDown(int x, int y) override;
+    void SamplesLBox_MouseEnter() override;
+    void SamplesLBox_MouseExit() override;
+    bool SamplesLBox_CellBackgroundPaint(QPainter* g, int row, int column) override;
+    bool SamplesLBox_CellTextPaint(QPainter* g, int row, int column, int x, int y) override;
+    void SamplesLBox_Change() override;
+    bool SamplesLBox_KeyDown(const QString& key) override;
+    bool SamplesLBox_ConstructContextualMenu(QMenu* base, int x, int y) override;
+    bool SamplesLBox_ContextualMenuAction(QAction* item) override;
+
+    // ---- editing the key cells and sorting
+    bool SamplesLBox_CellClick(int row, int column, int x, int y) override;
+    bool SamplesLBox_CellKeyDown(int row, int column, const QString& key) override;
+    void SamplesLBox_CellTextChange(int row, int column) override;
+    void SamplesLBox_CellLostFocus(int row, int column) override;
+    bool SamplesLBox_CompareRows(int row1, int row2, int column, int* result) override;
+    bool SamplesLBox_SortColumn(int column) override;
+    void SortTimer_Action() override;
+    // Opens a Low, Base or High cell for typing; the editor, while one is open.
+    void editCell(int row, int column);
+    QLineEdit* cellEditor() const { return m_editor; }
+    int editedRow() const { return m_editRow; }
+    int editedColumn() const { return m_editColumn; }
+    // Ends the editing of the open cell, committing it.
+    void endEditing();
+
+    // ---- removing samples
+    void RemoveButton_Action() override;
+    void RemoveSample() override;
+    bool RemoveSampleNoWarning(int row) override;
+
+    // ---- the clipboard and Select All
+    bool _EditKopy_Action() override;
+    bool _EditPaste_Action() override;
+    bool _EditSelectAll_Action() override;
+    void InstrumentsLBox_DropObject(const QMimeData* item, int action) override;
+    // Whether a dropped text may be read into this window, and reading it.
+    bool CheckIfOkayToPasteInstrumentObject(const std::string& text);
+    bool ReadInstrumentObject(const std::string& text);
+    // The text of the selected instrument rows and their samples.
+    std::string CreateInstrumentObject();
+
+    // ---- unused samples and cross-highlighting
+    void CheckForUnusedSamples(Document& document) override;
+    bool checkForUnusedSamples();
+    void HiLiteSamplesLBoxSameSample() override;
+    void HiLiteInstrumentsLBoxSample() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Document& doc() const;
+    std::vector<int> selectedSampleRows() const;
+    void selectOnly(int row);
+    void updateMenus() const;
+    bool shift() const;
+    int32_t now() const;
+    void closeEditor();
+    void setDirtyAndMark();
+    bool option() const;
+    bool inHeading(int y) const;
+    void setInstrumentKeyboard(const std::vector<int>& rows);
+    void updateAddToInstrument();
+    // The marks of both lists, as this controller keeps them, handed to the lists' models.
+    void showMarks();
+    void clearMarks();
+    // Which arrow keys are held down, followed from the list's own press and release events.
+    void trackArrowKeys();
+    void noteArrowKey(QEvent* event);
+
+    SFDocWindow& w;
+    bool m_attached = false;
+    QPointer<QLineEdit> m_editor;
+    int m_editRow = -1;
+    int m_editColumn = -1;
+    bool m_committing = false;
+    // The used-sample marks: the sample rows of the selected instruments, and the sample whose
+    // instruments are marked in the instrument list (empty: none).
+    std::unordered_set<std::string> m_markedSamples;
+    std::string m_markedInstrumentGuid;
+    bool m_tracksArrowKeys = false;
+    bool m_downArrowHeld = false;
+    bool m_upArrowHeld = false;
+};
