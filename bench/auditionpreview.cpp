@@ -2,12 +2,12 @@
 // bank written into the preview folder, loaded into a fresh player, its first instrument selected,
 // a key struck and rendered until the first block that is not silent. For a 1 MB and a 10 MB
 // library file. Target: under 30 ms for 1 MB.
-#include "gui/audition/canoteplayer.h"
 #include "engine/core/folders.h"
 #include "engine/core/samplesettings.h"
 #include "engine/platform/previewsynth.h"
 #include "engine/soundfont/sf2creator.h"
 #include "engine/soundfont/sf2previewtarget.h"
+#include "gui/audition/canoteplayer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -27,16 +27,16 @@
 #include <string>
 #include <vector>
 
-#include "gui/bankimport/sf2documentimport.h"
 #include "engine/bankimport/sf2massimportclass.h"
-#include "gui/controls/overviewrenderer.h"
-#include "gui/controls/waveformdrawingclass.h"
 #include "engine/core/atomicfile.h"
 #include "engine/core/folders.h"
 #include "engine/core/riffreader.h"
 #include "engine/document/document.h"
 #include "engine/document/documenthost.h"
 #include "engine/document/documentwriter.h"
+#include "gui/bankimport/sf2documentimport.h"
+#include "gui/controls/overviewrenderer.h"
+#include "gui/controls/waveformdrawingclass.h"
 
 namespace fs = std::filesystem;
 

@@ -12,12 +12,12 @@
 // listening to the trace, as the import window reads it, and with a listener that keeps every
 // line. Target: both well under a second. First run (release build, busy shared machine): 34 ms
 // of CPU without a listener, 638 ms with one keeping its 524,363 lines.
-#include "gui/bankimport/sf2importwindowlibrary.h"
 #include "engine/bankimport/vnsf2importclass.h"
 #include "engine/core/libraryfolder.h"
 #include "engine/core/privatetempdir.h"
 #include "engine/core/riffreader.h"
 #include "engine/core/wavebuilderclass.h"
+#include "gui/bankimport/sf2importwindowlibrary.h"
 
 #include <benchmark/benchmark.h>
 

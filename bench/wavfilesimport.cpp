@@ -5,11 +5,11 @@
 // the import's pool and writes their metadata, all staged in one batch made durable at the end
 // (as the window's import does). The ratio (counter `ratio`) is the import's time
 // over the copy's; the goal is at most 3.
-#include "gui/audioimport/importbatch.h"
-#include "gui/audioimport/singlefileimport.h"
 #include "engine/core/durablebatch.h"
 #include "engine/core/privatetempdir.h"
 #include "engine/core/usablecores.h"
+#include "gui/audioimport/importbatch.h"
+#include "gui/audioimport/singlefileimport.h"
 
 #include "runtool.h"
 

@@ -3,9 +3,9 @@
 // reader stays within the file, no sample it calls usable lies outside the sample data or has a
 // rate the imports refuse, every loop lies inside its sample, and the linking names only samples
 // the document holds.
-#include "gui/bankimport/sf2zonelinker.h"
 #include "engine/bankimport/sf2massimportclass.h"
 #include "engine/document/document.h"
+#include "gui/bankimport/sf2zonelinker.h"
 #include "memoryfile.h"
 
 #include <cstdlib>

@@ -2,6 +2,14 @@
 
 #include "gui/app/rowpicture.h"
 
+#include "engine/core/alerts.h"
+#include "engine/core/exceptions.h"
+#include "engine/core/folders.h"
+#include "engine/core/previewfiles.h"
+#include "engine/core/vnglobals.h"
+#include "engine/platform/midiinput.h"
+#include "engine/platform/services.h"
+#include "engine/platform/systemlog.h"
 #include "gui/app/documentkind.h"
 #include "gui/app/documentwindow.h"
 #include "gui/app/filetypes.h"
@@ -11,14 +19,6 @@
 #include "gui/app/windowmenu.h"
 #include "gui/controls/controlspreferences.h"
 #include "gui/controls/palettethemecolors.h"
-#include "engine/core/alerts.h"
-#include "engine/core/exceptions.h"
-#include "engine/core/folders.h"
-#include "engine/core/previewfiles.h"
-#include "engine/core/vnglobals.h"
-#include "engine/platform/midiinput.h"
-#include "engine/platform/services.h"
-#include "engine/platform/systemlog.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,6 +3,7 @@
 // application-level events (Open, OpenDocument, Activate, Deactivate, EnableMenuItems, Close,
 // UnhandledException), runs the application's menu handlers, and holds the state the rest of
 // the program shares. Reached through App::instance().
+#include "engine/core/instrumentsettings.h"
 #include "gui/app/documentprovider.h"
 #include "gui/app/helpviewer.h"
 #include "gui/app/midisetup.h"
@@ -10,7 +11,6 @@
 #include "gui/app/startupchecks.h"
 #include "gui/app/vnprefsclass.h"
 #include "gui/app/windowstack.h"
-#include "engine/core/instrumentsettings.h"
 
 #include <QHash>
 #include <QList>

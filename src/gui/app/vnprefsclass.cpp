@@ -1,10 +1,10 @@
 #include "gui/app/vnprefsclass.h"
 
-#include "gui/controls/themecolorsource.h"
 #include "engine/core/numbertext.h"
 #include "engine/core/vnglobals.h"
 #include "engine/platform/atomicfile.h"
 #include "engine/platform/resourcestore.h"
+#include "gui/controls/themecolorsource.h"
 
 #include <algorithm>
 #include <array>

@@ -2,9 +2,9 @@
 // The application's preferences record and its file: key colours, octave labelling, default
 // engineer, start-up action, window places and flags, plus the theme colour lookups. GUI-free:
 // the appearance colours come through a ThemeColorSource, the screen through ScreenMetrics.
+#include "engine/platform/readresult.h"
 #include "gui/app/recentdocuments.h"
 #include "gui/controls/vncolor.h"
-#include "engine/platform/readresult.h"
 
 #include <cstddef>
 #include <cstdint>

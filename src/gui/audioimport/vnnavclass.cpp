@@ -1,10 +1,10 @@
 #include "gui/audioimport/vnnavclass.h"
 
-#include "gui/audioimport/importablefiles.h"
 #include "engine/core/vnglobals.h"
 #include "engine/platform/alertpresenter.h"
-#include "gui/platform/qtwindowhandle.h"
 #include "engine/platform/services.h"
+#include "gui/audioimport/importablefiles.h"
+#include "gui/platform/qtwindowhandle.h"
 
 #include <QFileDialog>
 #include <QStringList>

@@ -1,12 +1,12 @@
 #include "gui/audioimportsheets/drumautomationsheet.h"
 
+#include "gui/audioimportsheets/gmdrumkeys.h"
+#include "gui/audioimportsheets/sheetlayout.h"
 #include "gui/controls/keyboardcanvas.h"
 #include "gui/controls/superslider.h"
 #include "gui/docwindow/docwindowshell.h"
 #include "gui/docwindow/sampleeditorpage.h"
 #include "gui/docwindow/sfdocwindow.h"
-#include "gui/audioimportsheets/gmdrumkeys.h"
-#include "gui/audioimportsheets/sheetlayout.h"
 #include "gui/sampleeditor/editorconversions.h"
 
 #include <QComboBox>

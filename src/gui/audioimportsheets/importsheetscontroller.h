@@ -2,9 +2,9 @@
 // The document window's import sheets: the automated sample import sheet, the sample editor's
 // drum assignment sheet, and the import of audio CD tracks into the library. One controller per
 // window, made through the window's collaborator makers.
-#include "gui/docwindow/docwindowhandlers.h"
 #include "gui/audioimportsheets/cdtrackimport.h"
 #include "gui/audioimportsheets/cdtrackreader.h"
+#include "gui/docwindow/docwindowhandlers.h"
 
 #include <QObject>
 

@@ -2,11 +2,11 @@
 
 #include "gui/app/app.h"
 #include "gui/app/vnprefsclass.h"
-#include "gui/docwindow/doclistbox.h"
-#include "gui/docwindow/sfdocwindow.h"
 #include "gui/audioimportsheets/automatedimport.h"
 #include "gui/audioimportsheets/automationkeys.h"
 #include "gui/audioimportsheets/sheetlayout.h"
+#include "gui/docwindow/doclistbox.h"
+#include "gui/docwindow/sfdocwindow.h"
 #include "gui/instruments/instrumentedits.h"
 
 #include <QCheckBox>

@@ -2,12 +2,12 @@
 // range and temporary selection, scrolling, help texts, the mode selector and the velocity boxes.
 #include "gui/audition/auditioncontroller.h"
 
+#include "engine/core/numbertext.h"
+#include "engine/core/vnglobals.h"
 #include "gui/audition/previewunits.h"
 #include "gui/controls/keyboardcanvas.h"
 #include "gui/controls/segmentedview.h"
 #include "gui/controls/superslider.h"
-#include "engine/core/numbertext.h"
-#include "engine/core/vnglobals.h"
 #include "gui/docwindow/instrumenteditorpage.h"
 #include "gui/docwindow/sampleeditorpage.h"
 #include "gui/docwindow/sfdocwindow.h"

@@ -3,12 +3,12 @@
 // sample editor's keys instead (Control low, Option base, Command high).
 #include "gui/audition/auditioncontroller.h"
 
+#include "engine/core/handlerguard.h"
+#include "engine/platform/midiinput.h"
 #include "gui/controls/keyboardcanvas.h"
 #include "gui/controls/superslider.h"
-#include "engine/core/handlerguard.h"
 #include "gui/docwindow/sampleeditorpage.h"
 #include "gui/docwindow/sfdocwindow.h"
-#include "engine/platform/midiinput.h"
 
 #include <QDebug>
 #include <QTimer>

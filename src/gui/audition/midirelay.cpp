@@ -1,7 +1,7 @@
 #include "gui/audition/midirelay.h"
 
-#include "gui/audition/canoteplayer.h"
 #include "engine/platform/midiinput.h"
+#include "gui/audition/canoteplayer.h"
 
 namespace {
 constexpr int kNoteOn = 144, kNoteOff = 128;

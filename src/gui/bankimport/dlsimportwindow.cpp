@@ -1,12 +1,6 @@
 #include "gui/bankimport/dlsimportwindow.h"
 
-#include "gui/app/app.h"
-#include "gui/app/menu.h"
-#include "gui/bankimport/backgroundimport.h"
-#include "gui/bankimport/importoverview.h"
-#include "gui/bankimport/parallelsamples.h"
 #include "engine/bankimport/dlswaveextractor.h"
-#include "gui/controls/importprogresswindow.h"
 #include "engine/core/alerts.h"
 #include "engine/core/exceptions.h"
 #include "engine/core/handlerguard.h"
@@ -16,9 +10,15 @@
 #include "engine/core/privatetempdir.h"
 #include "engine/core/usablecores.h"
 #include "engine/core/vnglobals.h"
+#include "engine/platform/resourcestore.h"
+#include "gui/app/app.h"
+#include "gui/app/menu.h"
+#include "gui/bankimport/backgroundimport.h"
+#include "gui/bankimport/importoverview.h"
+#include "gui/bankimport/parallelsamples.h"
+#include "gui/controls/importprogresswindow.h"
 #include "gui/docwindow/sfdocwindow.h"
 #include "gui/platform/qtwindowhandle.h"
-#include "engine/platform/resourcestore.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>

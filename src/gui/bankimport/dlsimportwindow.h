@@ -8,8 +8,8 @@
 // wave that can't be written (damaged in the bank, or the file can't be created) is skipped,
 // leaves no file, and is named in one message at the end. The waves are written on a worker
 // while the window stays live; Cancel on the progress sheet stops after the waves under way.
-#include "gui/app/menucommandtarget.h"
 #include "engine/bankimport/vndlsimportclass.h"
+#include "gui/app/menucommandtarget.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,9 +1,9 @@
 #include "gui/bankimport/sf2importcommands.h"
 
-#include "gui/app/app.h"
 #include "engine/bankimport/vnimportglobals.h"
 #include "engine/core/alerts.h"
 #include "engine/document/document.h"
+#include "gui/app/app.h"
 #include "gui/docwindow/sfdocwindow.h"
 
 #include <QApplication>

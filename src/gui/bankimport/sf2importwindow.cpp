@@ -1,14 +1,14 @@
 #include "gui/bankimport/sf2importwindow.h"
 
-#include "gui/app/app.h"
-#include "gui/bankimport/backgroundimport.h"
-#include "gui/bankimport/importoverview.h"
-#include "gui/controls/importprogresswindow.h"
 #include "engine/core/alerts.h"
 #include "engine/core/libraryfolder.h"
 #include "engine/core/numbertext.h"
 #include "engine/core/vnglobals.h"
 #include "engine/core/wavebuilderclass.h"
+#include "gui/app/app.h"
+#include "gui/bankimport/backgroundimport.h"
+#include "gui/bankimport/importoverview.h"
+#include "gui/controls/importprogresswindow.h"
 #include "gui/docwindow/sfdocwindow.h"
 #include "gui/platform/qtwindowhandle.h"
 

@@ -9,9 +9,9 @@
 // Samples the reader left out are named once after reading; samples that could not be written or
 // converted are named once after the import. A library name that is taken is never replaced
 // without the name-conflict prompt.
-#include "gui/bankimport/sf2importwindowlibrary.h"
 #include "engine/bankimport/vnsf2importclass.h"
 #include "engine/core/workerrunner.h"
+#include "gui/bankimport/sf2importwindowlibrary.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -2,7 +2,6 @@
 
 #include "engine/audioimport/audiomovie.h"
 #include "engine/audioimport/varnholtaudioconverter.h"
-#include "gui/bankimport/parallelsamples.h"
 #include "engine/core/exceptions.h"
 #include "engine/core/importfilenaming.h"
 #include "engine/core/libraryfolder.h"
@@ -11,6 +10,7 @@
 #include "engine/core/usablecores.h"
 #include "engine/core/wavebuilderclass.h"
 #include "engine/platform/resourcestore.h"
+#include "gui/bankimport/parallelsamples.h"
 
 #include <system_error>
 

@@ -1,9 +1,5 @@
 #include "gui/bankimport/sf2massimportwindow.h"
 
-#include "gui/app/menu.h"
-#include "gui/bankimport/backgroundimport.h"
-#include "gui/bankimport/importoverview.h"
-#include "gui/controls/importprogresswindow.h"
 #include "engine/core/alerts.h"
 #include "engine/core/exceptions.h"
 #include "engine/core/folders.h"
@@ -11,6 +7,10 @@
 #include "engine/core/numbertext.h"
 #include "engine/core/vnglobals.h"
 #include "engine/document/document.h"
+#include "gui/app/menu.h"
+#include "gui/bankimport/backgroundimport.h"
+#include "gui/bankimport/importoverview.h"
+#include "gui/controls/importprogresswindow.h"
 #include "gui/docwindow/sfdocwindow.h"
 #include "gui/platform/qtwindowhandle.h"
 

@@ -4,10 +4,10 @@
 // the window opens for a bank: the document the command made for it, or the front document the
 // bank is imported into. A document the import made is named after the bank (and closed again
 // when the bank has nothing to import); a document of the user's is never renamed or closed.
-#include "gui/app/menucommandtarget.h"
-#include "gui/bankimport/sf2documentimport.h"
 #include "engine/bankimport/sf2massimportclass.h"
 #include "engine/core/workerrunner.h"
+#include "gui/app/menucommandtarget.h"
+#include "gui/bankimport/sf2documentimport.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,17 +1,17 @@
 #include "gui/build/buildcontroller.h"
 
-#include "gui/app/app.h"
-#include "gui/app/vnprefsclass.h"
-#include "gui/build/buildwindow.h"
 #include "engine/core/handlerguard.h"
 #include "engine/core/vnglobals.h"
 #include "engine/document/unusedsamples.h"
+#include "engine/platform/alertpresenter.h"
+#include "engine/platform/services.h"
+#include "gui/app/app.h"
+#include "gui/app/vnprefsclass.h"
+#include "gui/build/buildwindow.h"
 #include "gui/docwindow/docwindowcollaborators.h"
 #include "gui/docwindow/sfdocwindow.h"
-#include "engine/platform/alertpresenter.h"
 #include "gui/platform/qtfilechooser.h"
 #include "gui/platform/qtwindowhandle.h"
-#include "engine/platform/services.h"
 
 #include <utility>
 

@@ -16,13 +16,6 @@
 #include <QTextCursor>
 #include <QTimer>
 
-#include "gui/app/app.h"
-#include "gui/app/menu.h"
-#include "gui/build/asciitext.h"
-#include "gui/build/bankbuildrelay.h"
-#include "gui/build/dialogbuildfrontend.h"
-#include "gui/build/dls1progressbaradapter.h"
-#include "gui/build/dls1verificationwindow.h"
 #include "engine/build/destinationchoice.h"
 #include "engine/build/dlstransfer.h"
 #include "engine/build/documentdls1rows.h"
@@ -36,10 +29,17 @@
 #include "engine/dls/dlscreator.h"
 #include "engine/dls/dlssaverequest.h"
 #include "engine/dls/dlsthreadmulti.h"
-#include "gui/docwindow/sfdocwindow.h"
-#include "gui/platform/qtwindowhandle.h"
 #include "engine/soundfont/sf2creator.h"
 #include "engine/soundfont/soundfontthreadmulti.h"
+#include "gui/app/app.h"
+#include "gui/app/menu.h"
+#include "gui/build/asciitext.h"
+#include "gui/build/bankbuildrelay.h"
+#include "gui/build/dialogbuildfrontend.h"
+#include "gui/build/dls1progressbaradapter.h"
+#include "gui/build/dls1verificationwindow.h"
+#include "gui/docwindow/sfdocwindow.h"
+#include "gui/platform/qtwindowhandle.h"
 
 namespace {
 

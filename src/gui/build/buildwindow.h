@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "gui/app/menucommandtarget.h"
 #include "engine/build/buildform.h"
+#include "gui/app/menucommandtarget.h"
 
 class BankBuildRelay;
 class DLSThreadMulti;

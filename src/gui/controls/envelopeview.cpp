@@ -1,8 +1,8 @@
 #include "gui/controls/envelopeview.h"
 
+#include "engine/core/numbertext.h"
 #include "gui/controls/bundlepictures.h"
 #include "gui/controls/superslider.h"
-#include "engine/core/numbertext.h"
 
 #include <QLineEdit>
 #include <QMouseEvent>

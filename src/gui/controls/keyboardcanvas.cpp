@@ -1,9 +1,9 @@
 #include "gui/controls/keyboardcanvas.h"
 
+#include "engine/core/vnglobals.h"
 #include "gui/controls/bundlepictures.h"
 #include "gui/controls/controlspreferences.h"
 #include "gui/controls/zlspecificglobals.h"
-#include "engine/core/vnglobals.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>

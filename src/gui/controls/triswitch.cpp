@@ -1,8 +1,8 @@
 #include "gui/controls/triswitch.h"
 
+#include "engine/core/vnglobals.h"
 #include "gui/controls/bundlepictures.h"
 #include "gui/controls/palettethemecolors.h"
-#include "engine/core/vnglobals.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,10 +1,10 @@
 #include "gui/controls/waveformdisplayclass.h"
 
+#include "engine/core/vnglobals.h"
 #include "gui/controls/bundlepictures.h"
 #include "gui/controls/controlspreferences.h"
 #include "gui/controls/keylabelowner.h"
 #include "gui/controls/waveformdrawingclass.h"
-#include "engine/core/vnglobals.h"
 
 #include <QLabel>
 #include <QMouseEvent>

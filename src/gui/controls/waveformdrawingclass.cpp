@@ -1,8 +1,8 @@
 #include "gui/controls/waveformdrawingclass.h"
 
-#include "gui/controls/waveformdisplayclass.h"
 #include "engine/core/vnglobals.h"
 #include "engine/platform/resourcestore.h"
+#include "gui/controls/waveformdisplayclass.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

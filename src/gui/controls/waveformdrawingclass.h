@@ -4,10 +4,10 @@
 // (WorkerRunner) by the waveform display (the picture reaches the display by a queued signal),
 // or run at once after an import through PreCreate, with a progress sheet's bar. One object
 // serves one rendering. Deleting it, or quitting, stops a rendering still running and waits for it.
-#include "gui/controls/overviewrenderer.h"
-#include "gui/controls/picture.h"
 #include "engine/core/workerrunner.h"
 #include "engine/platform/resourcefork.h"
+#include "gui/controls/overviewrenderer.h"
+#include "gui/controls/picture.h"
 
 #include <QObject>
 #include <QPointer>

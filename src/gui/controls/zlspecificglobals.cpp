@@ -1,7 +1,7 @@
 #include "gui/controls/zlspecificglobals.h"
 
-#include "gui/controls/bundlepictures.h"
 #include "engine/core/vnglobals.h"
+#include "gui/controls/bundlepictures.h"
 
 #include <QPainter>
 

@@ -1,17 +1,17 @@
 #include "gui/document/openeddocumenthost.h"
 
-#include "gui/app/app.h"
 #include "engine/core/alerts.h"
 #include "engine/core/vnglobals.h"
+#include "engine/document/unusedsamples.h"
+#include "engine/platform/alertpresenter.h"
+#include "engine/platform/services.h"
+#include "gui/app/app.h"
 #include "gui/document/docfilesenvironment.h"
 #include "gui/document/samplereferences.h"
-#include "engine/document/unusedsamples.h"
 #include "gui/docwindow/doclistbox.h"
 #include "gui/docwindow/samplelistmodel.h"
 #include "gui/docwindow/sfdocwindow.h"
-#include "engine/platform/alertpresenter.h"
 #include "gui/platform/qtwindowhandle.h"
-#include "engine/platform/services.h"
 
 #include <QFileDialog>
 

@@ -1,7 +1,7 @@
 #include "gui/document/progresshost.h"
 
-#include "gui/controls/progresswindow.h"
 #include "engine/core/alerts.h"
+#include "gui/controls/progresswindow.h"
 #include "gui/platform/qtwindowhandle.h"
 
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "gui/docwindow/docwindowprovider.h"
 
-#include "gui/app/app.h"
 #include "engine/core/vnglobals.h"
 #include "engine/document/documentopener.h"
 #include "engine/document/librarymetadata.h"
+#include "gui/app/app.h"
 #include "gui/docwindow/docwindowstate.h"
 #include "gui/docwindow/modetimer.h"
 #include "gui/docwindow/sfdocwindow.h"

@@ -1,5 +1,10 @@
 #include "gui/docwindow/docwindowshell.h"
 
+#include "engine/core/alerts.h"
+#include "engine/core/handlerguard.h"
+#include "engine/core/vnglobals.h"
+#include "engine/document/documentwriter.h"
+#include "engine/platform/services.h"
 #include "gui/app/app.h"
 #include "gui/app/menu.h"
 #include "gui/controls/drawerbutton.h"
@@ -11,10 +16,6 @@
 #include "gui/controls/vnsampleeditfield.h"
 #include "gui/controls/waveformdisplayclass.h"
 #include "gui/controls/windowmanager.h"
-#include "engine/core/alerts.h"
-#include "engine/core/handlerguard.h"
-#include "engine/core/vnglobals.h"
-#include "engine/document/documentwriter.h"
 #include "gui/docwindow/doclistbox.h"
 #include "gui/docwindow/instrumenteditorpage.h"
 #include "gui/docwindow/librarypreviewplayer.h"
@@ -27,7 +28,6 @@
 #include "gui/docwindow/updatesocket.h"
 #include "gui/docwindow/windowplace.h"
 #include "gui/platform/qtwindowhandle.h"
-#include "engine/platform/services.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "gui/docwindow/sampleeditorpage.h"
 
-#include "gui/controls/envelopeview.h"
 #include "engine/core/numbertext.h"
+#include "gui/controls/envelopeview.h"
 #include "gui/docwindow/designvalues.h"
 #include "gui/docwindow/edgelocks.h"
 #include "gui/docwindow/eventtap.h"

@@ -1,5 +1,7 @@
 #include "gui/docwindow/sfdocwindow.h"
 
+#include "engine/core/alerts.h"
+#include "engine/core/libraryfolder.h"
 #include "gui/app/app.h"
 #include "gui/app/menu.h"
 #include "gui/controls/bundlepictures.h"
@@ -7,8 +9,6 @@
 #include "gui/controls/gradientheader.h"
 #include "gui/controls/progresswindow.h"
 #include "gui/controls/windowmanager.h"
-#include "engine/core/alerts.h"
-#include "engine/core/libraryfolder.h"
 #include "gui/docwindow/bindmacros.h"
 #include "gui/docwindow/doclistbox.h"
 #include "gui/docwindow/edgelocks.h"

@@ -4,18 +4,18 @@
 // library preview player and help bar. Every control is registered by name (and index for the
 // members of a control array) and its events are bound by name to the handler named after the
 // control and the event; the handlers of later subsystems live in the window's collaborators.
+#include "engine/document/document.h"
+#include "engine/document/documenthost.h"
+#include "engine/soundfont/sf2previewtarget.h"
 #include "gui/app/documentwindow.h"
 #include "gui/controls/keylabelowner.h"
 #include "gui/controls/picture.h"
-#include "engine/document/document.h"
-#include "engine/document/documenthost.h"
 #include "gui/docwindow/controlregistry.h"
 #include "gui/docwindow/documentobserverscope.h"
 #include "gui/docwindow/docwindowcollaborators.h"
 #include "gui/docwindow/docwindowstate.h"
 #include "gui/docwindow/editorstate.h"
 #include "gui/docwindow/librarypreviewplayer.h"
-#include "engine/soundfont/sf2previewtarget.h"
 
 #include <QMainWindow>
 #include <QMetaMethod>

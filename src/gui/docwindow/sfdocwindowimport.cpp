@@ -1,9 +1,9 @@
 // The document window's share of every import: its progress sheet and the waveform overview of
 // each new library file.
+#include "engine/core/handlerguard.h"
 #include "gui/controls/importprogresswindow.h"
 #include "gui/controls/waveformdisplayclass.h"
 #include "gui/controls/waveformdrawingclass.h"
-#include "engine/core/handlerguard.h"
 #include "gui/docwindow/sampleeditorpage.h"
 #include "gui/docwindow/sfdocwindow.h"
 

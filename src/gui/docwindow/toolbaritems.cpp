@@ -1,7 +1,7 @@
 #include "gui/docwindow/toolbaritems.h"
 
-#include "gui/controls/bundlepictures.h"
 #include "engine/core/vnglobals.h"
+#include "gui/controls/bundlepictures.h"
 
 #include <QIcon>
 #include <QPixmap>

@@ -4,9 +4,9 @@
 // polling timers move the drag picture, scroll the list and drop when the button comes up.
 #include "gui/instruments/instrumentscontroller.h"
 
-#include "gui/controls/bundlepictures.h"
 #include "engine/core/handlerguard.h"
 #include "engine/core/vnglobals.h"
+#include "gui/controls/bundlepictures.h"
 #include "gui/docwindow/doclistbox.h"
 #include "gui/docwindow/dragautoscroll.h"
 #include "gui/docwindow/modetimer.h"

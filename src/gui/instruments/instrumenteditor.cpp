@@ -3,11 +3,13 @@
 // reaches the document's sample rows and records on Apply or OK only.
 #include "gui/instruments/instrumentscontroller.h"
 
-#include "gui/controls/keyboardcanvas.h"
 #include "engine/core/alerts.h"
 #include "engine/core/libraryfolder.h"
 #include "engine/core/numbertext.h"
 #include "engine/core/vnglobals.h"
+#include "engine/platform/alertpresenter.h"
+#include "engine/platform/services.h"
+#include "gui/controls/keyboardcanvas.h"
 #include "gui/docwindow/bankpreset.h"
 #include "gui/docwindow/doclistbox.h"
 #include "gui/docwindow/instrumenteditorpage.h"
@@ -17,9 +19,7 @@
 #include "gui/docwindow/sfdocwindow.h"
 #include "gui/docwindow/toolbaritems.h"
 #include "gui/instruments/presetpairs.h"
-#include "engine/platform/alertpresenter.h"
 #include "gui/platform/qtwindowhandle.h"
-#include "engine/platform/services.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -1,16 +1,16 @@
 #include "gui/instruments/newpresetsheet.h"
 
-#include "gui/controls/superslider.h"
 #include "engine/core/alerts.h"
 #include "engine/core/vnglobals.h"
+#include "engine/platform/alertpresenter.h"
+#include "engine/platform/services.h"
+#include "gui/controls/superslider.h"
 #include "gui/docwindow/doclistbox.h"
 #include "gui/docwindow/modetimer.h"
 #include "gui/docwindow/sfdocwindow.h"
 #include "gui/instruments/gmprogramnames.h"
 #include "gui/instruments/presetpairs.h"
-#include "engine/platform/alertpresenter.h"
 #include "gui/platform/qtwindowhandle.h"
-#include "engine/platform/services.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,12 +1,17 @@
 #include "gui/library/librarycontroller.h"
 
-#include "gui/app/app.h"
-#include "gui/controls/drawerbutton.h"
-#include "gui/controls/gradientheader.h"
 #include "engine/core/alerts.h"
 #include "engine/core/handlerguard.h"
 #include "engine/core/libraryfolder.h"
 #include "engine/core/vnglobals.h"
+#include "engine/library/librarydragrecord.h"
+#include "engine/library/librarylisting.h"
+#include "engine/platform/alertpresenter.h"
+#include "engine/platform/resourcestore.h"
+#include "engine/platform/services.h"
+#include "gui/app/app.h"
+#include "gui/controls/drawerbutton.h"
+#include "gui/controls/gradientheader.h"
 #include "gui/docwindow/doclistbox.h"
 #include "gui/docwindow/docwindowcollaborators.h"
 #include "gui/docwindow/librarylistmodel.h"
@@ -14,12 +19,7 @@
 #include "gui/docwindow/sfdocwindow.h"
 #include "gui/docwindow/toolbaritems.h"
 #include "gui/library/libraryauditservice.h"
-#include "engine/library/librarydragrecord.h"
-#include "engine/library/librarylisting.h"
-#include "engine/platform/alertpresenter.h"
 #include "gui/platform/qtwindowhandle.h"
-#include "engine/platform/resourcestore.h"
-#include "engine/platform/services.h"
 
 #include <QAction>
 #include <QApplication>

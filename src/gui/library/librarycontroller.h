@@ -3,9 +3,9 @@
 // focus, painting, selection, keys, drags, drops and context menu, adding library files to the
 // document, removal, preview and export. One controller per window, made through the window's
 // collaborator makers; it reaches the window's controls by name.
+#include "engine/library/librarysample.h"
 #include "gui/docwindow/docwindowhandlers.h"
 #include "gui/library/libraryexportdialog.h"
-#include "engine/library/librarysample.h"
 
 #include <QObject>
 #include <Qt>

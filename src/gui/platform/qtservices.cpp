@@ -1,11 +1,11 @@
 #include "gui/platform/qtservices.h"
 
+#include "engine/platform/services.h"
 #include "gui/platform/qtalertpresenter.h"
 #include "gui/platform/qtapplifecycle.h"
 #include "gui/platform/qtdatafolderlock.h"
 #include "gui/platform/qturlopener.h"
 #include "gui/platform/qtversioninfo.h"
-#include "engine/platform/services.h"
 
 namespace platformqt {
 

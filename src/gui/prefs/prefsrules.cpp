@@ -1,7 +1,7 @@
 #include "gui/prefs/prefsrules.h"
 
-#include "gui/app/vnprefsclass.h"
 #include "engine/platform/resourcestore.h"
+#include "gui/app/vnprefsclass.h"
 
 #include <cctype>
 #include <system_error>

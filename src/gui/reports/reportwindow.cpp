@@ -2,12 +2,12 @@
 
 #include "engine/core/alerts.h"
 #include "engine/core/exceptions.h"
-#include "gui/docwindow/sfdocwindow.h"
-#include "gui/platform/qtfilechooser.h"
-#include "gui/platform/qtwindowhandle.h"
 #include "engine/platform/services.h"
 #include "engine/reports/reportcolors.h"
 #include "engine/reports/reportexport.h"
+#include "gui/docwindow/sfdocwindow.h"
+#include "gui/platform/qtfilechooser.h"
+#include "gui/platform/qtwindowhandle.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -1,9 +1,9 @@
 #include "gui/sampleeditor/sampleload.h"
 
-#include "gui/controls/envelopemodel.h"
-#include "gui/controls/loopfieldmodel.h"
 #include "engine/core/numbertext.h"
 #include "engine/core/samplesettings.h"
+#include "gui/controls/envelopemodel.h"
+#include "gui/controls/loopfieldmodel.h"
 #include "gui/docwindow/vibratoranges.h"
 #include "gui/sampleeditor/editorconversions.h"
 

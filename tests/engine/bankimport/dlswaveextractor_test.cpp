@@ -1,10 +1,10 @@
 // One wave of a DLS bank written as a WAV file in the bank's own format: what is carried over,
 // what is left out, how damage is refused, and that a failure leaves no file behind. Checked
 // byte for byte, against the bank's own sample data, and with ffprobe.
+#include "dlstestbank.h"
 #include "engine/bankimport/dlswaveextractor.h"
 #include "engine/bankimport/vndlsimportclass.h"
 #include "engine/dls/dlsbankfixture.h"
-#include "dlstestbank.h"
 #include "support/testpaths.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The DLS wave reader: which waves it lists, where and under which names, on whole banks (ours,
 // libinstpatch's, hand-made) and on damaged ones.
+#include "dlstestbank.h"
 #include "engine/bankimport/dlswaveextractor.h"
 #include "engine/bankimport/vndlsimportclass.h"
-#include "dlstestbank.h"
 #include "support/instpatchdlswriter.h"
 #include "support/testpaths.h"
 

@@ -1,12 +1,12 @@
 // The reader of older chunked documents: its three layouts, the values it derives, samples
 // whose library file is missing, damaged files, and the conversion that keeps the original.
+#include "documentfiles.h"
 #include "engine/document/chunkeddocumentreader.h"
 #include "engine/document/document.h"
 #include "engine/document/documentopener.h"
 #include "engine/document/documentwriter.h"
 #include "engine/document/finitevalues.h"
 #include "engine/document/xmldocumentreader.h"
-#include "documentfiles.h"
 #include "recordinghost.h"
 #include "support/strictxml.h"
 

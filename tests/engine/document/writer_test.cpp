@@ -1,9 +1,9 @@
 // The document writer: the exact layout, the value forms, and the file replaced whole or not at
 // all.
+#include "documentfiles.h"
 #include "engine/document/document.h"
 #include "engine/document/documentsavefile.h"
 #include "engine/document/documentwriter.h"
-#include "documentfiles.h"
 #include "recordinghost.h"
 #include "support/strictxml.h"
 

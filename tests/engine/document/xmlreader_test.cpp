@@ -1,11 +1,11 @@
 // The XML document reader: open then save gives back the same bytes, the carry-over rules for
 // documents that lack elements, names without letter case, and files that are no document.
+#include "documentfiles.h"
 #include "engine/document/document.h"
 #include "engine/document/documentfile.h"
 #include "engine/document/documentopener.h"
 #include "engine/document/documentwriter.h"
 #include "engine/document/xmldocumentreader.h"
-#include "documentfiles.h"
 #include "recordinghost.h"
 #include "support/strictxml.h"
 

@@ -1,8 +1,8 @@
 // The library audit over a folder of good, damaged and vanishing files, and its one serial worker:
 // requests made while a run goes on merge into one more run.
 #include "engine/library/libraryauditor.h"
-#include "libraryfixture.h"
 #include "engine/platform/atomicfile.h"
+#include "libraryfixture.h"
 
 #include <gtest/gtest.h>
 

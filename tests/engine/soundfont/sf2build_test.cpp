@@ -6,9 +6,9 @@
 #include <future>
 
 #include "engine/core/vnglobals.h"
-#include "sf2fixture.h"
 #include "engine/soundfont/sf2writerevents.h"
 #include "engine/soundfont/soundfontthreadmulti.h"
+#include "sf2fixture.h"
 #include "support/chooserfrontend.h"
 #include "support/fluidoracle.h"
 #include "support/instpatchoracle.h"

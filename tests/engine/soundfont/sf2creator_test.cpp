@@ -5,8 +5,8 @@
 #include <iterator>
 
 #include "engine/core/builddestination.h"
-#include "sf2fixture.h"
 #include "engine/soundfont/sf2bankplan.h"
+#include "sf2fixture.h"
 #include "support/riffbytes.h"
 
 namespace sf2test {

@@ -3,9 +3,9 @@
 #include <fluidsynth.h>
 #include <gtest/gtest.h>
 
-#include "sf2fixture.h"
 #include "engine/soundfont/soundfontthreadmulti.h"
 #include "engine/soundfont/vnsfpreviewthread.h"
+#include "sf2fixture.h"
 #include "support/sf2readback.h"
 
 namespace sf2test {

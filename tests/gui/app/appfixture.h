@@ -1,14 +1,14 @@
 #pragma once
 // Shared fixture of the application-shell tests: a private home, fake platform services, a fake
 // MIDI system, fake document windows and a provider that makes them.
+#include "engine/core/vnglobals.h"
+#include "engine/platform/midiinput.h"
+#include "engine/platform/services.h"
 #include "gui/app/accesskeys.h"
 #include "gui/app/app.h"
 #include "gui/app/documentprovider.h"
 #include "gui/app/documentwindow.h"
 #include "gui/app/menu.h"
-#include "engine/core/vnglobals.h"
-#include "engine/platform/midiinput.h"
-#include "engine/platform/services.h"
 #include "support/riffbytes.h"
 #include "support/testpaths.h"
 

@@ -1,7 +1,7 @@
 // The document window list, recent documents with the Open Recent submenu, and the Window menu.
-#include "gui/app/windowmenu.h"
 #include "appfixture.h"
 #include "engine/document/documentwriter.h"
+#include "gui/app/windowmenu.h"
 
 #include <QAction>
 #include <QMenu>

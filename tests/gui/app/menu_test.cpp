@@ -1,10 +1,10 @@
 // The menu bar: its items as designed, the enabling pass, dispatch by item name, shortcuts that
 // run the enabling pass first, and the failure funnel.
+#include "appfixture.h"
+#include "engine/core/exceptions.h"
 #include "gui/app/menuspec.h"
 #include "gui/app/splashscreen.h"
 #include "gui/app/windowmenu.h"
-#include "appfixture.h"
-#include "engine/core/exceptions.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The preferences record and file: defaults, the exact file text, read rules, the appearance
 // colours, recent documents, atomic saving; and the theme colour lookups.
-#include "gui/app/vnprefsclass.h"
 #include "appfixture.h"
+#include "gui/app/vnprefsclass.h"
 #include "gui/controls/palettethemecolors.h"
 
 #include <gtest/gtest.h>

@@ -1,14 +1,14 @@
 // The About box, help, MIDI set-up and mailbox, the single-instance hand-over, the file-type
 // table and the recognition of documents.
+#include "appfixture.h"
+#include "engine/document/documentwriter.h"
+#include "engine/platform/resourcestore.h"
 #include "gui/app/documentkind.h"
 #include "gui/app/filetypes.h"
 #include "gui/app/helpviewer.h"
 #include "gui/app/rowpicture.h"
 #include "gui/app/singleinstance.h"
 #include "gui/app/splashscreen.h"
-#include "appfixture.h"
-#include "engine/document/documentwriter.h"
-#include "engine/platform/resourcestore.h"
 
 #include <QDir>
 #include <QFile>

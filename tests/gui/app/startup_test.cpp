@@ -1,9 +1,9 @@
 // Start-up in its fixed order with its side effects, documents given at launch, the checks that
 // stop the start-up, and the clean-up at quit.
-#include "gui/app/documentkind.h"
 #include "appfixture.h"
 #include "engine/core/folders.h"
 #include "engine/document/documentwriter.h"
+#include "gui/app/documentkind.h"
 
 #include <QAction>
 #include <QMenu>

@@ -2,18 +2,18 @@
 // A document window whose library is the private home's library, with the real library panel
 // behind a recorder (what was added, under which progress sheet), the automated sheet and the CD
 // import recorded, the open dialog, Shift, alerts and the name prompt scripted.
+#include "engine/core/libraryfolder.h"
+#include "engine/library/libraryfixture.h"
+#include "engine/platform/alertpresenter.h"
+#include "engine/platform/nameconflictprompt.h"
+#include "engine/platform/services.h"
 #include "gui/audioimport/audioimportcontroller.h"
 #include "gui/controls/importprogresswindow.h"
-#include "engine/core/libraryfolder.h"
 #include "gui/docwindow/docwindowcollaborators.h"
 #include "gui/docwindow/docwindowfixture.h"
 #include "gui/docwindow/sfdocwindow.h"
 #include "gui/library/libraryauditservice.h"
 #include "gui/library/librarycontroller.h"
-#include "engine/library/libraryfixture.h"
-#include "engine/platform/alertpresenter.h"
-#include "engine/platform/nameconflictprompt.h"
-#include "engine/platform/services.h"
 #include "support/externaltool.h"
 
 #include <QCoreApplication>

@@ -2,11 +2,11 @@
 // the library, the sample points at it, and the fix survives a save and a reopen.
 #include "importfixture.h"
 
-#include "gui/document/docfilesenvironment.h"
 #include "engine/document/documenthost.h"
 #include "engine/document/documentwriter.h"
 #include "engine/document/xmldocumentreader.h"
 #include "engine/library/blupmetadata.h"
+#include "gui/document/docfilesenvironment.h"
 #include "support/documentbuilder.h"
 
 #include <gtest/gtest.h>

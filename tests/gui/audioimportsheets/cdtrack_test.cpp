@@ -1,10 +1,10 @@
 // Audio CD tracks into the library: the track and file names, the whole road with a track of
 // our own (a stereo sine) checked with ffprobe and sox, its failures, and the window's command.
 #include "engine/audioimport/varnholtaudioconverter.h"
-#include "gui/controls/importprogresswindow.h"
-#include "gui/docwindow/librarylistmodel.h"
 #include "gui/audioimportsheets/cdtrack.h"
 #include "gui/audioimportsheets/cdtrackimport.h"
+#include "gui/controls/importprogresswindow.h"
+#include "gui/docwindow/librarylistmodel.h"
 #include "sheetsfixture.h"
 #include "support/externaltool.h"
 

@@ -1,9 +1,9 @@
 // The drum assignment sheet opened from the sample editor's "Assign Drum Key": the drum list by
 // level, OK putting one key on the editor, and Cancel.
+#include "gui/audioimportsheets/drumautomationsheet.h"
 #include "gui/controls/keyboardcanvas.h"
 #include "gui/controls/superslider.h"
 #include "gui/docwindow/sampleeditorpage.h"
-#include "gui/audioimportsheets/drumautomationsheet.h"
 #include "sheetsfixture.h"
 
 #include <QComboBox>

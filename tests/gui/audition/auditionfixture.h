@@ -1,7 +1,6 @@
 #pragma once
 // An offline synthesizer, a private home with a sample library holding sine WAV files, and the
 // one-sample preview banks the sample editor would have written, under build/test-artifacts.
-#include "gui/audition/canoteplayer.h"
 #include "engine/core/folders.h"
 #include "engine/core/samplesettings.h"
 #include "engine/platform/alertpresenter.h"
@@ -9,6 +8,7 @@
 #include "engine/platform/services.h"
 #include "engine/soundfont/sf2creator.h"
 #include "engine/soundfont/sf2previewtarget.h"
+#include "gui/audition/canoteplayer.h"
 #include "support/samplelibrary.h"
 #include "support/sinewav.h"
 #include "support/testpaths.h"

@@ -1,8 +1,8 @@
 // A MIDI relay fed through a mailbox of its own, as the input thread would fill it.
 #include "auditionfixture.h"
 
-#include "gui/audition/midirelay.h"
 #include "engine/platform/midiinput.h"
+#include "gui/audition/midirelay.h"
 
 namespace auditiontest {
 namespace {

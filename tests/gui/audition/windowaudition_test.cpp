@@ -3,6 +3,7 @@
 #include "auditionfixture.h"
 #include "support/documentbuilder.h"
 
+#include "engine/platform/midiinput.h"
 #include "gui/audition/auditioncontroller.h"
 #include "gui/controls/keyboardcanvas.h"
 #include "gui/controls/segmentedview.h"
@@ -11,7 +12,6 @@
 #include "gui/docwindow/instrumenteditorpage.h"
 #include "gui/docwindow/sampleeditorpage.h"
 #include "gui/docwindow/sfdocwindow.h"
-#include "engine/platform/midiinput.h"
 
 #include <alsa/asoundlib.h>
 

@@ -1,17 +1,17 @@
 // The "DLS Import" window offscreen: listing a bank's waves, importing the selected ones into the
 // library (with their waveform overviews on the document window and their type and creator),
 // Cancel, a taken name, a damaged wave, and names that must not escape the library.
+#include "engine/bankimport/dlstestbank.h"
+#include "engine/core/folders.h"
+#include "engine/core/libraryfolder.h"
+#include "engine/platform/resourcestore.h"
+#include "engine/platform/services.h"
 #include "gui/app/menu.h"
 #include "gui/bankimport/dlsimportwindow.h"
 #include "gui/bankimport/importwait.h"
-#include "engine/bankimport/dlstestbank.h"
 #include "gui/controls/importprogresswindow.h"
 #include "gui/controls/waveformdrawingclass.h"
-#include "engine/core/folders.h"
-#include "engine/core/libraryfolder.h"
 #include "gui/docwindow/docwindowfixture.h"
-#include "engine/platform/resourcestore.h"
-#include "engine/platform/services.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -1,7 +1,6 @@
 // The import of a real bank, the General MIDI bank Debian ships, checked against independent
 // readers: what libinstpatch reads from the same bank, and how FluidSynth plays the original
 // beside the bank built back from the imported document.
-#include "gui/bankimport/sf2documentimport.h"
 #include "engine/bankimport/sf2massimportclass.h"
 #include "engine/build/soundfonttransfer.h"
 #include "engine/core/folders.h"
@@ -10,6 +9,7 @@
 #include "engine/platform/filechooser.h"
 #include "engine/soundfont/sf2creator.h"
 #include "engine/soundfont/soundfontthreadmulti.h"
+#include "gui/bankimport/sf2documentimport.h"
 #include "support/chooserfrontend.h"
 #include "support/fluidoracle.h"
 #include "support/instpatchoracle.h"

@@ -1,6 +1,3 @@
-#include "gui/bankimport/parallelsamples.h"
-#include "gui/bankimport/sf2documentimport.h"
-#include "gui/bankimport/sf2zonelinker.h"
 #include "engine/bankimport/sf2massimportclass.h"
 #include "engine/bankimport/vnsf2importclass.h"
 #include "engine/core/privatetempdir.h"
@@ -8,6 +5,9 @@
 #include "engine/document/documentwriter.h"
 #include "engine/document/recordinghost.h"
 #include "engine/platform/resourcestore.h"
+#include "gui/bankimport/parallelsamples.h"
+#include "gui/bankimport/sf2documentimport.h"
+#include "gui/bankimport/sf2zonelinker.h"
 
 #include "support/sf2readback.h"
 #include "support/sf2testbank.h"

@@ -14,16 +14,16 @@
 #include <fluidsynth.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/bankbuildobserver.h"
+#include "engine/core/folders.h"
+#include "engine/platform/alertpresenter.h"
+#include "engine/platform/filechooser.h"
+#include "engine/platform/services.h"
 #include "gui/app/menu.h"
 #include "gui/build/buildcontroller.h"
 #include "gui/build/buildwindow.h"
 #include "gui/build/dls1verificationwindow.h"
-#include "engine/core/bankbuildobserver.h"
-#include "engine/core/folders.h"
 #include "gui/docwindow/docwindowfixture.h"
-#include "engine/platform/alertpresenter.h"
-#include "engine/platform/filechooser.h"
-#include "engine/platform/services.h"
 #include "support/banktestdocument.h"
 
 #include "support/dlsreadback.h"

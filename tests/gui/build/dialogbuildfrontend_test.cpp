@@ -1,9 +1,9 @@
 // The Build window's front end of a build start: its dialog and messages are modal over the window.
-#include "gui/build/dialogbuildfrontend.h"
 #include "engine/platform/alertpresenter.h"
 #include "engine/platform/filechooser.h"
-#include "gui/platform/qtwindowhandle.h"
 #include "engine/platform/services.h"
+#include "gui/build/dialogbuildfrontend.h"
+#include "gui/platform/qtwindowhandle.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 // The DLS Level 1 verification sheet, and the hand-over of a DLS build's reports to the GUI
 // thread.
+#include "engine/platform/services.h"
 #include "gui/build/bankbuildrelay.h"
 #include "gui/build/dls1verificationwindow.h"
-#include "engine/platform/services.h"
 
 #include <QApplication>
 #include <QClipboard>

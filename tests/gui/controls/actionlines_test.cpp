@@ -1,10 +1,10 @@
 // Action lines of the routines whose logging lives in the controls' models, with the texts the
 // rest of the program reads in the session log.
+#include "engine/core/vnglobals.h"
 #include "gui/controls/loopfieldmodel.h"
 #include "gui/controls/pianokeyboardmodel.h"
 #include "gui/controls/waveformmarkermodel.h"
 #include "gui/controls/zlspecificglobals.h"
-#include "engine/core/vnglobals.h"
 
 #include <gtest/gtest.h>
 

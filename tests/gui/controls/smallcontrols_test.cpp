@@ -1,5 +1,6 @@
 // Artwork and key pictures, the three-state switch, drawer buttons, list headers, the progress
 // window and toolbar visibility.
+#include "engine/core/exceptions.h"
 #include "gui/controls/bundlepictures.h"
 #include "gui/controls/drawerbutton.h"
 #include "gui/controls/gradientheader.h"
@@ -8,7 +9,6 @@
 #include "gui/controls/triswitch.h"
 #include "gui/controls/windowmanager.h"
 #include "gui/controls/zlspecificglobals.h"
-#include "engine/core/exceptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // Waveform overview and display: reading library WAV files within their bounds, the overview
 // geometry and picture, the cache in the sidecar (never written for a failed drawing), the
 // worker's progress, the synchronous import rendering, and the loop markers.
+#include "engine/platform/resourcestore.h"
 #include "gui/controls/keylabelowner.h"
 #include "gui/controls/overviewrenderer.h"
 #include "gui/controls/waveformdisplayclass.h"
 #include "gui/controls/waveformdrawingclass.h"
 #include "gui/controls/waveformmarkermodel.h"
 #include "gui/controls/waveformsource.h"
-#include "engine/platform/resourcestore.h"
 #include "support/riffbytes.h"
 #include "support/testpaths.h"
 

@@ -1,8 +1,8 @@
 // Import Samples From Sound Bank: the file's RIFF header, not its name, picks the import window.
-#include "gui/document/bankimportcommand.h"
-#include "gui/document/docfilesenvironment.h"
 #include "engine/platform/alertpresenter.h"
 #include "engine/platform/services.h"
+#include "gui/document/bankimportcommand.h"
+#include "gui/document/docfilesenvironment.h"
 #include "support/testpaths.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,7 @@
 #pragma once
 // An application with the saving and opening of documents installed, in a private home: fake
 // alerts (answering nothing unless scripted), a scripted save dialog, and a library folder.
-#include "gui/app/app.h"
 #include "engine/core/libraryfolder.h"
-#include "gui/document/docfiles.h"
-#include "gui/docwindow/docwindowcollaborators.h"
-#include "gui/docwindow/sfdocwindow.h"
 #include "engine/platform/alertpresenter.h"
 #include "engine/platform/applifecycle.h"
 #include "engine/platform/clock.h"
@@ -13,6 +9,10 @@
 #include "engine/platform/services.h"
 #include "engine/platform/urlopener.h"
 #include "engine/platform/versioninfo.h"
+#include "gui/app/app.h"
+#include "gui/document/docfiles.h"
+#include "gui/docwindow/docwindowcollaborators.h"
+#include "gui/docwindow/sfdocwindow.h"
 #include "support/sinewav.h"
 #include "support/testpaths.h"
 

@@ -1,6 +1,6 @@
 // Pointing samples at other library files and taking them out, on a document alone.
-#include "gui/document/samplereferences.h"
 #include "engine/document/document.h"
+#include "gui/document/samplereferences.h"
 #include "support/testpaths.h"
 
 #include <gtest/gtest.h>

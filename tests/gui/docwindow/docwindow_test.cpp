@@ -3,10 +3,10 @@
 // the controls keeping their edges when the window is resized.
 #include "docwindowfixture.h"
 
+#include "engine/core/vnglobals.h"
 #include "gui/controls/drawerbutton.h"
 #include "gui/controls/gradientheader.h"
 #include "gui/controls/progresswindow.h"
-#include "engine/core/vnglobals.h"
 #include "gui/docwindow/doclistbox.h"
 #include "gui/docwindow/instrumentlistmodel.h"
 #include "gui/docwindow/modetimer.h"

@@ -3,10 +3,11 @@
 // and the update check against a local server.
 #include "docwindowfixture.h"
 
+#include "engine/core/exceptions.h"
+#include "engine/platform/services.h"
 #include "gui/app/menu.h"
 #include "gui/controls/gradientheader.h"
 #include "gui/controls/vnsampleeditfield.h"
-#include "engine/core/exceptions.h"
 #include "gui/docwindow/doclistbox.h"
 #include "gui/docwindow/docwindowshell.h"
 #include "gui/docwindow/sampleeditorpage.h"
@@ -14,7 +15,6 @@
 #include "gui/docwindow/updatecheck.h"
 #include "gui/docwindow/updatesocket.h"
 #include "gui/docwindow/windowplace.h"
-#include "engine/platform/services.h"
 
 #include <QAction>
 #include <QStackedWidget>

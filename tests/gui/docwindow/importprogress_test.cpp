@@ -1,8 +1,8 @@
 // The import progress sheet and the window's share of imports: the sheet conversions report to,
 // what a closed sheet answers, and the waveform overview of a new library file.
+#include "engine/core/callbackmodule.h"
 #include "gui/controls/importprogresswindow.h"
 #include "gui/controls/waveformdrawingclass.h"
-#include "engine/core/callbackmodule.h"
 #include "gui/docwindow/docwindowfixture.h"
 #include "support/riffbytes.h"
 #include "support/sinewav.h"

@@ -2,9 +2,9 @@
 // sample list, what opening gives them, the working copy behind the list, and resizing.
 #include "gui/docwindow/instrumenteditorpage.h"
 
+#include "engine/document/document.h"
 #include "gui/controls/keyboardcanvas.h"
 #include "gui/controls/superslider.h"
-#include "engine/document/document.h"
 #include "gui/docwindow/instrumentsamplesmodel.h"
 #include "pagetestsupport.h"
 #include "support/documentbuilder.h"

@@ -1,19 +1,19 @@
 // New and Open from the application shell make real document windows: a new empty document, a
 // saved document read back with its instruments and samples, and nothing (after an alert) for a
 // file that holds no document.
-#include "gui/app/app.h"
 #include "engine/document/documenthost.h"
 #include "engine/document/documentwriter.h"
-#include "gui/docwindow/doclistbox.h"
-#include "gui/docwindow/docwindowprovider.h"
-#include "gui/docwindow/modetimer.h"
-#include "gui/docwindow/sfdocwindow.h"
 #include "engine/platform/alertpresenter.h"
 #include "engine/platform/applifecycle.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/services.h"
 #include "engine/platform/urlopener.h"
 #include "engine/platform/versioninfo.h"
+#include "gui/app/app.h"
+#include "gui/docwindow/doclistbox.h"
+#include "gui/docwindow/docwindowprovider.h"
+#include "gui/docwindow/modetimer.h"
+#include "gui/docwindow/sfdocwindow.h"
 #include "support/documentbuilder.h"
 #include "support/testpaths.h"
 

@@ -1,11 +1,11 @@
 // Instruments made, filled and edited through the window's commands come out of a SoundFont 2
 // bank with their bank, program and name, as FluidSynth and libinstpatch read it.
-#include "gui/docwindow/instrumenteditorpage.h"
-#include "gui/docwindow/toolbaritems.h"
-#include "gui/instruments/newpresetsheet.h"
 #include "engine/platform/filechooser.h"
 #include "engine/soundfont/sf2creator.h"
 #include "engine/soundfont/soundfontthreadmulti.h"
+#include "gui/docwindow/instrumenteditorpage.h"
+#include "gui/docwindow/toolbaritems.h"
+#include "gui/instruments/newpresetsheet.h"
 #include "support/chooserfrontend.h"
 #include "support/fluidoracle.h"
 #include "support/instpatchoracle.h"

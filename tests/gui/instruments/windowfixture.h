@@ -2,13 +2,13 @@
 // A document window with the instruments' controller, in a private home whose sample library
 // holds one sine WAV file per sample, with a fake alert presenter answering from a script.
 #include "engine/core/folders.h"
+#include "engine/platform/alertpresenter.h"
+#include "engine/platform/services.h"
 #include "gui/docwindow/doclistbox.h"
 #include "gui/docwindow/docwindowcollaborators.h"
 #include "gui/docwindow/sfdocwindow.h"
 #include "gui/instruments/instrumentscontroller.h"
 #include "instrumentsfixture.h"
-#include "engine/platform/alertpresenter.h"
-#include "engine/platform/services.h"
 #include "support/sinewav.h"
 #include "support/testpaths.h"
 

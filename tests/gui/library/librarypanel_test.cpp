@@ -1,16 +1,16 @@
 // The library panel of a document window, offscreen: listing by codes with the audit's files
 // joining, adding library files to the document, removal with its checks, the context menu,
 // keys, the drag text and export.
+#include "engine/library/libraryfixture.h"
+#include "engine/library/wavloopextractor.h"
+#include "engine/platform/alertpresenter.h"
+#include "engine/platform/services.h"
 #include "gui/controls/drawerbutton.h"
 #include "gui/docwindow/doclistbox.h"
 #include "gui/docwindow/docwindowfixture.h"
 #include "gui/docwindow/librarylistmodel.h"
 #include "gui/library/libraryauditservice.h"
 #include "gui/library/librarycontroller.h"
-#include "engine/library/libraryfixture.h"
-#include "engine/library/wavloopextractor.h"
-#include "engine/platform/alertpresenter.h"
-#include "engine/platform/services.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -3,9 +3,9 @@
 // colour leaves the system colours, and what OK stores.
 #include "gui/prefs/prefsrules.h"
 
-#include "gui/app/vnprefsclass.h"
-#include "fixedtheme.h"
 #include "engine/platform/resourcestore.h"
+#include "fixedtheme.h"
+#include "gui/app/vnprefsclass.h"
 #include "support/testpaths.h"
 
 #include <gtest/gtest.h>

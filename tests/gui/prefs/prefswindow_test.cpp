@@ -4,15 +4,15 @@
 // be written, stored numbers outside the menus and the engineer's typing limit.
 #include "gui/docwindow/docwindowfixture.h"
 
-#include "gui/app/app.h"
-#include "gui/controls/keyboardcanvas.h"
-#include "gui/controls/zlspecificglobals.h"
 #include "engine/core/vnglobals.h"
-#include "gui/docwindow/instrumenteditorpage.h"
-#include "fixedtheme.h"
 #include "engine/platform/alertpresenter.h"
 #include "engine/platform/applifecycle.h"
 #include "engine/platform/services.h"
+#include "fixedtheme.h"
+#include "gui/app/app.h"
+#include "gui/controls/keyboardcanvas.h"
+#include "gui/controls/zlspecificglobals.h"
+#include "gui/docwindow/instrumenteditorpage.h"
 #include "gui/prefs/colorswatch.h"
 #include "gui/prefs/prefswindow.h"
 

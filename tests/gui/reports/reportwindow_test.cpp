@@ -327,10 +327,11 @@ TEST_F(ReportWindowTest, CommaDelimitedReportReadsBackThroughPythonCsv)
     settle();
 
     QProcess p;
-    p.start(python,
-            {QString::fromStdString(
-                 (fs::path(qgetenv("ZL_SOURCE_DIR").toStdString()) / "tests" / "gui" / "reports" / "readcsv.py").string()),
-             QString::fromStdString(target.string()), ","});
+    p.start(
+        python,
+        {QString::fromStdString(
+             (fs::path(qgetenv("ZL_SOURCE_DIR").toStdString()) / "tests" / "gui" / "reports" / "readcsv.py").string()),
+         QString::fromStdString(target.string()), ","});
     ASSERT_TRUE(p.waitForFinished(30000));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     const QJsonArray rows = QJsonDocument::fromJson(p.readAllStandardOutput()).array();

@@ -1,14 +1,14 @@
 #pragma once
 // A document window with its audition and sample editor collaborators over an offline
 // synthesizer, in a private home whose library holds sine WAV files.
-#include "gui/audition/auditioncontroller.h"
 #include "engine/core/folders.h"
-#include "gui/docwindow/doclistbox.h"
-#include "gui/docwindow/sampleeditorpage.h"
-#include "gui/docwindow/sfdocwindow.h"
 #include "engine/platform/alertpresenter.h"
 #include "engine/platform/previewsynth.h"
 #include "engine/platform/services.h"
+#include "gui/audition/auditioncontroller.h"
+#include "gui/docwindow/doclistbox.h"
+#include "gui/docwindow/sampleeditorpage.h"
+#include "gui/docwindow/sfdocwindow.h"
 #include "gui/sampleeditor/sampleeditorcontroller.h"
 #include "support/sinewav.h"
 #include "support/testpaths.h"

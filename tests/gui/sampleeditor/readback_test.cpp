@@ -2,10 +2,10 @@
 // document built through the instrument preview writer, read back from FluidSynth's voices.
 #include "editorfixture.h"
 
-#include "gui/audition/instrumentpreviewrequest.h"
-#include "gui/controls/superslider.h"
 #include "engine/soundfont/sf2creator.h"
 #include "engine/soundfont/sf2previewtarget.h"
+#include "gui/audition/instrumentpreviewrequest.h"
+#include "gui/controls/superslider.h"
 #include "support/fluidoracle.h"
 #include "support/instpatchoracle.h"
 #include "support/sf2readback.h"

@@ -2,14 +2,17 @@
 // between two documents, removing samples with their question, Select All, dropped texts, keys,
 // the context menu, the unused-sample check's pictures, the used-sample marks of both lists, the
 // list's painting, its heading and what a change of its selection updates.
-#include "gui/app/app.h"
-#include "gui/app/vnprefsclass.h"
-#include "gui/controls/keyboardcanvas.h"
 #include "engine/core/folders.h"
 #include "engine/core/vnglobals.h"
 #include "engine/document/document.h"
 #include "engine/document/guidlist.h"
 #include "engine/document/instrumentobjecttext.h"
+#include "engine/platform/alertpresenter.h"
+#include "engine/platform/applifecycle.h"
+#include "engine/platform/services.h"
+#include "gui/app/app.h"
+#include "gui/app/vnprefsclass.h"
+#include "gui/controls/keyboardcanvas.h"
 #include "gui/docwindow/doclistbox.h"
 #include "gui/docwindow/docwindowcollaborators.h"
 #include "gui/docwindow/docwindowstate.h"
@@ -19,9 +22,6 @@
 #include "gui/docwindow/sfdocwindow.h"
 #include "gui/docwindow/toolbaritems.h"
 #include "gui/instruments/instrumentscontroller.h"
-#include "engine/platform/alertpresenter.h"
-#include "engine/platform/applifecycle.h"
-#include "engine/platform/services.h"
 #include "gui/samplelist/samplelistcontroller.h"
 #include "support/testpaths.h"
 
