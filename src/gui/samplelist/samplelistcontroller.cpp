@@ -8,7 +8,7 @@
 #include "engine/document/documentnumbers.h"
 #include "engine/document/guidlist.h"
 #include "engine/document/instrumentobjecttext.h"
-#include "engine/document/librarymetadata.h"
+#include "engine/library/librarymetadata.h"
 #include "engine/document/sampleremoval.h"
 #include "engine/document/unusedsamples.h"
 #include "gui/app/app.h"

@@ -1,6 +1,6 @@
 // What the reader of older documents learns from the library: metadata from the sidecar, a WAV
 // header when there is none, missing files and names that can be no file's.
-#include "engine/document/librarymetadata.h"
+#include "engine/library/librarymetadata.h"
 #include "engine/platform/resourcestore.h"
 #include "support/riffbytes.h"
 #include "support/testpaths.h"
