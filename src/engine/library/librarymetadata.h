@@ -2,7 +2,7 @@
 // The library's own answers for the reader of older documents: the file is found through
 // LibraryFolder, its metadata read from its sidecar; a file without metadata gives its frames and
 // rate from its WAV header when it has one.
-#include "engine/library/librarymetadatasource.h"
+#include "engine/document/librarymetadatasource.h"
 
 #include <filesystem>
 #include <optional>
