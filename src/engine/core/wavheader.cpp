@@ -39,7 +39,8 @@ WavHeaderResult readChunks(const RiffReader& reader, uint64_t begin, uint64_t en
         if (first && options.formatFirst && !isFormat)
             return fail(WavHeaderStatus::FormatNotFirst, chunk.offset);
         first = false;
-        if (isFormat && (!hasFormat || options.lastChunkWins)) {
+        // The format chunk asked for first is the only one read.
+        if (isFormat && (!hasFormat || (options.lastChunkWins && !options.formatFirst))) {
             out.format = chunk;
             hasFormat = true;
         } else if (chunk.isIgnoringCase("data") && (!out.hasData || options.lastChunkWins)) {
@@ -86,7 +87,7 @@ WavHeaderResult readWavHeader(const RiffReader& reader, WavHeader& out, const Wa
     if (have < 4 || !sameFourCC(text(0), "RIFF"))
         return fail(WavHeaderStatus::NotRiff, 0);
     if (have < 12 || (!options.anyFormType && !sameFourCC(text(8), "WAVE")))
-        return fail(WavHeaderStatus::NotWave, 8);
+        return fail(WavHeaderStatus::NotWave, have < 8 ? have : 8);
     return readChunks(reader, sizeof head, reader.size(), out, options);
 }
 

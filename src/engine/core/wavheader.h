@@ -35,7 +35,8 @@ enum class WavHeaderStatus {
 using WavHeaderResult = platform::ReadResult<WavHeaderStatus>;
 
 struct WavHeaderOptions {
-    // The format chunk must be the first chunk; no other is searched for.
+    // The format chunk must be the first chunk; no other is searched for (a later one is not read
+    // even when the last chunk of a kind counts).
     bool formatFirst = false;
     // A missing data chunk fails the read.
     bool needData = true;
