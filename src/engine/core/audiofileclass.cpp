@@ -84,7 +84,7 @@ AudioFileClass::Failure AudioFileClass::failureFor(const WavHeaderResult& read, 
     case WavHeaderStatus::FormatCutShort:
         // The format code, when it is there, is judged before the fields that are missing.
         return header.formatTag != 0 && header.formatTag != WavHeader::kPcm && !extensiblePcm ? Failure::NotPCM
-                                                                                                  : Failure::Truncated;
+                                                                                              : Failure::Truncated;
     }
     return Failure::Truncated;
 }

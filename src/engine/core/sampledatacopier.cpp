@@ -66,7 +66,8 @@ SampleDataCopier::Probe SampleDataCopier::probe(const fs::path& file)
     p.bitsPerSample = header.bitsPerSample;
     // Plain PCM: the data chunk header must follow the 16 basic fields, whatever the format chunk
     // declares. Extensible: it follows the whole format chunk.
-    p.headerPosition = int64_t(header.formatTag == WavHeader::kPcm ? header.formatFieldsEnd() : header.format.declaredEnd());
+    p.headerPosition =
+        int64_t(header.formatTag == WavHeader::kPcm ? header.formatFieldsEnd() : header.format.declaredEnd());
     const auto data = dataHeaderAt(reader, uint64_t(p.headerPosition));
     if (!data) {
         p.status = Status::NoDataChunk;

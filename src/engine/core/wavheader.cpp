@@ -21,7 +21,8 @@ uint16_t extensibleSubFormat(const RiffReader& reader, const RiffChunk& format)
     if (!reader.readInChunk(format, 16, ext, sizeof ext))
         return 0;
     const uint16_t extensionBytes = reader.u16(ext);
-    if (extensionBytes < WavHeader::kExtensibleBytes - 18 || std::memcmp(ext + 10, kSubFormatTail, sizeof kSubFormatTail) != 0)
+    if (extensionBytes < WavHeader::kExtensibleBytes - 18 ||
+        std::memcmp(ext + 10, kSubFormatTail, sizeof kSubFormatTail) != 0)
         return 0;
     return reader.u16(ext + 8);
 }
@@ -53,8 +54,7 @@ WavHeaderResult readChunks(const RiffReader& reader, uint64_t begin, uint64_t en
     if (walker.status() == RiffReader::WalkStatus::ReadError)
         return fail(WavHeaderStatus::Unreadable, walker.position());
     if (!hasFormat)
-        return fail(options.formatFirst && first ? WavHeaderStatus::FormatNotFirst : WavHeaderStatus::NoFormat,
-                    begin);
+        return fail(options.formatFirst && first ? WavHeaderStatus::FormatNotFirst : WavHeaderStatus::NoFormat, begin);
 
     uint8_t f[16];
     if (!reader.readInChunk(out.format, 0, f, sizeof f)) {

@@ -22,14 +22,14 @@
 
 enum class WavHeaderStatus {
     Ok,
-    Unreadable,      // the file can't be opened or read
-    NotRiff,         // it does not begin with "RIFF"
-    NotWave,         // the RIFF form is not "WAVE"
-    NoFormat,        // no "fmt " chunk
-    FormatNotFirst,  // the first chunk is not "fmt " (only when the options ask for it first)
-    FormatCutShort,  // the format chunk holds fewer than its 16 basic bytes
-    NoSound,         // the format gives no channels or a rate of 0
-    NoData,          // no "data" chunk (only when the options ask for one)
+    Unreadable,     // the file can't be opened or read
+    NotRiff,        // it does not begin with "RIFF"
+    NotWave,        // the RIFF form is not "WAVE"
+    NoFormat,       // no "fmt " chunk
+    FormatNotFirst, // the first chunk is not "fmt " (only when the options ask for it first)
+    FormatCutShort, // the format chunk holds fewer than its 16 basic bytes
+    NoSound,        // the format gives no channels or a rate of 0
+    NoData,         // no "data" chunk (only when the options ask for one)
 };
 
 using WavHeaderResult = platform::ReadResult<WavHeaderStatus>;
@@ -67,9 +67,9 @@ struct WavHeader {
     uint16_t blockAlign = 0;
     uint16_t bitsPerSample = 0;
 
-    RiffChunk format;  // the "fmt " chunk as found
+    RiffChunk format; // the "fmt " chunk as found
     bool hasData = false;
-    RiffChunk data;    // the "data" chunk as found (when hasData)
+    RiffChunk data; // the "data" chunk as found (when hasData)
 
     bool isPcm() const { return subFormat == kPcm; }
     // Just past the 16 basic format fields.
@@ -86,8 +86,7 @@ struct WavHeader {
 // Reads the header of the WAVE file the reader holds.
 WavHeaderResult readWavHeader(const RiffReader& reader, WavHeader& out, const WavHeaderOptions& options = {});
 // Opens the file and reads its header.
-WavHeaderResult readWavHeader(const std::filesystem::path& file, WavHeader& out,
-                              const WavHeaderOptions& options = {});
+WavHeaderResult readWavHeader(const std::filesystem::path& file, WavHeader& out, const WavHeaderOptions& options = {});
 // Reads the "fmt " and "data" chunks among the children of a chunk (a DLS wave's "LIST wave").
 WavHeaderResult readWaveChunks(const RiffReader& reader, const RiffChunk& parent, WavHeader& out,
                                const WavHeaderOptions& options = {});

@@ -47,8 +47,8 @@ TEST(WavHeader, ReadsTheFormatFactsOrSaysWhyNot)
          44100, 44, 12, 6},
         {"fmt after data", list("RIFF", "WAVE", chunk("data", kData) + chunk("fmt ", kFmt)), S::Ok, 1, 1, 1, 16, 44100,
          20, 12, 6},
-        {"odd chunk pad before fmt", list("RIFF", "WAVE", odd + chunk("fmt ", kFmt) + chunk("data", kData)), S::Ok, 1, 1,
-         1, 16, 44100, 56, 12, 6},
+        {"odd chunk pad before fmt", list("RIFF", "WAVE", odd + chunk("fmt ", kFmt) + chunk("data", kData)), S::Ok, 1,
+         1, 1, 16, 44100, 56, 12, 6},
         {"8-bit", wavFile(1, 22050, 8, kData), S::Ok, 1, 1, 1, 8, 22050, 44, 12, 12},
         {"24-bit", wavFile(1, 96000, 24, kData), S::Ok, 1, 1, 1, 24, 96000, 44, 12, 4},
         {"stereo", wavFile(2, 44100, 16, kData), S::Ok, 1, 1, 2, 16, 44100, 44, 12, 3},
@@ -115,7 +115,8 @@ TEST(WavHeader, FailuresSayWhereAndDataFactsTellWhatIsThere)
 
     // A block alignment of 0 counts no frames rather than dividing by it.
     ASSERT_TRUE(readBytes(
-        list("RIFF", "WAVE", chunk("fmt ", le16(1) + le16(1) + le32(8000) + le32(0) + le16(0) + le16(16)) + chunk("data", kData)),
+        list("RIFF", "WAVE",
+             chunk("fmt ", le16(1) + le16(1) + le32(8000) + le32(0) + le16(0) + le16(16)) + chunk("data", kData)),
         h));
     EXPECT_EQ(h.frames(), 0u);
 
@@ -167,8 +168,9 @@ TEST(WavHeader, OptionsNarrowTheRuleForTheSitesThatAskForIt)
 TEST(WavHeader, ReadsTheChunksOfAWaveInsideAList)
 {
     // A DLS wave: "LIST wave" holding its own format and data among other chunks.
-    const std::string wave = list("LIST", "wave", chunk("wsmp", std::string(20, '\0')) + chunk("data", kData) +
-                                                      chunk("fmt ", fmtFields(1, 1, 22050, 16)));
+    const std::string wave =
+        list("LIST", "wave",
+             chunk("wsmp", std::string(20, '\0')) + chunk("data", kData) + chunk("fmt ", fmtFields(1, 1, 22050, 16)));
     const std::string bank = list("RIFF", "DLS ", chunk("colh", le32(0)) + wave + chunk("data", kData + kData));
     RiffReader reader;
     reader.openMemory(bank.data(), bank.size());
