@@ -16,7 +16,7 @@ struct PcmWavSource {
     // gives what is there).
     uint64_t frames = 0;
 
-    // None when the file is not a RIFF WAVE with a PCM "fmt " (format 1; 8, 16, 24 or 32 bits;
+    // None when the file is not a RIFF WAVE with a PCM "fmt " (plain or extensible; 8, 16, 24 or 32 bits;
     // 1 to 8 channels; a whole positive rate) and a "data" chunk.
     static std::optional<PcmWavSource> read(const std::filesystem::path& file);
 

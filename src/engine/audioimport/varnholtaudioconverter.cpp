@@ -1,6 +1,7 @@
 #include "engine/audioimport/varnholtaudioconverter.h"
 
 #include "engine/core/callbackmodule.h"
+#include "engine/core/mono16wavwriter.h"
 #include "engine/core/riffreader.h"
 #include "engine/core/riffwriter.h"
 #include "engine/platform/audiodecoder.h"
@@ -292,16 +293,7 @@ int32_t VarnholtAudioConverter::convert(AudioMovie& movie, const std::filesystem
     RiffWriter out;
     if (!out.openReplacing(target, m_batch))
         return kWriteFailed;
-    out.beginList("RIFF", "WAVE");
-    out.beginChunk("fmt ");
-    out.writeU16(1); // PCM
-    out.writeU16(1); // one channel
-    out.writeU32(uint32_t(rate));
-    out.writeU32(uint32_t(rate) * 2);
-    out.writeU16(2);
-    out.writeU16(16);
-    out.endChunk();
-    out.beginChunk("data");
+    beginMono16Wave(out, uint32_t(rate));
 
     uint64_t dataBytes = 0;
     int32_t status = kConverted;
@@ -316,8 +308,7 @@ int32_t VarnholtAudioConverter::convert(AudioMovie& movie, const std::filesystem
         status = kSourceEmpty;
     if (status != kConverted)
         return status; // the writer removes its temporary file
-    out.endChunk();
-    out.endChunk();
+    endMono16Wave(out);
     if (!out.commit())
         return kWriteFailed;
 

@@ -3,32 +3,20 @@
 #include "engine/core/banksamplecheck.h"
 #include "engine/core/riffreader.h"
 #include "engine/core/riffwriter.h"
+#include "engine/core/wavheader.h"
 
 #include <algorithm>
 #include <limits>
-#include <optional>
 #include <vector>
 
 namespace {
 // A plain PCM format chunk's fields; an 18-byte chunk adds only the extension size after them.
 constexpr uint32_t kPcmFormatBytes = 16;
-constexpr uint16_t kPcm = 1;
-constexpr uint16_t kExtensible = 0xFFFE;
-// Where an extensible format chunk's sub-format begins (its first two bytes are the format tag).
-constexpr size_t kSubFormatAt = 24;
-
-uint16_t u16(const std::vector<uint8_t>& b, size_t at)
-{
-    return uint16_t(b[at] | b[at + 1] << 8);
-}
 
 // 16-bit mono PCM, plainly or inside an extensible format chunk: what library files hold.
-bool isMonoPcm16(const std::vector<uint8_t>& fields)
+bool isMonoPcm16(const WavHeader& header)
 {
-    const uint16_t tag = u16(fields, 0);
-    const bool pcm =
-        tag == kPcm || (tag == kExtensible && fields.size() >= kSubFormatAt + 2 && u16(fields, kSubFormatAt) == kPcm);
-    return pcm && u16(fields, 2) == 1 && u16(fields, 12) == 2 && u16(fields, 14) == 16;
+    return header.isPcm() && header.channels == 1 && header.blockAlign == 2 && header.bitsPerSample == 16;
 }
 
 }
@@ -43,36 +31,39 @@ DLSWaveExtractor::Status DLSWaveExtractor::write(const std::filesystem::path& ba
     if (!wave || !wave->is("LIST") || !wave->container)
         return Status::NotAWave;
 
-    std::optional<RiffChunk> format;
-    std::optional<RiffChunk> data;
-    auto walk = in.children(*wave);
-    RiffChunk chunk;
-    while ((!format || !data) && walk.next(chunk)) {
-        if (!format && chunk.is("fmt "))
-            format = chunk;
-        else if (!data && chunk.is("data"))
-            data = chunk;
-    }
-    if (!format || format->truncated() || format->size < kPcmFormatBytes || format->size > kMaxFormatBytes)
+    WavHeader header;
+    switch (readWaveChunks(in, *wave, header).status) {
+    case WavHeaderStatus::Ok:
+        break;
+    case WavHeaderStatus::Unreadable:
+        return Status::BankUnreadable;
+    case WavHeaderStatus::NoSound:
+        return header.channels == 1 ? Status::UnusableRate : Status::NotMonoPcm16;
+    case WavHeaderStatus::NoData:
+        return Status::NoData;
+    default:
         return Status::NoFormat;
-    if (!data || data->truncated())
+    }
+    const RiffChunk& format = header.format;
+    const RiffChunk& data = header.data;
+    if (format.truncated() || format.size < kPcmFormatBytes || format.size > kMaxFormatBytes)
+        return Status::NoFormat;
+    if (data.truncated())
         return Status::NoData;
 
-    auto fields = in.readChunk(*format, kMaxFormatBytes);
+    auto fields = in.readChunk(format, kMaxFormatBytes);
     if (!fields)
         return Status::BankUnreadable;
     if (fields->size() == kPcmFormatBytes + 2)
         fields->resize(kPcmFormatBytes);
-    if (!isMonoPcm16(*fields))
+    if (!isMonoPcm16(header))
         return Status::NotMonoPcm16;
-    const uint32_t rate = uint32_t((*fields)[4]) | uint32_t((*fields)[5]) << 8 | uint32_t((*fields)[6]) << 16 |
-                          uint32_t((*fields)[7]) << 24;
-    if (rate < BankSampleCheck::kMinRate || rate > BankSampleCheck::kMaxRate)
+    if (header.sampleRate < BankSampleCheck::kMinRate || header.sampleRate > BankSampleCheck::kMaxRate)
         return Status::UnusableRate;
-    if (data->size / 2 < BankSampleCheck::kMinFrames)
+    if (data.size / 2 < BankSampleCheck::kMinFrames)
         return Status::TooShort;
 
-    const uint64_t wavBytes = 4 + 8 + fields->size() + (fields->size() & 1u) + 8 + data->size + (data->size & 1u);
+    const uint64_t wavBytes = 4 + 8 + fields->size() + (fields->size() & 1u) + 8 + data.size + (data.size & 1u);
     if (wavBytes > std::numeric_limits<uint32_t>::max())
         return Status::TooLarge;
 
@@ -81,10 +72,10 @@ DLSWaveExtractor::Status DLSWaveExtractor::write(const std::filesystem::path& ba
         return Status::TargetError;
     out.beginList("RIFF", "WAVE", uint32_t(wavBytes));
     out.writeChunk("fmt ", fields->data(), uint32_t(fields->size()));
-    out.beginChunk("data", data->size);
-    std::vector<uint8_t> block(size_t(std::min<uint64_t>(kBlockBytes, data->size)));
-    uint64_t from = data->dataOffset;
-    uint64_t left = data->size;
+    out.beginChunk("data", data.size);
+    std::vector<uint8_t> block(size_t(std::min<uint64_t>(kBlockBytes, data.size)));
+    uint64_t from = data.dataOffset;
+    uint64_t left = data.size;
     while (left > 0 && out.ok()) {
         const size_t n = size_t(std::min<uint64_t>(left, block.size()));
         if (!in.readExact(from, block.data(), n))

@@ -35,33 +35,58 @@ AudioFileClass::Result AudioFileClass::readFormatChunk(const std::filesystem::pa
     RiffReader reader(RiffReader::ByteOrder::Little);
     if (!reader.openFile(file))
         return fail(Failure::Unreadable);
-    // "RIFF", size, "WAVE", "fmt ", size, then the 16 bytes of PCM format fields.
-    uint8_t h[36] = {};
-    const size_t have = reader.readAt(0, h, sizeof h);
-    if (!headerMatches(h, have, 0, "RIFF"))
-        return fail(Failure::NotRiff, 0);
-    if (!headerMatches(h, have, 8, "WAVE"))
-        return fail(Failure::NotWave, 8);
-    if (!headerMatches(h, have, 12, "fmt "))
-        return fail(Failure::FormatNotFirst, 12);
-    if (have < 22)
-        return fail(Failure::Truncated, int64_t(have));
-    wavCompressionCode = reader.u16(h + 20);
-    if (wavCompressionCode != 1)
-        return fail(Failure::NotPCM, 20);
-    // A format chunk that declares fewer than 16 bytes, or a file that ends inside them, has no
-    // format fields to give.
-    if (have < sizeof h)
-        return fail(Failure::Truncated, int64_t(have));
-    if (reader.u32(h + 16) < 16)
-        return fail(Failure::Truncated, 16);
-    wavNumOfChannels = reader.u16(h + 22);
-    wavSamplesPerSecond = int32_t(reader.u32(h + 24));
-    wavAvgBytesPerSecond = int32_t(reader.u32(h + 28));
-    wavBlockAlignment = reader.u16(h + 32);
-    wavBitsPerSample = reader.u16(h + 34);
-    wavLastPosition = int32_t(sizeof h);
+    WavHeader header;
+    const WavHeaderResult read = readWavHeader(reader, header, formatChunkOptions());
+    const Failure failure = failureFor(read, header, false);
+    if (failure == Failure::NotPCM) {
+        wavCompressionCode = header.formatTag;
+        return fail(failure, int64_t(header.format.dataOffset));
+    }
+    if (failure != Failure::None)
+        return fail(failure, read.offset);
+    wavCompressionCode = header.formatTag;
+    wavNumOfChannels = header.channels;
+    wavSamplesPerSecond = int32_t(header.sampleRate);
+    wavAvgBytesPerSecond = int32_t(header.byteRate);
+    wavBlockAlignment = header.blockAlign;
+    wavBitsPerSample = header.bitsPerSample;
+    wavLastPosition = int32_t(header.formatFieldsEnd());
     return m_last;
+}
+
+WavHeaderOptions AudioFileClass::formatChunkOptions()
+{
+    WavHeaderOptions options;
+    options.formatFirst = true;
+    options.needData = false;
+    options.refuseNoSound = false;
+    return options;
+}
+
+AudioFileClass::Failure AudioFileClass::failureFor(const WavHeaderResult& read, const WavHeader& header,
+                                                   bool extensiblePcm)
+{
+    const bool pcm = header.formatTag == WavHeader::kPcm || (extensiblePcm && header.isPcm());
+    switch (read.status) {
+    case WavHeaderStatus::Ok:
+    case WavHeaderStatus::NoSound:
+    case WavHeaderStatus::NoData:
+        return pcm ? Failure::None : Failure::NotPCM;
+    case WavHeaderStatus::Unreadable:
+        return Failure::Unreadable;
+    case WavHeaderStatus::NotRiff:
+        return Failure::NotRiff;
+    case WavHeaderStatus::NotWave:
+        return Failure::NotWave;
+    case WavHeaderStatus::NoFormat:
+    case WavHeaderStatus::FormatNotFirst:
+        return Failure::FormatNotFirst;
+    case WavHeaderStatus::FormatCutShort:
+        // The format code, when it is there, is judged before the fields that are missing.
+        return header.formatTag != 0 && header.formatTag != WavHeader::kPcm && !extensiblePcm ? Failure::NotPCM
+                                                                                              : Failure::Truncated;
+    }
+    return Failure::Truncated;
 }
 
 AudioFileClass::Result AudioFileClass::checkRiffWave(const std::filesystem::path& file)

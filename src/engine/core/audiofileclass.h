@@ -3,6 +3,7 @@
 // make one reader per library file, take the channel count, rate and sample size from it, and
 // read the data chunk's header at wavLastPosition. The reader never shows anything: what went
 // wrong is in its result, for the caller to report.
+#include "engine/core/wavheader.h"
 #include "engine/platform/readresult.h"
 
 #include <cstdint>
@@ -66,6 +67,13 @@ public:
     int32_t aifSSNDStartPosition = 0;
     int32_t aifBlockAlignment = 0;
     int32_t aifBitsPerSample = 0;
+
+    // How the format chunk is read: the first chunk, without a data chunk, the fields as they
+    // stand.
+    static WavHeaderOptions formatChunkOptions();
+    // The failure a read with those options comes to. Only format code 1 is PCM, unless
+    // extensiblePcm also lets the extensible format with the PCM sub-format through.
+    static Failure failureFor(const WavHeaderResult& read, const WavHeader& header, bool extensiblePcm);
 
     // The text of the alert shown for a non-PCM file.
     static constexpr std::string_view kNotPCMMessage = "This file is not a PCM WAVE file and cannot be opened.";

@@ -25,6 +25,7 @@
 #include <string>
 
 #include "engine/core/audiofileclass.h"
+#include "engine/core/riffreader.h"
 
 class RiffWriter;
 
@@ -104,7 +105,7 @@ public:
     uint64_t remaining() const { return m_total - m_copied; }
 
 private:
-    int m_fd = -1;
+    RiffReader m_file;
     std::shared_ptr<const std::string> m_held;
     uint64_t m_offset = 0; // where the next data byte is read
     Status m_status = Status::Missing;

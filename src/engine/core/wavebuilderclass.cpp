@@ -1,6 +1,7 @@
 #include "engine/core/wavebuilderclass.h"
 
 #include "engine/core/exceptions.h"
+#include "engine/core/mono16wavwriter.h"
 #include "engine/core/riffreader.h"
 #include "engine/core/riffwriter.h"
 #include "engine/core/vnglobals.h"
@@ -46,17 +47,7 @@ WaveBuilderClass::Status WaveBuilderClass::CreateWaveFile(const std::filesystem:
     RiffWriter wav;
     if (!wav.open(target))
         return Status::TargetError;
-    const uint32_t rate = uint32_t(sampleRate);
-    wav.beginList("RIFF", "WAVE");
-    wav.beginChunk("fmt ");
-    wav.writeU16(1); // PCM
-    wav.writeU16(1); // mono
-    wav.writeU32(rate);
-    wav.writeU32(rate * 2u);
-    wav.writeU16(2);
-    wav.writeU16(16);
-    wav.endChunk();
-    wav.beginChunk("data");
+    beginMono16Wave(wav, uint32_t(sampleRate));
 
     std::vector<uint8_t> block(size_t(std::min<uint64_t>(kBlockSize, byteCount)));
     uint64_t from = uint64_t(dataOffset) + 2 * uint64_t(start);
@@ -72,8 +63,7 @@ WaveBuilderClass::Status WaveBuilderClass::CreateWaveFile(const std::filesystem:
         from += n;
         left -= n;
     }
-    wav.endChunk();
-    wav.endChunk();
+    endMono16Wave(wav);
     const bool written = wav.close();
     if (!readOk || !written) {
         std::filesystem::remove(target, ec);

@@ -3,8 +3,8 @@
 #include "engine/core/banksamplecheck.h"
 #include "engine/core/libraryfolder.h"
 #include "engine/core/numbertext.h"
-#include "engine/core/riffreader.h"
 #include "engine/core/vnglobals.h"
+#include "engine/core/wavheader.h"
 #include "engine/library/blupmetadata.h"
 
 #include <algorithm>
@@ -52,24 +52,11 @@ size_t characterPosition(std::string_view text, size_t byteOffset)
 // Frames and rate from the file's own "fmt " and "data" chunks, for a file without metadata.
 void readWaveHeader(const std::filesystem::path& file, FileFacts& facts)
 {
-    RiffReader reader;
-    if (!reader.openFile(file))
+    WavHeader header;
+    if (!readWavHeader(file, header) || header.blockAlign == 0)
         return;
-    const auto root = reader.root("RIFF", "WAVE", true);
-    if (!root)
-        return;
-    const auto fmt = reader.find(*root, "fmt ", {}, true);
-    const auto data = reader.find(*root, "data", {}, true);
-    uint8_t f[16];
-    if (!fmt || !data || !reader.readInChunk(*fmt, 0, f, sizeof f))
-        return;
-    const uint32_t rate = reader.u32(f + 4);
-    const uint16_t align = reader.u16(f + 12);
-    if (align == 0 || rate == 0)
-        return;
-    const auto frames = data->dataSize / align;
-    facts.frames = toInt32(double(frames));
-    facts.rate = toInt32(double(rate));
+    facts.frames = toInt32(double(header.frames()));
+    facts.rate = toInt32(double(header.sampleRate));
 }
 
 // The most frames a library WAV file can hold (a bank addresses no more).

@@ -2,6 +2,7 @@
 
 #include "engine/core/riffreader.h"
 #include "engine/core/vnglobals.h"
+#include "engine/core/wavheader.h"
 
 #include <optional>
 
@@ -31,52 +32,53 @@ WAVLoopExtractor::Status WAVLoopExtractor::walk(const std::filesystem::path& fil
     RiffReader reader(RiffReader::ByteOrder::Little);
     if (!reader.openFile(file))
         return Status::Unreadable;
-    const auto root = reader.root("RIFF", {}, true);
-    if (!root)
-        return Status::NotWave;
-    std::optional<RiffChunk> format, data, sampler;
-    auto walker = reader.children(*root);
-    RiffChunk chunk;
-    // A later chunk of the same kind replaces an earlier one.
-    while (walker.next(chunk)) {
-        if (chunk.isIgnoringCase("fmt "))
-            format = chunk;
-        else if (chunk.isIgnoringCase("data"))
-            data = chunk;
-        else if (chunk.isIgnoringCase("smpl"))
-            sampler = chunk;
-    }
-    if (walker.status() == RiffReader::WalkStatus::ReadError)
+    // Any RIFF form is walked, and a later chunk of a kind replaces an earlier one.
+    WavHeaderOptions options;
+    options.lastChunkWins = true;
+    options.anyFormType = true;
+    WavHeader header;
+    switch (readWavHeader(reader, header, options).status) {
+    case WavHeaderStatus::Ok:
+        break;
+    case WavHeaderStatus::Unreadable:
         return Status::Unreadable;
-    if (!format)
+    case WavHeaderStatus::NotRiff:
+    case WavHeaderStatus::NotWave:
+        return Status::NotWave;
+    case WavHeaderStatus::NoFormat:
+    case WavHeaderStatus::FormatNotFirst:
+    case WavHeaderStatus::FormatCutShort:
         return Status::NoFormat;
-    if (!data)
+    case WavHeaderStatus::NoSound:
+        return Status::BadFormat;
+    case WavHeaderStatus::NoData:
         return Status::NoData;
-    if (!ParseFMTChunk(reader, &*format, &*data))
-        return format->dataSize < 16 ? Status::NoFormat : Status::BadFormat;
+    }
+    if (!ParseFMTChunk(header))
+        return Status::BadFormat;
+    std::optional<RiffChunk> sampler;
+    // The chunks after "RIFF", its size and its form type, to the end of the file.
+    auto walker = reader.walk(12, reader.size());
+    RiffChunk chunk;
+    while (walker.next(chunk))
+        if (chunk.isIgnoringCase("smpl"))
+            sampler = chunk;
     if (sampler)
         ParseSMPL(reader, *sampler);
     return Status::Ok;
 }
 
-bool WAVLoopExtractor::ParseFMTChunk(const RiffReader& reader, const RiffChunk* format, const RiffChunk* data)
+bool WAVLoopExtractor::ParseFMTChunk(const WavHeader& header)
 {
     VNLogAction("WAVLoopExtractor Method: ParseFMTChunk");
-    uint8_t f[16];
-    if (!format || !reader.readInChunk(*format, 0, f, sizeof f))
+    if (header.blockAlign == 0 || header.bitsPerSample == 0 || header.sampleRate > uint32_t(INT32_MAX))
         return false;
-    const int32_t channels = reader.u16(f + 2);
-    const uint32_t rate = reader.u32(f + 4);
-    const int32_t align = reader.u16(f + 12);
-    const int32_t bits = reader.u16(f + 14);
-    if (channels == 0 || rate == 0 || rate > uint32_t(INT32_MAX) || align == 0 || bits == 0)
-        return false;
-    numChannels = channels;
-    sampleRate = int32_t(rate);
-    wBlockAlign = align;
-    sampleSize = bits;
+    numChannels = header.channels;
+    sampleRate = int32_t(header.sampleRate);
+    wBlockAlign = header.blockAlign;
+    sampleSize = header.bitsPerSample;
     // A data chunk cut short by the end of the file counts the frames it really holds.
-    sampleFrameCount = data ? int64_t(data->dataSize / uint64_t(align)) : 0;
+    sampleFrameCount = int64_t(header.frames());
     return true;
 }
 

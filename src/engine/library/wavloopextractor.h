@@ -1,7 +1,9 @@
 #pragma once
 // Reads a RIFF WAVE file's format, frame count and first sampler loop, and writes them as the
-// library file metadata (blupmetadata.h). The chunk walk goes through RiffReader: sizes are
-// unsigned, odd chunks are followed by their pad byte, nothing is read past a chunk or the file.
+// library file metadata (blupmetadata.h). The format and data come from the WAV header reader
+// (wavheader.h), the last chunk of each kind counting; the sampler chunk from a RiffReader walk:
+// sizes are unsigned, odd chunks are followed by their pad byte, nothing is read past a chunk or
+// the file.
 // A file without a usable format or data chunk gives no metadata at all: the scan says why.
 #include "engine/library/blupmetadata.h"
 
@@ -11,6 +13,7 @@
 
 class RiffReader;
 struct RiffChunk;
+struct WavHeader;
 
 class WAVLoopExtractor {
 public:
@@ -49,7 +52,7 @@ public:
 
 private:
     Status walk(const std::filesystem::path& file);
-    bool ParseFMTChunk(const RiffReader& reader, const RiffChunk* format, const RiffChunk* data);
+    bool ParseFMTChunk(const WavHeader& header);
     void ParseSMPL(const RiffReader& reader, const RiffChunk& sampler);
 
     Status m_status = Status::NoFile;

@@ -1,5 +1,6 @@
 #include "gui/bankimport/libraryimportwrites.h"
 
+#include "engine/core/mono16wavwriter.h"
 #include "engine/core/riffreader.h"
 #include "engine/core/riffwriter.h"
 #include "engine/core/usablecores.h"
@@ -41,19 +42,9 @@ std::string LibraryImportWrites::writeWave(const fs::path& target, int32_t rate,
     RiffWriter wav;
     if (!wav.openReplacing(target, &batchFor(target)))
         return kWriteProblem;
-    wav.beginList("RIFF", "WAVE", uint32_t(4 + 8 + 16 + 8 + bytes + (bytes & 1)));
-    wav.beginChunk("fmt ", 16);
-    wav.writeU16(1); // PCM
-    wav.writeU16(1); // mono
-    wav.writeU32(uint32_t(rate));
-    wav.writeU32(uint32_t(rate) * 2u);
-    wav.writeU16(2);
-    wav.writeU16(16);
-    wav.endChunk();
-    wav.beginChunk("data", uint32_t(bytes));
+    beginMono16Wave(wav, uint32_t(rate), uint32_t(bytes));
     wav.writeBytes(points.data(), size_t(bytes));
-    wav.endChunk();
-    wav.endChunk();
+    endMono16Wave(wav);
     if (!wav.commit())
         return kWriteProblem;
     return writeSidecar(target, m_overview.ofPoints ? m_overview.ofPoints(points) : std::nullopt);

@@ -1,6 +1,6 @@
 #include "gui/controls/waveformsource.h"
 
-#include <optional>
+#include "engine/core/wavheader.h"
 
 void WaveformSource::close()
 {
@@ -15,36 +15,27 @@ WaveformSource::Status WaveformSource::open(const std::filesystem::path& file)
     close();
     if (!m_reader.openFile(file))
         return Status::CannotOpen;
-    auto root = m_reader.root("RIFF", "WAVE", true);
-    if (!root) {
+    WavHeader header;
+    const WavHeaderStatus read = readWavHeader(m_reader, header).status;
+    if (read != WavHeaderStatus::Ok) {
         close();
-        return Status::NotWave;
+        switch (read) {
+        case WavHeaderStatus::Unreadable:
+            return Status::CannotOpen;
+        case WavHeaderStatus::NotRiff:
+        case WavHeaderStatus::NotWave:
+            return Status::NotWave;
+        case WavHeaderStatus::NoData:
+            return Status::NoData;
+        default:
+            return Status::NoFormat;
+        }
     }
-    std::optional<RiffChunk> fmt;
-    std::optional<RiffChunk> data;
-    auto walker = m_reader.children(*root);
-    RiffChunk chunk;
-    while (walker.next(chunk)) {
-        if (chunk.isIgnoringCase("fmt "))
-            fmt = chunk;
-        else if (chunk.isIgnoringCase("data"))
-            data = chunk;
-    }
-    if (!fmt || !data) {
-        close();
-        return fmt ? Status::NoData : Status::NoFormat;
-    }
-    uint8_t align[2] = {};
-    int blockAlign = 0;
-    if (m_reader.readInChunk(*fmt, 12, align, 2))
-        blockAlign = int16_t(m_reader.u16(align));
     // Library files are 16-bit mono; without a usable alignment the data counts as such.
-    if (blockAlign <= 0)
-        blockAlign = 2;
-
+    const int blockAlign = int16_t(header.blockAlign) > 0 ? header.blockAlign : 2;
     m_blockAlign = blockAlign;
-    m_data = *data;
-    m_dataBytes = data->dataSize;
+    m_data = header.data;
+    m_dataBytes = header.dataSize();
     m_frames = m_dataBytes / uint64_t(blockAlign);
     return Status::Ok;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The sample words of a library WAV file for its waveform overview, read within the file's
-// bounds: the RIFF walk honours pad bytes and never leaves the file, a missing "fmt " or "data"
-// chunk is an error, a block alignment of 0 counts 16-bit words, and no word is read past the
-// data that is really there.
+// bounds: the header comes from the WAV header reader (wavheader.h), a missing or unusable "fmt "
+// or a missing "data" chunk is an error, a block alignment of 0 counts 16-bit words, and no word
+// is read past the data that is really there.
 #include "engine/core/riffreader.h"
 
 #include <cstdint>

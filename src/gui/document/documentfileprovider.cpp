@@ -2,7 +2,7 @@
 
 #include "engine/core/vnglobals.h"
 #include "engine/document/documentopener.h"
-#include "engine/document/librarymetadata.h"
+#include "engine/library/librarymetadata.h"
 #include "gui/app/app.h"
 #include "gui/document/deferringhost.h"
 #include "gui/document/filejob.h"

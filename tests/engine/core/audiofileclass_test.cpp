@@ -130,6 +130,13 @@ TEST_F(AudioFiles, NonPcmFilesFailWithTheStopAlertsTextForTheCallerToShow)
     EXPECT_EQ(reader.failureMessage(), "This file is not a PCM WAVE file and cannot be opened.");
     // The reader reports; showing the alert is its caller's business.
     EXPECT_TRUE(m_alerts->events().empty());
+
+    // PCM inside the extensible format is not format code 1: the writers that read the 16 basic
+    // fields at byte 20 and the data header at byte 36 can't take it.
+    const auto extensible =
+        file("ext.wav", list("RIFF", "WAVE", chunk("fmt ", extensibleFmtFields(1, 44100, 16)) + chunk("data", "ab")));
+    EXPECT_EQ(reader.readFormatChunk(extensible).status, AudioFileClass::Failure::NotPCM);
+    EXPECT_EQ(reader.wavCompressionCode, 0xFFFE);
 }
 
 TEST_F(AudioFiles, AFailedReadSaysWhereTheFileWentWrong)

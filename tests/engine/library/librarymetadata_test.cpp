@@ -1,6 +1,6 @@
 // What the reader of older documents learns from the library: metadata from the sidecar, a WAV
 // header when there is none, missing files and names that can be no file's.
-#include "engine/document/librarymetadata.h"
+#include "engine/library/librarymetadata.h"
 #include "engine/platform/resourcestore.h"
 #include "support/riffbytes.h"
 #include "support/testpaths.h"
@@ -46,6 +46,8 @@ TEST(LibraryMetadata, SidecarThenWaveHeaderThenNothing)
     }
     {
         std::ofstream(lib / "Noise.wav", std::ios::binary) << "not a wave";
+        // A header with a rate of 0 describes no sound and gives nothing.
+        std::ofstream(lib / "Silent.wav", std::ios::binary) << wav(300, 0);
     }
 
     LibraryMetadata source(lib.path());
@@ -60,6 +62,11 @@ TEST(LibraryMetadata, SidecarThenWaveHeaderThenNothing)
     EXPECT_EQ(plain.status, Status::NoMetadata);
     EXPECT_EQ(plain.frames, "300");
     EXPECT_EQ(plain.rate, "32000");
+
+    const auto silent = source.lookup("Silent.wav");
+    EXPECT_EQ(silent.status, Status::NoMetadata);
+    EXPECT_EQ(silent.frames, "");
+    EXPECT_EQ(silent.rate, "");
 
     const auto noise = source.lookup("Noise.wav");
     EXPECT_EQ(noise.status, Status::NoMetadata);
