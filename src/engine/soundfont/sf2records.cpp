@@ -2,6 +2,8 @@
 
 #include "engine/core/riffwriter.h"
 
+#include <algorithm>
+
 namespace {
 
 using sf2::kNameBytes;
@@ -35,8 +37,7 @@ void writeSf2Name(RiffWriter& out, const std::string& field)
 
 std::string sf2NameText(const std::string& field)
 {
-    const std::string cut = field.substr(0, kNameBytes);
-    return cut.substr(0, cut.find('\0'));
+    return field.substr(0, std::min({field.size(), kNameBytes, field.find('\0')}));
 }
 
 void SF2PresetHeader::write(RiffWriter& out) const
