@@ -114,9 +114,9 @@ void SF2MassImportClass::ParseListChunk(const RiffReader& reader, std::string_vi
 
 void SF2MassImportClass::ParseSubChunk(const RiffReader& reader, const RiffChunk& chunk)
 {
-    static constexpr std::string_view kKnown[] = {sf2::kPresetHeaders,     sf2::kPresetBags,     sf2::kPresetGenerators,
-                                                  sf2::kInstrumentHeaders, sf2::kInstrumentBags, sf2::kInstrumentGenerators,
-                                                  sf2::kSampleHeaders};
+    static constexpr std::string_view kKnown[] = {
+        sf2::kPresetHeaders,  sf2::kPresetBags,           sf2::kPresetGenerators, sf2::kInstrumentHeaders,
+        sf2::kInstrumentBags, sf2::kInstrumentGenerators, sf2::kSampleHeaders};
     const std::string id(chunk.idText());
     if (std::find(std::begin(kKnown), std::end(kKnown), id) == std::end(kKnown))
         return;
@@ -295,7 +295,9 @@ void SF2MassImportClass::ParseSHDR(const SF2Table<SF2SampleHeader>& table)
         s.loopEnd = uint32_t(h.endLoop);
         s.sampleRate = uint32_t(h.sampleRate);
         s.originalPitch = h.originalPitch;
-        s.pitchCorrection = h.pitchCorrection;
+        // A signed byte of cents.
+        const auto correction = uint8_t(h.pitchCorrection);
+        s.pitchCorrection = correction < 128 ? int32_t(correction) : int32_t(correction) - 256;
         s.sampleLink = h.sampleLink;
         s.sampleType = h.sampleType;
         samples.push_back(std::move(s));

@@ -281,7 +281,8 @@ void VNSF2ImportClass::ParseINST(const RiffReader& bank, const RiffChunk& chunk)
     for (const SF2InstrumentHeader& h : headers) {
         instIndx.push_back(h.instrumentBagIndex);
         if (traceSink)
-            trace("*** instIndx instIndx instIndx INST INST INST INST INST INST INST", TraceNumber{h.instrumentBagIndex});
+            trace("*** instIndx instIndx instIndx INST INST INST INST INST INST INST",
+                  TraceNumber{h.instrumentBagIndex});
     }
 }
 

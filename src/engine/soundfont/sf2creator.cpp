@@ -78,7 +78,7 @@ void SF2Creator::CreateChunkBeginInfo(RiffWriter& out)
     out.writeU16(1);
     out.writeFourCC(sf2::kSoundEngineChunk);
     static constexpr std::string_view kNextIds[] = {sf2::kBankNameChunk, sf2::kEngineerChunk, sf2::kCommentsChunk,
-                                                   sf2::kSoftwareChunk};
+                                                    sf2::kSoftwareChunk};
     std::string* texts[] = {&wSoundcard, &wSoundFontBankName, &wSoundEngineer, &wSoundComment};
     for (int i = 0; i < 4; ++i) {
         *texts[i] = padInfoText(*texts[i]);

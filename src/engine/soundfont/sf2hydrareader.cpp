@@ -39,8 +39,9 @@ SF2Table<Record> SF2HydraReader::read(const RiffChunk& chunk) const
 
     SF2Table<Record> table;
     if (chunk.size % Record::kSize != 0)
-        table.result = decltype(table.result)::failure(
-            SF2TableStatus::NotWholeRecords, tableName(chunk) + " is not a whole number of records.", int64_t(chunk.offset));
+        table.result = decltype(table.result)::failure(SF2TableStatus::NotWholeRecords,
+                                                       tableName(chunk) + " is not a whole number of records.",
+                                                       int64_t(chunk.offset));
     const size_t count = bytes->size() / Record::kSize;
     table.records.reserve(count);
     for (size_t i = 0; i < count; ++i)

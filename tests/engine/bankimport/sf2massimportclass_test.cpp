@@ -130,7 +130,8 @@ TEST(SF2MassImportClass, DamagedBanksAreReadAsFarAsTheyHold)
          [](const SF2MassImportClass& r) {
              EXPECT_TRUE(r.iIGENOpList.empty()); // refused, never read in part
              EXPECT_EQ(r.iIGENOpList.size(), r.iIGENbyte2ValList.size());
-             EXPECT_EQ(r.problems, std::vector<std::string>{"The bank's \"igen\" table is not a whole number of records."});
+             EXPECT_EQ(r.problems,
+                       std::vector<std::string>{"The bank's \"igen\" table is not a whole number of records."});
          }},
         {"preset bags not whole records", [](auto& c) { c["pbag"] += "ab"; },
          [](const SF2MassImportClass& r) {
@@ -140,8 +141,8 @@ TEST(SF2MassImportClass, DamagedBanksAreReadAsFarAsTheyHold)
         {"no preset generators at all", [](auto& c) { c["pgen"].clear(); },
          [](const SF2MassImportClass& r) {
              EXPECT_TRUE(r.pPGENOpList.empty());
-             EXPECT_EQ(r.problems,
-                       std::vector<std::string>{"The bank's \"pgen\" table holds no record, not even its terminal one."});
+             EXPECT_EQ(r.problems, std::vector<std::string>{
+                                       "The bank's \"pgen\" table holds no record, not even its terminal one."});
          }},
         {"no sample data", [](auto& c) { c["smpl"].clear(); },
          [](const SF2MassImportClass& r) {

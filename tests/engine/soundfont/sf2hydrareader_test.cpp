@@ -77,9 +77,9 @@ TEST(SF2HydraReader, EveryTableRefusesWhatIsCutShortAndSaysWhatIsNotWhole)
 {
     struct Damage {
         const char* what;
-        size_t records; // whole records written
-        int bytesOver;  // bytes added to (or taken from) the table's size
-        int cutFile;    // bytes cut from the end of the list
+        size_t records;   // whole records written
+        int bytesOver;    // bytes added to (or taken from) the table's size
+        int cutFile;      // bytes cut from the end of the list
         int declaredOver; // bytes the size declares beyond those written
         SF2TableStatus status;
         size_t recordsGiven;
@@ -116,8 +116,8 @@ TEST(SF2HydraReader, EveryTableRefusesWhatIsCutShortAndSaysWhatIsNotWhole)
 // What the writers write, the reader gives back field for field, high bits and signs included.
 TEST(SF2HydraReader, ReadsBackEveryRecordAsWritten)
 {
-    const SF2PresetHeader preset{std::string("Grand Piano\0\0\0\0\0\0\0\0\0", 20), 127, 128, 0xFFFE,
-                                 0xFFFFFFFFu, 0x80000001u, 7};
+    const SF2PresetHeader preset{
+        std::string("Grand Piano\0\0\0\0\0\0\0\0\0", 20), 127, 128, 0xFFFE, 0xFFFFFFFFu, 0x80000001u, 7};
     const SF2Bag bag{0x8001, 2};
     const SF2Modulator modulator{0x0502, 48, -960, 0x8000, 2};
     const SF2GeneratorRecord generator{SF2Generator::KeyRange, 0x7F24};
