@@ -1,29 +1,20 @@
 #include "engine/bankimport/sf2massimportclass.h"
 #include "engine/bankimport/vnsf2importclass.h"
 
-#include "engine/bankimport/sf2bankrecords.h"
 #include "engine/bankimport/vnimportglobals.h"
 #include "engine/core/latin1text.h"
 #include "engine/core/riffreader.h"
 #include "engine/core/vnglobals.h"
+#include "engine/soundfont/sf2format.h"
+#include "engine/soundfont/sf2hydrareader.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
 namespace fs = std::filesystem;
-using namespace sf2records;
 
 namespace {
-
-uint16_t le16(const uint8_t* p)
-{
-    return uint16_t(p[0] | (p[1] << 8));
-}
-uint32_t le32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
 
 // The INFO texts: the bytes up to the first zero, decoded.
 std::string infoText(const std::vector<uint8_t>& data)
@@ -36,8 +27,7 @@ std::string infoText(const std::vector<uint8_t>& data)
 
 std::string SF2MassImportClass::nameField(const uint8_t* bytes)
 {
-    const auto* end = std::find(bytes, bytes + kNameBytes, uint8_t(0));
-    return latin1ToUtf8(std::string_view(reinterpret_cast<const char*>(bytes), size_t(end - bytes)));
+    return latin1ToUtf8(sf2NameText(std::string(reinterpret_cast<const char*>(bytes), sf2::kNameBytes)));
 }
 
 SF2MassImportClass::Outcome SF2MassImportClass::ImportFile(const fs::path& file)
@@ -61,7 +51,7 @@ SF2MassImportClass::Outcome SF2MassImportClass::ParseChunks()
         return Outcome::CannotOpen;
     }
     // The file may have changed since the test.
-    if (!reader.root("RIFF", "sfbk"))
+    if (!reader.root("RIFF", sf2::kFormType))
         return Outcome::Invalid;
     ResetVariables();
 
@@ -95,26 +85,26 @@ void SF2MassImportClass::ParseListChunk(const RiffReader& reader, std::string_vi
     RiffReader::Walker walker = reader.walk(begin, end);
     RiffChunk chunk;
     while (walker.next(chunk)) {
-        if (listType == "INFO") {
-            if (!chunk.is("INAM") && !chunk.is("IENG") && !chunk.is("ICMT"))
+        if (listType == sf2::kInfoList) {
+            if (!chunk.is(sf2::kBankNameChunk) && !chunk.is(sf2::kEngineerChunk) && !chunk.is(sf2::kCommentsChunk))
                 continue;
-            const auto data = reader.readChunk(chunk, 65536);
+            const auto data = reader.readChunk(chunk, sf2::kMaxInfoBytes);
             if (!data)
                 continue;
             const std::string text = infoText(*data);
-            if (chunk.is("INAM"))
+            if (chunk.is(sf2::kBankNameChunk))
                 paramFontBankName = text;
-            else if (chunk.is("IENG"))
+            else if (chunk.is(sf2::kEngineerChunk))
                 paramEngineer = text;
             else
                 paramComments = text;
-        } else if (listType == "sdta") {
+        } else if (listType == sf2::kSampleDataList) {
             // The 16-bit points; a 24-bit extension after them is not ours to read.
-            if (chunk.is("smpl") && iSDTAPosition == 0) {
+            if (chunk.is(sf2::kSampleDataChunk) && iSDTAPosition == 0) {
                 iSDTAPosition = int64_t(chunk.dataOffset);
-                sampleDataPoints = chunk.dataSize / kSamplePointBytes;
+                sampleDataPoints = chunk.dataSize / sf2::kSamplePointBytes;
             }
-        } else if (listType == "pdta") {
+        } else if (listType == sf2::kHydraList) {
             ParseSubChunk(reader, chunk);
         } else {
             return;
@@ -124,7 +114,9 @@ void SF2MassImportClass::ParseListChunk(const RiffReader& reader, std::string_vi
 
 void SF2MassImportClass::ParseSubChunk(const RiffReader& reader, const RiffChunk& chunk)
 {
-    static constexpr std::string_view kKnown[] = {"phdr", "pbag", "pgen", "inst", "ibag", "igen", "shdr"};
+    static constexpr std::string_view kKnown[] = {
+        sf2::kPresetHeaders,  sf2::kPresetBags,           sf2::kPresetGenerators, sf2::kInstrumentHeaders,
+        sf2::kInstrumentBags, sf2::kInstrumentGenerators, sf2::kSampleHeaders};
     const std::string id(chunk.idText());
     if (std::find(std::begin(kKnown), std::end(kKnown), id) == std::end(kKnown))
         return;
@@ -133,50 +125,62 @@ void SF2MassImportClass::ParseSubChunk(const RiffReader& reader, const RiffChunk
         return;
     }
     m_seen.push_back(id);
-    if (chunk.truncated()) {
-        problems.push_back("The bank's \"" + id + "\" table is cut short.");
-        return;
-    }
-    const auto data = reader.readChunk(chunk);
-    if (!data) {
-        problems.push_back("The bank's \"" + id + "\" table can't be read.");
-        return;
-    }
-    if (id == "phdr")
-        ParsePHDR(*data);
-    else if (id == "pbag")
-        ParsePBAG(*data);
-    else if (id == "pgen")
-        ParsePGEN(*data);
-    else if (id == "inst")
-        ParseINST(*data);
-    else if (id == "ibag")
-        ParseIBAG(*data);
-    else if (id == "igen")
-        ParseIGEN(*data);
+    const SF2HydraReader hydra(reader);
+    if (id == sf2::kPresetHeaders)
+        ParsePHDR(hydra.read<SF2PresetHeader>(chunk));
+    else if (id == sf2::kPresetBags)
+        ParsePBAG(hydra.read<SF2Bag>(chunk));
+    else if (id == sf2::kPresetGenerators)
+        ParsePGEN(hydra.read<SF2GeneratorRecord>(chunk));
+    else if (id == sf2::kInstrumentHeaders)
+        ParseINST(hydra.read<SF2InstrumentHeader>(chunk));
+    else if (id == sf2::kInstrumentBags)
+        ParseIBAG(hydra.read<SF2Bag>(chunk));
+    else if (id == sf2::kInstrumentGenerators)
+        ParseIGEN(hydra.read<SF2GeneratorRecord>(chunk));
     else
-        ParseSHDR(*data);
+        ParseSHDR(hydra.read<SF2SampleHeader>(chunk));
 }
 
-void SF2MassImportClass::ParsePHDR(const std::vector<uint8_t>& data)
+template <typename Record>
+const std::vector<Record>* SF2MassImportClass::usable(const SF2Table<Record>& table, const char* notWhole)
+{
+    switch (table.result.status) {
+    case SF2TableStatus::Ok:
+        return &table.records;
+    case SF2TableStatus::NotWholeRecords:
+        // Tables read by the counts their headers give take their whole records.
+        if (!notWhole)
+            return &table.records;
+        problems.emplace_back(*notWhole ? std::string(notWhole) : table.result.message);
+        return nullptr;
+    case SF2TableStatus::NoTerminal:
+        problems.push_back(table.result.message);
+        return &table.records;
+    case SF2TableStatus::CutShort:
+    case SF2TableStatus::ReadFailed:
+        problems.push_back(table.result.message);
+        return nullptr;
+    }
+    return nullptr;
+}
+
+void SF2MassImportClass::ParsePHDR(const SF2Table<SF2PresetHeader>& table)
 {
     VNLogAction("SF2MassImportClass Method: ParsePHDR");
-    if (data.size() % kPresetHeaderSize != 0) {
-        problems.push_back("The bank's preset headers are damaged.");
+    const auto* headers = usable(table, "The bank's preset headers are damaged.");
+    if (!headers)
         return;
-    }
-    const size_t count = data.size() / kPresetHeaderSize;
-    if (count > 0)
-        presetCount = int32_t(count);
-    for (size_t i = 0; i < count; ++i) {
-        const uint8_t* r = data.data() + i * kPresetHeaderSize;
-        pPresetName.push_back(nameField(r));
-        pPreset.push_back(le16(r + kPresetNumberAt));
-        pBank.push_back(le16(r + kPresetBankAt));
-        pPresetBagNdx.push_back(le16(r + kPresetBagIndexAt));
-        pLibrary.push_back(int32_t(le32(r + kPresetLibraryAt)));
-        pGenre.push_back(int32_t(le32(r + kPresetGenreAt)));
-        pMorphology.push_back(int32_t(le32(r + kPresetMorphologyAt)));
+    if (!headers->empty())
+        presetCount = int32_t(headers->size());
+    for (const SF2PresetHeader& h : *headers) {
+        pPresetName.push_back(latin1ToUtf8(sf2NameText(h.name)));
+        pPreset.push_back(h.preset);
+        pBank.push_back(h.bank);
+        pPresetBagNdx.push_back(h.presetBagIndex);
+        pLibrary.push_back(int32_t(h.library));
+        pGenre.push_back(int32_t(h.genre));
+        pMorphology.push_back(int32_t(h.morphology));
         InstrumentSettings settings;
         settings.bank = pBank.back();
         settings.preset = pPreset.back();
@@ -191,22 +195,20 @@ void SF2MassImportClass::ParsePHDR(const std::vector<uint8_t>& data)
 
 namespace {
 
-// Reads the bag records of the headers whose first-bag indexes are given: each header as many
-// as the next header's index is ahead of its own, the last header one; no more than the chunk
-// holds. False when the chunk ran out first.
-bool readBags(const std::vector<uint8_t>& data, const std::vector<int32_t>& firstBags, std::vector<int32_t>& gens,
+// Takes the bag records of the headers whose first-bag indexes are given: each header as many
+// as the next header's index is ahead of its own, the last header one; no more than the table
+// holds. False when the table ran out first.
+bool takeBags(const std::vector<SF2Bag>& bags, const std::vector<int32_t>& firstBags, std::vector<int32_t>& gens,
               std::vector<int32_t>& mods)
 {
-    const size_t available = data.size() / kBagSize;
     size_t read = 0;
     for (size_t i = 0; i < firstBags.size(); ++i) {
         const int64_t want = i + 1 < firstBags.size() ? int64_t(firstBags[i + 1]) - firstBags[i] : 1;
         for (int64_t k = 0; k < want; ++k) {
-            if (read == available)
+            if (read == bags.size())
                 return false;
-            const uint8_t* r = data.data() + read * kBagSize;
-            gens.push_back(le16(r + kBagGeneratorIndexAt));
-            mods.push_back(le16(r + kBagModulatorIndexAt));
+            gens.push_back(bags[read].generatorIndex);
+            mods.push_back(bags[read].modulatorIndex);
             ++read;
         }
     }
@@ -215,90 +217,89 @@ bool readBags(const std::vector<uint8_t>& data, const std::vector<int32_t>& firs
 
 } // namespace
 
-void SF2MassImportClass::ParsePBAG(const std::vector<uint8_t>& data)
+void SF2MassImportClass::ParsePBAG(const SF2Table<SF2Bag>& table)
 {
-    if (!readBags(data, pPresetBagNdx, pPGENIndex, pPMODIndex))
+    const auto* bags = usable(table, nullptr);
+    if (bags && !takeBags(*bags, pPresetBagNdx, pPGENIndex, pPMODIndex))
         problems.push_back("The bank's preset zones are fewer than its presets name.");
 }
 
-void SF2MassImportClass::ParsePGEN(const std::vector<uint8_t>& data)
+void SF2MassImportClass::ParsePGEN(const SF2Table<SF2GeneratorRecord>& table)
 {
-    const size_t count = data.size() / kGeneratorSize;
-    pPGENOpList.reserve(count);
-    pPGENValList.reserve(count);
-    for (size_t i = 0; i < count; ++i) {
-        const uint8_t* r = data.data() + i * kGeneratorSize;
-        pPGENOpList.push_back(le16(r + kGeneratorOperatorAt));
-        pPGENValList.push_back(int16_t(le16(r + kGeneratorAmountAt)));
+    const auto* generators = usable(table, "");
+    if (!generators)
+        return;
+    pPGENOpList.reserve(generators->size());
+    pPGENValList.reserve(generators->size());
+    for (const SF2GeneratorRecord& g : *generators) {
+        pPGENOpList.push_back(int32_t(g.oper));
+        pPGENValList.push_back(g.signedAmount());
     }
 }
 
-void SF2MassImportClass::ParseINST(const std::vector<uint8_t>& data)
+void SF2MassImportClass::ParseINST(const SF2Table<SF2InstrumentHeader>& table)
 {
     VNLogAction("SF2MassImportClass Method: ParseINST");
-    if (data.size() % kInstrumentHeaderSize != 0) {
-        problems.push_back("The bank's instrument headers are damaged.");
+    const auto* headers = usable(table, "The bank's instrument headers are damaged.");
+    if (!headers)
         return;
-    }
-    const size_t count = data.size() / kInstrumentHeaderSize;
-    for (size_t i = 0; i < count; ++i) {
-        const uint8_t* r = data.data() + i * kInstrumentHeaderSize;
-        instNames.push_back(latin1ToUtf8(std::string_view(reinterpret_cast<const char*>(r), kNameBytes)));
-        instIndx.push_back(le16(r + kInstrumentBagIndexAt));
+    for (const SF2InstrumentHeader& h : *headers) {
+        instNames.push_back(latin1ToUtf8(h.name));
+        instIndx.push_back(h.instrumentBagIndex);
     }
 }
 
-void SF2MassImportClass::ParseIBAG(const std::vector<uint8_t>& data)
+void SF2MassImportClass::ParseIBAG(const SF2Table<SF2Bag>& table)
 {
-    if (!readBags(data, instIndx, iIGENIndex, iIMODIndex))
+    const auto* bags = usable(table, nullptr);
+    if (bags && !takeBags(*bags, instIndx, iIGENIndex, iIMODIndex))
         problems.push_back("The bank's instrument zones are fewer than its instruments name.");
 }
 
-void SF2MassImportClass::ParseIGEN(const std::vector<uint8_t>& data)
+void SF2MassImportClass::ParseIGEN(const SF2Table<SF2GeneratorRecord>& table)
 {
-    const size_t count = data.size() / kGeneratorSize;
+    const auto* generators = usable(table, "");
+    if (!generators)
+        return;
+    const size_t count = generators->size();
     iIGENOpList.reserve(count);
     iIGENValList.reserve(count);
     iIGENbyte1ValList.reserve(count);
     iIGENbyte2ValList.reserve(count);
-    for (size_t i = 0; i < count; ++i) {
-        const uint8_t* r = data.data() + i * kGeneratorSize;
-        iIGENOpList.push_back(le16(r + kGeneratorOperatorAt));
-        iIGENValList.push_back(int16_t(le16(r + kGeneratorAmountAt)));
-        iIGENbyte1ValList.push_back(r[kGeneratorAmountAt]);
-        iIGENbyte2ValList.push_back(r[kGeneratorAmountAt + 1]);
+    for (const SF2GeneratorRecord& g : *generators) {
+        iIGENOpList.push_back(int32_t(g.oper));
+        iIGENValList.push_back(g.signedAmount());
+        iIGENbyte1ValList.push_back(g.rangeLow());
+        iIGENbyte2ValList.push_back(g.rangeHigh());
     }
 }
 
-void SF2MassImportClass::ParseSHDR(const std::vector<uint8_t>& data)
+void SF2MassImportClass::ParseSHDR(const SF2Table<SF2SampleHeader>& table)
 {
     VNLogAction("SF2MassImportClass Method: ParseSHDR");
-    if (data.size() % kSampleHeaderSize != 0) {
-        problems.push_back("The bank's sample headers are damaged.");
+    const auto* headers = usable(table, "The bank's sample headers are damaged.");
+    if (!headers || headers->empty())
         return;
-    }
-    if (data.empty())
-        return;
-    const size_t count = data.size() / kSampleHeaderSize - 1;
+    const size_t count = headers->size() - 1;
     sampleCount = int32_t(count);
     samples.clear();
     samples.reserve(count);
     for (size_t i = 0; i < count; ++i) {
-        const uint8_t* r = data.data() + i * kSampleHeaderSize;
+        const SF2SampleHeader& h = (*headers)[i];
         SF2BankSample s;
-        s.name = nameField(r);
+        s.name = latin1ToUtf8(sf2NameText(h.name));
         std::replace(s.name.begin(), s.name.end(), ':', '-');
-        s.start = le32(r + kSampleStartAt);
-        s.end = le32(r + kSampleEndAt);
-        s.loopStart = le32(r + kSampleLoopStartAt);
-        s.loopEnd = le32(r + kSampleLoopEndAt);
-        s.sampleRate = le32(r + kSampleRateAt);
-        s.originalPitch = r[kSampleOriginalPitchAt];
+        s.start = uint32_t(h.start);
+        s.end = uint32_t(h.end);
+        s.loopStart = uint32_t(h.startLoop);
+        s.loopEnd = uint32_t(h.endLoop);
+        s.sampleRate = uint32_t(h.sampleRate);
+        s.originalPitch = h.originalPitch;
         // A signed byte of cents.
-        const uint8_t correction = r[kSamplePitchCorrectionAt];
+        const auto correction = uint8_t(h.pitchCorrection);
         s.pitchCorrection = correction < 128 ? int32_t(correction) : int32_t(correction) - 256;
-        s.sampleLink = le16(r + kSampleLinkAt);
-        s.sampleType = le16(r + kSampleTypeAt);
+        s.sampleLink = h.sampleLink;
+        s.sampleType = h.sampleType;
         samples.push_back(std::move(s));
     }
 }

@@ -7,8 +7,10 @@
 // Every size comes from the file and is bounded by the chunk that holds it: record counts by
 // the chunk's bytes, a header's zone count by the bag records left, sample headers checked
 // against the sample data before anyone reads it. Texts are decoded from Latin-1 to UTF-8. A
-// damaged bank is read as far as it makes sense; what was wrong is kept in `problems`.
+// damaged bank is read as far as it makes sense; what was wrong is kept in `problems`. A table
+// cut short by the end of its list or of the file is refused whole.
 #include "engine/core/instrumentsettings.h"
+#include "engine/soundfont/sf2hydrareader.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -86,13 +88,18 @@ private:
     Outcome ParseChunks();
     void ParseListChunk(const RiffReader& reader, std::string_view listType, uint64_t begin, uint64_t end);
     void ParseSubChunk(const RiffReader& reader, const RiffChunk& chunk);
-    void ParseSHDR(const std::vector<uint8_t>& data);
-    void ParsePHDR(const std::vector<uint8_t>& data);
-    void ParsePBAG(const std::vector<uint8_t>& data);
-    void ParsePGEN(const std::vector<uint8_t>& data);
-    void ParseINST(const std::vector<uint8_t>& data);
-    void ParseIBAG(const std::vector<uint8_t>& data);
-    void ParseIGEN(const std::vector<uint8_t>& data);
+    void ParseSHDR(const SF2Table<SF2SampleHeader>& table);
+    void ParsePHDR(const SF2Table<SF2PresetHeader>& table);
+    void ParsePBAG(const SF2Table<SF2Bag>& table);
+    void ParsePGEN(const SF2Table<SF2GeneratorRecord>& table);
+    void ParseINST(const SF2Table<SF2InstrumentHeader>& table);
+    void ParseIBAG(const SF2Table<SF2Bag>& table);
+    void ParseIGEN(const SF2Table<SF2GeneratorRecord>& table);
+    // The records of a table, or null when it is refused; what was wrong goes to problems. A
+    // table whose size is not a whole number of records is refused with the sentence notWhole
+    // ("" for the table's own), or taken whole-records-only when notWhole is null.
+    template <typename Record>
+    const std::vector<Record>* usable(const SF2Table<Record>& table, const char* notWhole);
     void ResetVariables();
     void DisplayPresets();
     void validateSample(SF2BankSample& sample) const;

@@ -67,6 +67,13 @@ std::string VNDLSImportClass::fallbackName(size_t waveNumber, const std::filesys
     return std::to_string(waveNumber) + decodeName(bank.filename().string());
 }
 
+platform::ReadResult<VNDLSImportClass::Status> VNDLSImportClass::result() const
+{
+    if (m_status == Status::Ok)
+        return {};
+    return platform::ReadResult<Status>::failure(m_status, statusMessage(m_status));
+}
+
 std::string VNDLSImportClass::statusMessage(Status status)
 {
     switch (status) {

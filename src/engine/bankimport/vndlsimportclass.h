@@ -8,6 +8,8 @@
 // bank without a pool table lists no waves. Sizes are checked against their parents and the
 // file, pad bytes after odd sizes are honoured, and a damaged bank ends the walk at the damage:
 // the waves before it are listed and status() says why the list may be short.
+#include "engine/platform/readresult.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -49,6 +51,8 @@ public:
     void ParseWVPLChunk();
 
     Status status() const { return m_status; }
+    // The read as a reader's result: its status with the sentence for the user.
+    platform::ReadResult<Status> result() const;
     // A sentence for the user when the bank is not read whole; empty when it is.
     static std::string statusMessage(Status status);
 

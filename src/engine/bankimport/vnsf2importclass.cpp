@@ -4,19 +4,13 @@
 #include "engine/core/numbertext.h"
 #include "engine/core/riffreader.h"
 #include "engine/platform/resourcestore.h"
+#include "engine/soundfont/sf2format.h"
+#include "engine/soundfont/sf2hydrareader.h"
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 
 namespace {
-
-constexpr size_t kNameBytes = 20;
-constexpr size_t kPhdrSize = 38;
-constexpr size_t kInstSize = 22;
-constexpr size_t kIgenSize = 4;
-constexpr size_t kShdrSize = 46;
-constexpr uint16_t kSampleIdGenerator = 53;
 
 // A whole number as the "############" pattern gives it (no digit for 0).
 std::string whole(uint64_t value)
@@ -24,21 +18,10 @@ std::string whole(uint64_t value)
     return value == 0 ? std::string() : std::to_string(value);
 }
 
-uint16_t le16(const uint8_t* p)
+// A 20-byte name field up to its first zero byte, decoded.
+std::string nameText(const std::string& field)
 {
-    return uint16_t(p[0] | (p[1] << 8));
-}
-
-uint32_t le32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-// A 20-byte name field up to its first zero byte.
-std::string nameField(const uint8_t* p)
-{
-    const auto* end = static_cast<const uint8_t*>(std::memchr(p, 0, kNameBytes));
-    return latin1ToUtf8(std::string_view(reinterpret_cast<const char*>(p), end ? size_t(end - p) : kNameBytes));
+    return latin1ToUtf8(sf2NameText(field));
 }
 
 constexpr char kDashes[] = "-------------------------";
@@ -160,11 +143,11 @@ VNSF2ImportClass::Result VNSF2ImportClass::ParseChunks()
     uint8_t header[12];
     if (!bank.openFile(theFile) || !bank.readExact(0, header, sizeof header) ||
         !sameFourCC(std::string_view(reinterpret_cast<const char*>(header), 4), "RIFF") ||
-        !sameFourCC(std::string_view(reinterpret_cast<const char*>(header + 8), 4), "sfbk")) {
+        !sameFourCC(std::string_view(reinterpret_cast<const char*>(header + 8), 4), sf2::kFormType)) {
         return Result::NotSoundFont;
     }
     trace("RIFF");
-    trace("RIFF len=", TraceWhole{le32(header + 4)});
+    trace("RIFF len=", TraceWhole{bank.u32(header + 4)});
     trace("sfbk");
     ResetVariables();
 
@@ -190,9 +173,9 @@ VNSF2ImportClass::Result VNSF2ImportClass::ParseChunks()
 void VNSF2ImportClass::ParseListChunk(const RiffReader& bank, std::string_view listType, uint64_t begin,
                                       uint64_t length)
 {
-    const bool info = sameFourCC(listType, "INFO");
-    const bool sdta = sameFourCC(listType, "sdta");
-    const bool pdta = sameFourCC(listType, "pdta");
+    const bool info = sameFourCC(listType, sf2::kInfoList);
+    const bool sdta = sameFourCC(listType, sf2::kSampleDataList);
+    const bool pdta = sameFourCC(listType, sf2::kHydraList);
     if (!info && !sdta && !pdta) {
         trace("UNKNOWN LIST CHUNK");
         return;
@@ -207,16 +190,16 @@ void VNSF2ImportClass::ParseListChunk(const RiffReader& bank, std::string_view l
             if (!bank.readInChunk(sub, 0, data.data(), data.size()))
                 continue;
             trace("tempdata=", TraceBytes{data, sub.dataSize});
-            if (sub.isIgnoringCase("INAM"))
+            if (sub.isIgnoringCase(sf2::kBankNameChunk))
                 paramFontBankName = latin1ToUtf8(data);
-            else if (sub.isIgnoringCase("IENG"))
+            else if (sub.isIgnoringCase(sf2::kEngineerChunk))
                 paramEngineer = latin1ToUtf8(data);
-            else if (sub.isIgnoringCase("ICMT"))
+            else if (sub.isIgnoringCase(sf2::kCommentsChunk))
                 paramComments = latin1ToUtf8(data);
         } else if (sdta) {
             trace("temptr len=", TraceWhole{sub.size});
             // The 16-bit data; a later 24-bit extension ("sm24") holds only the low bytes.
-            if (sub.isIgnoringCase("smpl") && !m_sampleDataFound) {
+            if (sub.isIgnoringCase(sf2::kSampleDataChunk) && !m_sampleDataFound) {
                 m_sampleDataFound = true;
                 iSDTAPosition = sub.dataOffset;
                 sampleDataBytes = sub.dataSize;
@@ -229,71 +212,62 @@ void VNSF2ImportClass::ParseListChunk(const RiffReader& bank, std::string_view l
                 head.resize(got);
                 trace("tempdata=", TraceBytes{head, sub.dataSize});
             }
-            if (sub.isIgnoringCase("phdr"))
+            if (sub.isIgnoringCase(sf2::kPresetHeaders))
                 ParsePHDR(bank, sub);
-            else if (sub.isIgnoringCase("inst"))
+            else if (sub.isIgnoringCase(sf2::kInstrumentHeaders))
                 ParseINST(bank, sub);
-            else if (sub.isIgnoringCase("igen"))
+            else if (sub.isIgnoringCase(sf2::kInstrumentGenerators))
                 ParseIGEN(bank, sub);
-            else if (sub.isIgnoringCase("shdr"))
+            else if (sub.isIgnoringCase(sf2::kSampleHeaders))
                 ParseSHDR(bank, sub);
         }
     }
 }
 
-bool VNSF2ImportClass::records(const RiffReader& bank, const RiffChunk& chunk, size_t recordSize, std::string_view tag,
-                               std::vector<uint8_t>& bytes, size_t& declared, size_t& present) const
+template <typename Record>
+std::vector<Record> VNSF2ImportClass::records(const RiffReader& bank, const RiffChunk& chunk, std::string_view tag)
 {
-    if (chunk.size % recordSize != 0) {
+    SF2Table<Record> table = SF2HydraReader(bank).read<Record>(chunk);
+    switch (table.result.status) {
+    case SF2TableStatus::Ok:
+        break;
+    case SF2TableStatus::NotWholeRecords:
         trace("'", tag, "' chunk is structurally unsound");
-        return false;
+        return {};
+    case SF2TableStatus::CutShort:
+    case SF2TableStatus::ReadFailed:
+    case SF2TableStatus::NoTerminal:
+        trace(table.result.message);
+        problems.push_back(table.result.message);
+        break;
     }
-    declared = chunk.size / recordSize;
-    // Only the records the file really holds: a chunk cut short by the end of the file gives
-    // its whole records and no more.
-    present = size_t(chunk.dataSize / recordSize);
-    if (present == 0)
-        return true;
-    auto data = bank.readChunk(chunk);
-    if (!data) {
-        present = 0;
-        return true;
-    }
-    bytes = std::move(*data);
-    present = std::min(present, bytes.size() / recordSize);
-    return true;
+    return std::move(table.records);
 }
 
 void VNSF2ImportClass::ParsePHDR(const RiffReader& bank, const RiffChunk& chunk)
 {
-    std::vector<uint8_t> bytes;
-    size_t declared = 0, present = 0;
-    if (!records(bank, chunk, kPhdrSize, "phdr", bytes, declared, present))
-        return;
-    for (size_t i = 0; i < present; ++i) {
-        const uint8_t* r = bytes.data() + i * kPhdrSize;
-        const std::string name = nameField(r);
-        const int32_t preset = le16(r + 20), bankNumber = le16(r + 22), bagIndex = le16(r + 24);
-        const int32_t library = int32_t(le32(r + 26)), genre = int32_t(le32(r + 30));
-        const int32_t morphology = int32_t(le32(r + 34));
-        if (i + 1 < declared) {
+    const std::vector<SF2PresetHeader> headers = records<SF2PresetHeader>(bank, chunk, "phdr");
+    for (size_t i = 0; i < headers.size(); ++i) {
+        const SF2PresetHeader& h = headers[i];
+        const std::string name = nameText(h.name);
+        if (i + 1 < headers.size()) {
             pPresetName.push_back(name);
-            pPreset.push_back(preset);
-            pBank.push_back(bankNumber);
-            pPresetBagNdx.push_back(bagIndex);
-            pLibrary.push_back(library);
-            pGenre.push_back(genre);
-            pMorphology.push_back(morphology);
+            pPreset.push_back(h.preset);
+            pBank.push_back(h.bank);
+            pPresetBagNdx.push_back(h.presetBagIndex);
+            pLibrary.push_back(int32_t(h.library));
+            pGenre.push_back(int32_t(h.genre));
+            pMorphology.push_back(int32_t(h.morphology));
         }
         if (traceSink) {
             trace(std::string_view(kStars, 44));
             trace("PRESET NAME: ", TraceBytes{name, name.size()});
-            trace("PRESET wPreset: ", TraceWhole{preset});
-            trace("PRESET wBank: ", TraceWhole{bankNumber});
-            trace("PRESET wPresetBagNdx: ", TraceWhole{bagIndex});
-            trace("PRESET dwLibrary: ", TraceWhole{library});
-            trace("PRESET dwGenre: ", TraceWhole{genre});
-            trace("PRESET dwMorphology: ", TraceNumber{morphology});
+            trace("PRESET wPreset: ", TraceWhole{h.preset});
+            trace("PRESET wBank: ", TraceWhole{h.bank});
+            trace("PRESET wPresetBagNdx: ", TraceWhole{h.presetBagIndex});
+            trace("PRESET dwLibrary: ", TraceWhole{int32_t(h.library)});
+            trace("PRESET dwGenre: ", TraceWhole{int32_t(h.genre)});
+            trace("PRESET dwMorphology: ", TraceNumber{int32_t(h.morphology)});
         }
     }
     DisplayPresets();
@@ -301,65 +275,54 @@ void VNSF2ImportClass::ParsePHDR(const RiffReader& bank, const RiffChunk& chunk)
 
 void VNSF2ImportClass::ParseINST(const RiffReader& bank, const RiffChunk& chunk)
 {
-    std::vector<uint8_t> bytes;
-    size_t declared = 0, present = 0;
-    if (!records(bank, chunk, kInstSize, "inst", bytes, declared, present))
-        return;
-    if (present > 0)
-        trace(" INST N = ", TraceNumber{int64_t(present)});
-    for (size_t i = 0; i < present; ++i) {
-        const int32_t bagIndex = le16(bytes.data() + i * kInstSize + kNameBytes);
-        instIndx.push_back(bagIndex);
+    const std::vector<SF2InstrumentHeader> headers = records<SF2InstrumentHeader>(bank, chunk, "inst");
+    if (!headers.empty())
+        trace(" INST N = ", TraceNumber{int64_t(headers.size())});
+    for (const SF2InstrumentHeader& h : headers) {
+        instIndx.push_back(h.instrumentBagIndex);
         if (traceSink)
-            trace("*** instIndx instIndx instIndx INST INST INST INST INST INST INST", TraceNumber{bagIndex});
+            trace("*** instIndx instIndx instIndx INST INST INST INST INST INST INST",
+                  TraceNumber{h.instrumentBagIndex});
     }
 }
 
 void VNSF2ImportClass::ParseIGEN(const RiffReader& bank, const RiffChunk& chunk)
 {
-    std::vector<uint8_t> bytes;
-    size_t declared = 0, present = 0;
-    if (!records(bank, chunk, kIgenSize, "igen", bytes, declared, present))
-        return;
-    if (present > 0)
-        trace(" IGEN N = ", TraceNumber{int64_t(present)});
-    for (size_t i = 0; i < present; ++i) {
-        const uint8_t* r = bytes.data() + i * kIgenSize;
-        if (le16(r) != kSampleIdGenerator)
+    const std::vector<SF2GeneratorRecord> generators = records<SF2GeneratorRecord>(bank, chunk, "igen");
+    if (!generators.empty())
+        trace(" IGEN N = ", TraceNumber{int64_t(generators.size())});
+    for (const SF2GeneratorRecord& g : generators) {
+        if (g.oper != SF2Generator::SampleId)
             continue;
-        const int32_t amount = le16(r + 2);
-        igenIndx.push_back(amount);
+        igenIndx.push_back(g.amount);
         if (traceSink)
-            trace(" IGEN IGEN IGEN IGEN IGEN IGEN IGEN IGEN IGEN IGEN IGEN  53, ", TraceNumber{amount});
+            trace(" IGEN IGEN IGEN IGEN IGEN IGEN IGEN IGEN IGEN IGEN IGEN  53, ", TraceNumber{g.amount});
     }
 }
 
 void VNSF2ImportClass::ParseSHDR(const RiffReader& bank, const RiffChunk& chunk)
 {
-    std::vector<uint8_t> bytes;
-    size_t declared = 0, present = 0;
-    if (!records(bank, chunk, kShdrSize, "shdr", bytes, declared, present))
-        return;
-    if (present == 0)
+    const std::vector<SF2SampleHeader> headers = records<SF2SampleHeader>(bank, chunk, "shdr");
+    if (headers.empty())
         return;
     m_samplesRead = true;
     m_samples.clear();
-    for (size_t i = 0; i < present; ++i) {
-        const uint8_t* r = bytes.data() + i * kShdrSize;
+    for (size_t i = 0; i < headers.size(); ++i) {
+        const SF2SampleHeader& h = headers[i];
         SF2SampleRow row;
-        row.name = nameField(r);
+        row.name = nameText(h.name);
         std::replace(row.name.begin(), row.name.end(), ':', '-');
-        row.start = le32(r + 20);
-        row.end = le32(r + 24);
-        row.startLoop = le32(r + 28);
-        row.endLoop = le32(r + 32);
-        row.sampleRate = le32(r + 36);
-        row.originalPitch = r[40];
-        row.pitchCorrection = int8_t(r[41]);
-        row.sampleLink = le16(r + 42);
-        row.sampleType = le16(r + 44);
+        row.start = uint32_t(h.start);
+        row.end = uint32_t(h.end);
+        row.startLoop = uint32_t(h.startLoop);
+        row.endLoop = uint32_t(h.endLoop);
+        row.sampleRate = uint32_t(h.sampleRate);
+        row.originalPitch = h.originalPitch;
+        row.pitchCorrection = h.pitchCorrection;
+        row.sampleLink = h.sampleLink;
+        row.sampleType = h.sampleType;
         row.headerIndex = uint32_t(i);
-        if (i + 1 < declared)
+        if (i + 1 < headers.size())
             m_samples.push_back(row);
         if (traceSink)
             traceRecordSample(row);

@@ -8,10 +8,13 @@
 // nothing is read past a chunk or the end of the file, record counts are bounded by the bytes
 // that are really there, and the sample data are never read at all (only their place and size
 // are noted). A sample header that points outside the "smpl" data, or whose rate is not usable,
-// is left out of the rows and named in skippedSamples. Names are decoded from Latin-1.
+// is left out of the rows and named in skippedSamples. A table cut short by the end of its list or
+// of the file is refused whole and named in problems. Names are decoded from Latin-1.
 //
 // While it reads, the reader writes a trace of the bank's structure through traceSink (the
 // program's debugging log), never into the session log.
+#include "engine/soundfont/sf2format.h"
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -74,7 +77,7 @@ public:
     static constexpr uint32_t kMinSampleRate = 400;
     static constexpr uint32_t kMaxSampleRate = 192000;
     // INFO texts longer than this are cut (the longest the format allows, "ICMT").
-    static constexpr size_t kMaxInfoBytes = 65536;
+    static constexpr size_t kMaxInfoBytes = sf2::kMaxInfoBytes;
     // Trace lines show at most this many bytes of a chunk's data.
     static constexpr size_t kTraceDataBytes = 256;
 
@@ -98,6 +101,8 @@ public:
 
     // One sentence per sample header left out, naming the sample and why.
     std::vector<std::string> skippedSamples;
+    // One sentence per table refused, or found without records, naming the table.
+    std::vector<std::string> problems;
 
     // The debugging log: one call per trace line. Empty: no trace is made.
     std::function<void(std::string_view)> traceSink;
@@ -139,10 +144,10 @@ public:
     static std::string rateProblem(uint32_t sampleRate);
 
 private:
-    // The whole records of a record sub-chunk, or none (and a trace line) when its declared size
-    // is not a whole number of records.
-    bool records(const RiffReader& bank, const RiffChunk& chunk, size_t recordSize, std::string_view tag,
-                 std::vector<uint8_t>& bytes, size_t& declared, size_t& present) const;
+    // The records of a table sub-chunk, or none when its declared size is not a whole number of
+    // records (a trace line says so) or the table is refused (named in problems).
+    template <typename Record>
+    std::vector<Record> records(const RiffReader& bank, const RiffChunk& chunk, std::string_view tag);
     void traceRecordSample(const SF2SampleRow& row);
     // One trace line of these parts, put together only when someone listens.
     template <typename... Parts>

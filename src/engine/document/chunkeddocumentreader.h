@@ -4,7 +4,7 @@
 // marker occurs. It reads into a new Document that nobody sees until the whole file has been
 // read; a damaged file gives no document and the user is told. Documents of layouts 1 and 2 are
 // rewritten at once in the XML format, the original file being kept beside the new one.
-#include "engine/document/documentreadresult.h"
+#include "engine/document/documentread.h"
 
 #include <filesystem>
 #include <memory>

@@ -2,7 +2,7 @@
 // The content of a document or bank file, read in one piece or only its head. Only a regular
 // file is read: the file's kind is checked on a descriptor opened without waiting, so a FIFO or
 // a device named like a document never blocks the program.
-#include "engine/document/documentreadresult.h"
+#include "engine/document/documentread.h"
 
 #include <cstddef>
 #include <filesystem>

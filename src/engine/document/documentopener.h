@@ -2,7 +2,7 @@
 // Opening a document file: its first 38 bytes decide between the XML reader and the reader of
 // older chunked documents. Whether the file is already open in a window is the caller's test.
 #include "engine/document/chunkeddocumentreader.h"
-#include "engine/document/documentreadresult.h"
+#include "engine/document/documentread.h"
 
 #include <filesystem>
 #include <memory>

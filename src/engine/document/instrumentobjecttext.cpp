@@ -325,19 +325,23 @@ std::string write(const Document& document, std::vector<int> instruments)
 
 ParseResult parse(std::string_view text)
 {
-    ParseResult result;
+    using Result = platform::ReadResult<ParseStatus>;
+    ParseResult parsed;
     if (text.size() > kMaxBytes) {
-        result.problem = "the text is larger than any instrument object";
-        return result;
+        parsed.result = Result::failure(ParseStatus::TooLarge, "the text is larger than any instrument object");
+        return parsed;
     }
     if (text.substr(0, kMarker.size()) != kMarker) {
-        result.problem = "the text does not begin with the instrument-object marker";
-        return result;
+        parsed.result =
+            Result::failure(ParseStatus::NoMarker, "the text does not begin with the instrument-object marker");
+        return parsed;
     }
-    result.problem = Parser(text).run(result.object);
-    if (!result)
-        result.object = {};
-    return result;
+    std::string problem = Parser(text).run(parsed.object);
+    if (!problem.empty()) {
+        parsed.result = Result::failure(ParseStatus::Malformed, std::move(problem));
+        parsed.object = {};
+    }
+    return parsed;
 }
 
 bool acceptable(const Document& document, const Object& object)

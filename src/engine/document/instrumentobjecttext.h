@@ -12,6 +12,8 @@
 //   the 42 cells of a sample row, TAB-separated   (one line per instrument and sample)
 //   VN_Samples
 //   ****VNInstrumentObject****                    (no line end after it)
+#include "engine/platform/readresult.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -46,10 +48,18 @@ struct Object {
     std::vector<Sample> samples;
 };
 
+enum class ParseStatus {
+    Ok,
+    TooLarge,  // larger than any instrument object
+    NoMarker,  // does not begin with the instrument-object marker
+    Malformed, // a line is not what the text must hold there
+};
+
 struct ParseResult {
-    Object object;
-    std::string problem; // empty when the text was read; else what is wrong, with its line
-    explicit operator bool() const { return problem.empty(); }
+    Object object; // empty unless the text was read
+    // On failure, what is wrong (with its line for a malformed text).
+    platform::ReadResult<ParseStatus> result;
+    explicit operator bool() const { return static_cast<bool>(result); }
 };
 
 // The text of the given instrument rows (rows that are no instrument, repeats and rows that don't

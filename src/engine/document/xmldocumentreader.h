@@ -2,7 +2,7 @@
 // The reader of the XML sound-bank document. It reads into a new Document that nobody sees
 // until the whole file has been read: a file that is not well-formed, or whose root element is
 // not "soundbank", gives no document and the user is told.
-#include "engine/document/documentreadresult.h"
+#include "engine/document/documentread.h"
 
 #include <filesystem>
 #include <memory>

@@ -18,7 +18,7 @@ class SampleSettings;
 
 class SF2BankPlan {
 public:
-    static constexpr size_t kNameBytes = 20;
+    static constexpr size_t kNameBytes = sf2::kNameBytes;
     // Zero bytes after each sample (54 sample points): the format asks for at least 46 points.
     static constexpr uint32_t kZeroBytesAfterSample = 108;
 

@@ -4,6 +4,7 @@
 #include "engine/core/numbertext.h"
 #include "engine/core/riffwriter.h"
 #include "engine/core/sampledatacopier.h"
+#include "engine/soundfont/sf2format.h"
 #include "engine/soundfont/sf2records.h"
 #include "engine/soundfont/sf2writerevents.h"
 
@@ -55,8 +56,8 @@ uint64_t SF2BankWriter::copySample(int32_t number, const SF2BankPlan::Sample& sa
 void SF2BankWriter::writeSampleData()
 {
     m_spans.clear();
-    m_out.beginList("LIST", "sdta");
-    m_out.beginChunk("smpl");
+    m_out.beginList("LIST", sf2::kSampleDataList);
+    m_out.beginChunk(sf2::kSampleDataChunk);
     checkOutput();
     m_events.sampleDataBegun();
 
@@ -89,10 +90,10 @@ void SF2BankWriter::writeArticulation()
     const uint16_t presetCount = uint16_t(presets.size());
 
     m_events.hydraStep(Step::Begin);
-    m_out.beginList("LIST", "pdta");
+    m_out.beginList("LIST", sf2::kHydraList);
     m_events.hydraStep(Step::Pdta);
 
-    m_out.beginChunk("phdr");
+    m_out.beginChunk(sf2::kPresetHeaders);
     m_events.hydraStep(Step::Phdr);
     for (size_t i = 0; i < presets.size(); ++i) {
         checkCancel();
@@ -101,18 +102,18 @@ void SF2BankWriter::writeArticulation()
     SF2PresetHeader::terminal(presetCount).write(m_out);
     m_out.endChunk();
 
-    m_out.beginChunk("pbag");
+    m_out.beginChunk(sf2::kPresetBags);
     m_events.hydraStep(Step::Pbag);
     for (size_t i = 0; i <= presets.size(); ++i) // the last one is the terminal bag
         SF2Bag{uint16_t(i), 0}.write(m_out);
     m_out.endChunk();
 
-    m_out.beginChunk("pmod");
+    m_out.beginChunk(sf2::kPresetModulators);
     m_events.hydraStep(Step::Pmod);
     SF2Modulator::presetTerminal().write(m_out);
     m_out.endChunk();
 
-    m_out.beginChunk("pgen");
+    m_out.beginChunk(sf2::kPresetGenerators);
     m_events.hydraStep(Step::Pgen);
     for (size_t i = 0; i < presets.size(); ++i)
         SF2GeneratorRecord{SF2Generator::Instrument, uint16_t(i)}.write(m_out);
@@ -120,7 +121,7 @@ void SF2BankWriter::writeArticulation()
     m_out.endChunk();
     checkOutput();
 
-    m_out.beginChunk("inst");
+    m_out.beginChunk(sf2::kInstrumentHeaders);
     uint32_t bag = 0;
     for (const auto& inst : instruments) {
         checkCancel();
@@ -130,7 +131,7 @@ void SF2BankWriter::writeArticulation()
     SF2InstrumentHeader::terminal(uint16_t(bag)).write(m_out);
     m_out.endChunk();
 
-    m_out.beginChunk("ibag");
+    m_out.beginChunk(sf2::kInstrumentBags);
     m_events.hydraStep(Step::Ibag);
     uint32_t gen = 0;
     for (const auto& inst : instruments)
@@ -141,13 +142,13 @@ void SF2BankWriter::writeArticulation()
     SF2Bag{uint16_t(gen), 0}.write(m_out); // terminal
     m_out.endChunk();
 
-    m_out.beginChunk("imod");
+    m_out.beginChunk(sf2::kInstrumentModulators);
     m_events.hydraStep(Step::Imod);
     SF2Modulator::instrumentTerminal().write(m_out);
     m_out.endChunk();
     checkOutput();
 
-    m_out.beginChunk("igen");
+    m_out.beginChunk(sf2::kInstrumentGenerators);
     const int32_t zones = int32_t(m_plan.zoneCount());
     int32_t zoneNumber = 0;
     int32_t previousSample = int32_t(instruments.size()) + 1;
@@ -163,7 +164,7 @@ void SF2BankWriter::writeArticulation()
     m_out.endChunk();
     checkOutput();
 
-    m_out.beginChunk("shdr");
+    m_out.beginChunk(sf2::kSampleHeaders);
     for (size_t i = 0; i < m_plan.samples.size(); ++i) {
         checkCancel();
         const auto& sample = m_plan.samples[i];

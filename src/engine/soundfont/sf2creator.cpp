@@ -13,6 +13,7 @@
 #include "engine/platform/services.h"
 #include "engine/soundfont/sf2bankplan.h"
 #include "engine/soundfont/sf2bankwriter.h"
+#include "engine/soundfont/sf2format.h"
 #include "engine/soundfont/soundfontthreadmulti.h"
 #include "engine/soundfont/vnsfpreviewthread.h"
 
@@ -62,21 +63,22 @@ uint64_t SF2Creator::headBytes() const
 void SF2Creator::FileBegin(RiffWriter& out)
 {
     log("FileBegin");
-    out.beginList("RIFF", "sfbk");
+    out.beginList("RIFF", sf2::kFormType);
     pRIFFStart = 4;
 }
 
 void SF2Creator::CreateChunkBeginInfo(RiffWriter& out)
 {
     log("CreateChunkBeginInfo");
-    out.beginList("LIST", "INFO");
+    out.beginList("LIST", sf2::kInfoList);
     // The format version this writer follows: 2.01.
-    out.writeFourCC("ifil");
+    out.writeFourCC(sf2::kVersionChunk);
     out.writeU32(4);
     out.writeU16(2);
     out.writeU16(1);
-    out.writeFourCC("isng");
-    static const char* const kNextIds[] = {"INAM", "IENG", "ICMT", "ISFT"};
+    out.writeFourCC(sf2::kSoundEngineChunk);
+    static constexpr std::string_view kNextIds[] = {sf2::kBankNameChunk, sf2::kEngineerChunk, sf2::kCommentsChunk,
+                                                    sf2::kSoftwareChunk};
     std::string* texts[] = {&wSoundcard, &wSoundFontBankName, &wSoundEngineer, &wSoundComment};
     for (int i = 0; i < 4; ++i) {
         *texts[i] = padInfoText(*texts[i]);

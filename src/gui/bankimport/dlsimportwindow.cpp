@@ -226,7 +226,7 @@ void DLSImportWindow::ImportDLSFile(const fs::path& bank)
             row->setText(0, QString::fromStdString(NormalizeFileName(name)));
             row->setText(1, QString::number(DLSimport->smplBininPosition[k]));
         }
-        const QString status = QString::fromStdString(VNDLSImportClass::statusMessage(DLSimport->status()));
+        const QString status = QString::fromStdString(DLSimport->result().message);
         displayInfo->setText(status);
         displayInfo->setToolTip(status);
         smplListBox->setFocus();

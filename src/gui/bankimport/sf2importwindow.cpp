@@ -235,6 +235,9 @@ void SF2ImportWindow::ImportSF2File(const fs::path& file)
         };
     if (sf2import->ImportFile(file) == VNSF2ImportClass::Result::NotSoundFont)
         WarningBox(VNSF2ImportClass::kInvalidMessage);
+    if (!sf2import->problems.empty())
+        WarningBox(listMessage("The SoundFont bank " + file.filename().string() + " is damaged:", sf2import->problems),
+                   platformqt::windowHandle(this));
     if (!sf2import->skippedSamples.empty()) {
         VNLogNotice("SoundFont sample import: " + Str(sf2import->skippedSamples.size()) +
                     " sample headers of the bank were left out");

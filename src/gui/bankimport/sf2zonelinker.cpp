@@ -1,8 +1,8 @@
 #include "gui/bankimport/sf2zonelinker.h"
 
-#include "engine/bankimport/sf2bankrecords.h"
 #include "engine/bankimport/sf2massimportclass.h"
 #include "engine/document/document.h"
+#include "engine/soundfont/sf2format.h"
 
 #include "engine/core/guid.h"
 #include "engine/core/vnglobals.h"
@@ -14,7 +14,11 @@
 
 namespace {
 
-constexpr int32_t kInstrumentGenerator = 41;
+// The reader keeps generator operators as plain numbers.
+constexpr int32_t op(SF2Generator generator)
+{
+    return int32_t(generator);
+}
 
 // Generators [first, last) of bag `bag` in a bag list, clipped to the generator list; empty
 // when the bag or its successor is missing or the range runs backwards.
@@ -48,7 +52,6 @@ int32_t loopMode(int32_t sampleModes)
 
 std::vector<SF2ZoneLinker::Zone> SF2ZoneLinker::instrumentZones(const SF2MassImportClass& bank, size_t instrument)
 {
-    using namespace sf2records;
     std::vector<Zone> zones;
     const auto [firstBag, lastBag] = headerBags(bank.instIndx, instrument);
     const size_t generators = std::min({bank.iIGENOpList.size(), bank.iIGENValList.size(),
@@ -62,23 +65,23 @@ std::vector<SF2ZoneLinker::Zone> SF2ZoneLinker::instrumentZones(const SF2MassImp
         const auto [g0, g1] = bagGenerators(bank.iIGENIndex, b, generators);
         for (size_t g = g0; g < g1; ++g) {
             switch (bank.iIGENOpList[g]) {
-            case kKeyRange:
+            case op(SF2Generator::KeyRange):
                 zone.low = bank.iIGENbyte1ValList[g];
                 zone.high = bank.iIGENbyte2ValList[g];
                 break;
-            case kSampleModes:
+            case op(SF2Generator::SampleModes):
                 zone.mode = loopMode(bank.iIGENValList[g]);
                 break;
-            case kOverridingRootKey:
+            case op(SF2Generator::OverridingRootKey):
                 zone.root = bank.iIGENValList[g];
                 break;
-            case kCoarseTune:
+            case op(SF2Generator::CoarseTune):
                 zone.coarseTune = bank.iIGENValList[g];
                 break;
-            case kFineTune:
+            case op(SF2Generator::FineTune):
                 zone.fineTune = bank.iIGENValList[g];
                 break;
-            case kSampleID:
+            case op(SF2Generator::SampleId):
                 zone.sample = bank.iIGENValList[g] & 0xFFFF;
                 break;
             default:
@@ -106,7 +109,7 @@ std::vector<int32_t> SF2ZoneLinker::presetInstruments(const SF2MassImportClass& 
             break;
         const auto [g0, g1] = bagGenerators(bank.pPGENIndex, b, generators);
         for (size_t g = g0; g < g1; ++g)
-            if (bank.pPGENOpList[g] == kInstrumentGenerator) {
+            if (bank.pPGENOpList[g] == op(SF2Generator::Instrument)) {
                 out.push_back(bank.pPGENValList[g] & 0xFFFF);
                 break;
             }

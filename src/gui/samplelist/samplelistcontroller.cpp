@@ -817,7 +817,7 @@ bool SampleListController::CheckIfOkayToPasteInstrumentObject(const std::string&
     HandlerGuard::run(methodLabel("CheckIfOkayToPasteInstrumentObject"), [&] {
         const instrumentobject::ParseResult parsed = instrumentobject::parse(text);
         if (!parsed) {
-            VNLogAction("SFDocWindow: a dropped instrument object was refused: " + parsed.problem);
+            VNLogAction("SFDocWindow: a dropped instrument object was refused: " + parsed.result.message);
             return;
         }
         ok = instrumentobject::acceptable(doc(), parsed.object);

@@ -5,6 +5,7 @@
 #include "support/sf2testbank.h"
 #include "support/testpaths.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -126,7 +127,23 @@ TEST(SF2MassImportClass, DamagedBanksAreReadAsFarAsTheyHold)
              EXPECT_FALSE(r.problems.empty());
          }},
         {"generators not whole records", [](auto& c) { c["igen"] += "ab"; },
-         [](const SF2MassImportClass& r) { EXPECT_EQ(r.iIGENOpList.size(), r.iIGENbyte2ValList.size()); }},
+         [](const SF2MassImportClass& r) {
+             EXPECT_TRUE(r.iIGENOpList.empty()); // refused, never read in part
+             EXPECT_EQ(r.iIGENOpList.size(), r.iIGENbyte2ValList.size());
+             EXPECT_EQ(r.problems,
+                       std::vector<std::string>{"The bank's \"igen\" table is not a whole number of records."});
+         }},
+        {"preset bags not whole records", [](auto& c) { c["pbag"] += "ab"; },
+         [](const SF2MassImportClass& r) {
+             EXPECT_EQ(r.pPGENIndex.size(), 3u); // counted from the headers, as a whole bank's
+             EXPECT_TRUE(r.problems.empty());
+         }},
+        {"no preset generators at all", [](auto& c) { c["pgen"].clear(); },
+         [](const SF2MassImportClass& r) {
+             EXPECT_TRUE(r.pPGENOpList.empty());
+             EXPECT_EQ(r.problems, std::vector<std::string>{
+                                       "The bank's \"pgen\" table holds no record, not even its terminal one."});
+         }},
         {"no sample data", [](auto& c) { c["smpl"].clear(); },
          [](const SF2MassImportClass& r) {
              for (const SF2BankSample& s : r.samples)
@@ -166,6 +183,22 @@ TEST(SF2MassImportClass, CutFilesAndWildSizesEndTheWalkWithinTheFile)
     SF2MassImportClass reader;
     EXPECT_EQ(reader.ImportFile(writeBank("wild.sf2", wild)), SF2MassImportClass::Outcome::Read);
     EXPECT_FALSE(reader.problems.empty());
+}
+
+// The sample headers are the bank's last table: a file cut inside them loses them all, and says so.
+TEST(SF2MassImportClass, ATableCutShortIsRefusedWhole)
+{
+    const std::string whole = testBankBytes(twoInstrumentBank());
+    for (size_t cut : {size_t(1), size_t(46), size_t(47)}) {
+        SCOPED_TRACE(cut);
+        SF2MassImportClass reader;
+        ASSERT_EQ(reader.ImportFile(writeBank("cut-headers.sf2", whole.substr(0, whole.size() - cut))),
+                  SF2MassImportClass::Outcome::Read);
+        EXPECT_TRUE(reader.samples.empty());
+        EXPECT_EQ(reader.sampleCount, 0);
+        EXPECT_EQ(reader.presetRows.size(), 2u); // the tables before it are whole
+        EXPECT_THAT(reader.problems, ::testing::Contains("The bank's \"shdr\" table is cut short."));
+    }
 }
 
 TEST(SF2MassImportClass, SampleDataIsTheSixteenBitChunkNotItsExtension)

@@ -351,13 +351,14 @@ std::vector<Damage> damages()
              return b.bytes();
          },
          kAllRows, 0, 0, true, "'phdr' chunk is structurally unsound"},
+        // A table cut short is refused whole, never listed in part.
         {"the file cut inside the sample header table",
          [] { return cut(Bank().bytes(), Bank().bytes().size() - 46 - 10); },
-         {"Piano C4", "Str-Ens", "ABCDEFGHIJKLMNOPQRST"},
+         {},
          0,
          2,
          true,
-         "The file ends inside a chunk"},
+         "The bank's \"shdr\" table is cut short."},
         {"the file cut inside the sample data, the tables first",
          [] {
              Bank b;

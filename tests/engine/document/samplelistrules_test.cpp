@@ -149,7 +149,7 @@ TEST(InstrumentObject, WrittenTextReadsBackIntoAnotherDocument)
     EXPECT_EQ(text.substr(text.size() - 38), "\nVN_Samples\n****VNInstrumentObject****");
 
     const auto parsed = instrumentobject::parse(text);
-    ASSERT_TRUE(parsed) << parsed.problem;
+    ASSERT_TRUE(parsed) << parsed.result.message;
     ASSERT_EQ(parsed.object.instruments.size(), 3u);
     EXPECT_EQ(parsed.object.samples.size(), 3u); // B2 twice: once per instrument holding it
 
@@ -283,7 +283,7 @@ TEST(InstrumentObject, OutsideTextIsCheckedFieldByField)
     };
     for (const Case& c : cases) {
         const auto parsed = instrumentobject::parse(c.text);
-        EXPECT_EQ(bool(parsed), c.ok) << c.what << ": " << parsed.problem;
+        EXPECT_EQ(bool(parsed), c.ok) << c.what << ": " << parsed.result.message;
         if (!parsed)
             EXPECT_TRUE(parsed.object.instruments.empty() && parsed.object.samples.empty()) << c.what;
     }
@@ -292,7 +292,7 @@ TEST(InstrumentObject, OutsideTextIsCheckedFieldByField)
 TEST(InstrumentObject, ADocumentRefusesItsOwnListsAndShownChildren)
 {
     const auto parsed = instrumentobject::parse(objectText("Lead\ti\tAB:CD\ta.wav:b.wav\t\nPad\ti\t\t\t\n", ""));
-    ASSERT_TRUE(parsed) << parsed.problem;
+    ASSERT_TRUE(parsed) << parsed.result.message;
     struct Case {
         const char* what;
         std::string guids;

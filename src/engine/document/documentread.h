@@ -1,10 +1,9 @@
 #pragma once
-// What a reader of document and bank files tells its caller: a status, the byte offset in the
-// file where the problem was found (where one applies) and a sentence saying what was wrong.
-// It converts to true only when the read succeeded, so `if (!result)` reads as it should.
-#include <cstdint>
+// What the readers of document files give: the reader result (status, offset of the damage,
+// sentence) with the statuses of document reads, and the document read.
+#include "engine/platform/readresult.h"
+
 #include <memory>
-#include <string>
 
 class Document;
 
@@ -20,20 +19,7 @@ enum class DocumentReadStatus {
     WrongKind       // a bank file test: not a RIFF file of the form asked for
 };
 
-struct DocumentReadResult {
-    static constexpr int64_t kNoOffset = -1;
-
-    DocumentReadStatus status = DocumentReadStatus::Ok;
-    int64_t offset = kNoOffset;
-    std::string message;
-
-    explicit operator bool() const { return status == DocumentReadStatus::Ok; }
-
-    static DocumentReadResult failure(DocumentReadStatus status, std::string message, int64_t offset = kNoOffset)
-    {
-        return {status, offset, std::move(message)};
-    }
-};
+using DocumentReadResult = platform::ReadResult<DocumentReadStatus>;
 
 // A document read from a file or a text, with the result of the read: the document is null
 // unless the result is Ok.
