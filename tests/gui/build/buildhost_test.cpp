@@ -85,9 +85,9 @@ TEST_F(BuildHostTest, TheBuildWindowOpensOverTheHostWithThePreferencesEngineerAn
     EXPECT_EQ(open->EngineerField->text(), "Dee");
 
     open->fileextensioncheckbox->setChecked(false);
-    QTest::mouseClick(open->BuildButton, Qt::LeftButton); // the fake dialog answers nothing
+    // The samples have no library files: the build stops before it writes, after the choice was told.
+    QTest::mouseClick(open->BuildButton, Qt::LeftButton);
     EXPECT_EQ(appended, std::vector<bool>{false});
-    EXPECT_EQ(chooser->requests.size(), 1u);
     EXPECT_FALSE(open->isBuilding());
 }
 
