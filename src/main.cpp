@@ -7,6 +7,7 @@
 #include "gui/app/app.h"
 #include "gui/app/filetypes.h"
 #include "gui/app/singleinstance.h"
+#include "gui/app/vnprefsclass.h"
 #include "gui/audioimport/audioimportcontroller.h"
 #include "gui/audioimportsheets/importsheetscontroller.h"
 #include "gui/audition/auditioncontroller.h"
@@ -113,11 +114,8 @@ int main(int argc, char** argv)
         }();
         return synth;
     };
-    AuditionController::install(audition);
     LibraryController::install({});
-    BuildController::install({});
     InstrumentsController::install();
-    SampleListController::install();
     AudioImportController::install({});
 
     ReportWindow::Environment reports;
@@ -133,6 +131,17 @@ int main(int argc, char** argv)
     App::Environment environment;
     environment.webSite = ZL_WEB_SITE;
     App app(environment);
+    BuildController::Environment build;
+    build.defaultEngineer = [&app] { return app.thePrefs ? app.thePrefs->defaultEngineer : std::string(); };
+    build.appendFileExtension = [&app](bool append) { app.AppendFileExtension = append; };
+    BuildController::install(build);
+    SampleListController::install(SampleListController::environmentFor(app));
+    audition.octaveLabel = [&app]() -> std::optional<int> {
+        if (!app.thePrefs)
+            return std::nullopt;
+        return app.thePrefs->octaveLabel;
+    };
+    AuditionController::install(audition);
     DocFilesEnvironment files;
     files.importIntoLibrary = AudioImportController::importIntoLibrary;
     files.openSF2Import = [](const std::filesystem::path& f) { SF2ImportWindow::openBank(f); };

@@ -3,7 +3,9 @@
 // Qt layer and links no Qt, the dependencies form no cycle, every declared dependency is used by
 // some include, and every include names a layer the including layer reaches. The folders follow
 // one rule: a layer without Qt lies in engine/<subsystem>, a Qt layer in gui/<subsystem>, and the
-// layer's name is its folder with "/" as "_".
+// layer's name is its folder with "/" as "_". The document window's class is seen only by the
+// window's own folder and the program's entry: every other layer talks to the window through the
+// narrow interfaces its folder declares.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -220,6 +222,39 @@ std::vector<std::string> breaches(const Graph& graph, const fs::path& srcRoot)
     return found;
 }
 
+// The files (below srcRoot) that include the document window's class although they lie outside
+// the window's own folder and are not the program's entry, less those in `allowed`; and each
+// file of `allowed` that no longer includes it, so the allowance only ever shrinks.
+std::vector<std::string> windowIncludeBreaches(const fs::path& srcRoot, const std::set<std::string>& allowed)
+{
+    static const std::regex windowInclude(R"(^\s*#\s*include\s*"gui/docwindow/sfdocwindow\.h")");
+    std::vector<std::string> found;
+    std::set<std::string> including;
+    for (const auto& entry : fs::recursive_directory_iterator(srcRoot)) {
+        if (!entry.is_regular_file())
+            continue;
+        const std::string rel = fs::relative(entry.path(), srcRoot).generic_string();
+        if (rel == "main.cpp" || fs::path(rel).parent_path() == "gui/docwindow")
+            continue;
+        std::ifstream in(entry.path());
+        int lineNo = 0;
+        for (std::string line; std::getline(in, line);) {
+            ++lineNo;
+            if (!std::regex_search(line, windowInclude))
+                continue;
+            including.insert(rel);
+            if (!allowed.count(rel))
+                found.push_back(rel + ":" + std::to_string(lineNo) +
+                                ": includes the document window's class; use a narrow interface of gui/docwindow");
+        }
+    }
+    for (const std::string& rel : allowed)
+        if (!including.count(rel))
+            found.push_back(rel + " no longer includes the document window's class; take it off the allowance");
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
 void write(const fs::path& file, const std::string& text)
 {
     fs::create_directories(file.parent_path());
@@ -318,6 +353,61 @@ TEST(Layering, TheFolderRuleFindsEachKindOfBreach)
     }
 }
 
+TEST(Layering, OnlyTheWindowsFolderAndTheEntrySeeTheWindowsClass)
+{
+    const std::map<std::string, std::string> cleanFiles = {
+        {"gui/docwindow/sfdocwindow.h", "#pragma once\n"},
+        {"gui/docwindow/sfdocwindow.cpp", "#include \"gui/docwindow/sfdocwindow.h\"\n"},
+        {"gui/docwindow/samplelisthost.h", "#pragma once\n"},
+        {"gui/samplelist/controller.cpp", "#include \"gui/docwindow/samplelisthost.h\"\n"},
+        {"main.cpp", "#include \"gui/docwindow/sfdocwindow.h\"\n"},
+    };
+    const struct {
+        const char* what;
+        std::map<std::string, std::string> files;
+        std::set<std::string> allowed;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"nothing broken", {}, {}, {}},
+        {"a controller including the window",
+         {{"gui/samplelist/controller.cpp", "#include <QObject>\n  #  include \"gui/docwindow/sfdocwindow.h\"\n"}},
+         {},
+         {"gui/samplelist/controller.cpp:2: includes the document window's class; use a narrow interface of "
+          "gui/docwindow"}},
+        {"a file below the window's folder is not the window's folder",
+         {{"gui/docwindow/sub/x.h", "#include \"gui/docwindow/sfdocwindow.h\"\n"}},
+         {},
+         {"gui/docwindow/sub/x.h:1: includes the document window's class; use a narrow interface of "
+          "gui/docwindow"}},
+        {"an include on the allowance",
+         {{"gui/build/b.cpp", "#include \"gui/docwindow/sfdocwindow.h\"\n"}},
+         {"gui/build/b.cpp"},
+         {}},
+        {"an allowance no longer needed",
+         {},
+         {"gui/samplelist/controller.cpp"},
+         {"gui/samplelist/controller.cpp no longer includes the document window's class; take it off the "
+          "allowance"}},
+        {"a comment naming the header is no include",
+         {{"gui/reports/r.cpp", "// see gui/docwindow/sfdocwindow.h\n"}},
+         {},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path root = fs::temp_directory_path() / ("zl-window-include-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        std::map<std::string, std::string> files = cleanFiles;
+        for (const auto& [path, text] : c.files)
+            files[path] = text;
+        for (const auto& [path, text] : files)
+            write(root / path, text);
+        const std::vector<std::string> found = windowIncludeBreaches(root, c.allowed);
+        fs::remove_all(root);
+        EXPECT_EQ(found, c.expected);
+    }
+}
+
 TEST(Layering, TheProgramsLayersKeepTheRules)
 {
     std::ifstream in(ZL_LAYER_GRAPH_FILE);
@@ -335,6 +425,30 @@ TEST(Layering, TheProgramsLayersKeepTheRules)
     ASSERT_NE(source, nullptr);
     const std::vector<std::string> found = breaches(graph, fs::path(source) / "src");
     EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
+
+    // The controllers that still reach the window's class while they move to narrow interfaces;
+    // this list only shrinks, and goes once it is empty.
+    const std::set<std::string> stillIncludingTheWindow = {
+        "gui/audioimport/audioimportcontroller.cpp",
+        "gui/audioimportsheets/drumautomationsheet.cpp",
+        "gui/audioimportsheets/importsheetscontroller.cpp",
+        "gui/audioimportsheets/sampleautomationsheet.cpp",
+        "gui/bankimport/dlsimportwindow.cpp",
+        "gui/bankimport/importoverview.cpp",
+        "gui/bankimport/sf2importcommands.cpp",
+        "gui/bankimport/sf2importwindow.cpp",
+        "gui/bankimport/sf2massimportwindow.cpp",
+        "gui/instruments/instrumentdrag.cpp",
+        "gui/instruments/instrumenteditor.cpp",
+        "gui/instruments/instrumentscontroller.cpp",
+        "gui/instruments/newpresetsheet.cpp",
+        "gui/library/librarycontroller.cpp",
+        "gui/sampleeditor/sampleeditorcontroller.cpp",
+        "gui/sampleeditor/sampleeditorhandlers.cpp",
+    };
+    const std::vector<std::string> windowIncludes =
+        windowIncludeBreaches(fs::path(source) / "src", stillIncludingTheWindow);
+    EXPECT_TRUE(windowIncludes.empty()) << ::testing::PrintToString(windowIncludes);
 }
 
 }

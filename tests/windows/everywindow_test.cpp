@@ -14,6 +14,7 @@
 #include "gui/build/dls1verificationwindow.h"
 #include "gui/controls/importprogresswindow.h"
 #include "gui/controls/progresswindow.h"
+#include "gui/docwindow/buildwindowhost.h"
 #include "gui/docwindow/doclistbox.h"
 #include "gui/docwindow/docwindowfixture.h"
 #include "gui/instruments/newpresetsheet.h"
@@ -185,7 +186,7 @@ TEST_F(EveryWindow, TheBankWindows)
 {
     auto w = documentWindow();
     w->show();
-    auto* build = new BuildWindow(*w, nullptr);
+    auto* build = new BuildWindow(std::make_shared<BuildWindowHost>(*w), nullptr);
     look(build, "build-sound-bank");
     look(DLS1VerificationWindow::showReport(build, "Instrument \"Piano\": too many regions for DLS Level 1."),
          "dls-level-1-verification");

@@ -16,6 +16,7 @@
 #include "gui/audioimport/singlefileimport.h"
 #include "gui/controls/importprogresswindow.h"
 #include "gui/document/openeddocumenthost.h"
+#include "gui/docwindow/docfileswindowhost.h"
 #include "gui/docwindow/doclistbox.h"
 #include "gui/docwindow/docwindowcollaborators.h"
 #include "gui/docwindow/librarylistmodel.h"
@@ -529,7 +530,8 @@ void AudioImportController::deliver(std::function<void()> event)
 
 void AudioImportController::CheckForExistingSampleFiles(Document& document)
 {
-    OpenedDocumentHost(w).checkForExistingSampleFiles(document);
+    DocFilesWindowHost files(w);
+    OpenedDocumentHost(files).checkForExistingSampleFiles(document);
 }
 
 std::string AudioImportController::importIntoLibrary(const fs::path& file)

@@ -6,11 +6,10 @@
 #include "engine/core/handlerguard.h"
 #include "engine/core/numbertext.h"
 #include "engine/core/vnglobals.h"
+#include "engine/document/document.h"
 #include "engine/platform/midiinput.h"
 #include "engine/platform/previewsynth.h"
 #include "engine/soundfont/sf2creator.h"
-#include "gui/app/app.h"
-#include "gui/app/vnprefsclass.h"
 #include "gui/audition/instrumentpreviewrequest.h"
 #include "gui/audition/keylabeltext.h"
 #include "gui/audition/previewunits.h"
@@ -20,11 +19,12 @@
 #include "gui/controls/superslider.h"
 #include "gui/controls/triswitch.h"
 #include "gui/controls/vnsampleeditfield.h"
-#include "gui/docwindow/doclistbox.h"
+#include "gui/docwindow/auditionhost.h"
+#include "gui/docwindow/docwindowcollaborators.h"
+#include "gui/docwindow/editorstate.h"
 #include "gui/docwindow/instrumenteditorpage.h"
 #include "gui/docwindow/modetimer.h"
 #include "gui/docwindow/sampleeditorpage.h"
-#include "gui/docwindow/sfdocwindow.h"
 #include "gui/platform/qtwindowhandle.h"
 
 #include <QCheckBox>
@@ -82,23 +82,26 @@ std::string previewNumber()
 
 void AuditionController::install(Environment environment)
 {
-    DocWindowCollaborators::makers().audition = [environment = std::move(environment)](SFDocWindow& window) {
-        return std::make_unique<AuditionController>(window, environment);
+    DocWindowCollaborators::makers().audition = [environment =
+                                                     std::move(environment)](std::unique_ptr<AuditionHost> host) {
+        return std::make_unique<AuditionController>(std::move(host), environment);
     };
 }
 
 SampleEditorPage& AuditionController::samplePage() const
 {
-    if (!w.sampleEditorPage)
+    SampleEditorPage* page = w.sampleEditorPage();
+    if (!page)
         throw NilObjectException("sampleEditorPage");
-    return *w.sampleEditorPage;
+    return *page;
 }
 
 InstrumentEditorPage& AuditionController::instrumentPage() const
 {
-    if (!w.instrumentEditorPage)
+    InstrumentEditorPage* page = w.instrumentEditorPage();
+    if (!page)
         throw NilObjectException("instrumentEditorPage");
-    return *w.instrumentEditorPage;
+    return *page;
 }
 
 platform::PreviewSynth& AuditionController::synth()
@@ -119,7 +122,7 @@ Qt::KeyboardModifiers AuditionController::modifiers() const
 void AuditionController::alertStop(const std::string& message)
 {
     VNAlert("Stop", message, "", "", "OK", "", true, true,
-            w.isVisible() ? platformqt::windowHandle(&w) : platform::WindowHandle());
+            w.auditionWindow()->isVisible() ? platformqt::windowHandle(w.auditionWindow()) : platform::WindowHandle());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -128,7 +131,7 @@ void AuditionController::alertStop(const std::string& message)
 void AuditionController::LoadThePlayer(const std::string&, const std::string&, const std::filesystem::path& file)
 {
     VNLogAction(kMethod + "LoadThePlayer");
-    w.state.DontModifyLoopValues = true;
+    w.editorValues().DontModifyLoopValues = true;
     HandlerGuard::run(kMethod + "LoadThePlayer", [&] {
         if (!m_player)
             return;
@@ -144,9 +147,8 @@ void AuditionController::LoadThePlayer(const std::string&, const std::string&, c
         UnloadThePlayer();
         alertStop("LoadInstrument err: " + Str(status));
     });
-    w.state.DontModifyLoopValues = false;
-    if (w.ADSRFocusTimer)
-        w.ADSRFocusTimer->setMode(1);
+    w.editorValues().DontModifyLoopValues = false;
+    w.startADSRFocusTimer();
 }
 
 void AuditionController::LoadTheInstPlayer(const std::string&, const std::string&, const std::filesystem::path& file)
@@ -194,7 +196,7 @@ void AuditionController::CreateSoundFontPreview(const std::string& bank, const s
 {
     VNLogAction(kMethod + "CreateSoundFontPreview");
     HandlerGuard::run(kMethod + "CreateSoundFontPreview", [&] {
-        const DocWindowState& s = w.state;
+        const PreviewParameters& s = preview;
         auto creator = std::make_shared<SF2Creator>();
         if (s.currentSampleSettings)
             creator->currentSampleSettings = s.currentSampleSettings;
@@ -203,7 +205,7 @@ void AuditionController::CreateSoundFontPreview(const std::string& bank, const s
         creator->SetInstrumentName(instrument);
         creator->SetOriginalPitch(s.sampleEditorPreviewOriginalPitch);
         creator->SetBlibFileArray(s.sampleEditorPreviewFilename);
-        creator->SetSampleLoop(s.sampleEditorLoopState);
+        creator->SetSampleLoop(w.editorValues().sampleEditorLoopState);
         creator->SetSampleReverb(s.sampleEditorPreviewReverb);
         creator->SetSampleChorus(s.sampleEditorPreviewChorus);
         creator->SetSamplePan(s.sampleEditorPreviewPan);
@@ -224,7 +226,7 @@ void AuditionController::CreateSoundFontPreview(const std::string& bank, const s
         creator->SetSampleExclusive(s.sampleEditorPreviewExclusive);
         creator->SetSampleVelocity(s.sampleEditorPreviewVelocity);
         // The bank goes to the window that asked for it, whichever window is in front now.
-        creator->caller = &w;
+        creator->caller = &w.previewTarget();
         creator->CreateASoundFontPreview(file);
     });
 }
@@ -235,7 +237,7 @@ void AuditionController::CreateSoundFontInstPreview(const std::string& bank, con
     VNLogAction(kMethod + "CreateSoundFontInstPreview");
     HandlerGuard::run(kMethod + "CreateSoundFontInstPreview", [&] {
         auto creator = std::make_shared<SF2Creator>();
-        const auto filled = instrumentpreview::fill(*creator, w.document(), selectedInstrumentRow(), bank);
+        const auto filled = instrumentpreview::fill(*creator, w.auditionedDocument(), selectedInstrumentRow(), bank);
         if (!filled.preset) {
             // Its samples are listed but none of them has its library file: say so rather than
             // leave a keyboard that plays nothing.
@@ -245,7 +247,7 @@ void AuditionController::CreateSoundFontInstPreview(const std::string& bank, con
                 throw OutOfBoundsException("PresetNameArray(1)");
             return;
         }
-        creator->caller = &w;
+        creator->caller = &w.previewTarget();
         creator->CreateASoundFontInstPreview(file);
     });
 }
@@ -254,7 +256,7 @@ void AuditionController::SetTheAudioPreviewParameters()
 {
     VNLogAction(kMethod + "SetTheAudioPreviewParameters");
     AtExit restore{[this] {
-        w.state.isPlayerLoading = false;
+        w.editorValues().isPlayerLoading = false;
         DimControls(true);
     }};
     HandlerGuard::run(kMethod + "SetTheAudioPreviewParameters", [&] {
@@ -263,45 +265,46 @@ void AuditionController::SetTheAudioPreviewParameters()
         if (row < 0)
             return;
         SampleEditorPage& p = samplePage();
-        DocWindowState& s = w.state;
-        EditorState& e = w.editor;
+        PreviewParameters& s = preview;
+        const AuditionHost::EditorValues v = w.editorValues();
+        EditorState& e = w.editorHolders();
         const int32_t loopState = p.CheckBox1->isChecked() ? 1 : 0;
-        s.loopStartValue = Val(p.loopStartField->text().toStdString());
-        s.loopEndValue = Val(p.loopEndField->text().toStdString());
+        v.loopStartValue = Val(p.loopStartField->text().toStdString());
+        v.loopEndValue = Val(p.loopEndField->text().toStdString());
         const int32_t vibDelay = toInt32(previewunits::lfoDelay(e.vibLFODelaySlider.value));
         const int32_t vibFreq = toInt32(previewunits::lfoFrequency(e.freqVibLFOSlider.value));
         const int32_t vibPitch = e.VibLFOPitchSlider.value * 100;
 
-        s.sampleEditorPreviewFilename = std::string(w.document().sampleRow(row).name());
-        s.sampleEditorLoopState = loopState;
+        s.sampleEditorPreviewFilename = std::string(w.auditionedDocument().sampleRow(row).name());
+        v.sampleEditorLoopState = loopState;
         s.sampleEditorPreviewPan = previewunits::pan(p.PanSlider->value);
         s.sampleEditorPreviewReverb = e.ReverbSlider.value;
         s.sampleEditorPreviewChorus = s.sampleEditorChorus;
-        s.sampleEditorPreviewAttack = s.triAttack;
+        s.sampleEditorPreviewAttack = v.triAttack;
         s.sampleEditorPreviewDecay = s.sampleEditorPreviewSustain = s.sampleEditorPreviewRelease = 0;
         s.sampleEditorPreviewDelay = s.sampleEditorPreviewHold = 0;
         s.sampleEditorPreviewVibDelay = vibDelay;
         s.sampleEditorPreviewVibFreq = vibFreq;
         s.sampleEditorPreviewVibLFOPitch = vibPitch;
-        s.sampleEditorPreviewLoopStart = s.loopStartValue;
-        s.sampleEditorPreviewLoopEnd = s.loopEndValue;
+        s.sampleEditorPreviewLoopStart = v.loopStartValue;
+        s.sampleEditorPreviewLoopEnd = v.loopEndValue;
         s.sampleEditorPreviewCoarseTune = e.CoarseSlider.value;
         s.sampleEditorPreviewFineTune = e.FineSlider.value;
         s.sampleEditorPreviewExclusive = p.ExclusiveSlider->value;
         s.sampleEditorPreviewVelocity = p.VolumeSlider->value;
 
         auto r = std::make_shared<SampleSettings>();
-        r->keyboardLow = s.sampleEditorLowKey;
-        r->keyboardHigh = s.sampleEditorHighKey;
-        r->keyboardBase = s.sampleEditorBaseKey;
+        r->keyboardLow = v.sampleEditorLowKey;
+        r->keyboardHigh = v.sampleEditorHighKey;
+        r->keyboardBase = v.sampleEditorBaseKey;
         r->velocityRangeBottom = p.VelocityBottomSlider->value;
         r->velocityRangeTop = p.VelocityTopSlider->value;
         r->exclusive = p.ExclusiveSlider->value;
         r->outputPan = previewunits::pan(p.PanSlider->value);
         r->outputReverb = e.ReverbSlider.value;
         r->loopEnabled = loopState;
-        r->loopStart = s.loopStartValue;
-        r->loopEnd = s.loopEndValue;
+        r->loopStart = v.loopStartValue;
+        r->loopEnd = v.loopEndValue;
         const auto field = [&](int i) { return Val(p.ADSRField[size_t(i)]->text().toStdString()); };
         r->envVolumeDelay = previewunits::envelopeTime(field(0));
         r->envVolumeAttack = previewunits::envelopeTime(field(1));
@@ -317,10 +320,7 @@ void AuditionController::SetTheAudioPreviewParameters()
 
         if (!p.TheKeyboard->previewMode)
             return;
-        if (w.HelpInfo2) {
-            w.HelpInfo2->setText(QStringLiteral("Building the Sample Preview.  Please wait..."));
-            w.HelpInfo2->repaint();
-        }
+        w.showPreviewMessage(2, QStringLiteral("Building the Sample Preview.  Please wait..."));
         const auto folder = fiPreviewFolder();
         if (!folder)
             throw NilObjectException("fiPreviewFolder");
@@ -338,10 +338,7 @@ void AuditionController::SetTheAudioInstPreviewParameters()
         InstrumentEditorPage& p = instrumentPage();
         if (!p.TheInstKeyboard->previewMode)
             return;
-        if (w.HelpInfo3) {
-            w.HelpInfo3->setText(QStringLiteral("Building the Instrument Preview.  Please wait..."));
-            w.HelpInfo3->repaint();
-        }
+        w.showPreviewMessage(3, QStringLiteral("Building the Instrument Preview.  Please wait..."));
         const auto folder = fiPreviewFolder();
         if (!folder) {
             alertStop("The preview file could not be loaded.");
@@ -357,18 +354,18 @@ void AuditionController::DoPreview()
 {
     VNLogAction(kMethod + "DoPreview");
     HandlerGuard::run(kMethod + "DoPreview", [&] {
-        if (w.state.isPlayerLoading)
+        if (w.editorValues().isPlayerLoading)
             return;
         DimControls(false);
-        w.state.isPlayerLoading = true;
-        w.PreviewTimer->setMode(1);
+        w.editorValues().isPlayerLoading = true;
+        w.startPreviewTimer();
     });
 }
 
 void AuditionController::DoInstPreview()
 {
     VNLogAction(kMethod + "DoInstPreview");
-    HandlerGuard::run(kMethod + "DoInstPreview", [&] { w.PreviewInstTimer->setMode(1); });
+    HandlerGuard::run(kMethod + "DoInstPreview", [&] { w.startInstrumentPreviewTimer(); });
 }
 
 void AuditionController::PreviewTimer_Action()
@@ -413,7 +410,7 @@ void AuditionController::ReloadThePlayer(QObject* control)
 
 void AuditionController::DimControls(bool enabled)
 {
-    if (!w.sampleEditorPage)
+    if (!w.sampleEditorPage())
         return;
     SampleEditorPage& p = samplePage();
     for (QWidget* c : std::initializer_list<QWidget*>{
@@ -427,7 +424,7 @@ void AuditionController::DimControls(bool enabled)
     for (QLineEdit* f : p.ADSRField)
         if (f)
             f->setEnabled(enabled);
-    w.editor.ReverbSliderEnabled = enabled;
+    w.editorHolders().ReverbSliderEnabled = enabled;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -439,10 +436,10 @@ std::string AuditionController::DisplayKeyLabelText(int key)
     HandlerGuard::run(kMethod + "DisplayKeyLabelText", [&] {
         if (key < 0 || key > 127)
             return;
-        App* app = App::instance();
-        if (!app || !app->thePrefs)
+        const std::optional<int> octaveLabel = m_env.octaveLabel ? m_env.octaveLabel() : std::nullopt;
+        if (!octaveLabel)
             throw NilObjectException("App.thePrefs");
-        text = keylabel::text(key, app->thePrefs->octaveLabel);
+        text = keylabel::text(key, *octaveLabel);
     });
     return text;
 }
@@ -450,9 +447,10 @@ std::string AuditionController::DisplayKeyLabelText(int key)
 void AuditionController::DisplayKeyLabels()
 {
     HandlerGuard::run(kMethod + "DisplayKeyLabels", [&] {
-        const int32_t keys[3] = {w.state.sampleEditorLowKey, w.state.sampleEditorBaseKey, w.state.sampleEditorHighKey};
+        const int32_t keys[3] = {w.editorValues().sampleEditorLowKey, w.editorValues().sampleEditorBaseKey,
+                                 w.editorValues().sampleEditorHighKey};
         for (int i = 0; i < 3; ++i) {
-            QLabel* label = w.KeyLabel(i);
+            QLabel* label = w.keyLabel(i);
             if (!label)
                 throw NilObjectException("KeyLabel");
             label->setText(QString::fromStdString(DisplayKeyLabelText(keys[i])));
@@ -466,8 +464,8 @@ void AuditionController::DisplayKeyLabels()
 void AuditionController::SomethingChanged()
 {
     VNLogAction(kMethod + "SomethingChanged");
-    w.document().setDirty(true);
-    w.state.SampleParametersNotYetSet = true;
+    w.auditionedDocument().setDirty(true);
+    w.editorValues().SampleParametersNotYetSet = true;
 }
 
 void AuditionController::SetGMDrum()
@@ -476,7 +474,8 @@ void AuditionController::SetGMDrum()
     HandlerGuard::run(kMethod + "SetGMDrum", [&] {
         const KeyboardCanvas& k = *samplePage().TheKeyboard;
         const bool oneKey = k.loSelectedKey == k.hiSelectedKey && k.hiSelectedKey == k.theBaseKey;
-        w.state.sampleEditorGMDrum = oneKey && k.theBaseKey >= 35 && k.theBaseKey <= 81 ? k.theBaseKey - 34 : 0;
+        w.editorValues().sampleEditorGMDrum =
+            oneKey && k.theBaseKey >= 35 && k.theBaseKey <= 81 ? k.theBaseKey - 34 : 0;
     });
 }
 
@@ -492,22 +491,10 @@ void AuditionController::HelpTextOff()
 
 int AuditionController::selectedSampleRow() const
 {
-    if (!w.SamplesLBox)
-        throw NilObjectException("SamplesLBox");
-    const QList<int> rows = w.SamplesLBox->selectedRows();
-    return rows.isEmpty() ? -1 : rows.front();
+    return w.selectedSampleRow();
 }
 
 int AuditionController::selectedInstrumentRow() const
 {
-    if (!w.InstrumentsLBox)
-        throw NilObjectException("InstrumentsLBox");
-    int first = -1;
-    if (QItemSelectionModel* selection = w.InstrumentsLBox->selectionModel())
-        for (const QModelIndex& index : selection->selectedRows()) {
-            const int row = w.InstrumentsLBox->displayedRow(index);
-            if (row >= 0 && (first < 0 || row < first))
-                first = row;
-        }
-    return first;
+    return w.selectedInstrumentRow();
 }

@@ -2,19 +2,24 @@
 // The document window's audition: its two preview players, the preview bank requests with their
 // timers, the two keyboards and the controls around them, the key labels and the MIDI relays.
 // One controller per window, made through the window's collaborator makers; it holds no widget
-// of its own and reaches the window's controls by name.
+// of its own and reaches the window's pages through its AuditionHost.
+#include "engine/core/samplesettings.h"
 #include "gui/audition/canoteplayer.h"
 #include "gui/audition/midirelay.h"
+#include "gui/docwindow/auditionhost.h"
 #include "gui/docwindow/docwindowhandlers.h"
 
 #include <QObject>
 #include <Qt>
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 class QTimer;
-class SFDocWindow;
 class SampleEditorPage;
 class InstrumentEditorPage;
 namespace platform {
@@ -30,9 +35,26 @@ public:
         platform::MidiMailbox* mailbox = nullptr; // none: the process's mailbox
         // The modifier keys held now; none: the keyboard's live state.
         std::function<Qt::KeyboardModifiers()> modifiers;
+        // The preferences' octave numbering of the key labels; none before they are read.
+        std::function<std::optional<int>()> octaveLabel;
     };
 
-    AuditionController(SFDocWindow& window, Environment environment);
+    // The sample preview's parameters as its last rebuild took them.
+    struct PreviewParameters {
+        SampleSettingsPtr currentSampleSettings;
+        int32_t sampleEditorChorus = 0;
+        std::string sampleEditorPreviewFilename;
+        int32_t sampleEditorPreviewPan = 0, sampleEditorPreviewReverb = 0, sampleEditorPreviewChorus = 0;
+        int32_t sampleEditorPreviewDelay = 0, sampleEditorPreviewAttack = 0, sampleEditorPreviewHold = 0,
+                sampleEditorPreviewDecay = 0, sampleEditorPreviewSustain = 0, sampleEditorPreviewRelease = 0,
+                sampleEditorPreviewVibDelay = 0, sampleEditorPreviewVibFreq = 0, sampleEditorPreviewVibLFOPitch = 0,
+                sampleEditorPreviewCoarseTune = 0, sampleEditorPreviewFineTune = 0, sampleEditorPreviewExclusive = 0,
+                sampleEditorPreviewVelocity = 0;
+        double sampleEditorPreviewLoopStart = 0, sampleEditorPreviewLoopEnd = 0;
+        int32_t sampleEditorPreviewOriginalPitch = 0, sampleEditorPreviewModType = 0;
+    };
+
+    AuditionController(std::unique_ptr<AuditionHost> host, Environment environment);
     ~AuditionController() override;
 
     // Every new window gets a controller with this environment.
@@ -119,6 +141,17 @@ public:
 
     void windowClosing() override;
 
+    // ---- what the audition keeps between events
+    PreviewParameters preview;
+    bool midiActive = false;
+    bool midiInstActive = false;
+    // The velocity of each key sounding from a MIDI relay; 0 for a silent key.
+    std::array<int32_t, 128> noteVelocity{};
+    // The keyboard mode Shift-selection returns to, while a selection is made in it.
+    int32_t lastMode = 1;
+    bool tempSelectionMode = false;
+    std::string mousedOverMidiNoteMessage;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -149,7 +182,8 @@ private:
     void stopRelays();
     void relayNoteStarting(int note);
 
-    SFDocWindow& w;
+    std::unique_ptr<AuditionHost> m_host;
+    AuditionHost& w;
     Environment m_env;
     std::unique_ptr<CANotePlayer> m_player, m_instPlayer;
     std::unique_ptr<SampleTarget> m_sampleTarget;

@@ -8,9 +8,9 @@
 #include "gui/controls/keyboardcanvas.h"
 #include "gui/controls/segmentedview.h"
 #include "gui/controls/superslider.h"
+#include "gui/docwindow/auditionhost.h"
 #include "gui/docwindow/instrumenteditorpage.h"
 #include "gui/docwindow/sampleeditorpage.h"
-#include "gui/docwindow/sfdocwindow.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -91,23 +91,23 @@ void AuditionController::TheKeyboard_UserClicked(int)
         SomethingChanged();
     if (modifiers() & Qt::ControlModifier) {
         if (p.SegmentedView1->Value(1))
-            w.state.lastMode = 1;
+            lastMode = 1;
         if (p.SegmentedView1->Value(3))
-            w.state.lastMode = 3;
+            lastMode = 3;
         p.SegmentedView1->setValue(2, true);
         p.TheKeyboard->previewMode = false;
         p.SegmentedView1->setEnabled(true);
         UnloadThePlayer();
-        w.state.tempSelectionMode = true;
+        tempSelectionMode = true;
     }
 }
 
 void AuditionController::TheKeyboard_SelectionChanged(int low, int high, int base)
 {
     VNLogAction(kSampleKeyboard + "SelectionChanged");
-    w.state.sampleEditorLowKey = low;
-    w.state.sampleEditorHighKey = high;
-    w.state.sampleEditorBaseKey = base;
+    w.editorValues().sampleEditorLowKey = low;
+    w.editorValues().sampleEditorHighKey = high;
+    w.editorValues().sampleEditorBaseKey = base;
     SetGMDrum();
     DisplayKeyLabels();
     SampleEditorPage& p = samplePage();
@@ -121,11 +121,11 @@ void AuditionController::TheKeyboard_SelectionChanged(int low, int high, int bas
 
 void AuditionController::TheKeyboard_MouseUp(int, int)
 {
-    if (!w.state.tempSelectionMode)
+    if (!tempSelectionMode)
         return;
     SampleEditorPage& p = samplePage();
-    w.state.tempSelectionMode = false;
-    p.SegmentedView1->setValue(w.state.lastMode, true);
+    tempSelectionMode = false;
+    p.SegmentedView1->setValue(lastMode, true);
     p.TheKeyboard->previewMode = true;
     p.SegmentedView1->setEnabled(true);
     ReloadThePlayer(p.TheKeyboard);
@@ -134,9 +134,9 @@ void AuditionController::TheKeyboard_MouseUp(int, int)
 void AuditionController::keyMouseMove(bool sample)
 {
     const KeyboardCanvas& k = sample ? *samplePage().TheKeyboard : *instrumentPage().TheInstKeyboard;
-    w.state.mousedOverMidiNoteMessage =
+    mousedOverMidiNoteMessage =
         k.mousedOverMusicalNote + ", Midi Note Number: " + std::to_string(k.mousedOverMidiNoteNumber);
-    HelpTextOn(sample ? 2 : 3, w.state.mousedOverMidiNoteMessage);
+    HelpTextOn(sample ? 2 : 3, mousedOverMidiNoteMessage);
 }
 
 void AuditionController::TheKeyboard_MouseMove(int, int)
@@ -171,11 +171,11 @@ void AuditionController::TheInstKeyboard_MouseDrag(int x, int)
 
 void AuditionController::TheKeyboard_MouseEnter()
 {
-    HelpTextOn(2, w.state.mousedOverMidiNoteMessage);
+    HelpTextOn(2, mousedOverMidiNoteMessage);
 }
 void AuditionController::TheInstKeyboard_MouseEnter()
 {
-    HelpTextOn(3, w.state.mousedOverMidiNoteMessage);
+    HelpTextOn(3, mousedOverMidiNoteMessage);
 }
 void AuditionController::TheKeyboard_MouseExit()
 {
@@ -253,7 +253,7 @@ void AuditionController::TheKeyboard_Open()
     k.displayCKeys = false;
     k.displayFont = "System";
     k.displaySize = 9;
-    w.state.tempSelectionMode = false;
+    tempSelectionMode = false;
 }
 
 void AuditionController::TheInstKeyboard_Open()

@@ -7,11 +7,12 @@
 #include "engine/platform/midiinput.h"
 #include "gui/controls/keyboardcanvas.h"
 #include "gui/controls/superslider.h"
+#include "gui/docwindow/auditionhost.h"
 #include "gui/docwindow/sampleeditorpage.h"
-#include "gui/docwindow/sfdocwindow.h"
 
 #include <QDebug>
 #include <QTimer>
+#include <QWidget>
 
 namespace {
 // Relays poll often enough that a note is heard at once, without spinning the GUI thread.
@@ -28,7 +29,7 @@ class AuditionController::SampleTarget final : public MidiRelay::Target {
 public:
     explicit SampleTarget(AuditionController& c) : c(c) {}
     CANotePlayer* player() override { return c.m_player.get(); }
-    std::array<int32_t, 128>& noteVelocity() override { return c.w.state.noteVelocity; }
+    std::array<int32_t, 128>& noteVelocity() override { return c.noteVelocity; }
     void noteStarting(int32_t note) override { c.relayNoteStarting(note); }
 
 private:
@@ -39,15 +40,15 @@ class AuditionController::InstrumentTarget final : public MidiRelay::Target {
 public:
     explicit InstrumentTarget(AuditionController& c) : c(c) {}
     CANotePlayer* player() override { return c.m_instPlayer.get(); }
-    std::array<int32_t, 128>& noteVelocity() override { return c.w.state.noteVelocity; }
+    std::array<int32_t, 128>& noteVelocity() override { return c.noteVelocity; }
 
 private:
     AuditionController& c;
 };
 
 // The controller is made and ends here, where its relay types are complete.
-AuditionController::AuditionController(SFDocWindow& window, Environment environment)
-    : w(window), m_env(std::move(environment))
+AuditionController::AuditionController(std::unique_ptr<AuditionHost> host, Environment environment)
+    : m_host(std::move(host)), w(*m_host), m_env(std::move(environment))
 {
     // Made before the window's controls: the keyboards are watched from their Open events on.
 }
@@ -70,8 +71,8 @@ std::unique_ptr<AuditionController::Relay> AuditionController::startRelay(MidiRe
 void AuditionController::ToggleMIDI()
 {
     HandlerGuard::run("SFDocWindow Method: ToggleMIDI", [&] {
-        w.state.midiActive = !w.state.midiActive;
-        if (w.state.midiActive) {
+        midiActive = !midiActive;
+        if (midiActive) {
             if (!m_sampleTarget)
                 m_sampleTarget = std::make_unique<SampleTarget>(*this);
             m_sampleRelay = startRelay(*m_sampleTarget);
@@ -84,8 +85,8 @@ void AuditionController::ToggleMIDI()
 
 void AuditionController::InstMidiButton_Action()
 {
-    w.state.midiInstActive = !w.state.midiInstActive;
-    if (w.state.midiInstActive) {
+    midiInstActive = !midiInstActive;
+    if (midiInstActive) {
         if (!m_instTarget)
             m_instTarget = std::make_unique<InstrumentTarget>(*this);
         m_instRelay = startRelay(*m_instTarget);
@@ -103,7 +104,7 @@ void AuditionController::MIDITimer_Action()
     public:
         explicit TimerTarget(AuditionController& c) : c(c) {}
         CANotePlayer* player() override { return c.m_player.get(); }
-        std::array<int32_t, 128>& noteVelocity() override { return c.w.state.noteVelocity; }
+        std::array<int32_t, 128>& noteVelocity() override { return c.noteVelocity; }
 
     private:
         AuditionController& c;
@@ -132,23 +133,23 @@ void AuditionController::relayNoteStarting(int note)
         DoPreview();
         SetGMDrum();
         DisplayKeyLabels();
-        w.update();
+        w.auditionWindow()->update();
     };
     if (modifiers() & Qt::MetaModifier) {
         p.SuperSlider1->value = note;
-        w.state.sampleEditorLowKey = note;
+        w.editorValues().sampleEditorLowKey = note;
         k.loSelectedKey = note;
         refresh();
     }
     if (modifiers() & Qt::AltModifier) {
         p.SuperSlider2->value = note;
-        w.state.sampleEditorBaseKey = note;
+        w.editorValues().sampleEditorBaseKey = note;
         k.SetBaseKey(note);
         refresh();
     }
     if (modifiers() & Qt::ControlModifier) {
         p.SuperSlider3->value = note;
-        w.state.sampleEditorHighKey = note;
+        w.editorValues().sampleEditorHighKey = note;
         k.hiSelectedKey = note;
         refresh();
     }
@@ -161,8 +162,8 @@ void AuditionController::stopRelays()
             (*r)->relay.running = false;
         r->reset();
     }
-    w.state.midiActive = false;
-    w.state.midiInstActive = false;
+    midiActive = false;
+    midiInstActive = false;
 }
 
 void AuditionController::windowClosing()

@@ -2,21 +2,19 @@
 
 #include "engine/core/handlerguard.h"
 #include "engine/core/vnglobals.h"
+#include "engine/document/document.h"
 #include "engine/document/unusedsamples.h"
 #include "engine/platform/alertpresenter.h"
 #include "engine/platform/services.h"
-#include "gui/app/app.h"
-#include "gui/app/vnprefsclass.h"
 #include "gui/build/buildwindow.h"
 #include "gui/docwindow/docwindowcollaborators.h"
-#include "gui/docwindow/sfdocwindow.h"
 #include "gui/platform/qtfilechooser.h"
 #include "gui/platform/qtwindowhandle.h"
 
 #include <utility>
 
-BuildController::BuildController(SFDocWindow& window, Environment environment)
-    : w(window), m_env(std::move(environment))
+BuildController::BuildController(std::shared_ptr<BuildHost> host, Environment environment)
+    : m_host(std::move(host)), m_env(std::move(environment))
 {
     if (!m_env.fileChooser)
         m_env.fileChooser = std::make_shared<platformqt::QtFileChooser>();
@@ -35,8 +33,8 @@ BuildWindow* BuildController::buildWindow() const
 void BuildController::install(Environment environment)
 {
     DocWindowCollaborators::makers().build =
-        [environment = std::move(environment)](SFDocWindow& window) -> std::unique_ptr<BuildHandlers> {
-        return std::make_unique<BuildController>(window, environment);
+        [environment = std::move(environment)](std::shared_ptr<BuildHost> host) -> std::unique_ptr<BuildHandlers> {
+        return std::make_unique<BuildController>(std::move(host), environment);
     };
 }
 
@@ -44,8 +42,8 @@ bool BuildController::_FileBuildSoundBank_Action()
 {
     VNLogAction("SFDocWindow Menu Handler: FileBuildSoundBank");
     HandlerGuard::run(HandlerGuard::menuHandlerLabel("SFDocWindow", "FileBuildSoundBank"), [this] {
-        Document& doc = w.document();
-        w.checkForExistingSampleFiles(doc);
+        Document& doc = m_host->buildDocument();
+        m_host->findMissingSampleFiles();
         // Finding or removing samples may have left nothing to build.
         doc.updateBuildState();
         if (!doc.timetobuild())
@@ -80,8 +78,8 @@ void BuildController::windowClosing()
 
 bool BuildController::CheckForUnusedSamples()
 {
-    w.checkForUnusedSamples(w.document());
-    return findUnusedSamples(w.document()).ok();
+    m_host->markUnusedSamples();
+    return findUnusedSamples(m_host->buildDocument()).ok();
 }
 
 void BuildController::warnUnusedSamples()
@@ -91,7 +89,7 @@ void BuildController::warnUnusedSamples()
     request.message = kUnusedMessage;
     request.explanation = kUnusedExplanation;
     request.defaultCaption = "Close";
-    request.parent = platformqt::windowHandle(&w);
+    request.parent = platformqt::windowHandle(m_host->buildParent());
     platform::alertPresenter()->showAlert(request);
 }
 
@@ -103,12 +101,11 @@ void BuildController::openBuildWindow()
         open->activateWindow();
         return;
     }
-    auto* window = new BuildWindow(w, m_env.fileChooser.get());
+    auto* window = new BuildWindow(m_host, m_env.fileChooser.get());
+    window->appendFileExtension = m_env.appendFileExtension;
     m_buildWindow = window;
-    std::string defaultEngineer;
-    if (App* app = App::instance(); app && app->thePrefs)
-        defaultEngineer = app->thePrefs->defaultEngineer;
+    const std::string defaultEngineer = m_env.defaultEngineer ? m_env.defaultEngineer() : std::string();
     window->show();
-    window->fill(BuildForm::fromSettings(w.document().buildSettings(), defaultEngineer));
+    window->fill(BuildForm::fromSettings(m_host->buildDocument().buildSettings(), defaultEngineer));
     window->SetupWindow();
 }

@@ -6,12 +6,14 @@
 // cancels the build and waits for its worker first.
 #include <QPointer>
 
+#include <functional>
 #include <memory>
+#include <string>
 
+#include "gui/docwindow/buildhost.h"
 #include "gui/docwindow/docwindowhandlers.h"
 
 class BuildWindow;
-class SFDocWindow;
 namespace platform {
 class FileChooser;
 }
@@ -21,9 +23,13 @@ public:
     struct Environment {
         // The save dialog of the bank writers; none: the platform's.
         std::shared_ptr<platform::FileChooser> fileChooser;
+        // The preferences' default engineer, for a document that names none; none: "".
+        std::function<std::string()> defaultEngineer;
+        // Told the "append file extension" choice of each build started.
+        std::function<void(bool)> appendFileExtension;
     };
 
-    BuildController(SFDocWindow& window, Environment environment);
+    BuildController(std::shared_ptr<BuildHost> host, Environment environment);
     ~BuildController() override;
 
     // Every new window gets a controller with this environment.
@@ -48,7 +54,7 @@ private:
     void openBuildWindow();
     void warnUnusedSamples();
 
-    SFDocWindow& w;
+    std::shared_ptr<BuildHost> m_host;
     Environment m_env;
     QPointer<BuildWindow> m_buildWindow;
 };

@@ -29,16 +29,16 @@
 #include "engine/dls/dlscreator.h"
 #include "engine/dls/dlssaverequest.h"
 #include "engine/dls/dlsthreadmulti.h"
+#include "engine/document/document.h"
 #include "engine/soundfont/sf2creator.h"
 #include "engine/soundfont/soundfontthreadmulti.h"
-#include "gui/app/app.h"
 #include "gui/app/menu.h"
 #include "gui/build/asciitext.h"
 #include "gui/build/bankbuildrelay.h"
 #include "gui/build/dialogbuildfrontend.h"
 #include "gui/build/dls1progressbaradapter.h"
 #include "gui/build/dls1verificationwindow.h"
-#include "gui/docwindow/sfdocwindow.h"
+#include "gui/docwindow/buildhost.h"
 #include "gui/platform/qtwindowhandle.h"
 
 namespace {
@@ -67,8 +67,8 @@ W* place(W* widget, int left, int top, int width, int height)
 
 }
 
-BuildWindow::BuildWindow(SFDocWindow& callerWindow, platform::FileChooser* chooser)
-    : QDialog(&callerWindow), caller(&callerWindow), m_chooser(chooser)
+BuildWindow::BuildWindow(std::shared_ptr<BuildHost> callerHost, platform::FileChooser* chooser)
+    : QDialog(callerHost->buildParent()), caller(std::move(callerHost)), m_chooser(chooser)
 {
     setObjectName("BuildWindow");
     setAttribute(Qt::WA_DeleteOnClose);
@@ -308,7 +308,7 @@ void BuildWindow::updateModifiedState()
 {
     // The document keeps any earlier change; a change made here adds to it.
     if (caller && BuildWindowChanged())
-        caller->document().setDirty(true);
+        caller->buildDocument().setDirty(true);
 }
 
 void BuildWindow::ConcludeBuild()
@@ -327,7 +327,7 @@ void BuildWindow::SetDocBuildPrefs()
     f.bankName = toAsciiText(FontBankField->text());
     f.engineer = toAsciiText(EngineerField->text());
     f.comments = toAsciiText(CommentsField->toPlainText());
-    caller->document().setBuildSettings(f.toSettings());
+    caller->buildDocument().setBuildSettings(f.toSettings());
 }
 
 bool BuildWindow::isBuilding() const
@@ -430,12 +430,12 @@ void BuildWindow::BuildButton_Action()
     CancelButton->setEnabled(true);
     DisableControls();
 
-    if (App* app = App::instance())
-        app->AppendFileExtension = fileextensioncheckbox->isChecked();
+    if (appendFileExtension)
+        appendFileExtension(fileextensioncheckbox->isChecked());
     if (OutputRadioButton[0]->isChecked()) {
         CreateSoundFontForBuild();
         if (caller)
-            caller->document().setDirty(true);
+            caller->buildDocument().setDirty(true);
         return;
     }
 
@@ -443,7 +443,7 @@ void BuildWindow::BuildButton_Action()
     if (DLSPopupMenu->currentIndex() == 1) {
         std::string errors;
         DLS1ProgressBarAdapter bar(PB);
-        if (!DLS1Constants::IsValidDLS1Bank(DocumentDLS1Rows(caller->document()), errors, &bar)) {
+        if (!DLS1Constants::IsValidDLS1Bank(DocumentDLS1Rows(caller->buildDocument()), errors, &bar)) {
             DLS1VerificationWindow::showReport(this, QString::fromStdString(errors));
             for (QWidget* c : findChildren<QWidget*>())
                 c->setEnabled(true);
@@ -493,7 +493,7 @@ void BuildWindow::CreateSoundFontForBuild()
 {
     auto creator = std::make_shared<SF2Creator>();
     try {
-        transferSoundFont(caller->document(), *creator);
+        transferSoundFont(caller->buildDocument(), *creator);
     } catch (const BuildFailure& failure) {
         transferFailed(failure.what());
         return;
@@ -530,7 +530,7 @@ void BuildWindow::CreateDLSThreaded(int32_t level)
 {
     auto creator = std::make_shared<DLSCreator>();
     try {
-        transferDLS(caller->document(), *creator, level, platformqt::windowHandle(caller));
+        transferDLS(caller->buildDocument(), *creator, level, platformqt::windowHandle(caller->buildParent()));
     } catch (const BuildFailure& failure) {
         transferFailed(failure.what());
         return;

@@ -30,7 +30,7 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTimer;
-class SFDocWindow;
+class BuildHost;
 class SoundFontThreadMulti;
 namespace platform {
 class FileChooser;
@@ -40,7 +40,7 @@ class BuildWindow : public QDialog, public MenuCommandTarget {
     Q_OBJECT
 public:
     // `chooser` asks for the bank file; it must outlive the window.
-    BuildWindow(SFDocWindow& caller, platform::FileChooser* chooser);
+    BuildWindow(std::shared_ptr<BuildHost> caller, platform::FileChooser* chooser);
     ~BuildWindow() override;
 
     // The most recently opened Build window, while it exists.
@@ -79,7 +79,9 @@ public:
     bool runMenuHandler(const QString& itemName) override;
     void enableMenuItems(Menu& bar) override { Event_EnableMenuItems(bar); }
 
-    SFDocWindow* caller = nullptr;
+    std::shared_ptr<BuildHost> caller;
+    // Told the "append file extension" choice when Build is pressed; none: nobody asks.
+    std::function<void(bool)> appendFileExtension;
     int32_t max = 0;
     int32_t current = 0;
     bool canceled = false;

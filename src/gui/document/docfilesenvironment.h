@@ -2,6 +2,8 @@
 // What the saving and opening of documents takes from its surroundings: the dialogs and the
 // commands of other layers it hands work to. Installed once at start-up (tests install fakes);
 // an empty member takes the real dialog or does nothing.
+#include <QIcon>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -25,6 +27,13 @@ struct DocFilesEnvironment {
     std::function<std::optional<std::filesystem::path>()> chooseBankFile;
     std::function<void(const std::filesystem::path&)> openDLSImport;
     std::function<void(const std::filesystem::path&)> openSF2Import;
+    // The pictures of unused and used sample rows; none: no pictures.
+    struct UsagePictures {
+        QIcon unused, used;
+    };
+    std::function<UsagePictures()> usagePictures;
+    // Told each file a document was saved to, for the recent documents.
+    std::function<void(const std::filesystem::path& file, QWidget* window)> savedTo;
 
     static DocFilesEnvironment& current();
 };

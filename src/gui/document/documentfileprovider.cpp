@@ -1,6 +1,7 @@
 #include "gui/document/documentfileprovider.h"
 
 #include "engine/core/vnglobals.h"
+#include "engine/document/document.h"
 #include "engine/document/documentopener.h"
 #include "engine/library/librarymetadata.h"
 #include "gui/app/app.h"
@@ -8,10 +9,11 @@
 #include "gui/document/filejob.h"
 #include "gui/document/openeddocumenthost.h"
 #include "gui/document/progresshost.h"
-#include "gui/docwindow/doclistbox.h"
+#include "gui/docwindow/docfileshost.h"
+#include "gui/docwindow/docwindowprovider.h"
 #include "gui/docwindow/docwindowstate.h"
-#include "gui/docwindow/modetimer.h"
-#include "gui/docwindow/sfdocwindow.h"
+
+#include <QWidget>
 
 DocumentWindow* DocumentFileProvider::newDocument(App& app)
 {
@@ -50,19 +52,12 @@ DocumentWindow* DocumentFileProvider::openDocument(App& app, const std::filesyst
         return nullptr;
     }
 
-    SFDocWindow::Environment env;
-    env.app = &app;
-    auto* window = new SFDocWindow(std::move(read.document), std::move(env));
-    if (prepareWindow)
-        prepareWindow(*window);
-    window->open();
+    const DocWindowProvider::Opened window =
+        DocWindowProvider::openWindowOver(app, std::move(read.document), prepareWindow);
     // What the reader asked of the window side, now that the window is up: its notes, the
     // checks that follow an open, and the recent documents.
-    OpenedDocumentHost opened(*window);
+    OpenedDocumentHost opened(*window.files);
     deferred.replay(opened);
-    // A document saved sorted is sorted again once its window is up.
-    if (window->document().sortColumn() >= 0)
-        window->SortTimer->setMode(1);
-    window->InstrumentsLBox->setFocus();
-    return window;
+    window.files->documentOpened();
+    return window.window;
 }

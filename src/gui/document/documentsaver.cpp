@@ -2,30 +2,22 @@
 
 #include "engine/core/alerts.h"
 #include "engine/core/vnglobals.h"
+#include "engine/document/document.h"
 #include "engine/document/documentwriter.h"
 #include "engine/platform/filechooser.h"
-#include "gui/app/app.h"
 #include "gui/app/filetypes.h"
 #include "gui/document/deferringhost.h"
 #include "gui/document/docfilesenvironment.h"
 #include "gui/document/filejob.h"
 #include "gui/document/progresshost.h"
-#include "gui/docwindow/doclistbox.h"
-#include "gui/docwindow/instrumenteditorpage.h"
-#include "gui/docwindow/sfdocwindow.h"
 #include "gui/platform/qtfilechooser.h"
 #include "gui/platform/qtwindowhandle.h"
 
-#include <QItemSelectionModel>
-#include <QLineEdit>
-#include <QStackedWidget>
+#include <QWidget>
 
 #include <system_error>
 
 namespace {
-
-constexpr int kSampleEditorPage = 1;
-constexpr int kInstrumentEditorPage = 2;
 
 std::string quoted(const std::string& text)
 {
@@ -34,25 +26,15 @@ std::string quoted(const std::string& text)
 
 } // namespace
 
-int DocumentSaver::selectedInstrument() const
-{
-    const QItemSelectionModel* selection = w.InstrumentsLBox->selectionModel();
-    if (selection)
-        for (const QModelIndex& index : selection->selectedRows())
-            if (!index.parent().isValid() && index.row() < w.document().instrumentCount())
-                return index.row();
-    return -1;
-}
-
 bool DocumentSaver::hasPendingEdits() const
 {
-    switch (w.TabPanel1->currentIndex()) {
-    case kSampleEditorPage:
-        return w.state.SampleParametersNotYetSet;
-    case kInstrumentEditorPage: {
-        const int row = selectedInstrument();
-        const std::string name = row >= 0 ? w.document().cell(row, 0) : std::string();
-        return w.instrumentEditorPage->InstPreviewNameField->text().toStdString() != name;
+    switch (w.pageShown()) {
+    case DocFilesHost::Page::SampleEditor:
+        return w.sampleEditsPending();
+    case DocFilesHost::Page::InstrumentEditor: {
+        const int row = w.selectedInstrument();
+        const std::string name = row >= 0 ? w.filedDocument().cell(row, 0) : std::string();
+        return w.typedInstrumentName() != name;
     }
     default:
         return false;
@@ -62,20 +44,20 @@ bool DocumentSaver::hasPendingEdits() const
 int DocumentSaver::askCommitQuestion()
 {
     const std::string message =
-        "Commit changes to the document " + Quote() + w.document().title() + EndQuote() + " and save?";
+        "Commit changes to the document " + Quote() + w.filedDocument().title() + EndQuote() + " and save?";
     return VNAlert("Caution", message, "Don't Commit", "Cancel", "Commit", "", false, false,
-                   platformqt::windowHandle(&w));
+                   platformqt::windowHandle(w.fileWindow()));
 }
 
 void DocumentSaver::commit()
 {
-    switch (w.TabPanel1->currentIndex()) {
-    case kSampleEditorPage:
-        w.handlers.sampleEditor->DismissSampleEditor();
+    switch (w.pageShown()) {
+    case DocFilesHost::Page::SampleEditor:
+        w.commitSampleEdits();
         break;
-    case kInstrumentEditorPage:
-        if (const int row = selectedInstrument(); row >= 0)
-            w.document().setInstrumentCell(row, 0, w.instrumentEditorPage->InstPreviewNameField->text().toStdString());
+    case DocFilesHost::Page::InstrumentEditor:
+        if (const int row = w.selectedInstrument(); row >= 0)
+            w.filedDocument().setInstrumentCell(row, 0, w.typedInstrumentName());
         break;
     default:
         break;
@@ -84,14 +66,13 @@ void DocumentSaver::commit()
 
 void DocumentSaver::discard()
 {
-    switch (w.TabPanel1->currentIndex()) {
-    case kSampleEditorPage:
-        w.handlers.sampleEditor->SetTheAudioParameterControls();
+    switch (w.pageShown()) {
+    case DocFilesHost::Page::SampleEditor:
+        w.revertSampleEdits();
         break;
-    case kInstrumentEditorPage: {
-        const int row = selectedInstrument();
-        w.instrumentEditorPage->InstPreviewNameField->setText(
-            QString::fromStdString(row >= 0 ? w.document().cell(row, 0) : std::string()));
+    case DocFilesHost::Page::InstrumentEditor: {
+        const int row = w.selectedInstrument();
+        w.setTypedInstrumentName(row >= 0 ? w.filedDocument().cell(row, 0) : std::string());
         break;
     }
     default:
@@ -101,20 +82,20 @@ void DocumentSaver::discard()
 
 void DocumentSaver::markClean()
 {
-    w.document().setDirty(false);
-    w.document().setDirtyPriorToEdit(false);
-    w.setWindowModified(false);
+    w.filedDocument().setDirty(false);
+    w.filedDocument().setDirtyPriorToEdit(false);
+    w.fileWindow()->setWindowModified(false);
 }
 
 void DocumentSaver::keepModified()
 {
-    w.document().setDirty(true);
-    w.setWindowModified(true);
+    w.filedDocument().setDirty(true);
+    w.fileWindow()->setWindowModified(true);
 }
 
 bool DocumentSaver::_FileSaveDocument_Action()
 {
-    Document& doc = w.document();
+    Document& doc = w.filedDocument();
     if (!doc.dirty())
         return false;
     const bool knownFile = doc.alreadySaved();
@@ -195,10 +176,10 @@ bool DocumentSaver::SaveSoundBankDocument(bool commitEdits)
         return false;
     platform::SaveFileRequest request;
     request.title = "Save";
-    request.suggestedName = w.document().title();
-    if (const std::filesystem::path& file = w.document().file(); !file.empty())
+    request.suggestedName = w.filedDocument().title();
+    if (const std::filesystem::path& file = w.filedDocument().file(); !file.empty())
         request.initialFolder = file.parent_path();
-    request.parent = platformqt::windowHandle(&w);
+    request.parent = platformqt::windowHandle(w.fileWindow());
     // Documents are written in the XML kind only; the suffix is the one that kind claims.
     request.nameFilters = {FileTypes::dialogFilter("Zelvarachord Documents", "Zelvarachord XML Document")};
     request.defaultSuffix = FileTypes::defaultSuffix("Zelvarachord XML Document");
@@ -212,32 +193,34 @@ bool DocumentSaver::SaveSoundBankDocument(bool commitEdits)
         commit();
     if (!WriteSoundBankDocumentToFile(*chosen))
         return false;
-    w.document().setTitle(chosen->filename().string());
-    w.SetupTitleBar();
-    if (App* app = App::instance())
-        app->HandleRecentMenuItems(*chosen, &w);
+    w.filedDocument().setTitle(chosen->filename().string());
+    w.retitle();
+    if (const auto& savedTo = DocFilesEnvironment::current().savedTo)
+        savedTo(*chosen, w.fileWindow());
     return true;
 }
 
 bool DocumentSaver::reSave()
 {
-    const std::filesystem::path file = w.document().file();
+    const std::filesystem::path file = w.filedDocument().file();
     std::error_code ec;
     if (!file.empty() && std::filesystem::exists(file, ec))
         return WriteSoundBankDocumentToFile(file);
     // The document's file was moved, renamed or deleted: saving it anew needs a place.
-    const std::string message = "The file of the document " + quoted(w.document().title()) + " can no longer be found" +
+    const std::string message = "The file of the document " + quoted(w.filedDocument().title()) +
+                                " can no longer be found" +
                                 (file.empty() ? std::string(".") : " at " + quoted(file.string()) + ".") +
                                 " Save the document under a new name?";
-    if (VNAlert("Caution", message, "", "Cancel", "Save As…", "", true, false, platformqt::windowHandle(&w)) != 2)
+    if (VNAlert("Caution", message, "", "Cancel", "Save As…", "", true, false,
+                platformqt::windowHandle(w.fileWindow())) != 2)
         return false;
     return SaveSoundBankDocument(false);
 }
 
 bool DocumentSaver::WriteSoundBankDocumentToFile(const std::filesystem::path& file)
 {
-    Document& doc = w.document();
-    ProgressHost shown(&w);
+    Document& doc = w.filedDocument();
+    ProgressHost shown(w.fileWindow());
     std::string serialized;
     DocumentSaveResult saved;
     try {
@@ -265,11 +248,11 @@ bool DocumentSaver::WriteSoundBankDocumentToFile(const std::filesystem::path& fi
         VNAlert("Stop",
                 "The document " + quoted(doc.title()) + " could not be saved to " + quoted(file.string()) + ". " +
                     saved.message,
-                "", "", "OK", "", true, false, platformqt::windowHandle(&w));
+                "", "", "OK", "", true, false, platformqt::windowHandle(w.fileWindow()));
         return false;
     }
     DocumentWriter::markWritten(doc, file, w);
-    w.show();
-    w.update();
+    w.fileWindow()->show();
+    w.fileWindow()->update();
     return true;
 }

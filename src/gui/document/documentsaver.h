@@ -3,16 +3,16 @@
 // page on show still holds, the save dialog, the write (its file work off the GUI thread, with
 // the progress window) and the modified mark. A failed write is told to the user with the file
 // and the reason; a document whose file has gone is offered Save As.
+#include "gui/docwindow/docfileshost.h"
 #include "gui/docwindow/docwindowhandlers.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
-
-class SFDocWindow;
 
 class DocumentSaver : public SavingHandlers {
 public:
-    explicit DocumentSaver(SFDocWindow& window) : w(window) {}
+    explicit DocumentSaver(std::shared_ptr<DocFilesHost> window) : m_host(std::move(window)), w(*m_host) {}
 
     bool _FileSaveDocument_Action() override;
     bool _FileSaveAs_Action() override;
@@ -38,7 +38,6 @@ private:
     void discard();
     void markClean();
     void keepModified();
-    int selectedInstrument() const;
-
-    SFDocWindow& w;
+    std::shared_ptr<DocFilesHost> m_host;
+    DocFilesHost& w;
 };

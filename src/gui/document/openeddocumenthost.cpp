@@ -2,18 +2,18 @@
 
 #include "engine/core/alerts.h"
 #include "engine/core/vnglobals.h"
+#include "engine/document/document.h"
 #include "engine/document/unusedsamples.h"
 #include "engine/platform/alertpresenter.h"
 #include "engine/platform/services.h"
-#include "gui/app/app.h"
 #include "gui/document/docfilesenvironment.h"
 #include "gui/document/samplereferences.h"
-#include "gui/docwindow/doclistbox.h"
-#include "gui/docwindow/samplelistmodel.h"
-#include "gui/docwindow/sfdocwindow.h"
+#include "gui/docwindow/docfileshost.h"
 #include "gui/platform/qtwindowhandle.h"
 
 #include <QFileDialog>
+#include <QIcon>
+#include <QWidget>
 
 #include <system_error>
 #include <unordered_set>
@@ -77,8 +77,8 @@ void OpenedDocumentHost::HandleMissingSample(const std::filesystem::path& file, 
     question.explanation = "Would you like to remove the reference to the file or try to find it on your computer?";
     question.defaultCaption = "Find Sample";
     question.alternateCaption = "Remove Sample";
-    question.parent = platformqt::windowHandle(&w);
-    Document& doc = w.document();
+    question.parent = platformqt::windowHandle(w.fileWindow());
+    Document& doc = w.filedDocument();
     for (;;) {
         const platform::AlertAnswer answer = platform::alertPresenter()->showAlert(question);
         if (answer == platform::AlertAnswer::Alternate) {
@@ -88,7 +88,8 @@ void OpenedDocumentHost::HandleMissingSample(const std::filesystem::path& file, 
         if (answer != platform::AlertAnswer::Default)
             return;
         const auto& choose = DocFilesEnvironment::current().chooseSampleFile;
-        const std::optional<std::filesystem::path> chosen = choose ? choose(&w) : chooseWaveFile(&w);
+        const std::optional<std::filesystem::path> chosen =
+            choose ? choose(w.fileWindow()) : chooseWaveFile(w.fileWindow());
         if (!chosen)
             continue;
         std::string newName;
@@ -132,16 +133,12 @@ void OpenedDocumentHost::checkForUnusedSamples(Document&)
 bool OpenedDocumentHost::CheckForUnusedSamples()
 {
     VNLogAction("SFDocWindow Method: CheckForUnusedSamples");
-    const Document& doc = w.document();
+    const Document& doc = w.filedDocument();
     const UnusedSamples check = findUnusedSamples(doc);
-    w.state.ResetUnusedArray();
-    w.state.unusedarray.insert(w.state.unusedarray.end(), check.unusedGuids.begin(), check.unusedGuids.end());
-    std::unordered_set<std::string> used = doc.usedGuids();
-    if (App* app = App::instance())
-        w.sampleModel->setUsagePictures(QIcon(app->unusedsample), QIcon(app->usedsample), std::move(used));
-    else
-        w.sampleModel->setUsagePictures(QIcon(), QIcon(), std::move(used));
+    const auto& pictures = DocFilesEnvironment::current().usagePictures;
+    const DocFilesEnvironment::UsagePictures shown = pictures ? pictures() : DocFilesEnvironment::UsagePictures{};
+    w.showUsage(check.unusedGuids, doc.usedGuids(), shown.unused, shown.used);
     if (check.ok())
-        w.update();
+        w.fileWindow()->update();
     return check.ok();
 }

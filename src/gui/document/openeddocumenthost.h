@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <string>
 
-class SFDocWindow;
+class DocFilesHost;
 
 class OpenedDocumentHost : public DocumentHost {
 public:
-    explicit OpenedDocumentHost(SFDocWindow& window) : w(window) {}
+    explicit OpenedDocumentHost(DocFilesHost& window) : w(window) {}
 
     void alert(platform::AlertIcon icon, const std::string& message, bool beep) override;
     void addToRecentItemsMenu(const std::filesystem::path& file) override;
@@ -28,5 +28,5 @@ public:
     bool CheckForUnusedSamples();
 
 private:
-    SFDocWindow& w;
+    DocFilesHost& w;
 };

@@ -2,7 +2,12 @@
 // The collaborators of one document window, one per later subsystem, and how they are made. A
 // subsystem that fills in its handlers installs its maker once at start-up; a subsystem without
 // one gets its interface's named no-ops.
+#include "gui/docwindow/auditionhost.h"
+#include "gui/docwindow/buildhost.h"
+#include "gui/docwindow/docfileshost.h"
 #include "gui/docwindow/docwindowhandlers.h"
+#include "gui/docwindow/reporthost.h"
+#include "gui/docwindow/samplelisthost.h"
 
 #include <functional>
 #include <memory>
@@ -22,16 +27,16 @@ struct DocWindowCollaborators {
 
     struct Makers {
         std::function<std::unique_ptr<ShellHandlers>(SFDocWindow&)> shell;
-        std::function<std::unique_ptr<BuildHandlers>(SFDocWindow&)> build;
-        std::function<std::unique_ptr<AuditionHandlers>(SFDocWindow&)> audition;
+        std::function<std::unique_ptr<BuildHandlers>(std::shared_ptr<BuildHost>)> build;
+        std::function<std::unique_ptr<AuditionHandlers>(std::unique_ptr<AuditionHost>)> audition;
         std::function<std::unique_ptr<SampleEditorHandlers>(SFDocWindow&)> sampleEditor;
         std::function<std::unique_ptr<InstrumentsHandlers>(SFDocWindow&)> instruments;
-        std::function<std::unique_ptr<SampleListHandlers>(SFDocWindow&)> samples;
+        std::function<std::unique_ptr<SampleListHandlers>(std::unique_ptr<SampleListHost>)> samples;
         std::function<std::unique_ptr<LibraryHandlers>(SFDocWindow&)> library;
         std::function<std::unique_ptr<ImportHandlers>(SFDocWindow&)> import;
         std::function<std::unique_ptr<ImportSheetHandlers>(SFDocWindow&)> importSheets;
-        std::function<std::unique_ptr<SavingHandlers>(SFDocWindow&)> saving;
-        std::function<std::unique_ptr<ReportHandlers>(SFDocWindow&)> reports;
+        std::function<std::unique_ptr<SavingHandlers>(std::shared_ptr<DocFilesHost>)> saving;
+        std::function<std::unique_ptr<ReportHandlers>(std::shared_ptr<ReportHost>)> reports;
     };
     // The makers every new window uses.
     static Makers& makers();

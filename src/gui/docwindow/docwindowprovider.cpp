@@ -4,6 +4,7 @@
 #include "engine/document/documentopener.h"
 #include "engine/library/librarymetadata.h"
 #include "gui/app/app.h"
+#include "gui/docwindow/docfileswindowhost.h"
 #include "gui/docwindow/docwindowstate.h"
 #include "gui/docwindow/modetimer.h"
 #include "gui/docwindow/sfdocwindow.h"
@@ -52,4 +53,14 @@ DocumentWindow* DocWindowProvider::openDocument(App& app, const std::filesystem:
     if (opened->document().sortColumn() >= 0)
         opened->SortTimer->setMode(1);
     return opened;
+}
+
+DocWindowProvider::Opened DocWindowProvider::openWindowOver(App& app, std::unique_ptr<Document> document,
+                                                            const std::function<void(SFDocWindow&)>& prepare)
+{
+    auto* window = new SFDocWindow(std::move(document), environmentFor(app));
+    if (prepare)
+        prepare(*window);
+    window->open();
+    return {window, std::make_shared<DocFilesWindowHost>(*window)};
 }

@@ -4,7 +4,10 @@
 #include "gui/app/documentprovider.h"
 
 #include <functional>
+#include <memory>
 
+class Document;
+class DocFilesHost;
 class LibraryMetadataSource;
 class SFDocWindow;
 
@@ -15,4 +18,13 @@ public:
 
     // Called with each window made, before it opens (tests give it their sound output).
     std::function<void(SFDocWindow&)> prepareWindow;
+
+    // A new window over a document already read, opened; `prepare` (when given) runs before it
+    // opens. Also the window's file side, for what the reader asked of the window.
+    struct Opened {
+        DocumentWindow* window = nullptr;
+        std::shared_ptr<DocFilesHost> files;
+    };
+    static Opened openWindowOver(App& app, std::unique_ptr<Document> document,
+                                 const std::function<void(SFDocWindow&)>& prepare);
 };

@@ -74,7 +74,7 @@ void DocWindowShell::Event_Open()
     HandlerGuard::run(HandlerGuard::eventHandlerLabel(kClass, "Open"), [this] {
         SetSmartSplitters();
         w.SmartSplitter2->setMaxLimit(static_cast<int>(w.TabPanel1->width() / 4.0));
-        App* app = App::instance();
+        App* app = w.app();
         if (app && app->thePrefs && app->thePrefs->saveDocWinPosition) {
             QList<QRect> screens;
             if (QScreen* primary = QGuiApplication::primaryScreen())
@@ -95,7 +95,7 @@ void DocWindowShell::Event_Activate()
 {
     VNLogAction("SFDocWindow Event: Activate");
     HandlerGuard::run(HandlerGuard::eventHandlerLabel(kClass, "Activate"), [this] {
-        if (App* app = App::instance())
+        if (App* app = w.app())
             app->FrontmostDocumentWindow = &w;
         if (w.TabPanel1->currentIndex() == 1) {
             w.sampleEditorPage->TheKeyboard->DoSelection();
@@ -162,7 +162,7 @@ void DocWindowShell::Event_Close()
 {
     VNLogAction("SFDocWindow Event: Close");
     HandlerGuard::run(HandlerGuard::eventHandlerLabel(kClass, "Close"), [this] {
-        App* app = App::instance();
+        App* app = w.app();
         // The content area's place: reopening there puts the window exactly where it was.
         if (app && app->thePrefs) {
             app->thePrefs->docWinLeft = w.geometry().left();
@@ -218,7 +218,7 @@ void DocWindowShell::TabPanel1_Change()
     }
     HelpTextOff();
     w.SetupTitleBar();
-    if (App* app = App::instance())
+    if (App* app = w.app())
         app->updateMenus();
 }
 
@@ -259,7 +259,7 @@ void DocWindowShell::SomethingChanged()
 {
     w.document().setDirty(true);
     VNSetWindowModified(true);
-    if (App* app = App::instance())
+    if (App* app = w.app())
         app->updateMenus();
     w.state.SampleParametersNotYetSet = true;
 }
@@ -277,7 +277,7 @@ MenuPassInput DocWindowShell::menuPassInput() const
     in.instListBoxHasFocus = w.state.instListBoxHasFocus;
     in.smplListBoxHasFocus = w.state.smplListBoxHasFocus;
     in.libraryHasFocus = w.state.libraryHasFocus;
-    if (App* app = App::instance(); app && app->thePrefs)
+    if (App* app = w.app(); app && app->thePrefs)
         in.removalWarning = app->thePrefs->removalWarning;
     // The instrument list as shown: each instrument row, then the rows of its samples when open.
     const QAbstractItemModel* model = w.InstrumentsLBox->model();

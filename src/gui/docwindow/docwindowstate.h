@@ -29,7 +29,6 @@ struct DocWindowState {
     int32_t sampleEditorEnvVolumeVelToAttack = 0;
     int32_t sampleEditorEnvVolumeKeyToHold = 0;
     int32_t sampleEditorEnvVolumeKeyToDecay = 0;
-    int32_t sampleEditorChorus = 0;
     bool sampleEditorModLFOPitch = true;
     int32_t sampleEditorEnvPitchResolution = 0;
     bool editingMultipleSamples = false;
@@ -54,33 +53,14 @@ struct DocWindowState {
     // ---- the sample preview
     bool isPlayerLoading = false;
     bool DontModifyLoopValues = false;
-    SampleSettingsPtr currentSampleSettings;
-    std::string sampleEditorPreviewFilename;
-    int32_t sampleEditorPreviewPan = 0, sampleEditorPreviewReverb = 0, sampleEditorPreviewChorus = 0;
-    int32_t sampleEditorPreviewDelay = 0, sampleEditorPreviewAttack = 0, sampleEditorPreviewHold = 0,
-            sampleEditorPreviewDecay = 0, sampleEditorPreviewSustain = 0, sampleEditorPreviewRelease = 0,
-            sampleEditorPreviewVibDelay = 0, sampleEditorPreviewVibFreq = 0, sampleEditorPreviewVibLFOPitch = 0,
-            sampleEditorPreviewCoarseTune = 0, sampleEditorPreviewFineTune = 0, sampleEditorPreviewExclusive = 0,
-            sampleEditorPreviewVelocity = 0;
-    double sampleEditorPreviewLoopStart = 0, sampleEditorPreviewLoopEnd = 0;
-    int32_t sampleEditorPreviewOriginalPitch = 0, sampleEditorPreviewModType = 0;
     std::string sampleEditorPreviewModLFOPitch, sampleEditorPreviewtriHold, sampleEditorPreviewVelocityBottom,
         sampleEditorPreviewVelocityTop;
-
-    // ---- players and MIDI
-    bool midiActive = false;
-    bool midiInstActive = false;
-    std::array<int32_t, 128> noteVelocity{};
-    int32_t lastMode = 1;
-    bool tempSelectionMode = false;
-    std::string mousedOverMidiNoteMessage;
 
     // ---- the lists: focus, clicks and drags
     bool instListBoxHasFocus = false;
     bool smplListBoxHasFocus = false;
     bool libraryHasFocus = false;
     int32_t LastClickRow = 0, LastClickCell = 0, LastClick = 0;
-    int32_t samplesListRowHeight = 0;
     bool sampleBeingDragged = false;
     int32_t whichRow = 0;
     bool instMouseTest = false;

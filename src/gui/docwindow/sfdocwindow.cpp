@@ -76,6 +76,7 @@ SFDocWindow::SFDocWindow(std::unique_ptr<Document> document, Environment environ
         m_document = std::make_unique<Document>();
     if (!m_env.app)
         m_env.app = App::instance();
+    m_appAlive = m_env.app;
     if (m_env.libraryFolder.empty())
         if (const auto library = LibraryFolder::library())
             m_env.libraryFolder = library->path();
@@ -771,6 +772,11 @@ bool SFDocWindow::runMenuHandler(const QString& itemName)
 void SFDocWindow::enableMenuItems(Menu& bar)
 {
     handlers.shell->Event_EnableMenuItems(bar);
+}
+
+App* SFDocWindow::app() const
+{
+    return m_appAlive ? m_env.app : nullptr;
 }
 
 QLabel* SFDocWindow::KeyLabel(int index) const

@@ -197,6 +197,8 @@ public:
     // The library list refilled from the library folder.
     void refreshLibraryList();
     const std::filesystem::path& libraryFolder() const { return m_env.libraryFolder; }
+    // The application the window belongs to; null without one, or once it has gone.
+    App* app() const;
     const std::filesystem::path& resourcesFolder() const { return m_env.resourcesFolder; }
 
     // ---- what every import shares
@@ -294,5 +296,6 @@ private:
     QPointer<ProgressWindow> m_progress;
     bool m_opened = false;
     bool m_registeredWithApp = false;
+    QPointer<QObject> m_appAlive;
     std::unique_ptr<DocumentObserverScope> m_stateScope;
 };

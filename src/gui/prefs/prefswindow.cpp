@@ -6,13 +6,11 @@
 #include "engine/platform/applifecycle.h"
 #include "engine/platform/services.h"
 #include "gui/app/app.h"
-#include "gui/controls/keyboardcanvas.h"
+#include "gui/app/documentwindow.h"
 #include "gui/controls/palettethemecolors.h"
-#include "gui/controls/waveformdisplayclass.h"
 #include "gui/controls/zlspecificglobals.h"
-#include "gui/docwindow/instrumenteditorpage.h"
-#include "gui/docwindow/sampleeditorpage.h"
-#include "gui/docwindow/sfdocwindow.h"
+#include "gui/docwindow/prefshost.h"
+#include "gui/docwindow/prefswindowhost.h"
 #include "gui/platform/qtwindowhandle.h"
 #include "gui/prefs/colorswatch.h"
 
@@ -25,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QValidator>
 
@@ -125,12 +122,17 @@ int uncoveredWidth(const Design& d)
     return width;
 }
 
+PrefsHost* host()
+{
+    return PrefsWindow::environment().host.get();
+}
+
 VNPrefsClass& thePrefs()
 {
-    App* app = App::instance();
-    if (!app || !app->thePrefs)
+    VNPrefsClass* prefs = host() ? host()->preferences() : nullptr;
+    if (!prefs)
         throw NilObjectException("App.thePrefs");
-    return *app->thePrefs;
+    return *prefs;
 }
 
 void logControl(const char* control, const char* event)
@@ -169,12 +171,12 @@ PrefsWindow* PrefsWindow::existing()
     return instance().data();
 }
 
-void PrefsWindow::showFor(App& app)
+void PrefsWindow::showFor(PrefsHost& host)
 {
-    if (!app.thePrefs)
+    if (!host.preferences())
         return;
     PrefsWindow& window = shared();
-    window.setTarget(app.FrontmostDocumentWindow);
+    window.setTarget(host.frontDocumentWindow());
     window.show();
     window.raise();
     window.activateWindow();
@@ -182,8 +184,13 @@ void PrefsWindow::showFor(App& app)
 
 void PrefsWindow::install(App& app, Environment env)
 {
+    if (!env.host)
+        env.host = std::make_shared<PrefsWindowHost>(app);
     environment() = std::move(env);
-    app.showPreferencesWindow = [&app] { showFor(app); };
+    app.showPreferencesWindow = [] {
+        if (PrefsHost* h = host())
+            showFor(*h);
+    };
 }
 
 PrefsWindow::PrefsWindow()
@@ -209,8 +216,8 @@ PrefsWindow::~PrefsWindow()
 
 void PrefsWindow::setTarget(DocumentWindow* window)
 {
-    m_target = dynamic_cast<SFDocWindow*>(window);
-    m_targetAlive = m_target;
+    m_target = window;
+    m_targetAlive = window ? window->widget() : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -429,8 +436,8 @@ prefsrules::FormValues PrefsWindow::formValues() const
 
 void PrefsWindow::Event_Open()
 {
-    if (App* app = App::instance())
-        app->isPrefsWindowOpen = true;
+    if (PrefsHost* h = host())
+        h->setPreferencesWindowOpen(true);
 }
 
 void PrefsWindow::Event_Close()
@@ -439,8 +446,8 @@ void PrefsWindow::Event_Close()
     // A closed window is on its way out: the next command builds a new one.
     if (instance() == this)
         instance() = nullptr;
-    if (App* app = App::instance())
-        app->isPrefsWindowOpen = false;
+    if (PrefsHost* h = host())
+        h->setPreferencesWindowOpen(false);
 }
 
 void PrefsWindow::closeEvent(QCloseEvent* event)
@@ -477,9 +484,8 @@ void PrefsWindow::OctavePopup_Change()
 void PrefsWindow::ThemePMenu_Open()
 {
     logControl("ThemePMenu", "Open");
-    App* app = App::instance();
     const std::filesystem::path folder =
-        app ? app->resourcesFolder() / prefsrules::kThemesFolderName : std::filesystem::path();
+        host() ? host()->resourcesFolder() / prefsrules::kThemesFolderName : std::filesystem::path();
     const std::vector<std::string> rows = prefsrules::themeRows(folder);
     // Row 0 "Default" is built with the menu.
     for (size_t i = 1; i < rows.size(); ++i)
@@ -593,29 +599,17 @@ void PrefsWindow::pickColor(ColorRow row)
 void PrefsWindow::OKPBtn_Action()
 {
     logControl("OKPBtn", "Action");
-    App* app = App::instance();
     VNPrefsClass& prefs = thePrefs();
     prefsrules::store(formValues(), prefs);
     ZLSpecificGlobals::InitKeyPictures(BlackKeyHiliteRect->fill(), WhiteKeyHiliteRect->fill(),
                                        BaseKeyColorRect->fill());
-    if (auto* front = dynamic_cast<SFDocWindow*>(app->FrontmostDocumentWindow)) {
-        switch (front->TabPanel1->currentIndex()) {
-        case 1:
-            front->sampleEditorPage->waveDisplay->DrawMe();
-            front->handlers.audition->DisplayKeyLabels();
-            break;
-        case 2:
-            front->instrumentEditorPage->TheInstKeyboard->repaint();
-            break;
-        default:
-            break;
-        }
-    }
+    host()->keyPicturesChanged();
     if (!prefs.SavePrefs())
         VNAlert("Stop", "Zelvarachord could not save your preferences.", "", "", "OK", "", true, false,
                 platformqt::windowHandle(this));
     close();
-    app->updateMenus();
+    if (PrefsHost* h = host())
+        h->updateMenus();
 }
 
 void PrefsWindow::CancelPBtn_Action()

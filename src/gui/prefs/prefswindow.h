@@ -12,6 +12,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,7 +28,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
-class SFDocWindow;
+class PrefsHost;
 
 class PrefsWindow final : public QDialog {
     Q_OBJECT
@@ -36,6 +37,8 @@ public:
         // The colour picker, given its prompt and starting colour: the confirmed colour, none
         // when cancelled. None: the platform's colour dialog.
         std::function<std::optional<QColor>(const QString& prompt, const QColor& start, QWidget* parent)> pickColor;
+        // The preferences record and the rest of the program; none: nothing opens.
+        std::shared_ptr<PrefsHost> host;
     };
     // What every preferences window uses; main sets it once, tests swap in fakes.
     static Environment& environment();
@@ -46,14 +49,15 @@ public:
     static PrefsWindow* existing();
     // The two Preferences commands: the window aimed at the front document window and shown.
     // Nothing until the application has its preferences record.
-    static void showFor(App& app);
-    // Binds the application's Preferences commands to showFor.
+    static void showFor(PrefsHost& host);
+    // Binds the application's Preferences commands to showFor; without a host in the
+    // environment, the window sees the application through PrefsWindowHost.
     static void install(App& app, Environment environment = {});
 
     ~PrefsWindow() override;
 
     // The document window that was in front when the window was opened (held, never used).
-    SFDocWindow* target() const { return m_targetAlive ? m_target : nullptr; }
+    DocumentWindow* target() const { return m_targetAlive ? m_target : nullptr; }
     void setTarget(DocumentWindow* window);
     // The theme row as the fill from the record left it; Cancel goes back to it.
     int initialThemeIndex() const { return m_initialThemeIndex; }
@@ -135,7 +139,7 @@ private:
     void Event_Open();
     void Event_Close();
 
-    SFDocWindow* m_target = nullptr;
+    DocumentWindow* m_target = nullptr;
     QPointer<QObject> m_targetAlive; // the target, while it lives
     int m_initialThemeIndex = 0;
     bool m_filled = false;

@@ -2,7 +2,6 @@
 
 #include "engine/core/exceptions.h"
 #include "gui/docwindow/docwindowcollaborators.h"
-#include "gui/docwindow/sfdocwindow.h"
 
 #include <QRadioButton>
 
@@ -12,7 +11,7 @@ void ReportCommands::showReportWindow(int format)
     if (format < 0 || format >= int(window.FormatRadio.size()))
         throw OutOfBoundsException("FormatRadio");
     window.FormatRadio[size_t(format)]->setChecked(true);
-    window.setCaller(&w);
+    window.setCaller(m_host);
     window.show();
     window.raise();
     window.activateWindow();
@@ -21,7 +20,7 @@ void ReportCommands::showReportWindow(int format)
 void ReportCommands::install(ReportWindow::Environment environment)
 {
     ReportWindow::environment() = std::move(environment);
-    DocWindowCollaborators::makers().reports = [](SFDocWindow& window) {
-        return std::make_unique<ReportCommands>(window);
+    DocWindowCollaborators::makers().reports = [](std::shared_ptr<ReportHost> host) {
+        return std::make_unique<ReportCommands>(std::move(host));
     };
 }

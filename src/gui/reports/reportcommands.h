@@ -3,13 +3,14 @@
 // text): each brings up the one report options window with its format selected and aims it at
 // this window's document. Nothing is written until the user presses Export.
 #include "gui/docwindow/docwindowhandlers.h"
+#include "gui/docwindow/reporthost.h"
 #include "gui/reports/reportwindow.h"
 
-class SFDocWindow;
+#include <memory>
 
 class ReportCommands final : public ReportHandlers {
 public:
-    explicit ReportCommands(SFDocWindow& window) : w(window) {}
+    explicit ReportCommands(std::shared_ptr<ReportHost> host) : m_host(std::move(host)) {}
 
     // format: 0 HTML, 1 tab-delimited, 2 comma-delimited, 3 plain text.
     void showReportWindow(int format) override;
@@ -18,5 +19,5 @@ public:
     static void install(ReportWindow::Environment environment);
 
 private:
-    SFDocWindow& w;
+    std::shared_ptr<ReportHost> m_host;
 };

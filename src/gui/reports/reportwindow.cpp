@@ -5,7 +5,7 @@
 #include "engine/platform/services.h"
 #include "engine/reports/reportcolors.h"
 #include "engine/reports/reportexport.h"
-#include "gui/docwindow/sfdocwindow.h"
+#include "gui/docwindow/reporthost.h"
 #include "gui/platform/qtfilechooser.h"
 #include "gui/platform/qtwindowhandle.h"
 
@@ -288,10 +288,11 @@ void ReportWindow::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void ReportWindow::setCaller(SFDocWindow* window)
+void ReportWindow::setCaller(std::shared_ptr<ReportHost> host)
 {
     disconnect(m_callerGone);
-    m_caller = window;
+    QWidget* window = host ? host->reportingWindow() : nullptr;
+    m_caller = std::move(host);
     m_callerAlive = window;
     if (window)
         m_callerGone = connect(window, &QObject::destroyed, this, [this] { close(); });
@@ -434,7 +435,7 @@ void ReportWindow::ExportToPlainText()
 void ReportWindow::exportReport(ReportFormat format)
 {
     // A window whose document has gone has nothing left to report.
-    SFDocWindow* document = caller();
+    ReportHost* document = caller();
     if (!document) {
         close();
         return;
@@ -442,7 +443,7 @@ void ReportWindow::exportReport(ReportFormat format)
     ReportOptions chosen = options();
     chosen.format = format;
     const Environment& env = environment();
-    const ReportFile report = reportexport::build(document->document(), chosen, env.webSite);
+    const ReportFile report = reportexport::build(document->reportedDocument(), chosen, env.webSite);
 
     platform::SaveFileRequest request;
     request.title = "Save Report";

@@ -21,7 +21,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QToolButton;
-class SFDocWindow;
+class ReportHost;
 namespace platform {
 class FileChooser;
 }
@@ -46,9 +46,9 @@ public:
     ~ReportWindow() override;
 
     // The document window whose document the next export reports. Setting it lets go of the
-    // previous one; the report window closes when its caller is destroyed.
-    void setCaller(SFDocWindow* window);
-    SFDocWindow* caller() const { return m_callerAlive ? m_caller : nullptr; }
+    // previous one; the report window closes when its caller's window is destroyed.
+    void setCaller(std::shared_ptr<ReportHost> host);
+    ReportHost* caller() const { return m_callerAlive ? m_caller.get() : nullptr; }
 
     // Every choice of the window as the writers read it (ticks, not enabled states).
     ReportOptions options() const;
@@ -110,7 +110,7 @@ private:
     QMenu* m_sizeMenu = nullptr;
     int m_colourMenuValue = 0;
     int m_sizeMenuValue = 0;
-    SFDocWindow* m_caller = nullptr;
-    QPointer<QObject> m_callerAlive; // the caller, while it lives
+    std::shared_ptr<ReportHost> m_caller;
+    QPointer<QObject> m_callerAlive; // the caller's window, while it lives
     QMetaObject::Connection m_callerGone;
 };

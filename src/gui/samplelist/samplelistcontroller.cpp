@@ -13,18 +13,12 @@
 #include "engine/library/librarymetadata.h"
 #include "gui/app/app.h"
 #include "gui/app/vnprefsclass.h"
-#include "gui/controls/gradientheader.h"
 #include "gui/controls/keyboardcanvas.h"
 #include "gui/controls/palettethemecolors.h"
 #include "gui/docwindow/doclistbox.h"
 #include "gui/docwindow/docwindowcollaborators.h"
-#include "gui/docwindow/docwindowshell.h"
-#include "gui/docwindow/instrumenteditorpage.h"
 #include "gui/docwindow/instrumentlistmodel.h"
-#include "gui/docwindow/modetimer.h"
 #include "gui/docwindow/samplelistmodel.h"
-#include "gui/docwindow/sfdocwindow.h"
-#include "gui/docwindow/toolbaritems.h"
 #include "gui/platform/qtwindowhandle.h"
 #include "gui/samplelist/samplelistrules.h"
 
@@ -59,44 +53,63 @@ std::string methodLabel(const char* method)
 
 }
 
-SampleListController::SampleListController(SFDocWindow& window) : w(window) {}
+SampleListController::SampleListController(std::unique_ptr<SampleListHost> host, Environment environment)
+    : m_host(std::move(host)), w(*m_host), m_env(std::move(environment))
+{
+}
 
 SampleListController::~SampleListController() = default;
 
-void SampleListController::install()
+void SampleListController::install(Environment environment)
 {
-    DocWindowCollaborators::makers().samples = [](SFDocWindow& window) -> std::unique_ptr<SampleListHandlers> {
-        return std::make_unique<SampleListController>(window);
+    DocWindowCollaborators::makers().samples =
+        [environment =
+             std::move(environment)](std::unique_ptr<SampleListHost> host) -> std::unique_ptr<SampleListHandlers> {
+        return std::make_unique<SampleListController>(std::move(host), environment);
     };
+}
+
+SampleListController::Environment SampleListController::environmentFor(App& app)
+{
+    Environment env;
+    env.updateMenus = [&app] { app.updateMenus(); };
+    env.instrumentClipboard = [&app] { return &app.instrumentsToCopy; };
+    env.usagePictures = [&app] { return UsagePictures{QIcon(app.unusedsample), QIcon(app.usedsample)}; };
+    env.usedTextColour = [&app]() -> std::optional<QColor> {
+        if (!app.thePrefs)
+            return std::nullopt;
+        return toQColor(app.thePrefs->sampleUsedTextColor);
+    };
+    return env;
 }
 
 Document& SampleListController::doc() const
 {
-    return w.document();
+    return w.listedDocument();
 }
 
 std::vector<int> SampleListController::selectedSampleRows() const
 {
     std::vector<int> rows;
-    for (int r : w.SamplesLBox->selectedRows())
+    for (int r : w.sampleList().selectedRows())
         rows.push_back(r);
     return rows;
 }
 
 void SampleListController::selectOnly(int row)
 {
-    QAbstractItemModel* model = w.SamplesLBox->model();
+    QAbstractItemModel* model = w.sampleList().model();
     if (!model || row < 0 || row >= model->rowCount())
         return;
     const QModelIndex index = model->index(row, 0);
-    w.SamplesLBox->selectionModel()->setCurrentIndex(index,
+    w.sampleList().selectionModel()->setCurrentIndex(index,
                                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void SampleListController::updateMenus() const
 {
-    if (App* app = App::instance())
-        app->updateMenus();
+    if (m_env.updateMenus)
+        m_env.updateMenus();
 }
 
 bool SampleListController::shift() const
@@ -116,7 +129,7 @@ int32_t SampleListController::now() const
 void SampleListController::setDirtyAndMark()
 {
     doc().setDirty(true);
-    w.setWindowModified(true);
+    w.listWindow()->setWindowModified(true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -126,11 +139,12 @@ void SampleListController::SamplesLBox_GotFocus()
 {
     HandlerGuard::run(label("GotFocus"), [this] {
         trackArrowKeys();
-        w.state.smplListBoxHasFocus = true;
-        w.state.instListBoxHasFocus = false;
-        w.state.libraryHasFocus = false;
+        const SampleListHost::ListFocus focus = w.listFocus();
+        focus.smplListBoxHasFocus = true;
+        focus.instListBoxHasFocus = false;
+        focus.libraryHasFocus = false;
         updateMenus();
-        w.Canvas111->SetFocused();
+        w.setSampleHeadingFocused(true);
         updateMenus();
     });
 }
@@ -138,9 +152,9 @@ void SampleListController::SamplesLBox_GotFocus()
 void SampleListController::SamplesLBox_LostFocus()
 {
     HandlerGuard::run(label("LostFocus"), [this] {
-        w.state.smplListBoxHasFocus = false;
+        w.listFocus().smplListBoxHasFocus = false;
         updateMenus();
-        w.Canvas111->SetUnfocused();
+        w.setSampleHeadingFocused(false);
     });
 }
 
@@ -154,7 +168,7 @@ bool SampleListController::option() const
 // The heading band is the list's heading itself: everything above its rows.
 bool SampleListController::inHeading(int y) const
 {
-    return !w.SamplesLBox->isHeaderHidden() && y < w.SamplesLBox->viewport()->geometry().top();
+    return !w.sampleList().isHeaderHidden() && y < w.sampleList().viewport()->geometry().top();
 }
 
 bool SampleListController::SamplesLBox_MouseDown(int, int y)
@@ -163,7 +177,7 @@ bool SampleListController::SamplesLBox_MouseDown(int, int y)
     HandlerGuard::run(label("MouseDown"), [&] {
         if (doc().sampleRowCount() == 0)
             return;
-        w.state.smplListBoxHasFocus = true;
+        w.listFocus().smplListBoxHasFocus = true;
         updateMenus();
         if (!inHeading(y))
             return;
@@ -181,34 +195,27 @@ bool SampleListController::SamplesLBox_MouseDown(int, int y)
 
 void SampleListController::SamplesLBox_MouseEnter()
 {
-    HandlerGuard::run(label("MouseEnter"), [this] {
-        if (auto* shell = dynamic_cast<DocWindowShell*>(w.handlers.shell.get()))
-            shell->HelpTextOn(1, w.SamplesLBox->isEnabled(), "Samples in this sound bank.");
-        else
-            VNLogAction(methodLabel("HelpTextOn"));
-    });
+    HandlerGuard::run(label("MouseEnter"),
+                      [this] { w.helpTextOn(w.sampleList().isEnabled(), "Samples in this sound bank."); });
 }
 
 void SampleListController::SamplesLBox_MouseExit()
 {
-    if (auto* shell = dynamic_cast<DocWindowShell*>(w.handlers.shell.get()))
-        shell->HelpTextOff();
-    else
-        VNLogAction(methodLabel("HelpTextOff"));
+    w.helpTextOff();
 }
 
 bool SampleListController::SamplesLBox_CellBackgroundPaint(QPainter* g, int row, int)
 {
     HandlerGuard::run(label("CellBackgroundPaint"), [&] {
-        QAbstractItemModel* model = w.SamplesLBox->model();
+        QAbstractItemModel* model = w.sampleList().model();
         if (!g || !model || row < 0 || row >= model->rowCount())
             return;
-        const QRect cell = w.SamplesLBox->visualRect(model->index(row, 0));
+        const QRect cell = w.sampleList().visualRect(model->index(row, 0));
         if (!cell.isValid())
             return;
-        const QRect line(0, cell.top(), w.SamplesLBox->viewport()->width(), cell.height());
+        const QRect line(0, cell.top(), w.sampleList().viewport()->width(), cell.height());
         // Even rows striped while unselected; the last row closed by a pale line.
-        if (row % 2 == 0 && !w.SamplesLBox->selectionModel()->isRowSelected(row, {}))
+        if (row % 2 == 0 && !w.sampleList().selectionModel()->isRowSelected(row, {}))
             g->fillRect(line, QColor(237, 243, 254));
         if (row + 1 == model->rowCount())
             g->fillRect(QRect(line.left(), line.bottom(), line.width(), 1), QColor(245, 245, 245));
@@ -221,8 +228,8 @@ bool SampleListController::SamplesLBox_CellTextPaint(QPainter*, int row, int col
     VNLogAction("SFDocWindow Control: SamplesLBox: CellTextPaint");
     HandlerGuard::run(label("CellTextPaint"), [&] {
         // The text's colour and italics come from the list's model (the used-sample marks).
-        if (QAbstractItemModel* model = w.SamplesLBox->model())
-            w.state.samplesListRowHeight = w.SamplesLBox->visualRect(model->index(row, column)).height();
+        if (QAbstractItemModel* model = w.sampleList().model())
+            samplesListRowHeight = w.sampleList().visualRect(model->index(row, column)).height();
     });
     return false;
 }
@@ -232,19 +239,17 @@ void SampleListController::SamplesLBox_Change()
     VNLogAction("SFDocWindow Control: SamplesLBox: Change");
     HandlerGuard::run(label("Change"), [this] {
         HiLiteInstrumentsLBoxSample();
-        w.handlers.library->LibraryListboxChange();
+        w.libraryListChanged();
         const std::vector<int> rows = selectedSampleRows();
-        if (w.RemoveButton)
-            w.RemoveButton->setEnabled(!rows.empty());
+        w.enableRemoveSample(!rows.empty());
         setInstrumentKeyboard(rows);
         if (rows.empty()) {
-            w.state.currentSampleName.clear();
-            if (w.AddToInstButtonBevel)
-                w.AddToInstButtonBevel->setEnabled(false);
+            w.setCurrentSampleName({});
+            w.enableAddToInstrument(false);
         } else {
-            w.state.smplListBoxHasFocus = true;
+            w.listFocus().smplListBoxHasFocus = true;
             updateMenus();
-            w.state.currentSampleName = std::string(doc().sampleRow(rows.front()).name());
+            w.setCurrentSampleName(std::string(doc().sampleRow(rows.front()).name()));
             updateAddToInstrument();
         }
         updateMenus();
@@ -254,9 +259,9 @@ void SampleListController::SamplesLBox_Change()
 // The instrument editor's keyboard shows the keys of the last selected sample, or none.
 void SampleListController::setInstrumentKeyboard(const std::vector<int>& rows)
 {
-    if (!w.instrumentEditorPage || !w.instrumentEditorPage->TheInstKeyboard)
+    KeyboardCanvas* keyboard = w.instrumentKeyboard();
+    if (!keyboard)
         return;
-    KeyboardCanvas* keyboard = w.instrumentEditorPage->TheInstKeyboard;
     keyboard->loSelectedKey = -1;
     keyboard->hiSelectedKey = -1;
     keyboard->SetBaseKey(-1);
@@ -277,16 +282,16 @@ void SampleListController::setInstrumentKeyboard(const std::vector<int>& rows)
 // row selected and nothing else. With nothing selected there, it keeps its state.
 void SampleListController::updateAddToInstrument()
 {
-    QItemSelectionModel* selection = w.InstrumentsLBox->selectionModel();
-    QAbstractItemModel* model = w.InstrumentsLBox->model();
-    if (!w.AddToInstButtonBevel || !selection || !model || !selection->hasSelection())
+    QItemSelectionModel* selection = w.instrumentList().selectionModel();
+    QAbstractItemModel* model = w.instrumentList().model();
+    if (!w.hasAddToInstrument() || !selection || !model || !selection->hasSelection())
         return;
     QModelIndex first;
-    for (QModelIndex at = model->index(0, 0); at.isValid() && !first.isValid(); at = w.InstrumentsLBox->indexBelow(at))
+    for (QModelIndex at = model->index(0, 0); at.isValid() && !first.isValid(); at = w.instrumentList().indexBelow(at))
         if (selection->isRowSelected(at.row(), at.parent()))
             first = at;
     const bool instrument = first.isValid() && first.data(InstrumentListModel::IsInstrumentRole).toBool();
-    w.AddToInstButtonBevel->setEnabled(instrument && selection->selectedRows().size() == 1);
+    w.enableAddToInstrument(instrument && selection->selectedRows().size() == 1);
 }
 
 bool SampleListController::SamplesLBox_KeyDown(const QString& key)
@@ -298,13 +303,13 @@ bool SampleListController::SamplesLBox_KeyDown(const QString& key)
         const ushort code = key.isEmpty() ? 0 : key.at(0).unicode();
         if (code == 9) {
             if (shift()) {
-                w.InstrumentsLBox->setFocus(Qt::TabFocusReason);
-                w.state.libraryHasFocus = false;
-                w.state.instListBoxHasFocus = true;
+                w.instrumentList().setFocus(Qt::TabFocusReason);
+                w.listFocus().libraryHasFocus = false;
+                w.listFocus().instListBoxHasFocus = true;
             } else {
-                w.LibraryListbox->setFocus(Qt::TabFocusReason);
-                w.state.libraryHasFocus = true;
-                w.state.instListBoxHasFocus = false;
+                w.libraryList().setFocus(Qt::TabFocusReason);
+                w.listFocus().libraryHasFocus = true;
+                w.listFocus().instListBoxHasFocus = false;
             }
             updateMenus();
             handled = true;
@@ -315,13 +320,13 @@ bool SampleListController::SamplesLBox_KeyDown(const QString& key)
             setDirtyAndMark();
         }
         if (code == 13 || code == 3) {
-            if (w.ToolbarEditSample && w.ToolbarEditSample->isEnabled()) {
-                w.handlers.sampleEditor->EditSample();
+            if (w.editSampleEnabled()) {
+                w.editSample();
                 handled = true;
                 return;
             }
         }
-        const QList<int> selected = w.SamplesLBox->selectedRows();
+        const QList<int> selected = w.sampleList().selectedRows();
         const int index = selected.isEmpty() ? -1 : selected.front();
         if (m_downArrowHeld && index <= doc().sampleRowCount() - 2) {
             selectOnly(index + 1);
@@ -341,7 +346,7 @@ bool SampleListController::SamplesLBox_KeyDown(const QString& key)
         for (int row = 0; row < doc().sampleRowCount(); ++row) {
             if (asciicase::startsWith(doc().sampleRow(row).name(), typed)) {
                 selectOnly(row);
-                w.SamplesLBox->scrollTo(w.SamplesLBox->model()->index(row, 0), QAbstractItemView::PositionAtTop);
+                w.sampleList().scrollTo(w.sampleList().model()->index(row, 0), QAbstractItemView::PositionAtTop);
                 break;
             }
         }
@@ -378,24 +383,23 @@ bool SampleListController::SamplesLBox_ContextualMenuAction(QAction* item)
         const std::string text = item->text().toStdString();
         auto is = [&](const char* s) { return asciicase::equal(text, s); };
         if (is("Import Samples")) {
-            w.handlers.import->ImportSample(true, shift());
+            w.importSample(true, shift());
         } else if (is("Import Samples with Automation")) {
-            w.handlers.import->ImportSample(true, true);
+            w.importSample(true, true);
         } else if (is("Edit Sample\xE2\x80\xA6") || is("Edit Samples\xE2\x80\xA6")) {
-            w.handlers.sampleEditor->EditSample();
+            w.editSample();
         } else if (is("Remove Sample") || is("Remove Samples")) {
             RemoveSample();
             setDirtyAndMark();
         } else if (is("Add Sample to Instrument") || is("Add Samples to Instrument")) {
-            w.handlers.instruments->AddToInst();
+            w.addToInstrument();
             setDirtyAndMark();
             bool instrument = false;
-            if (w.InstrumentsLBox->selectionModel()) {
-                const QModelIndexList selected = w.InstrumentsLBox->selectionModel()->selectedRows();
+            if (w.instrumentList().selectionModel()) {
+                const QModelIndexList selected = w.instrumentList().selectionModel()->selectedRows();
                 instrument = !selected.isEmpty() && !selected.front().parent().isValid();
             }
-            if (w.PreviewInstButton)
-                w.PreviewInstButton->setEnabled(instrument);
+            w.enablePreviewInstrument(instrument);
         }
     });
     return false;
@@ -408,7 +412,7 @@ bool SampleListController::SamplesLBox_CellClick(int row, int column, int, int)
 {
     bool handled = false;
     HandlerGuard::run(label("CellClick"), [&] {
-        DocWindowState& s = w.state;
+        const SampleListHost::LastClick s = w.lastClick();
         const int32_t t = now();
         if (s.LastClick == 0)
             s.LastClick = t;
@@ -423,8 +427,8 @@ bool SampleListController::SamplesLBox_CellClick(int row, int column, int, int)
         } else if (twice && column == 0) {
             const std::vector<int> rows = selectedSampleRows();
             if (!rows.empty())
-                s.currentSampleName = std::string(doc().sampleRow(rows.front()).name());
-            w.handlers.sampleEditor->EditSample();
+                w.setCurrentSampleName(std::string(doc().sampleRow(rows.front()).name()));
+            w.editSample();
             s.LastClickRow = -1;
             handled = true;
         } else {
@@ -441,15 +445,15 @@ void SampleListController::editCell(int row, int column)
     if (row < 0 || row >= doc().sampleRowCount() || column < SampleRow::Low || column > SampleRow::High)
         return;
     endEditing();
-    QAbstractItemModel* model = w.SamplesLBox->model();
+    QAbstractItemModel* model = w.sampleList().model();
     const QModelIndex index = model->index(row, column);
-    QLineEdit* editor = new QLineEdit(w.SamplesLBox->viewport());
+    QLineEdit* editor = new QLineEdit(w.sampleList().viewport());
     m_editor = editor;
     m_editRow = row;
     m_editColumn = column;
     editor->setText(QString::fromStdString(std::string(doc().sampleRow(row).cell(column))));
     editor->setAlignment(Qt::AlignCenter);
-    editor->setGeometry(w.SamplesLBox->visualRect(index));
+    editor->setGeometry(w.sampleList().visualRect(index));
     editor->installEventFilter(this);
     connect(editor, &QLineEdit::textChanged, this, [this, editor] {
         if (editor == m_editor)
@@ -489,7 +493,7 @@ void SampleListController::trackArrowKeys()
     if (m_tracksArrowKeys)
         return;
     m_tracksArrowKeys = true;
-    w.SamplesLBox->installEventFilter(this);
+    w.sampleList().installEventFilter(this);
 }
 
 void SampleListController::noteArrowKey(QEvent* event)
@@ -514,7 +518,7 @@ void SampleListController::noteArrowKey(QEvent* event)
 
 bool SampleListController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == w.SamplesLBox) {
+    if (watched == &w.sampleList()) {
         noteArrowKey(event);
         // Tab and Shift-Tab would move the focus along the window's chain before the list sees them.
         if (event->type() == QEvent::KeyPress) {
@@ -530,7 +534,7 @@ bool SampleListController::eventFilter(QObject* watched, QEvent* event)
                 return SamplesLBox_CellKeyDown(m_editRow, m_editColumn, QStringLiteral("\t"));
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
                 endEditing();
-                w.SamplesLBox->setFocus();
+                w.sampleList().setFocus();
                 return true;
             }
         } else if (event->type() == QEvent::FocusOut) {
@@ -630,7 +634,7 @@ void SampleListController::SortTimer_Action()
 {
     if (selectedSampleRows().size() < 2)
         doc().sortSampleRows();
-    w.SamplesLBox->setFocus(Qt::OtherFocusReason);
+    w.sampleList().setFocus(Qt::OtherFocusReason);
     updateMenus();
 }
 
@@ -657,7 +661,7 @@ void SampleListController::RemoveSample()
                     (step.users > 1 ? " instruments. Are you sure you want to remove it from the sound bank document?"
                                     : " instrument. Are you sure you want to remove it from the sound bank document?");
                 if (VNAlert("Caution", message, "", "Don't Remove", "Remove", "", false, false,
-                            platformqt::windowHandle(&w)) != 2)
+                            platformqt::windowHandle(w.listWindow())) != 2)
                     continue;
             }
             sampleremoval::remove(doc(), step, step.users > 0);
@@ -690,12 +694,12 @@ bool SampleListController::RemoveSampleNoWarning(int row)
 bool SampleListController::_EditKopy_Action()
 {
     HandlerGuard::run(HandlerGuard::menuHandlerLabel(kWindow, "EditKopy"), [this] {
-        App* app = App::instance();
-        if (!app || !w.state.instListBoxHasFocus || doc().instrumentCount() == 0)
+        std::vector<InstrumentSettings>* clipboard = m_env.instrumentClipboard ? m_env.instrumentClipboard() : nullptr;
+        if (!clipboard || !w.listFocus().instListBoxHasFocus || doc().instrumentCount() == 0)
             return;
-        app->instrumentsToCopy.clear();
-        const QModelIndexList selected = w.InstrumentsLBox->selectionModel()
-                                             ? w.InstrumentsLBox->selectionModel()->selectedRows()
+        clipboard->clear();
+        const QModelIndexList selected = w.instrumentList().selectionModel()
+                                             ? w.instrumentList().selectionModel()->selectedRows()
                                              : QModelIndexList();
         std::vector<int> rows;
         for (const QModelIndex& index : selected)
@@ -716,7 +720,7 @@ bool SampleListController::_EditKopy_Action()
             while (const auto guid = fields.next())
                 if (const SampleSettingsPtr record = doc().recordForGuid(std::string(*guid)))
                     copy.samples.push_back(record);
-            app->instrumentsToCopy.push_back(std::move(copy));
+            clipboard->push_back(std::move(copy));
         }
     });
     return false;
@@ -725,11 +729,12 @@ bool SampleListController::_EditKopy_Action()
 bool SampleListController::_EditPaste_Action()
 {
     HandlerGuard::run(HandlerGuard::menuHandlerLabel(kWindow, "EditPaste"), [this] {
-        App* app = App::instance();
-        if (!app || app->instrumentsToCopy.empty())
+        const std::vector<InstrumentSettings>* copied =
+            m_env.instrumentClipboard ? m_env.instrumentClipboard() : nullptr;
+        if (!copied || copied->empty())
             return;
         // Copy may run again while we paste (never, on one thread); take what is there now.
-        const std::vector<InstrumentSettings> clipboard = app->instrumentsToCopy;
+        const std::vector<InstrumentSettings> clipboard = *copied;
         for (const InstrumentSettings& e : clipboard) {
             for (const SampleSettingsPtr& s : e.samples) {
                 if (!s || doc().GetInstIndex(s->guid) >= 0)
@@ -749,8 +754,8 @@ bool SampleListController::_EditPaste_Action()
         doc().updateBuildState();
         setDirtyAndMark();
         const int last = doc().instrumentCount() - 1;
-        if (last >= 0 && w.InstrumentsLBox->model())
-            w.InstrumentsLBox->selectionModel()->setCurrentIndex(w.InstrumentsLBox->model()->index(last, 0),
+        if (last >= 0 && w.instrumentList().model())
+            w.instrumentList().selectionModel()->setCurrentIndex(w.instrumentList().model()->index(last, 0),
                                                                  QItemSelectionModel::ClearAndSelect |
                                                                      QItemSelectionModel::Rows);
         checkForUnusedSamples();
@@ -763,21 +768,22 @@ bool SampleListController::_EditSelectAll_Action()
 {
     VNLogAction("SFDocWindow Menu Handler: EditSelectAll");
     HandlerGuard::run(HandlerGuard::menuHandlerLabel(kWindow, "EditSelectAll"), [this] {
-        if (w.state.smplListBoxHasFocus)
-            w.SamplesLBox->selectAll();
-        if (w.state.libraryHasFocus && w.LibraryListbox->model() && w.LibraryListbox->model()->rowCount() > 0)
-            w.LibraryListbox->selectAll();
-        if (w.state.instListBoxHasFocus && w.InstrumentsLBox->model() && w.InstrumentsLBox->model()->rowCount() > 0) {
-            QItemSelectionModel* selection = w.InstrumentsLBox->selectionModel();
-            QAbstractItemModel* model = w.InstrumentsLBox->model();
+        const SampleListHost::ListFocus focus = w.listFocus();
+        if (focus.smplListBoxHasFocus)
+            w.sampleList().selectAll();
+        if (focus.libraryHasFocus && w.libraryList().model() && w.libraryList().model()->rowCount() > 0)
+            w.libraryList().selectAll();
+        if (focus.instListBoxHasFocus && w.instrumentList().model() && w.instrumentList().model()->rowCount() > 0) {
+            QItemSelectionModel* selection = w.instrumentList().selectionModel();
+            QAbstractItemModel* model = w.instrumentList().model();
             // The first selected row as displayed decides: a child row selects every child row,
             // anything else every instrument row.
             std::optional<bool> children;
-            for (QModelIndex at = model->index(0, 0); at.isValid() && !children; at = w.InstrumentsLBox->indexBelow(at))
+            for (QModelIndex at = model->index(0, 0); at.isValid() && !children; at = w.instrumentList().indexBelow(at))
                 if (selection->isRowSelected(at.row(), at.parent()))
                     children = at.parent().isValid();
             QItemSelection all;
-            for (QModelIndex at = model->index(0, 0); at.isValid(); at = w.InstrumentsLBox->indexBelow(at))
+            for (QModelIndex at = model->index(0, 0); at.isValid(); at = w.instrumentList().indexBelow(at))
                 if (at.parent().isValid() == children.value_or(false))
                     all.select(at, at.siblingAtColumn(model->columnCount(at.parent()) - 1));
             selection->select(all, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -802,8 +808,8 @@ std::string SampleListController::CreateInstrumentObject()
     std::string text;
     HandlerGuard::run(methodLabel("CreateInstrumentObject"), [&] {
         std::vector<int> rows;
-        if (w.InstrumentsLBox->selectionModel())
-            for (const QModelIndex& index : w.InstrumentsLBox->selectionModel()->selectedRows())
+        if (w.instrumentList().selectionModel())
+            for (const QModelIndex& index : w.instrumentList().selectionModel()->selectedRows())
                 if (!index.parent().isValid())
                     rows.push_back(index.row());
         text = instrumentobject::write(doc(), rows);
@@ -840,7 +846,7 @@ bool SampleListController::ReadInstrumentObject(const std::string& text)
             source = &*own;
         }
         instrumentobject::read(doc(), parsed.object, *source);
-        w.setWindowModified(true);
+        w.listWindow()->setWindowModified(true);
         checkForUnusedSamples();
         updateMenus();
     });
@@ -861,16 +867,11 @@ bool SampleListController::checkForUnusedSamples()
     bool clean = false;
     HandlerGuard::run(methodLabel("CheckForUnusedSamples"), [&] {
         const UnusedSamples check = findUnusedSamples(doc());
-        w.state.ResetUnusedArray();
-        w.state.unusedarray.insert(w.state.unusedarray.end(), check.unusedGuids.begin(), check.unusedGuids.end());
-        if (w.sampleModel) {
-            App* app = App::instance();
-            w.sampleModel->setUsagePictures(app ? QIcon(app->unusedsample) : QIcon(),
-                                            app ? QIcon(app->usedsample) : QIcon(), doc().usedGuids());
-        }
+        const UsagePictures pictures = m_env.usagePictures ? m_env.usagePictures() : UsagePictures{};
+        w.showUsage(check.unusedGuids, doc().usedGuids(), pictures.unused, pictures.used);
         clean = check.ok();
         if (clean)
-            w.update();
+            w.listWindow()->update();
     });
     return clean;
 }
@@ -878,7 +879,7 @@ bool SampleListController::checkForUnusedSamples()
 void SampleListController::HiLiteSamplesLBoxSameSample()
 {
     HandlerGuard::run(methodLabel("HiLiteSamplesLBoxSameSample"), [this] {
-        QItemSelectionModel* selection = w.InstrumentsLBox->selectionModel();
+        QItemSelectionModel* selection = w.instrumentList().selectionModel();
         const QModelIndexList selected = selection ? selection->selectedRows() : QModelIndexList();
         if (selected.isEmpty()) {
             clearMarks();
@@ -915,11 +916,11 @@ void SampleListController::clearMarks()
 
 void SampleListController::showMarks()
 {
-    App* app = App::instance();
     // Without preferences (no application yet) the preference's default colour.
-    const QColor colour = app && app->thePrefs ? toQColor(app->thePrefs->sampleUsedTextColor) : QColor(0, 75, 255);
-    if (w.sampleModel)
-        w.sampleModel->setUsedMarks(m_markedSamples, colour);
-    if (w.instrumentModel)
-        w.instrumentModel->setUsedMark(m_markedInstrumentGuid, colour);
+    const std::optional<QColor> chosen = m_env.usedTextColour ? m_env.usedTextColour() : std::nullopt;
+    const QColor colour = chosen.value_or(QColor(0, 75, 255));
+    if (SampleListModel* samples = w.sampleModel())
+        samples->setUsedMarks(m_markedSamples, colour);
+    if (InstrumentListModel* instruments = w.instrumentModel())
+        instruments->setUsedMark(m_markedInstrumentGuid, colour);
 }

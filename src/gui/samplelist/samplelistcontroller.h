@@ -4,27 +4,49 @@
 // Select All; the unused-sample check with its row pictures and the cross-highlighting of the two
 // lists; and instrument-object texts dropped on the instrument list. One controller per window,
 // made through the window's collaborator makers.
+#include "engine/core/instrumentsettings.h"
 #include "gui/docwindow/docwindowhandlers.h"
+#include "gui/docwindow/samplelisthost.h"
 
+#include <QColor>
+#include <QIcon>
 #include <QLineEdit>
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
+class App;
 class LibraryMetadataSource;
-class SFDocWindow;
 
 class SampleListController final : public QObject, public SampleListHandlers {
 public:
-    explicit SampleListController(SFDocWindow& window);
+    struct UsagePictures {
+        QIcon unused, used;
+    };
+    // What the controller takes from the application; an empty member does nothing (no menus
+    // refreshed, nothing copied, no pictures, the default mark colour).
+    struct Environment {
+        std::function<void()> updateMenus;
+        // The instruments Copy keeps for Paste, shared by every window.
+        std::function<std::vector<InstrumentSettings>*()> instrumentClipboard;
+        std::function<UsagePictures()> usagePictures;
+        // The preferences' colour of the used-sample marks; none before they are read.
+        std::function<std::optional<QColor>()> usedTextColour;
+    };
+
+    SampleListController(std::unique_ptr<SampleListHost> host, Environment environment);
     ~SampleListController() override;
 
-    // Every new window gets a controller.
-    static void install();
+    // Every new window gets a controller with this environment.
+    static void install(Environment environment);
+    // The environment over the application's menus, clipboard, pictures and preferences.
+    static Environment environmentFor(App& app);
 
     // Test seams: the held Shift key (none: the keyboard's), the tick counter and double-click
     // interval in sixtieths of a second (none: the clock's and the platform's), and where a
@@ -35,6 +57,9 @@ public:
     std::function<int32_t()> ticks;
     std::function<int32_t()> doubleClickTicks;
     std::function<LibraryMetadataSource&()> library;
+
+    // The height of the list's rows, as its last painted cell had it.
+    int32_t samplesListRowHeight = 0;
 
     // ---- the list
     void SamplesLBox_GotFocus() override;
@@ -110,7 +135,9 @@ private:
     void trackArrowKeys();
     void noteArrowKey(QEvent* event);
 
-    SFDocWindow& w;
+    std::unique_ptr<SampleListHost> m_host;
+    SampleListHost& w;
+    Environment m_env;
     bool m_attached = false;
     QPointer<QLineEdit> m_editor;
     int m_editRow = -1;

@@ -148,8 +148,8 @@ TEST_F(WindowAudition, ASamplePreviewIsBuiltLoadedAndPlayedFromTheKeyboard)
     AuditionController& a = audition(*w);
     EXPECT_FALSE(w->state.isPlayerLoading);
     EXPECT_TRUE(w->sampleEditorPage->SuperSlider1->isEnabled());
-    ASSERT_TRUE(w->state.currentSampleSettings);
-    EXPECT_EQ(w->state.sampleEditorPreviewFilename, "sine.wav");
+    ASSERT_TRUE(audition(*w).preview.currentSampleSettings);
+    EXPECT_EQ(audition(*w).preview.sampleEditorPreviewFilename, "sine.wav");
 
     KeyboardCanvas* k = w->sampleEditorPage->TheKeyboard;
     EXPECT_LT(render(synth, 0.05).level(), 1e-6);
@@ -201,7 +201,7 @@ TEST_F(WindowAudition, ACommandPressSelectsTheKeyAndThePreviewFollowsTheNewRange
     EXPECT_TRUE(p.TheKeyboard->previewMode);
     EXPECT_FALSE(w->document().dirty());
     WAIT_TRUE(audition(*w).thePlayer() && audition(*w).thePlayer()->loaded());
-    EXPECT_EQ(w->state.currentSampleSettings->keyboardLow, 72);
+    EXPECT_EQ(audition(*w).preview.currentSampleSettings->keyboardLow, 72);
 }
 
 TEST_F(WindowAudition, AFailedLoadAlertsAndLeavesPreviewBehaviour)
@@ -299,9 +299,9 @@ TEST_F(WindowAudition, MidiNotesPlayOnTheSamplePlayerAndModifierKeysSetKeys)
     box.post(0x90, 60, 100);
     WAIT_TRUE((box.peek().status) == (-1));
     ASSERT_EQ(voices(a.thePlayer()).size(), 1u);
-    EXPECT_EQ(w->state.noteVelocity[60], 100);
+    EXPECT_EQ(audition(*w).noteVelocity[60], 100);
     box.post(0x80, 60, 0);
-    WAIT_TRUE((w->state.noteVelocity[60]) == (0));
+    WAIT_TRUE((audition(*w).noteVelocity[60]) == (0));
 
     held = Qt::MetaModifier; // Control on the keyboard sets the low key
     box.post(0x90, 50, 90);
@@ -312,7 +312,7 @@ TEST_F(WindowAudition, MidiNotesPlayOnTheSamplePlayerAndModifierKeysSetKeys)
     EXPECT_EQ(box.peek().status, 0x90); // the note waits for the new preview
     held = Qt::NoModifier;
     WAIT_TRUE((box.peek().status) == (-1));
-    EXPECT_EQ(w->state.noteVelocity[50], 90);
+    EXPECT_EQ(audition(*w).noteVelocity[50], 90);
 
     a.ToggleMIDI();
     EXPECT_FALSE(a.sampleRelayRunning());
@@ -413,7 +413,7 @@ TEST_F(WindowAudition, SampleKeyboardModesFromTheMenuAndTheSwitch)
         s.act();
         EXPECT_EQ(p.TheKeyboard->previewMode, s.previewMode) << s.step;
         EXPECT_EQ(a.sampleRelayRunning(), s.midi) << s.step;
-        EXPECT_EQ(w->state.midiActive, s.midi) << s.step;
+        EXPECT_EQ(audition(*w).midiActive, s.midi) << s.step;
         if (s.segment > 0)
             for (int segment = 1; segment <= 3; ++segment)
                 EXPECT_EQ(p.SegmentedView1->Value(segment), segment == s.segment) << s.step << ", segment " << segment;
@@ -453,7 +453,7 @@ TEST_F(WindowAudition, InstrumentMidiFromTheMenuAndTheButton)
         else
             button->click();
         EXPECT_EQ(a.instrumentRelayRunning(), s.on) << s.step;
-        EXPECT_EQ(w->state.midiInstActive, s.on) << s.step;
+        EXPECT_EQ(audition(*w).midiInstActive, s.on) << s.step;
         EXPECT_EQ(button->isChecked(), s.on) << s.step;
     }
 }
@@ -473,7 +473,7 @@ TEST_F(WindowAudition, SequencerNotesReachTheSamplePlayerThroughTheMailbox)
 
     sequencerNote(SND_SEQ_EVENT_NOTEON, 0, 60, 100);
     WAIT_TRUE(box.peek().status == -1);
-    EXPECT_EQ(w->state.noteVelocity[60], 100);
+    EXPECT_EQ(audition(*w).noteVelocity[60], 100);
     EXPECT_EQ(soundingKeys(player), std::vector<int>{60});
     EXPECT_GT(render(synth, 0.1).level(), 0.01) << "the note is heard";
 
@@ -481,22 +481,22 @@ TEST_F(WindowAudition, SequencerNotesReachTheSamplePlayerThroughTheMailbox)
     sequencerNote(SND_SEQ_EVENT_NOTEON, 1, 64, 100);
     QTest::qWait(20);
     EXPECT_EQ(box.peek().status, 0x91);
-    EXPECT_EQ(w->state.noteVelocity[64], 0);
+    EXPECT_EQ(audition(*w).noteVelocity[64], 0);
     EXPECT_EQ(soundingKeys(player), std::vector<int>{60});
 
     // Velocity 0 ends the note, as a note-off does.
     sequencerNote(SND_SEQ_EVENT_NOTEON, 0, 60, 0);
-    WAIT_TRUE(w->state.noteVelocity[60] == 0);
+    WAIT_TRUE(audition(*w).noteVelocity[60] == 0);
     EXPECT_EQ(box.peek().status, -1);
 
     sequencerNote(SND_SEQ_EVENT_NOTEON, 0, 67, 80);
-    WAIT_TRUE(w->state.noteVelocity[67] == 80);
+    WAIT_TRUE(audition(*w).noteVelocity[67] == 80);
     sequencerNote(SND_SEQ_EVENT_NOTEOFF, 15, 67, 64);
     QTest::qWait(20);
     EXPECT_EQ(box.peek().status, 0x8F) << "a note-off of channel 16 stops nothing";
-    EXPECT_EQ(w->state.noteVelocity[67], 80);
+    EXPECT_EQ(audition(*w).noteVelocity[67], 80);
     sequencerNote(SND_SEQ_EVENT_NOTEOFF, 0, 67, 64);
-    WAIT_TRUE(w->state.noteVelocity[67] == 0);
+    WAIT_TRUE(audition(*w).noteVelocity[67] == 0);
     render(synth, 1.0);
     EXPECT_LT(render(synth, 0.1).level(), 0.001) << "every note has ended";
 }
@@ -519,7 +519,7 @@ TEST_F(WindowAudition, SequencerNotesReachTheInstrumentPlayerOnceItsMidiIsOn)
     WAIT_TRUE(box.peek().status == -1);
     EXPECT_EQ(soundingKeys(a.theInstPlayer()), std::vector<int>{62});
     sequencerNote(SND_SEQ_EVENT_NOTEOFF, 0, 62, 0);
-    WAIT_TRUE(w->state.noteVelocity[62] == 0);
+    WAIT_TRUE(audition(*w).noteVelocity[62] == 0);
 }
 
 }

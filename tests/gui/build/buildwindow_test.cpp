@@ -116,7 +116,7 @@ class BuildWindowTest : public docwindowtest::DocWindowFixture {
 protected:
     BuildWindowTest() : services(platform::Services{.alertPresenter = alerts})
     {
-        BuildController::install({chooser});
+        BuildController::install({chooser, {}, {}});
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         output = testsupport::artifactDir("built") / info->name();
         fs::remove_all(output);
@@ -601,7 +601,7 @@ TEST_F(BuildWindowTest, AWriterFailureTellsTheUserAndKeepsTheWindowOpen)
     for (const bool soundFont : {true, false}) {
         SCOPED_TRACE(soundFont);
         auto shortening = std::make_shared<ShorteningChooser>();
-        BuildController::install({shortening});
+        BuildController::install({shortening, {}, {}});
         openKeysAndKit();
         shortening->victim = *fiLibraryFolder() / "High.wav";
         shortening->answer = output / (soundFont ? "Failed.sf2" : "Failed.dls");

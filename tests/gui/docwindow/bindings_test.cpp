@@ -321,7 +321,7 @@ private:
 TEST_F(Bindings, AnInstalledSubsystemGetsItsEventsFromTheControls)
 {
     QStringList log;
-    DocWindowCollaborators::makers().samples = [&log](SFDocWindow&) {
+    DocWindowCollaborators::makers().samples = [&log](std::unique_ptr<SampleListHost>) {
         return std::make_unique<RecordingSampleList>(&log);
     };
     auto w = makeWindow(

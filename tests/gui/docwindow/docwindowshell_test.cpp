@@ -152,10 +152,10 @@ TEST_F(Shell, ImportCommandsPassTheShiftState)
 }
 
 struct PastingSamples : SampleListHandlers {
-    SFDocWindow* w = nullptr;
+    std::unique_ptr<SampleListHost> host;
     bool _EditPaste_Action() override
     {
-        w->document().CreateNewPresetFull("Pasted", 0, 0, "", "");
+        host->listedDocument().CreateNewPresetFull("Pasted", 0, 0, "", "");
         return false;
     }
 };
@@ -163,9 +163,9 @@ struct PastingSamples : SampleListHandlers {
 TEST_F(Shell, APasteWhileAnEditorIsOpenSurvivesTheEditorsCancel)
 {
     ScopedMakers makers;
-    DocWindowCollaborators::makers().samples = [](SFDocWindow& w) {
+    DocWindowCollaborators::makers().samples = [](std::unique_ptr<SampleListHost> host) {
         auto h = std::make_unique<PastingSamples>();
-        h->w = &w;
+        h->host = std::move(host);
         return h;
     };
     auto w = openWindow();
@@ -197,7 +197,7 @@ TEST_F(Shell, AFailureInTheClosePromptKeepsTheWindowOpen)
 {
     for (bool nil : {true, false}) {
         ScopedMakers makers;
-        DocWindowCollaborators::makers().saving = [nil](SFDocWindow&) {
+        DocWindowCollaborators::makers().saving = [nil](std::shared_ptr<DocFilesHost>) {
             auto h = std::make_unique<FailingSave>();
             h->nil = nil;
             return h;

@@ -93,7 +93,7 @@ protected:
             return answer;
         };
         PrefsWindow::install(*app, prefsEnv);
-        DocWindowCollaborators::makers().audition = [this](SFDocWindow&) {
+        DocWindowCollaborators::makers().audition = [this](std::unique_ptr<AuditionHost>) {
             return std::make_unique<RecordingAudition>(keyLabelRewrites);
         };
     }
@@ -381,7 +381,7 @@ TEST_F(PrefsWindowTest, OkRedrawsOnlyWhatTheFrontWindowsPageShows)
         doc->instrumentEditorPage->TheInstKeyboard->installEventFilter(&counter);
 
         PrefsWindow& w = open();
-        EXPECT_EQ(w.target(), doc.get());
+        EXPECT_EQ(w.target(), static_cast<DocumentWindow*>(doc.get()));
         w.OctavePopup->setCurrentIndex(page);
         keyLabelRewrites.clear();
         counter.paints = 0;

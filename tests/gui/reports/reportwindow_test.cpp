@@ -202,13 +202,13 @@ TEST_F(ReportWindowTest, CommandsSelectTheirFormatAndAimTheOneWindowAtTheirDocum
     EXPECT_TRUE(r->FormatRadio[1]->isChecked());
     EXPECT_FALSE(r->FormatRadio[0]->isChecked());
     EXPECT_FALSE(r->BevelButton1->isEnabled());
-    EXPECT_EQ(r->caller(), a.get());
+    EXPECT_EQ(r->caller()->reportingWindow(), a.get());
 
     r->InstrumentCheckBox[2]->setChecked(false);
     b->runMenuHandler("ExportPlainText");
     EXPECT_EQ(ReportWindow::existing(), r);
     EXPECT_TRUE(r->FormatRadio[3]->isChecked());
-    EXPECT_EQ(r->caller(), b.get());
+    EXPECT_EQ(r->caller()->reportingWindow(), b.get());
     EXPECT_FALSE(r->InstrumentCheckBox[2]->isChecked());
 
     b->runMenuHandler("ExportHTML");

@@ -79,7 +79,7 @@ protected:
         env.resourcesFolder = resources.path();
         env.quitEventLoop = [] {};
         app = std::make_unique<App>(env);
-        SampleListController::install();
+        SampleListController::install(SampleListController::environmentFor(*app));
         library = *fiLibraryFolder();
     }
     ~SampleListWindowTest() override
@@ -606,7 +606,7 @@ TEST_F(SampleListWindowTest, EvenRowsAreStripedWhileUnselectedAndTheLastRowIsClo
     EXPECT_EQ(image.pixelColor(last.right() - 4, last.bottom() - 1), stripe);
     EXPECT_NE(image.pixelColor(rowRect(0).right() - 4, rowRect(0).bottom()), line) << "only the last row";
 
-    EXPECT_GT(w.state.samplesListRowHeight, 0) << "the painted cell's height is kept";
+    EXPECT_GT(controller(w).samplesListRowHeight, 0) << "the painted cell's height is kept";
 
     // A selected row keeps the list's own background under its selection.
     auto paintedBackground = [&](int row) {
