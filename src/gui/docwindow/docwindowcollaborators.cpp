@@ -1,14 +1,19 @@
 #include "gui/docwindow/docwindowcollaborators.h"
 
 #include "gui/docwindow/docwindowshell.h"
+#include "gui/docwindow/importsheetswindowhost.h"
+#include "gui/docwindow/importwindowhost.h"
+#include "gui/docwindow/librarywindowhost.h"
+
+#include <utility>
 
 namespace {
 
-template <class T, class Maker>
-std::unique_ptr<T> makeOne(const Maker& maker, SFDocWindow& window)
+template <class T, class Maker, class Host>
+std::unique_ptr<T> makeOne(const Maker& maker, Host&& host)
 {
     if (maker)
-        if (auto made = maker(window))
+        if (auto made = maker(std::forward<Host>(host)))
             return made;
     return std::make_unique<T>();
 }
@@ -32,9 +37,9 @@ DocWindowCollaborators DocWindowCollaborators::make(SFDocWindow& window)
     c.sampleEditor = makeOne<SampleEditorHandlers>(m.sampleEditor, window);
     c.instruments = makeOne<InstrumentsHandlers>(m.instruments, window);
     c.samples = makeOne<SampleListHandlers>(m.samples, window);
-    c.library = makeOne<LibraryHandlers>(m.library, window);
-    c.import = makeOne<ImportHandlers>(m.import, window);
-    c.importSheets = makeOne<ImportSheetHandlers>(m.importSheets, window);
+    c.library = makeOne<LibraryHandlers>(m.library, std::make_unique<LibraryWindowHost>(window));
+    c.import = makeOne<ImportHandlers>(m.import, std::make_unique<ImportWindowHost>(window));
+    c.importSheets = makeOne<ImportSheetHandlers>(m.importSheets, std::make_unique<ImportSheetsWindowHost>(window));
     c.saving = makeOne<SavingHandlers>(m.saving, window);
     c.reports = makeOne<ReportHandlers>(m.reports, window);
     return c;

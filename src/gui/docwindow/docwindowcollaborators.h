@@ -3,6 +3,9 @@
 // subsystem that fills in its handlers installs its maker once at start-up; a subsystem without
 // one gets its interface's named no-ops.
 #include "gui/docwindow/docwindowhandlers.h"
+#include "gui/docwindow/importhost.h"
+#include "gui/docwindow/importsheetshost.h"
+#include "gui/docwindow/libraryhost.h"
 
 #include <functional>
 #include <memory>
@@ -27,9 +30,11 @@ struct DocWindowCollaborators {
         std::function<std::unique_ptr<SampleEditorHandlers>(SFDocWindow&)> sampleEditor;
         std::function<std::unique_ptr<InstrumentsHandlers>(SFDocWindow&)> instruments;
         std::function<std::unique_ptr<SampleListHandlers>(SFDocWindow&)> samples;
-        std::function<std::unique_ptr<LibraryHandlers>(SFDocWindow&)> library;
-        std::function<std::unique_ptr<ImportHandlers>(SFDocWindow&)> import;
-        std::function<std::unique_ptr<ImportSheetHandlers>(SFDocWindow&)> importSheets;
+        // The library, import and import sheets controllers own the view of the window they are
+        // given.
+        std::function<std::unique_ptr<LibraryHandlers>(std::unique_ptr<LibraryHost>)> library;
+        std::function<std::unique_ptr<ImportHandlers>(std::unique_ptr<ImportHost>)> import;
+        std::function<std::unique_ptr<ImportSheetHandlers>(std::unique_ptr<ImportSheetsHost>)> importSheets;
         std::function<std::unique_ptr<SavingHandlers>(SFDocWindow&)> saving;
         std::function<std::unique_ptr<ReportHandlers>(SFDocWindow&)> reports;
     };
