@@ -62,7 +62,7 @@ bool sameText(const std::string& a, const std::string& b)
 } // namespace
 
 LibraryController::LibraryController(std::unique_ptr<LibraryHost> host, Environment environment)
-    : QObject(&host->window()), m_host(std::move(host)), w(*m_host), m_env(std::move(environment))
+    : m_host(std::move(host)), w(*m_host), m_env(std::move(environment))
 {
     LibraryAuditService* audit = m_env.audit ? m_env.audit : &LibraryAuditService::shared();
     m_env.audit = audit;

@@ -341,3 +341,45 @@ TEST_F(ImportWindowTest, TheCloseBoxDuringAnImportStopsItAndTheWindowGoesWhenItH
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
 }
+
+namespace {
+
+// A target document with a bare widget for its window: what the import window does to its
+// target it does through the host. The record outlives the import window, which owns the host.
+struct TargetRecord {
+    QWidget widget;
+    Document doc;
+    std::vector<std::string> names;
+    int refreshes = 0;
+};
+
+class FakeBankImportHost final : public BankImportHost {
+public:
+    explicit FakeBankImportHost(TargetRecord& record) : r(record) {}
+    QWidget& window() override { return r.widget; }
+    Document& document() override { return r.doc; }
+    void nameAfterBank(const std::string& name) override { r.names.push_back(name); }
+    void refreshLibraryList() override { ++r.refreshes; }
+    QSize waveformDisplaySize() const override { return {}; }
+
+private:
+    TargetRecord& r;
+};
+
+TEST_F(ImportWindowTest, ADocumentMadeForTheBankIsFilledAndNamedThroughItsHost)
+{
+    TargetRecord target;
+    QPointer<SF2MassImportWindow> window =
+        new SF2MassImportWindow(std::make_unique<FakeBankImportHost>(target), true, {});
+    window->LoadSF2File(bankFile("Squares.sf2", testBankBytes(smallBank())));
+    window->ImportPBtn_Action();
+    ASSERT_TRUE(waitForImport(window));
+    EXPECT_TRUE(alertTexts().empty()) << alertTexts().front();
+    EXPECT_EQ(target.names, std::vector<std::string>{"Squares [NEW]"});
+    EXPECT_EQ(target.refreshes, 1);
+    EXPECT_EQ(target.doc.sampleRowCount(), 2);
+    EXPECT_EQ(target.doc.instrumentCount(), 1);
+    EXPECT_EQ(platform::ResourceStore::finderInfo(library / "Square.wav").creator, "zLGb");
+}
+
+} // namespace
