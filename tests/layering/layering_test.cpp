@@ -228,6 +228,30 @@ void write(const fs::path& file, const std::string& text)
 
 // Each case changes a small clean tree of three layers (base, gui over it with Qt, top over gui)
 // by a few lines of the record or a few files, and names every breach the check must find.
+// The files below `src` that include the document window's own header, other than those of the
+// window's folder, the program's main file and the folders in `pending`.
+std::vector<std::string> windowIncluders(const fs::path& src, const std::set<std::string>& pending)
+{
+    static const std::regex include(R"(^\s*#\s*include\s*"gui/docwindow/sfdocwindow\.h")");
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(src)) {
+        if (!entry.is_regular_file())
+            continue;
+        const std::string relative = entry.path().lexically_relative(src).generic_string();
+        const std::string folder = entry.path().parent_path().lexically_relative(src).generic_string();
+        if (folder == "gui/docwindow" || relative == "main.cpp" || pending.contains(folder))
+            continue;
+        std::ifstream in(entry.path());
+        for (std::string line; std::getline(in, line);)
+            if (std::regex_search(line, include)) {
+                found.push_back(relative);
+                break;
+            }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
 TEST(Layering, TheCheckFindsEachKindOfBreach)
 {
     const std::string cleanGraph = "base|base|0|0|pugixml::pugixml\n"
@@ -334,6 +358,30 @@ TEST(Layering, TheProgramsLayersKeepTheRules)
     const char* source = std::getenv("ZL_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
     const std::vector<std::string> found = breaches(graph, fs::path(source) / "src");
+    EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
+}
+
+// Controllers reach their window through the narrow host the window's folder gives each of them,
+// never through the window itself.
+TEST(Layering, OnlyTheWindowsFolderAndTheProgramIncludeTheWindow)
+{
+    const fs::path root = fs::temp_directory_path() / ("zl-window-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    write(root / "gui/docwindow/sfdocwindow.cpp", "#include \"gui/docwindow/sfdocwindow.h\"\n");
+    write(root / "main.cpp", "#include \"gui/docwindow/sfdocwindow.h\"\n");
+    write(root / "gui/library/clean.cpp", "#include \"gui/docwindow/libraryhost.h\"\n");
+    write(root / "gui/library/reaches.cpp", "// x\n  #  include \"gui/docwindow/sfdocwindow.h\"\n");
+    write(root / "gui/build/reaches.h", "#include \"gui/docwindow/sfdocwindow.h\"\n");
+    EXPECT_EQ(windowIncluders(root, {}), (std::vector<std::string>{"gui/build/reaches.h", "gui/library/reaches.cpp"}));
+    EXPECT_EQ(windowIncluders(root, {"gui/build"}), std::vector<std::string>{"gui/library/reaches.cpp"});
+    fs::remove_all(root);
+
+    const char* source = std::getenv("ZL_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    // The folders whose controllers still take the whole window.
+    const std::set<std::string> pending = {"gui/audition", "gui/build",     "gui/document",     "gui/instruments",
+                                           "gui/prefs",    "gui/reports",   "gui/sampleeditor", "gui/samplelist"};
+    const std::vector<std::string> found = windowIncluders(fs::path(source) / "src", pending);
     EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
 }
 
