@@ -152,73 +152,71 @@ int main(int argc, char** argv)
     SampleListController::install();
     AudioImportController::Environment import;
     import.updateMenus = updateMenus;
-    import.checkForExistingSampleFiles = [](QWidget& window, Document& document) {
-        if (auto* docWindow = dynamic_cast<SFDocWindow*>(&window))
-            OpenedDocumentHost(*docWindow).checkForExistingSampleFiles(document);
-    };
-    AudioImportController::install(import);
+    import.checkForExistingSampleFiles = [](QWidget & window, Document & document) {
+        if (auto* docWindow = dynamic_cast<SFDocWindow*>(&window)) OpenedDocumentHost(*docWindow)
+            .checkForExistingSampleFiles(document);
+};
+AudioImportController::install(import);
 
-    ReportWindow::Environment reports;
-    reports.webSite = ZL_WEB_SITE;
-    ReportCommands::install(reports);
-    SampleEditorController::Environment sampleEditor;
-    sampleEditor.showDrumKeyWindow = [](SFDocWindow& window) {
-        window.handlers.importSheets->ShowDrumAutomationSheet();
-    };
-    SampleEditorController::install(sampleEditor);
-    ImportSheetsController::install({});
-    SampleAutomationSheet::octaveLabelSource() = [] {
-        App* app = App::instance();
-        return app && app->thePrefs ? app->thePrefs->octaveLabel : 0;
-    };
+ReportWindow::Environment reports;
+reports.webSite = ZL_WEB_SITE;
+ReportCommands::install(reports);
+SampleEditorController::Environment sampleEditor;
+sampleEditor.showDrumKeyWindow = [](SFDocWindow& window) { window.handlers.importSheets->ShowDrumAutomationSheet(); };
+SampleEditorController::install(sampleEditor);
+ImportSheetsController::install({});
+SampleAutomationSheet::octaveLabelSource() = [] {
+    App* app = App::instance();
+    return app && app->thePrefs ? app->thePrefs->octaveLabel : 0;
+};
 
-    App::Environment environment;
-    environment.webSite = ZL_WEB_SITE;
-    App app(environment);
-    DocFilesEnvironment files;
-    files.importIntoLibrary = AudioImportController::importIntoLibrary;
-    files.openSF2Import = [](const std::filesystem::path& f) { SF2ImportWindow::openBank(f); };
-    files.openDLSImport = [](const std::filesystem::path& bank) { DLSImportWindow::open(bank); };
-    docfiles::install(app, std::move(files));
-    PrefsWindow::install(app);
-    sf2importcommands::Environment sf2Import;
-    sf2Import.openDLSImport = [](const std::filesystem::path& bank) {
-        if (const auto& open = DocFilesEnvironment::current().openDLSImport)
-            open(bank);
-    };
-    sf2importcommands::install(app, sf2Import);
-    importoverview::frontWindow() = [&app] {
-        return app.FrontmostDocumentWindow ? app.FrontmostDocumentWindow->widget() : nullptr;
-    };
-    std::vector<std::filesystem::path> launchDocuments;
-    for (const QString& d : documents)
-        launchDocuments.emplace_back(d.toStdString());
-    app.queueLaunchDocuments(launchDocuments);
+App::Environment environment;
+environment.webSite = ZL_WEB_SITE;
+App app(environment);
+DocFilesEnvironment files;
+files.importIntoLibrary = AudioImportController::importIntoLibrary;
+files.openSF2Import = [](const std::filesystem::path& f) { SF2ImportWindow::openBank(f); };
+files.openDLSImport = [](const std::filesystem::path& bank) { DLSImportWindow::open(bank); };
+docfiles::install(app, std::move(files));
+PrefsWindow::install(app);
+sf2importcommands::Environment sf2Import;
+sf2Import.openDLSImport = [](const std::filesystem::path& bank) {
+    if (const auto& open = DocFilesEnvironment::current().openDLSImport)
+        open(bank);
+};
+sf2importcommands::install(app, sf2Import);
+importoverview::frontWindow() = [&app] {
+    return app.FrontmostDocumentWindow ? app.FrontmostDocumentWindow->widget() : nullptr;
+};
+std::vector<std::filesystem::path> launchDocuments;
+for (const QString& d : documents)
+    launchDocuments.emplace_back(d.toStdString());
+app.queueLaunchDocuments(launchDocuments);
 
-    QObject::connect(&single, &SingleInstance::documentsReceived, &app, [&app](const QStringList& paths) {
-        App::guarded([&] {
-            for (const QString& p : paths)
-                app.OpenDocument(std::filesystem::path(p.toStdString()));
-            if (paths.isEmpty())
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    if (w->isVisible() && w->isWindow() && !w->isMinimized()) {
-                        w->raise();
-                        w->activateWindow();
-                        break;
-                    }
-        });
+QObject::connect(&single, &SingleInstance::documentsReceived, &app, [&app](const QStringList& paths) {
+    App::guarded([&] {
+        for (const QString& p : paths)
+            app.OpenDocument(std::filesystem::path(p.toStdString()));
+        if (paths.isEmpty())
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->isWindow() && !w->isMinimized()) {
+                    w->raise();
+                    w->activateWindow();
+                    break;
+                }
     });
-    QObject::connect(&qapp, &QCoreApplication::aboutToQuit, &app, [&app] { App::guarded([&] { app.Close(); }); });
+});
+QObject::connect(&qapp, &QCoreApplication::aboutToQuit, &app, [&app] { App::guarded([&] { app.Close(); }); });
 
-    // Being asked to end (logout, kill, Ctrl+C in a terminal) quits the way the Quit item does.
-    platformqt::QuitSignals quitSignals;
-    QObject::connect(&quitSignals, &platformqt::QuitSignals::quitRequested, &app, [&app] {
-        App::guarded([&] {
-            if (!app.isQuitting())
-                app.quitApplication();
-        });
+// Being asked to end (logout, kill, Ctrl+C in a terminal) quits the way the Quit item does.
+platformqt::QuitSignals quitSignals;
+QObject::connect(&quitSignals, &platformqt::QuitSignals::quitRequested, &app, [&app] {
+    App::guarded([&] {
+        if (!app.isQuitting())
+            app.quitApplication();
     });
+});
 
-    QTimer::singleShot(0, &app, [&app] { App::guarded([&] { app.Open(); }); });
-    return qapp.exec();
+QTimer::singleShot(0, &app, [&app] { App::guarded([&] { app.Open(); }); });
+return qapp.exec();
 }

@@ -379,8 +379,8 @@ TEST(Layering, OnlyTheWindowsFolderAndTheProgramIncludeTheWindow)
     const char* source = std::getenv("ZL_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
     // The folders whose controllers still take the whole window.
-    const std::set<std::string> pending = {"gui/audition", "gui/build",     "gui/document",     "gui/instruments",
-                                           "gui/prefs",    "gui/reports",   "gui/sampleeditor", "gui/samplelist"};
+    const std::set<std::string> pending = {"gui/audition", "gui/build",   "gui/document",     "gui/instruments",
+                                           "gui/prefs",    "gui/reports", "gui/sampleeditor", "gui/samplelist"};
     const std::vector<std::string> found = windowIncluders(fs::path(source) / "src", pending);
     EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
 }

@@ -206,7 +206,8 @@ TEST_F(EveryWindow, TheBankWindows)
     look(dls, "dls-import");
     dls->close();
     SF2MassImportWindow::Environment env;
-    const QPointer<SF2MassImportWindow> mass = new SF2MassImportWindow(BankImportWindowHost::forWindow(w.get()), false, env);
+    const QPointer<SF2MassImportWindow> mass =
+        new SF2MassImportWindow(BankImportWindowHost::forWindow(w.get()), false, env);
     look(mass, "soundfont-mass-import");
     mass->close();
 }

@@ -485,8 +485,7 @@ void AudioImportController::continueAfterRun(const std::shared_ptr<Tail>& tail, 
 {
     // CD tracks go to their own import, one after another, once this run's files are in.
     if (track < tail->tracks.size()) {
-        w.importSheets().ImportCDFile(tail->tracks[track],
-                                              [this, tail, track] { continueAfterRun(tail, track + 1); });
+        w.importSheets().ImportCDFile(tail->tracks[track], [this, tail, track] { continueAfterRun(tail, track + 1); });
         return;
     }
     if (tail->then.finished)

@@ -25,7 +25,8 @@ ImportSheetsController::ImportSheetsController(std::unique_ptr<ImportSheetsHost>
 void ImportSheetsController::install(Environment environment)
 {
     DocWindowCollaborators::makers().importSheets =
-        [environment = std::move(environment)](std::unique_ptr<ImportSheetsHost> host) -> std::unique_ptr<ImportSheetHandlers> {
+        [environment =
+             std::move(environment)](std::unique_ptr<ImportSheetsHost> host) -> std::unique_ptr<ImportSheetHandlers> {
         return std::make_unique<ImportSheetsController>(std::move(host), environment);
     };
 }

@@ -1,9 +1,9 @@
 #include "gui/audioimportsheets/sampleautomationsheet.h"
 
+#include "engine/document/document.h"
 #include "gui/audioimportsheets/automatedimport.h"
 #include "gui/audioimportsheets/automationkeys.h"
 #include "gui/audioimportsheets/sheetlayout.h"
-#include "engine/document/document.h"
 #include "gui/docwindow/docwindowhandlers.h"
 #include "gui/docwindow/importsheetshost.h"
 #include "gui/instruments/instrumentedits.h"
@@ -288,8 +288,7 @@ void SampleAutomationSheet::PushButton1_Action()
             continue;
         if (fromLibrary) {
             ImportProgressStaticText->setText("Importing " + QString::fromStdString(file.filename().string()));
-            w->library().ButtonAddSample(file.filename().string(), span.low, span.base, span.high, loop,
-                                                 instrument);
+            w->library().ButtonAddSample(file.filename().string(), span.low, span.base, span.high, loop, instrument);
             // A dialog of the addition may have let the window go, and this sheet with it.
             if (!self || !host())
                 return;

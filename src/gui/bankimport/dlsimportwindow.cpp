@@ -321,7 +321,8 @@ void DLSImportWindow::ImportPBtn_Action()
                 displayInfo->setText(text);
         });
         const fs::path bank = theFile;
-        auto writes = std::make_shared<LibraryImportWrites>(importoverview::forWindow(BankImportWindowHost::forWindow(docWindow.data()).get()));
+        auto writes = std::make_shared<LibraryImportWrites>(
+            importoverview::forWindow(BankImportWindowHost::forWindow(docWindow.data()).get()));
         auto problems = std::make_shared<std::vector<std::string>>(planned->size());
         auto commitFailed = std::make_shared<bool>(false);
         auto reached = std::make_shared<size_t>(0);

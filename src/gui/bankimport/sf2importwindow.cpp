@@ -299,7 +299,8 @@ void SF2ImportWindow::ImportPBtn_Action()
     m_import->showOn(sheet);
 
     const sf2importlibrary::Bank bank{theFile, offset, samplePoints};
-    auto writes = std::make_shared<LibraryImportWrites>(importoverview::forWindow(BankImportWindowHost::forWindow(docWindow.data()).get()));
+    auto writes = std::make_shared<LibraryImportWrites>(
+        importoverview::forWindow(BankImportWindowHost::forWindow(docWindow.data()).get()));
     auto written = std::make_shared<sf2importlibrary::Written>();
     m_import->start(
         [bank, planned, writes, written](WorkerContext& context) {

@@ -1,8 +1,8 @@
 #include "gui/docwindow/importsheetswindowhost.h"
 
+#include "gui/controls/importprogresswindow.h"
 #include "gui/docwindow/doclistbox.h"
 #include "gui/docwindow/docwindowshell.h"
-#include "gui/controls/importprogresswindow.h"
 #include "gui/docwindow/sfdocwindow.h"
 
 #include <QItemSelectionModel>

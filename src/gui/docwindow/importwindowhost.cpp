@@ -1,8 +1,8 @@
 #include "gui/docwindow/importwindowhost.h"
 
+#include "gui/controls/importprogresswindow.h"
 #include "gui/docwindow/doclistbox.h"
 #include "gui/docwindow/librarylistmodel.h"
-#include "gui/controls/importprogresswindow.h"
 #include "gui/docwindow/sfdocwindow.h"
 
 #include <utility>

@@ -72,7 +72,8 @@ LibraryController::LibraryController(std::unique_ptr<LibraryHost> host, Environm
 
 void LibraryController::install(Environment environment)
 {
-    DocWindowCollaborators::makers().library = [environment = std::move(environment)](std::unique_ptr<LibraryHost> host) {
+    DocWindowCollaborators::makers().library = [environment =
+                                                    std::move(environment)](std::unique_ptr<LibraryHost> host) {
         return std::make_unique<LibraryController>(std::move(host), environment);
     };
 }

@@ -111,7 +111,8 @@ protected:
         editor.showDrumKeyWindow = [](SFDocWindow& w) { w.handlers.importSheets->ShowDrumAutomationSheet(); };
         SampleEditorController::install(editor);
         ImportSheetsController::install({});
-        DocWindowCollaborators::makers().import = [this](std::unique_ptr<ImportHost> host) -> std::unique_ptr<ImportHandlers> {
+        DocWindowCollaborators::makers().import =
+            [this](std::unique_ptr<ImportHost> host) -> std::unique_ptr<ImportHandlers> {
             return std::make_unique<FakeSingleImport>(dynamic_cast<SFDocWindow&>(host->window()), calls);
         };
     }

@@ -267,7 +267,8 @@ TEST_F(ImportWindowTest, TheWindowStaysLiveDuringAnImportAndCancelKeepsExactlyTh
         ++finished;
         return copied ? 0 : 6;
     };
-    QPointer<SF2MassImportWindow> window = new SF2MassImportWindow(BankImportWindowHost::forWindow(made.get()), true, env);
+    QPointer<SF2MassImportWindow> window =
+        new SF2MassImportWindow(BankImportWindowHost::forWindow(made.get()), true, env);
     window->show();
     window->LoadSF2File(bankFile("Tones.sf2", testBankBytes(eightSamples())));
     EventCounter counter;
@@ -328,7 +329,8 @@ TEST_F(ImportWindowTest, TheCloseBoxDuringAnImportStopsItAndTheWindowGoesWhenItH
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         return fs::copy_file(from, to, fs::copy_options::overwrite_existing) ? 0 : 6;
     };
-    QPointer<SF2MassImportWindow> window = new SF2MassImportWindow(BankImportWindowHost::forWindow(made.get()), true, env);
+    QPointer<SF2MassImportWindow> window =
+        new SF2MassImportWindow(BankImportWindowHost::forWindow(made.get()), true, env);
     window->show();
     window->LoadSF2File(bankFile("Tones.sf2", testBankBytes(eightSamples())));
     window->ImportPBtn_Action();

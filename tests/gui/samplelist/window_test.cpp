@@ -661,7 +661,8 @@ TEST_F(SampleListWindowTest, ASelectionChangeSetsTheInstrumentKeyboardToolbarAnd
         int& calls;
     };
     int libraryCalls = 0;
-    DocWindowCollaborators::makers().library = [&](std::unique_ptr<LibraryHost> host) -> std::unique_ptr<LibraryHandlers> {
+    DocWindowCollaborators::makers().library =
+        [&](std::unique_ptr<LibraryHost> host) -> std::unique_ptr<LibraryHandlers> {
         return std::make_unique<LibrarySpy>(std::move(host), libraryCalls);
     };
     auto doc = documentWith({"A", "B", "C", "D", "E", "F"}, {{"One", "A"}, {"Two", "B"}});
