@@ -239,6 +239,7 @@ void AudioImportController::SamplesLBox_DropObject(const QMimeData* item, int)
     if (!files.empty()) {
         if (automate) {
             std::vector<std::string> paths;
+            paths.reserve(files.size());
             for (const fs::path& file : files)
                 paths.push_back(fs::absolute(file).string());
             std::sort(paths.begin(), paths.end());
