@@ -1,6 +1,7 @@
 // Program entry: the file-type table, the single-instance hand-over, the application object and
 // its menu bar, then the event loop, which raises the application's Open event first.
 #include "engine/core/vnglobals.h"
+#include "engine/document/document.h"
 #include "engine/platform/lazylibrary.h"
 #include "engine/platform/previewsynth.h"
 #include "engine/platform/services.h"
@@ -10,13 +11,18 @@
 #include "gui/app/vnprefsclass.h"
 #include "gui/audioimport/audioimportcontroller.h"
 #include "gui/audioimportsheets/importsheetscontroller.h"
+#include "gui/audioimportsheets/sampleautomationsheet.h"
 #include "gui/audition/auditioncontroller.h"
 #include "gui/bankimport/dlsimportwindow.h"
+#include "gui/bankimport/importoverview.h"
 #include "gui/bankimport/sf2importcommands.h"
 #include "gui/bankimport/sf2importwindow.h"
 #include "gui/build/buildcontroller.h"
 #include "gui/document/docfiles.h"
 #include "gui/document/docfilesenvironment.h"
+#include "gui/document/openeddocumenthost.h"
+#include "gui/docwindow/docfileswindowhost.h"
+#include "gui/docwindow/librarypreviewplayer.h"
 #include "gui/docwindow/sfdocwindow.h"
 #include "gui/instruments/instrumentscontroller.h"
 #include "gui/library/librarycontroller.h"
@@ -54,6 +60,23 @@ public:
         }
     }
 };
+
+// The documents of the open document windows, for the library's removal check.
+std::vector<const Document*> openDocuments()
+{
+    std::vector<const Document*> documents;
+    if (App* app = App::instance())
+        for (int32_t i = 0; i < app->SFDocWindowCount(); ++i)
+            if (auto* window = dynamic_cast<SFDocWindow*>(app->SFDocWindow(i)))
+                documents.push_back(&window->document());
+    return documents;
+}
+
+void updateMenus()
+{
+    if (App* app = App::instance())
+        app->updateMenus();
+}
 
 // A fatal error asks for the quit from any thread; the quit runs on the GUI thread and gives
 // every document window its save prompt.
@@ -103,6 +126,7 @@ int main(int argc, char** argv)
     platform::installServices(services);
 
     // Every document window auditions through the one synthesizer, opened with the first preview.
+    // So do the library previews: one audio output for the program.
     AuditionController::Environment audition;
     audition.synth = []() -> platform::PreviewSynth& {
         static platform::PreviewSynth& synth = []() -> platform::PreviewSynth& {
@@ -114,9 +138,25 @@ int main(int argc, char** argv)
         }();
         return synth;
     };
-    LibraryController::install({});
+    LibraryPreviewPlayer::defaultSource() = [synth = audition.synth] { return &synth(); };
+    LibraryController::Environment library;
+    library.openDocuments = openDocuments;
+    library.updateMenus = updateMenus;
+    library.removalWarning = [] {
+        App* app = App::instance();
+        return !app || !app->thePrefs || app->thePrefs->removalWarning;
+    };
+    LibraryController::install(library);
     InstrumentsController::install();
-    AudioImportController::install({});
+    AudioImportController::Environment audioImport;
+    audioImport.updateMenus = updateMenus;
+    audioImport.checkForExistingSampleFiles = [](QWidget& window, Document& document) {
+        if (auto* docWindow = dynamic_cast<SFDocWindow*>(&window)) {
+            DocFilesWindowHost files(*docWindow);
+            OpenedDocumentHost(files).checkForExistingSampleFiles(document);
+        }
+    };
+    AudioImportController::install(audioImport);
 
     ReportWindow::Environment reports;
     reports.webSite = ZL_WEB_SITE;
@@ -127,6 +167,10 @@ int main(int argc, char** argv)
     };
     SampleEditorController::install(sampleEditor);
     ImportSheetsController::install({});
+    SampleAutomationSheet::octaveLabelSource() = [] {
+        App* app = App::instance();
+        return app && app->thePrefs ? app->thePrefs->octaveLabel : 0;
+    };
 
     App::Environment environment;
     environment.webSite = ZL_WEB_SITE;
@@ -154,6 +198,9 @@ int main(int argc, char** argv)
             open(bank);
     };
     sf2importcommands::install(app, sf2Import);
+    importoverview::frontWindow() = [&app] {
+        return app.FrontmostDocumentWindow ? app.FrontmostDocumentWindow->widget() : nullptr;
+    };
     std::vector<std::filesystem::path> launchDocuments;
     for (const QString& d : documents)
         launchDocuments.emplace_back(d.toStdString());

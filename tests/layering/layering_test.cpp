@@ -429,20 +429,10 @@ TEST(Layering, TheProgramsLayersKeepTheRules)
     // The controllers that still reach the window's class while they move to narrow interfaces;
     // this list only shrinks, and goes once it is empty.
     const std::set<std::string> stillIncludingTheWindow = {
-        "gui/audioimport/audioimportcontroller.cpp",
-        "gui/audioimportsheets/drumautomationsheet.cpp",
-        "gui/audioimportsheets/importsheetscontroller.cpp",
-        "gui/audioimportsheets/sampleautomationsheet.cpp",
-        "gui/bankimport/dlsimportwindow.cpp",
-        "gui/bankimport/importoverview.cpp",
-        "gui/bankimport/sf2importcommands.cpp",
-        "gui/bankimport/sf2importwindow.cpp",
-        "gui/bankimport/sf2massimportwindow.cpp",
         "gui/instruments/instrumentdrag.cpp",
         "gui/instruments/instrumenteditor.cpp",
         "gui/instruments/instrumentscontroller.cpp",
         "gui/instruments/newpresetsheet.cpp",
-        "gui/library/librarycontroller.cpp",
         "gui/sampleeditor/sampleeditorcontroller.cpp",
         "gui/sampleeditor/sampleeditorhandlers.cpp",
     };

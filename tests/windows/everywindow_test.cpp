@@ -14,9 +14,11 @@
 #include "gui/build/dls1verificationwindow.h"
 #include "gui/controls/importprogresswindow.h"
 #include "gui/controls/progresswindow.h"
+#include "gui/docwindow/bankimportwindowhost.h"
 #include "gui/docwindow/buildwindowhost.h"
 #include "gui/docwindow/doclistbox.h"
 #include "gui/docwindow/docwindowfixture.h"
+#include "gui/docwindow/importsheetswindowhost.h"
 #include "gui/instruments/newpresetsheet.h"
 #include "gui/library/libraryexportdialog.h"
 #include "gui/librarywindows/libnameconflictdialog.h"
@@ -149,10 +151,11 @@ TEST_F(EveryWindow, TheSheetsOfTheDocumentWindow)
     instrument->GMRadio->click();
     look(instrument, "new-instrument-sheet-general-midi");
     instrument->close();
-    DrumAutomationSheet* drums = DrumAutomationSheet::instance(*w);
+    ImportSheetsWindowHost host(*w);
+    DrumAutomationSheet* drums = DrumAutomationSheet::instance(host);
     look(drums, "drum-automation-sheet");
     drums->close();
-    SampleAutomationSheet* automation = SampleAutomationSheet::instance(*w);
+    SampleAutomationSheet* automation = SampleAutomationSheet::instance(host);
     look(automation, "sample-automation-sheet");
     automation->close();
 }
@@ -204,7 +207,8 @@ TEST_F(EveryWindow, TheBankWindows)
     look(dls, "dls-import");
     dls->close();
     SF2MassImportWindow::Environment env;
-    const QPointer<SF2MassImportWindow> mass = new SF2MassImportWindow(w.get(), false, env);
+    const QPointer<SF2MassImportWindow> mass =
+        new SF2MassImportWindow(BankImportWindowHost::forWindow(w.get()), false, env);
     look(mass, "soundfont-mass-import");
     mass->close();
 }

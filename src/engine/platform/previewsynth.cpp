@@ -4,7 +4,16 @@
 
 #include <fluidsynth.h>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 namespace platform {
+
+namespace {
+// Library previews of several windows may sound at once.
+constexpr size_t kSoundSlots = 8;
+}
 
 struct PreviewSynth::Impl {
     fluid_settings_t* settings = nullptr;
@@ -26,6 +35,7 @@ PreviewSynth::PreviewSynth(Options options) : d(std::make_unique<Impl>()), m_sam
 {
     const int channels = options.channels < 16 ? 16 : options.channels / 16 * 16;
     m_taken.assign(size_t(channels), false);
+    m_sounds.resize(kSoundSlots);
     // Without the library the engine has no synthesizer: every call answers "none" and stays silent.
     if (!libfluidsynth().available())
         return;
@@ -40,7 +50,7 @@ PreviewSynth::PreviewSynth(Options options) : d(std::make_unique<Impl>()), m_sam
     for (const char* name : {"pulseaudio", "alsa", "sdl2"}) {
         if (fluid_settings_setstr(d->settings, "audio.driver", name) != FLUID_OK)
             continue;
-        d->driver = new_fluid_audio_driver(d->settings, d->synth);
+        d->driver = new_fluid_audio_driver2(d->settings, &PreviewSynth::renderToDriver, this);
         if (d->driver) {
             m_driver = name;
             break;
@@ -48,7 +58,11 @@ PreviewSynth::PreviewSynth(Options options) : d(std::make_unique<Impl>()), m_sam
     }
 }
 
-PreviewSynth::~PreviewSynth() = default;
+// The driver goes first: its thread mixes the sound slots until it has stopped.
+PreviewSynth::~PreviewSynth()
+{
+    d.reset();
+}
 
 PreviewSynth& PreviewSynth::shared()
 {
@@ -161,8 +175,117 @@ std::vector<PreviewSynth::Voice> PreviewSynth::voices(int channel) const
 
 void PreviewSynth::render(float* left, float* right, int frames)
 {
-    if (d->synth && !d->driver)
+    if (d->synth && !d->driver) {
         fluid_synth_write_float(d->synth, frames, left, 0, 1, right, 0, 1);
+        mixSounds(left, right, frames);
+    }
+}
+
+int PreviewSynth::renderToDriver(void* data, int frames, int, float*[], int nout, float* out[])
+{
+    auto* self = static_cast<PreviewSynth*>(data);
+    if (nout < 2 || !out[0] || !out[1]) {
+        for (int c = 0; c < nout; ++c)
+            if (out[c])
+                std::fill(out[c], out[c] + frames, 0.0f);
+        return FLUID_OK;
+    }
+    // The engine's notes with their effects, as its own driver would write them, then the sounds.
+    fluid_synth_write_float(self->d->synth, frames, out[0], 0, 1, out[1], 0, 1);
+    self->mixSounds(out[0], out[1], frames);
+    for (int c = 2; c < nout; ++c)
+        if (out[c])
+            std::fill(out[c], out[c] + frames, 0.0f);
+    return FLUID_OK;
+}
+
+void PreviewSynth::mixSounds(float* left, float* right, int frames)
+{
+    std::lock_guard lock(m_soundMutex);
+    for (SoundSlot& slot : m_sounds) {
+        if (!slot.playing || !slot.stereo)
+            continue;
+        const std::vector<float>& s = *slot.stereo;
+        const size_t count = s.size() / 2;
+        int i = 0;
+        for (; i < frames; ++i) {
+            const double at = std::floor(slot.position);
+            const auto frame = static_cast<size_t>(at);
+            if (frame >= count)
+                break;
+            // Straight-line interpolation between neighbouring recorded frames.
+            const auto t = static_cast<float>(slot.position - at);
+            const size_t next = frame + 1 < count ? frame + 1 : frame;
+            left[i] += s[frame * 2] + (s[next * 2] - s[frame * 2]) * t;
+            right[i] += s[frame * 2 + 1] + (s[next * 2 + 1] - s[frame * 2 + 1]) * t;
+            slot.position += slot.step;
+        }
+        if (i < frames || static_cast<size_t>(slot.position) >= count)
+            slot.playing = false;
+    }
+}
+
+int PreviewSynth::openSound()
+{
+    if (!d->synth)
+        return -1;
+    std::lock_guard lock(m_soundMutex);
+    for (size_t s = 0; s < m_sounds.size(); ++s) {
+        if (m_sounds[s].taken)
+            continue;
+        m_sounds[s].taken = true;
+        return int(s);
+    }
+    return -1;
+}
+
+void PreviewSynth::closeSound(int slot)
+{
+    std::shared_ptr<const std::vector<float>> released;
+    {
+        std::lock_guard lock(m_soundMutex);
+        if (slot < 0 || size_t(slot) >= m_sounds.size())
+            return;
+        SoundSlot& s = m_sounds[size_t(slot)];
+        released = std::exchange(s.stereo, nullptr);
+        s = SoundSlot{};
+    }
+    // The sound's memory goes here, outside the lock the audio thread takes.
+}
+
+bool PreviewSynth::playSound(int slot, std::shared_ptr<const std::vector<float>> stereo, double rate)
+{
+    if (!stereo || stereo->size() < 2 || !(rate > 0))
+        return false;
+    {
+        std::lock_guard lock(m_soundMutex);
+        if (slot < 0 || size_t(slot) >= m_sounds.size() || !m_sounds[size_t(slot)].taken)
+            return false;
+        SoundSlot& s = m_sounds[size_t(slot)];
+        std::swap(s.stereo, stereo);
+        s.step = rate / m_sampleRate;
+        s.position = 0.0;
+        s.playing = true;
+    }
+    // `stereo` now holds the sound replaced, let go outside the lock.
+    return true;
+}
+
+void PreviewSynth::stopSound(int slot)
+{
+    std::shared_ptr<const std::vector<float>> released;
+    std::lock_guard lock(m_soundMutex);
+    if (slot < 0 || size_t(slot) >= m_sounds.size())
+        return;
+    SoundSlot& s = m_sounds[size_t(slot)];
+    s.playing = false;
+    released = std::exchange(s.stereo, nullptr);
+}
+
+bool PreviewSynth::soundPlaying(int slot) const
+{
+    std::lock_guard lock(m_soundMutex);
+    return slot >= 0 && size_t(slot) < m_sounds.size() && m_sounds[size_t(slot)].playing;
 }
 
 }

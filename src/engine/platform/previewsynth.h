@@ -5,8 +5,13 @@
 // (pulseaudio, alsa, sdl2); when none opens it runs with no output ("null") and stays silent.
 // Without an output (tests, benchmarks) its sound is pulled with render().
 //
-// Every call may come from any thread: FluidSynth's own lock guards the engine, and a small lock
-// guards the channel table.
+// Beside the notes it plays recorded sound (a library file's preview): each player of such sound
+// takes a sound slot, and the slots are mixed into the same output, resampled to its rate. The
+// audio thread neither allocates nor frees for them: a sound is handed over whole, and the
+// thread that replaces or stops it lets it go.
+//
+// Every call may come from any thread: FluidSynth's own lock guards the engine, and small locks
+// guard the channel table and the sound slots.
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -65,16 +70,41 @@ public:
     };
     std::vector<Voice> voices(int channel) const;
 
+    // ---- recorded sound
+    // A free sound slot; -1 when none is free or there is no engine.
+    int openSound();
+    // Stops the slot's sound and gives the slot back.
+    void closeSound(int slot);
+    // Plays interleaved stereo frames recorded at `rate` in the slot from their start, in place
+    // of what it played; false for an empty sound, a rate of 0 or less, or a slot not open.
+    bool playSound(int slot, std::shared_ptr<const std::vector<float>> stereo, double rate);
+    void stopSound(int slot);
+    // Whether the slot's sound is still playing: false once it has played to its end or stopped.
+    bool soundPlaying(int slot) const;
+
     // Renders frames of stereo sound (an engine without an output only).
     void render(float* left, float* right, int frames);
 
 private:
     struct Impl;
+    struct SoundSlot {
+        bool taken = false;
+        bool playing = false;
+        std::shared_ptr<const std::vector<float>> stereo;
+        double step = 1.0;     // recorded frames per output frame
+        double position = 0.0; // in recorded frames
+    };
+    static int renderToDriver(void* data, int frames, int nfx, float* fx[], int nout, float* out[]);
+    // Adds the playing sounds to the frames (any thread, the audio thread's included).
+    void mixSounds(float* left, float* right, int frames);
+
     std::unique_ptr<Impl> d;
     std::string m_driver = "null";
     double m_sampleRate;
     mutable std::mutex m_mutex;
     std::vector<bool> m_taken;
+    mutable std::mutex m_soundMutex;
+    std::vector<SoundSlot> m_sounds;
 };
 
 }

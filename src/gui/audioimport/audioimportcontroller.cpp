@@ -10,18 +10,12 @@
 #include "engine/document/document.h"
 #include "engine/platform/alertpresenter.h"
 #include "engine/platform/services.h"
-#include "gui/app/app.h"
 #include "gui/audioimport/importbatch.h"
 #include "gui/audioimport/importplan.h"
 #include "gui/audioimport/singlefileimport.h"
 #include "gui/controls/importprogresswindow.h"
-#include "gui/document/openeddocumenthost.h"
-#include "gui/docwindow/docfileswindowhost.h"
-#include "gui/docwindow/doclistbox.h"
 #include "gui/docwindow/docwindowcollaborators.h"
-#include "gui/docwindow/librarylistmodel.h"
 #include "gui/docwindow/listdrag.h"
-#include "gui/docwindow/sfdocwindow.h"
 #include "gui/platform/qtwindowhandle.h"
 
 #include <QGuiApplication>
@@ -89,8 +83,8 @@ struct AudioImportController::Run {
     std::unique_ptr<ImportBatch> batch;
 };
 
-AudioImportController::AudioImportController(SFDocWindow& window, Environment environment)
-    : w(window), m_env(std::move(environment)), m_mailbox(std::make_unique<QObject>())
+AudioImportController::AudioImportController(std::unique_ptr<ImportHost> host, Environment environment)
+    : m_host(std::move(host)), w(*m_host), m_env(std::move(environment)), m_mailbox(std::make_unique<QObject>())
 {
 }
 
@@ -103,8 +97,8 @@ AudioImportController::~AudioImportController()
 
 void AudioImportController::install(Environment environment)
 {
-    DocWindowCollaborators::makers().import = [environment = std::move(environment)](SFDocWindow& window) {
-        return std::make_unique<AudioImportController>(window, environment);
+    DocWindowCollaborators::makers().import = [environment = std::move(environment)](std::unique_ptr<ImportHost> host) {
+        return std::make_unique<AudioImportController>(std::move(host), environment);
     };
 }
 
@@ -116,26 +110,24 @@ bool AudioImportController::shift() const
 
 void AudioImportController::statusLine(const std::string& text)
 {
-    if (ImportProgressWindow* sheet = w.myImportProgressWindow.data())
+    if (ImportProgressWindow* sheet = w.progressSheet())
         sheet->setStatusText(QString::fromStdString(text));
 }
 
 void AudioImportController::add(const importplan::Addition& a)
 {
     if (a.keysFromName)
-        w.handlers.library->ButtonAddSample(a.fileName);
+        w.library().ButtonAddSample(a.fileName);
     else
-        w.handlers.library->ButtonAddSample(a.fileName, a.low, a.base, a.high, a.loop, a.instrument);
+        w.library().ButtonAddSample(a.fileName, a.low, a.base, a.high, a.loop, a.instrument);
 }
 
 void AudioImportController::SomethingChanged()
 {
     VNLogAction("SFDocWindow Method: SomethingChanged");
-    w.document().setDirty(true);
-    w.setWindowModified(true);
-    if (App* app = App::instance())
-        app->updateMenus();
-    w.state.SampleParametersNotYetSet = true;
+    w.markChanged();
+    if (m_env.updateMenus)
+        m_env.updateMenus();
 }
 
 std::string AudioImportController::failureMessage()
@@ -156,7 +148,7 @@ void AudioImportController::reportFailures()
     alert.message = failureMessage();
     alert.explanation = list;
     alert.defaultCaption = "OK";
-    alert.parent = platformqt::windowHandle(&w);
+    alert.parent = platformqt::windowHandle(&w.window());
     platform::alertPresenter()->showAlert(alert);
 }
 
@@ -177,7 +169,7 @@ void AudioImportController::ImportSample(bool addToDocument, bool automate)
 {
     VNLogAction("SFDocWindow Method: ImportSample");
     HandlerGuard::run(method("ImportSample"), [&] {
-        VNNavClass nav(&w, m_env.chooseFiles);
+        VNNavClass nav(&w.window(), m_env.chooseFiles);
         nav.GetFiles();
         if (nav.selectionCount < 1)
             return;
@@ -192,7 +184,7 @@ void AudioImportController::ButtonInput()
 {
     VNLogAction("LibraryWindow Method: ButtonInput");
     HandlerGuard::run("LibraryWindow Method: ButtonInput", [&] {
-        VNNavClass nav(&w, m_env.chooseFiles);
+        VNNavClass nav(&w.window(), m_env.chooseFiles);
         nav.GetFiles();
         if (nav.selectionCount < 1)
             return;
@@ -220,17 +212,18 @@ void AudioImportController::ImportSamplesWithoutAutomation(const VNNavClass& nav
 void AudioImportController::ImportSamplesWithAutomation(const VNNavClass& nav)
 {
     HandlerGuard::run(method("ImportSamplesWithAutomation"), [&] {
-        w.state.droppedSamples.clear();
-        w.state.droppedSamplesPaths.clear();
+        std::vector<fs::path> files;
+        std::vector<std::string> paths;
         for (int32_t i = 1; i <= nav.selectionCount; ++i) {
             const std::optional<fs::path> file = nav.GetFileByIndex(i);
             if (file && isFile(*file)) {
-                w.state.droppedSamples.push_back(*file);
-                w.state.droppedSamplesPaths.push_back(fs::absolute(*file).string());
+                files.push_back(*file);
+                paths.push_back(fs::absolute(*file).string());
             }
         }
-        std::sort(w.state.droppedSamplesPaths.begin(), w.state.droppedSamplesPaths.end());
-        w.handlers.importSheets->ShowSampleAutomationSheet(false);
+        std::sort(paths.begin(), paths.end());
+        w.setDroppedSamples(std::move(files), std::move(paths));
+        w.importSheets().ShowSampleAutomationSheet(false);
     });
 }
 
@@ -245,14 +238,13 @@ void AudioImportController::SamplesLBox_DropObject(const QMimeData* item, int)
     const std::vector<fs::path> files = droppedFiles(item);
     if (!files.empty()) {
         if (automate) {
-            w.state.droppedSamples.clear();
-            w.state.droppedSamplesPaths.clear();
-            for (const fs::path& file : files) {
-                w.state.droppedSamples.push_back(file);
-                w.state.droppedSamplesPaths.push_back(fs::absolute(file).string());
-            }
-            std::sort(w.state.droppedSamplesPaths.begin(), w.state.droppedSamplesPaths.end());
-            w.handlers.importSheets->ShowSampleAutomationSheet(false);
+            std::vector<std::string> paths;
+            paths.reserve(files.size());
+            for (const fs::path& file : files)
+                paths.push_back(fs::absolute(file).string());
+            std::sort(paths.begin(), paths.end());
+            w.setDroppedSamples(files, std::move(paths));
+            w.importSheets().ShowSampleAutomationSheet(false);
         } else {
             // Each file under a sheet of its own; the list is sorted again once the last one's
             // samples are in.
@@ -264,33 +256,35 @@ void AudioImportController::SamplesLBox_DropObject(const QMimeData* item, int)
     } else if (item && item->hasText()) {
         const bool libraryRows = carriesLibraryRows(item);
         // The rows selected in this window's library list, top to bottom, whatever the text names.
-        QList<int> rows = w.LibraryListbox->selectedRows();
+        QList<int> rows = w.selectedLibraryRows();
         std::sort(rows.begin(), rows.end());
         if (automate) {
-            w.state.droppedSamples.clear();
-            w.state.droppedSamplesPaths.clear();
+            std::vector<fs::path> libraryFiles;
+            std::vector<std::string> paths;
             if (libraryRows) {
                 const LibraryFolder library(w.libraryFolder());
                 for (int row : rows) {
-                    const std::optional<fs::path> file = library.child(w.libraryModel->fileName(row).toStdString());
+                    const std::optional<fs::path> file = library.child(w.libraryFileName(row).toStdString());
                     if (file && isFile(*file)) {
-                        w.state.droppedSamples.push_back(*file);
-                        w.state.droppedSamplesPaths.push_back(fs::absolute(*file).string());
+                        libraryFiles.push_back(*file);
+                        paths.push_back(fs::absolute(*file).string());
                     }
                 }
-                SomethingChanged();
             }
-            std::sort(w.state.droppedSamplesPaths.begin(), w.state.droppedSamplesPaths.end());
-            w.handlers.importSheets->ShowSampleAutomationSheet(true);
+            std::sort(paths.begin(), paths.end());
+            w.setDroppedSamples(std::move(libraryFiles), std::move(paths));
+            if (libraryRows)
+                SomethingChanged();
+            w.importSheets().ShowSampleAutomationSheet(true);
         } else if (libraryRows) {
             for (int row : rows)
-                w.handlers.library->ButtonAddSample(w.libraryModel->fileName(row).toStdString());
+                w.library().ButtonAddSample(w.libraryFileName(row).toStdString());
             SomethingChanged();
         }
-        w.SamplesLBox->unsetCursor();
+        w.unsetSampleListCursor();
     }
-    if (App* app = App::instance())
-        app->updateMenus();
+    if (m_env.updateMenus)
+        m_env.updateMenus();
     w.document().sortSampleRows();
 }
 
@@ -314,7 +308,7 @@ void AudioImportController::ImportFilesIntoLibrary(const std::vector<fs::path>& 
 
 void AudioImportController::ShowSampleAutomationSheetForLibrary()
 {
-    w.handlers.importSheets->ShowSampleAutomationSheet(true);
+    w.importSheets().ShowSampleAutomationSheet(true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -349,11 +343,11 @@ void AudioImportController::startNext()
 
     // Decided here, on the GUI thread: each file's road and the names of its library files, every
     // name question asked before any file is written.
-    w.ProgressWindowDisplay();
+    w.showProgressSheet();
     const fs::path libraryFolder = w.libraryFolder();
     SingleFileImport::Hooks hooks;
     hooks.importCDTrack = [&run](const fs::path& track) { run.cdTracks.push_back(track); };
-    hooks.isCDTrack = [this](const fs::path& f) { return w.handlers.importSheets->isCDTrack(f); };
+    hooks.isCDTrack = [this](const fs::path& f) { return w.importSheets().isCDTrack(f); };
     SingleFileImport::Reserved reserved;
     for (const SampleImport& f : run.files) {
         VNLogAction("SFDocWindow Method: ImportSingleSample");
@@ -365,7 +359,7 @@ void AudioImportController::startNext()
 
     const size_t threads = m_env.threads > 0 ? m_env.threads : usableCoreCount();
     run.batch = std::make_unique<ImportBatch>(threads);
-    if (ImportProgressWindow* sheet = w.myImportProgressWindow.data())
+    if (ImportProgressWindow* sheet = w.progressSheet())
         QObject::connect(sheet, &ImportProgressWindow::cancelRequested, m_mailbox.get(), [this] {
             if (m_run && m_run->batch)
                 m_run->batch->cancel();
@@ -389,7 +383,7 @@ void AudioImportController::startNext()
             const std::string& text = m_run->plans[i].statusText;
             if (!text.empty())
                 statusLine(text);
-            if (ImportProgressWindow* sheet = w.myImportProgressWindow.data())
+            if (ImportProgressWindow* sheet = w.progressSheet())
                 sheet->ProgressBar1->setValue(0);
         });
     };
@@ -436,12 +430,12 @@ void AudioImportController::apply(size_t index)
         out.failure = f.file.filename().string() + ": " +
                       VarnholtAudioConverter::statusText(VarnholtAudioConverter::kWriteFailed);
     HandlerGuard::run(method("ImportSingleSample"), [&] {
-        LibraryHandlers& library = *w.handlers.library;
+        LibraryHandlers& library = w.library();
         using importplan::SourceKind;
         if (out.kind != SourceKind::OldLibraryFile)
             for (const fs::path& made : out.made) {
                 statusLine("Preparing waveform for " + made.filename().string());
-                w.CreateWaveform(made);
+                w.createWaveform(made);
                 if (const auto a = importplan::bundleAddition(made.filename().string(), f.bundle.get()))
                     add(*a);
             }
@@ -449,7 +443,7 @@ void AudioImportController::apply(size_t index)
             if (f.auditLibrary)
                 library.AuditLibrary();
             for (const fs::path& made : out.made)
-                w.state.samplesToSelect.push_back(made);
+                w.addSampleToSelect(made);
             if (f.addToDocument && !out.made.empty()) {
                 for (const fs::path& made : out.made)
                     add(importplan::documentAddition(out.kind, made.filename().string()));
@@ -461,7 +455,7 @@ void AudioImportController::apply(size_t index)
         }
         if (out.refreshLibrary) {
             library.PopulateSampleList(1);
-            w.LibraryListbox->viewport()->update();
+            w.repaintLibraryList();
         }
         if (!out.failure.empty())
             m_failures.push_back(out.failure);
@@ -477,7 +471,7 @@ void AudioImportController::endRun()
     // The batch has posted its last event; its thread is ending.
     m_run->batch->wait();
     std::unique_ptr<Run> run = std::move(m_run);
-    w.ProgressWindowHide();
+    w.hideProgressSheet();
     // The runs of one command follow one another: their failures are named once, after the last.
     if (m_pending.empty())
         reportFailures();
@@ -492,8 +486,7 @@ void AudioImportController::continueAfterRun(const std::shared_ptr<Tail>& tail, 
 {
     // CD tracks go to their own import, one after another, once this run's files are in.
     if (track < tail->tracks.size()) {
-        w.handlers.importSheets->ImportCDFile(tail->tracks[track],
-                                              [this, tail, track] { continueAfterRun(tail, track + 1); });
+        w.importSheets().ImportCDFile(tail->tracks[track], [this, tail, track] { continueAfterRun(tail, track + 1); });
         return;
     }
     if (tail->then.finished)
@@ -530,8 +523,8 @@ void AudioImportController::deliver(std::function<void()> event)
 
 void AudioImportController::CheckForExistingSampleFiles(Document& document)
 {
-    DocFilesWindowHost files(w);
-    OpenedDocumentHost(files).checkForExistingSampleFiles(document);
+    if (m_env.checkForExistingSampleFiles)
+        m_env.checkForExistingSampleFiles(w.window(), document);
 }
 
 std::string AudioImportController::importIntoLibrary(const fs::path& file)

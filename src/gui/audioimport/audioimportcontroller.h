@@ -11,6 +11,7 @@
 // it after the files being converted. A command returns once its import is under way; one that
 // comes while another runs waits for it.
 #include "gui/docwindow/docwindowhandlers.h"
+#include "gui/docwindow/importhost.h"
 
 #include <QMimeData>
 #include <Qt>
@@ -26,8 +27,6 @@
 #include "gui/audioimport/singlefileimport.h"
 #include "gui/audioimport/vnnavclass.h"
 
-class SFDocWindow;
-
 class AudioImportController final : public ImportHandlers {
 public:
     struct Environment {
@@ -42,9 +41,14 @@ public:
         std::function<SingleFileImport::Outcome(const SingleFileImport::Plan&, const std::function<void(double)>&,
                                                 platform::DurableBatch*)>
             perform;
+        // Asks for the menus to be brought up to date; none: nothing.
+        std::function<void()> updateMenus;
+        // After a document was read into `window`: finds or removes the samples whose library
+        // file is missing; none: nothing.
+        std::function<void(QWidget& window, Document& document)> checkForExistingSampleFiles;
     };
 
-    AudioImportController(SFDocWindow& window, Environment environment);
+    AudioImportController(std::unique_ptr<ImportHost> host, Environment environment);
     ~AudioImportController() override;
 
     // Every new window gets a controller with this environment.
@@ -106,7 +110,8 @@ private:
     void apply(size_t index);
     void endRun();
 
-    SFDocWindow& w;
+    std::unique_ptr<ImportHost> m_host;
+    ImportHost& w;
     Environment m_env;
     std::vector<std::string> m_failures;
     std::deque<Pending> m_pending;

@@ -4,9 +4,9 @@
 #include "gui/audioimportsheets/sheetlayout.h"
 #include "gui/controls/keyboardcanvas.h"
 #include "gui/controls/superslider.h"
-#include "gui/docwindow/docwindowshell.h"
+#include "gui/docwindow/docwindowhandlers.h"
+#include "gui/docwindow/importsheetshost.h"
 #include "gui/docwindow/sampleeditorpage.h"
-#include "gui/docwindow/sfdocwindow.h"
 #include "gui/sampleeditor/editorconversions.h"
 
 #include <QComboBox>
@@ -35,19 +35,20 @@ DrumAutomationSheet* DrumAutomationSheet::openSheet()
     return theSheet().data();
 }
 
-DrumAutomationSheet* DrumAutomationSheet::instance(SFDocWindow& window)
+DrumAutomationSheet* DrumAutomationSheet::instance(ImportSheetsHost& host)
 {
     DrumAutomationSheet* sheet = theSheet().data();
     if (!sheet) {
-        sheet = new DrumAutomationSheet(window);
+        sheet = new DrumAutomationSheet(host);
         theSheet() = sheet;
-    } else if (sheet->parentWidget() != &window) {
-        sheet->setParent(&window, sheet->windowFlags());
+    } else if (sheet->parentWidget() != &host.window()) {
+        sheet->setParent(&host.window(), sheet->windowFlags());
     }
+    sheet->m_host = &host;
     return sheet;
 }
 
-DrumAutomationSheet::DrumAutomationSheet(SFDocWindow& window) : QDialog(&window)
+DrumAutomationSheet::DrumAutomationSheet(ImportSheetsHost& host) : QDialog(&host.window()), m_host(&host)
 {
     setObjectName("DrumAutomationSheet");
     setWindowFlags(Qt::Sheet | Qt::FramelessWindowHint);
@@ -137,13 +138,13 @@ void DrumAutomationSheet::closeSheet()
 
 void DrumAutomationSheet::PushButton1_Action()
 {
-    SFDocWindow* w = parent.data();
-    if (!w || !w->sampleEditorPage) {
+    ImportSheetsHost* w = parent ? m_host : nullptr;
+    if (!w || !w->sampleEditorPage()) {
         closeSheet();
         return;
     }
     const int32_t key = selectedKey();
-    SampleEditorPage& page = *w->sampleEditorPage;
+    SampleEditorPage& page = *w->sampleEditorPage();
     page.SuperSlider1->value = key;
     page.SuperSlider3->value = key;
     KeyboardCanvas& keyboard = *page.TheKeyboard;
@@ -153,13 +154,9 @@ void DrumAutomationSheet::PushButton1_Action()
     // its sliders and its key labels.
     keyboard.SetBaseKey(key);
     keyboard.DoSelection();
-    if (auto* shell = dynamic_cast<DocWindowShell*>(w->handlers.shell.get()))
-        shell->SomethingChanged();
-    else
-        w->document().setDirty(true);
-    w->state.sampleEditorGMDrum =
-        sampleedit::gmDrum(keyboard.loSelectedKey, keyboard.hiSelectedKey, keyboard.theBaseKey);
-    w->handlers.audition->DisplayKeyLabels();
-    w->handlers.audition->ReloadThePlayer(page.SuperSlider1);
+    w->somethingChanged();
+    w->setSampleEditorGMDrum(sampleedit::gmDrum(keyboard.loSelectedKey, keyboard.hiSelectedKey, keyboard.theBaseKey));
+    w->audition().DisplayKeyLabels();
+    w->audition().ReloadThePlayer(page.SuperSlider1);
     closeSheet();
 }

@@ -8,22 +8,22 @@
 #include <cstdint>
 #include <string>
 
+class ImportSheetsHost;
 class QComboBox;
 class QLabel;
 class QPushButton;
-class SFDocWindow;
 
 class DrumAutomationSheet : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kWidth = 450, kHeight = 164;
 
-    // The open sheet, or a new one over `window` (not shown yet: the opener shows it).
-    static DrumAutomationSheet* instance(SFDocWindow& window);
+    // The open sheet, or a new one over the host's window (not shown yet: the opener shows it).
+    static DrumAutomationSheet* instance(ImportSheetsHost& host);
     static DrumAutomationSheet* openSheet();
 
-    // The window whose sample editor receives the key.
-    QPointer<SFDocWindow> parent;
+    // The window whose sample editor receives the key; none: the sheet only closes.
+    QPointer<QWidget> parent;
 
     QLabel* StaticText1 = nullptr;
     QLabel* StaticText7 = nullptr;
@@ -48,6 +48,8 @@ public:
     void reject() override;
 
 private:
-    explicit DrumAutomationSheet(SFDocWindow& window);
+    explicit DrumAutomationSheet(ImportSheetsHost& host);
     void closeSheet();
+
+    ImportSheetsHost* m_host = nullptr;
 };

@@ -11,23 +11,23 @@
 #include "gui/audioimportsheets/sampleautomationsheet.h"
 #include "gui/controls/importprogresswindow.h"
 #include "gui/docwindow/docwindowcollaborators.h"
-#include "gui/docwindow/sfdocwindow.h"
 #include "gui/platform/qtfilechooser.h"
 #include "gui/platform/qtwindowhandle.h"
 
 #include <QMetaObject>
 #include <QPointer>
 
-ImportSheetsController::ImportSheetsController(SFDocWindow& window, Environment environment)
-    : w(window), m_env(std::move(environment)), m_mailbox(std::make_unique<QObject>())
+ImportSheetsController::ImportSheetsController(std::unique_ptr<ImportSheetsHost> host, Environment environment)
+    : m_host(std::move(host)), w(*m_host), m_env(std::move(environment)), m_mailbox(std::make_unique<QObject>())
 {
 }
 
 void ImportSheetsController::install(Environment environment)
 {
     DocWindowCollaborators::makers().importSheets =
-        [environment = std::move(environment)](SFDocWindow& window) -> std::unique_ptr<ImportSheetHandlers> {
-        return std::make_unique<ImportSheetsController>(window, environment);
+        [environment =
+             std::move(environment)](std::unique_ptr<ImportSheetsHost> host) -> std::unique_ptr<ImportSheetHandlers> {
+        return std::make_unique<ImportSheetsController>(std::move(host), environment);
     };
 }
 
@@ -35,7 +35,7 @@ void ImportSheetsController::ShowSampleAutomationSheet(bool dragDropFromLibrary)
 {
     SampleAutomationSheet* sheet = SampleAutomationSheet::instance(w);
     sheet->show();
-    sheet->parent = &w;
+    sheet->parent = &w.window();
     sheet->dragDropFromLibrary = dragDropFromLibrary;
 }
 
@@ -43,7 +43,7 @@ void ImportSheetsController::ShowDrumAutomationSheet()
 {
     DrumAutomationSheet* sheet = DrumAutomationSheet::instance(w);
     sheet->show();
-    sheet->parent = &w;
+    sheet->parent = &w.window();
 }
 
 bool ImportSheetsController::isCDTrack(const std::filesystem::path& file) const
@@ -96,7 +96,7 @@ void ImportSheetsController::startNextTrack()
                     platform::SaveFileRequest request;
                     request.title = "Save the audio track as a movie";
                     request.suggestedName = proposed;
-                    request.parent = platformqt::windowHandle(&w);
+                    request.parent = platformqt::windowHandle(&w.window());
                     return chooser.chooseSaveFile(request);
                 };
             const CDTrackImport::Plan plan = CDTrackImport::plan(track, env);
@@ -107,13 +107,13 @@ void ImportSheetsController::startNextTrack()
                 started = true;
                 return;
             }
-            if (!w.myImportProgressWindow || !w.myImportProgressWindow->isVisible()) {
-                w.ProgressWindowDisplay();
+            if (!w.progressSheet() || !w.progressSheet()->isVisible()) {
+                w.showProgressSheet();
                 run->ownSheet = true;
             }
             const std::string trackName = StripFileSuffix(track.filename().string());
-            if (w.myImportProgressWindow)
-                w.myImportProgressWindow->setStatusText("Importing " + QString::fromStdString(trackName) + ".");
+            if (ImportProgressWindow* sheet = w.progressSheet())
+                sheet->setStatusText("Importing " + QString::fromStdString(trackName) + ".");
             run->finished = std::move(finished);
             CDTrackReader* reader = run->reader.get();
             auto result = std::make_shared<CDTrackImport::Result>();
@@ -143,16 +143,16 @@ void ImportSheetsController::endTrack(const CDTrackImport::Result& result)
     std::unique_ptr<TrackRun> run = std::move(m_run);
     HandlerGuard::run("SFDocWindow Method: ImportCDFile", [&] {
         if (run->ownSheet)
-            w.ProgressWindowHide();
+            w.hideProgressSheet();
         const std::string trackName = StripFileSuffix(run->track.filename().string());
         switch (result.outcome) {
         case CDTrackImport::Result::Outcome::Imported:
-            w.handlers.library->PopulateSampleList(1);
+            w.library().PopulateSampleList(1);
             break;
         case CDTrackImport::Result::Outcome::Failed:
             VNLogAction("SFDocWindow Method: ImportCDFile failed: " + result.reason);
             VNAlert("Stop", "The audio CD track " + trackName + " could not be imported. " + result.reason, "", "",
-                    "OK", "", true, false, platformqt::windowHandle(&w));
+                    "OK", "", true, false, platformqt::windowHandle(&w.window()));
             break;
         case CDTrackImport::Result::Outcome::Cancelled:
         case CDTrackImport::Result::Outcome::Skipped:

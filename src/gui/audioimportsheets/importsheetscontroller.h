@@ -1,10 +1,12 @@
 #pragma once
 // The document window's import sheets: the automated sample import sheet, the sample editor's
 // drum assignment sheet, and the import of audio CD tracks into the library. One controller per
-// window, made through the window's collaborator makers.
+// window, made through the window's collaborator makers; it and its sheets reach the window only
+// through its ImportSheetsHost.
 #include "gui/audioimportsheets/cdtrackimport.h"
 #include "gui/audioimportsheets/cdtrackreader.h"
 #include "gui/docwindow/docwindowhandlers.h"
+#include "gui/docwindow/importsheetshost.h"
 
 #include <QObject>
 
@@ -14,8 +16,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-
-class SFDocWindow;
 
 class ImportSheetsController final : public ImportSheetHandlers {
 public:
@@ -27,7 +27,7 @@ public:
         std::function<std::optional<std::filesystem::path>(const std::string& proposedName)> chooseMovieFile;
     };
 
-    ImportSheetsController(SFDocWindow& window, Environment environment);
+    ImportSheetsController(std::unique_ptr<ImportSheetsHost> host, Environment environment);
     ~ImportSheetsController() override;
 
     // Every new window gets a controller with this environment.
@@ -45,7 +45,8 @@ private:
     void startNextTrack();
     void endTrack(const CDTrackImport::Result& result);
 
-    SFDocWindow& w;
+    std::unique_ptr<ImportSheetsHost> m_host;
+    ImportSheetsHost& w;
     Environment m_env;
     std::deque<std::pair<std::filesystem::path, std::function<void()>>> m_tracks;
     // Carries the worker's result to the GUI thread; goes after the run (declared first).

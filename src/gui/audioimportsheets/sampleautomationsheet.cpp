@@ -1,18 +1,16 @@
 #include "gui/audioimportsheets/sampleautomationsheet.h"
 
-#include "gui/app/app.h"
-#include "gui/app/vnprefsclass.h"
+#include "engine/document/document.h"
 #include "gui/audioimportsheets/automatedimport.h"
 #include "gui/audioimportsheets/automationkeys.h"
 #include "gui/audioimportsheets/sheetlayout.h"
-#include "gui/docwindow/doclistbox.h"
-#include "gui/docwindow/sfdocwindow.h"
+#include "gui/docwindow/docwindowhandlers.h"
+#include "gui/docwindow/importsheetshost.h"
 #include "gui/instruments/instrumentedits.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -70,20 +68,21 @@ SampleAutomationSheet* SampleAutomationSheet::openSheet()
     return theSheet().data();
 }
 
-SampleAutomationSheet* SampleAutomationSheet::instance(SFDocWindow& window)
+SampleAutomationSheet* SampleAutomationSheet::instance(ImportSheetsHost& host)
 {
     SampleAutomationSheet* sheet = theSheet().data();
     if (!sheet) {
-        sheet = new SampleAutomationSheet(window);
+        sheet = new SampleAutomationSheet(host);
         theSheet() = sheet;
-    } else if (sheet->parentWidget() != &window) {
+    } else if (sheet->parentWidget() != &host.window()) {
         // Asked for over another document: the one sheet moves there.
-        sheet->setParent(&window, sheet->windowFlags());
+        sheet->setParent(&host.window(), sheet->windowFlags());
     }
+    sheet->m_host = &host;
     return sheet;
 }
 
-SampleAutomationSheet::SampleAutomationSheet(SFDocWindow& window) : QDialog(&window)
+SampleAutomationSheet::SampleAutomationSheet(ImportSheetsHost& host) : QDialog(&host.window()), m_host(&host)
 {
     setObjectName("SampleAutomationSheet");
     setWindowFlags(Qt::Sheet | Qt::FramelessWindowHint);
@@ -159,8 +158,6 @@ void SampleAutomationSheet::OctavePopupMenu_Open()
     int32_t octaveLabel = 0;
     if (octaveLabelSource())
         octaveLabel = octaveLabelSource()();
-    else if (App* app = App::instance(); app && app->thePrefs)
-        octaveLabel = app->thePrefs->octaveLabel;
     OctavePopupMenu->clear();
     fill(OctavePopupMenu, automationkeys::octaveRowTexts(octaveLabel));
     OctavePopupMenu->setCurrentIndex(automationkeys::kMiddleCOctaveRow);
@@ -192,9 +189,14 @@ void SampleAutomationSheet::Event_Open()
     Timer1->start();
 }
 
+ImportSheetsHost* SampleAutomationSheet::host() const
+{
+    return parent ? m_host : nullptr;
+}
+
 void SampleAutomationSheet::Timer1_Action()
 {
-    SFDocWindow* w = parent.data();
+    ImportSheetsHost* w = host();
     if (!w)
         return;
     const Document& doc = w->document();
@@ -244,23 +246,22 @@ void SampleAutomationSheet::closeSheet()
 
 void SampleAutomationSheet::PushButton1_Action()
 {
-    SFDocWindow* w = parent.data();
+    ImportSheetsHost* w = host();
     if (!w) {
         closeSheet();
         return;
     }
-    DocWindowState& st = w->state;
     // The batch as the opener left it: the single-file import may refill the window's lists.
-    const std::vector<fs::path> files = st.droppedSamples;
-    const std::vector<std::string> paths = st.droppedSamplesPaths;
+    const std::vector<fs::path> files = w->droppedSamples();
+    const std::vector<std::string> paths = w->droppedSamplesPaths();
     const bool fromLibrary = dragDropFromLibrary;
     const size_t count = fromLibrary ? files.size() : paths.size();
     if (count == 0) {
-        w->SamplesLBox->setFocus();
+        w->focusSampleList();
         closeSheet();
         return;
     }
-    st.samplesToSelect.clear();
+    w->clearSamplesToSelect();
     PushButton1->setEnabled(false);
     PushButton2->setEnabled(false);
 
@@ -287,10 +288,9 @@ void SampleAutomationSheet::PushButton1_Action()
             continue;
         if (fromLibrary) {
             ImportProgressStaticText->setText("Importing " + QString::fromStdString(file.filename().string()));
-            w->handlers.library->ButtonAddSample(file.filename().string(), span.low, span.base, span.high, loop,
-                                                 instrument);
+            w->library().ButtonAddSample(file.filename().string(), span.low, span.base, span.high, loop, instrument);
             // A dialog of the addition may have let the window go, and this sheet with it.
-            if (!self || !parent)
+            if (!self || !host())
                 return;
             ProgressBar1->setValue(count > 1 ? int(i) : 1);
         } else {
@@ -323,12 +323,12 @@ void SampleAutomationSheet::PushButton1_Action()
         if (self)
             self->assignImported(before, instrument);
     };
-    w->handlers.import->ImportSamples(imports, then);
+    w->importer().ImportSamples(imports, then);
 }
 
 void SampleAutomationSheet::assignImported(const std::unordered_set<std::string>& before, const std::string& instrument)
 {
-    SFDocWindow* w = parent.data();
+    ImportSheetsHost* w = host();
     if (!w) {
         closeSheet();
         return;
@@ -340,21 +340,16 @@ void SampleAutomationSheet::assignImported(const std::unordered_set<std::string>
             added.push_back(r);
 
     // The new samples become the selection, and only they go into the chosen instrument.
-    if (QItemSelectionModel* selection = w->SamplesLBox->selectionModel()) {
-        selection->clearSelection();
-        for (int r : added)
-            selection->select(w->SamplesLBox->model()->index(r, 0),
-                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
-    w->InstrumentsLBox->repaint();
+    w->selectSampleRows(added);
+    w->repaintInstrumentList();
     if (!instrument.empty() && !added.empty()) {
         const int target = instrumentedits::lastInstrumentNamed(doc, instrument);
         if (target >= 0)
             instrumentedits::addSamples(doc, target, added);
     }
     if (instrument.empty())
-        w->SamplesLBox->setFocus();
+        w->focusSampleList();
     else
-        w->InstrumentsLBox->setFocus();
+        w->focusInstrumentList();
     closeSheet();
 }

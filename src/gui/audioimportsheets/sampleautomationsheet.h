@@ -18,24 +18,25 @@ class QFrame;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class ImportSheetsHost;
 class QTimer;
-class SFDocWindow;
 
 class SampleAutomationSheet : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kWidth = 450, kHeight = 362;
 
-    // The open sheet, or a new one over `window` (not shown yet: the opener shows it).
-    static SampleAutomationSheet* instance(SFDocWindow& window);
+    // The open sheet, or a new one over the host's window (not shown yet: the opener shows it).
+    static SampleAutomationSheet* instance(ImportSheetsHost& host);
     // The open sheet, if any.
     static SampleAutomationSheet* openSheet();
 
-    // Where the octave numbering comes from; none: the preferences'.
+    // Where the octave numbering comes from (the program installs the preferences'); none: 0.
     static std::function<int32_t()>& octaveLabelSource();
 
-    // The document whose batch is imported, and whether the batch holds library files.
-    QPointer<SFDocWindow> parent;
+    // The window whose batch is imported (none: the sheet only closes), and whether the batch
+    // holds library files.
+    QPointer<QWidget> parent;
     bool dragDropFromLibrary = false;
 
     QLabel* StaticText1 = nullptr;
@@ -80,10 +81,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    explicit SampleAutomationSheet(SFDocWindow& window);
+    explicit SampleAutomationSheet(ImportSheetsHost& host);
+    // The host of the window the sheet works for, while that window is there.
+    ImportSheetsHost* host() const;
     // The file of batch entry i by the route, or empty when it is gone.
     std::string batchFile(size_t i, std::string& path) const;
     void closeSheet();
     // After the run: the samples not in `before` become the selection and go into the instrument.
     void assignImported(const std::unordered_set<std::string>& before, const std::string& instrument);
+
+    ImportSheetsHost* m_host = nullptr;
 };

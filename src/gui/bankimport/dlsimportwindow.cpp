@@ -11,13 +11,12 @@
 #include "engine/core/usablecores.h"
 #include "engine/core/vnglobals.h"
 #include "engine/platform/resourcestore.h"
-#include "gui/app/app.h"
 #include "gui/app/menu.h"
 #include "gui/bankimport/backgroundimport.h"
 #include "gui/bankimport/importoverview.h"
 #include "gui/bankimport/parallelsamples.h"
 #include "gui/controls/importprogresswindow.h"
-#include "gui/docwindow/sfdocwindow.h"
+#include "gui/docwindow/bankimportwindowhost.h"
 #include "gui/platform/qtwindowhandle.h"
 
 #include <QCloseEvent>
@@ -155,8 +154,8 @@ void DLSImportWindow::Event_Open()
 {
     HandlerGuard::run("DLSImportWindow Event: Open", [&] {
         VNLogAction("DLSImportWindow Event: Open");
-        App* app = App::instance();
-        docWindow = app ? dynamic_cast<SFDocWindow*>(app->FrontmostDocumentWindow) : nullptr;
+        const auto& front = importoverview::frontWindow();
+        docWindow = front ? front() : nullptr;
     });
 }
 
@@ -322,7 +321,8 @@ void DLSImportWindow::ImportPBtn_Action()
                 displayInfo->setText(text);
         });
         const fs::path bank = theFile;
-        auto writes = std::make_shared<LibraryImportWrites>(importoverview::forWindow(docWindow.data()));
+        auto writes = std::make_shared<LibraryImportWrites>(
+            importoverview::forWindow(BankImportWindowHost::forWindow(docWindow.data()).get()));
         auto problems = std::make_shared<std::vector<std::string>>(planned->size());
         auto commitFailed = std::make_shared<bool>(false);
         auto reached = std::make_shared<size_t>(0);

@@ -29,7 +29,6 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTreeWidget;
-class SFDocWindow;
 
 class DLSImportWindow final : public QDialog, public MenuCommandTarget {
     Q_OBJECT
@@ -47,7 +46,7 @@ public:
     std::filesystem::path theFile;
     std::unique_ptr<VNDLSImportClass> DLSimport;
     // The document window in front when this window opened (gone if it closes meanwhile).
-    QPointer<SFDocWindow> docWindow;
+    QPointer<QWidget> docWindow;
 
     // ---- controls, named as designed
     QLabel* ExplanationSText = nullptr;

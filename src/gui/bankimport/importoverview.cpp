@@ -1,21 +1,25 @@
 #include "gui/bankimport/importoverview.h"
 
 #include "gui/controls/overviewrenderer.h"
-#include "gui/controls/waveformdisplayclass.h"
 #include "gui/controls/waveformdrawingclass.h"
-#include "gui/docwindow/sampleeditorpage.h"
-#include "gui/docwindow/sfdocwindow.h"
+#include "gui/docwindow/bankimporthost.h"
 
 namespace {
 const QSize kDesignedSize(264, 77);
 }
 
-LibraryImportWrites::Overview importoverview::forWindow(const SFDocWindow* window)
+std::function<QWidget*()>& importoverview::frontWindow()
+{
+    static std::function<QWidget*()> source;
+    return source;
+}
+
+LibraryImportWrites::Overview importoverview::forWindow(const BankImportHost* window)
 {
     if (!window)
         return {};
-    const waveformDisplayClass* display = window->sampleEditorPage ? window->sampleEditorPage->waveDisplay : nullptr;
-    const QSize size = display && !display->size().isEmpty() ? display->size() : kDesignedSize;
+    const QSize shown = window->waveformDisplaySize();
+    const QSize size = !shown.isEmpty() ? shown : kDesignedSize;
     const QColor colour = waveFormDrawingClass().theColor;
     LibraryImportWrites::Overview overview;
     overview.ofPoints = [size, colour](std::span<const int16_t> points) -> std::optional<platform::Resource> {

@@ -4,10 +4,17 @@
 // a display: the display's designed size). No window: no overview.
 #include "gui/bankimport/libraryimportwrites.h"
 
-class SFDocWindow;
+#include <functional>
+
+class BankImportHost;
+class QWidget;
 
 namespace importoverview {
 
-LibraryImportWrites::Overview forWindow(const SFDocWindow* window);
+LibraryImportWrites::Overview forWindow(const BankImportHost* window);
+
+// The front document window, for the sample import windows' overviews; the program installs
+// the application's. None: no window.
+std::function<QWidget*()>& frontWindow();
 
 }

@@ -4,7 +4,8 @@
 #include "engine/core/alerts.h"
 #include "engine/document/document.h"
 #include "gui/app/app.h"
-#include "gui/docwindow/sfdocwindow.h"
+#include "gui/app/documentwindow.h"
+#include "gui/docwindow/bankimportwindowhost.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -26,12 +27,13 @@ std::optional<fs::path> chooseWith(const sf2importcommands::Environment& env, bo
     return fs::path(file.toStdString());
 }
 
-SFDocWindow* frontDocument(App& app)
+std::unique_ptr<BankImportHost> frontDocument(App& app)
 {
-    return app.FrontmostDocumentWindow ? dynamic_cast<SFDocWindow*>(app.FrontmostDocumentWindow->widget()) : nullptr;
+    return app.FrontmostDocumentWindow ? BankImportWindowHost::forWindow(app.FrontmostDocumentWindow->widget())
+                                       : nullptr;
 }
 
-SFDocWindow* newDocument(App& app)
+std::unique_ptr<BankImportHost> newDocument(App& app)
 {
     app.CreateNewDocument();
     return frontDocument(app);
@@ -45,10 +47,10 @@ SF2MassImportWindow::Environment windowEnvironment(App& app, const sf2importcomm
     return w;
 }
 
-SF2MassImportWindow* openWindow(App& app, SFDocWindow* target, bool targetIsNew, const fs::path& file,
-                                const sf2importcommands::Environment& env)
+SF2MassImportWindow* openWindow(App& app, std::unique_ptr<BankImportHost> target, bool targetIsNew,
+                                const fs::path& file, const sf2importcommands::Environment& env)
 {
-    auto* window = new SF2MassImportWindow(target, targetIsNew, windowEnvironment(app, env));
+    auto* window = new SF2MassImportWindow(std::move(target), targetIsNew, windowEnvironment(app, env));
     window->show();
     window->LoadSF2File(file);
     return window;
@@ -83,12 +85,12 @@ SF2MassImportWindow* sf2importcommands::openBankAsDocument(App& app, const std::
     }
     // The bank goes into an empty document: the front one when it is empty, unsaved and
     // unchanged (nothing of the user's is in it), else a new one.
-    SFDocWindow* target = frontDocument(app);
+    std::unique_ptr<BankImportHost> target = frontDocument(app);
     if (target) {
         const Document& doc = target->document();
         const bool empty = doc.sampleRowCount() == 0 && doc.instrumentCount() == 0;
         if (!empty || doc.dirty() || !doc.file().empty())
-            target = nullptr;
+            target.reset();
     }
     if (!target)
         target = newDocument(app);
@@ -96,7 +98,7 @@ SF2MassImportWindow* sf2importcommands::openBankAsDocument(App& app, const std::
         VNAlert("Stop", "No document could be made for the SoundFont bank.", "", "", "OK", "", true, false);
         return nullptr;
     }
-    return openWindow(app, target, true, *file, env);
+    return openWindow(app, std::move(target), true, *file, env);
 }
 
 SF2MassImportWindow* sf2importcommands::importBankAsDocument(App& app, const std::optional<fs::path>& file,

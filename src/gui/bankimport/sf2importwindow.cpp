@@ -5,11 +5,10 @@
 #include "engine/core/numbertext.h"
 #include "engine/core/vnglobals.h"
 #include "engine/core/wavebuilderclass.h"
-#include "gui/app/app.h"
 #include "gui/bankimport/backgroundimport.h"
 #include "gui/bankimport/importoverview.h"
 #include "gui/controls/importprogresswindow.h"
-#include "gui/docwindow/sfdocwindow.h"
+#include "gui/docwindow/bankimportwindowhost.h"
 #include "gui/platform/qtwindowhandle.h"
 
 #include <QAction>
@@ -125,8 +124,8 @@ SF2ImportWindow::SF2ImportWindow(QWidget* parent)
 
     smplListBox_Open();
     VNLogAction("SF2ImportWindow Event: Open");
-    if (App* app = App::instance())
-        docWindow = dynamic_cast<SFDocWindow*>(app->FrontmostDocumentWindow);
+    if (const auto& front = importoverview::frontWindow())
+        docWindow = front();
     Event_EnableMenuItems();
 }
 
@@ -303,7 +302,8 @@ void SF2ImportWindow::ImportPBtn_Action()
     m_import->showOn(sheet);
 
     const sf2importlibrary::Bank bank{theFile, offset, samplePoints};
-    auto writes = std::make_shared<LibraryImportWrites>(importoverview::forWindow(docWindow.data()));
+    auto writes = std::make_shared<LibraryImportWrites>(
+        importoverview::forWindow(BankImportWindowHost::forWindow(docWindow.data()).get()));
     auto written = std::make_shared<sf2importlibrary::Written>();
     m_import->start(
         [bank, planned, writes, written](WorkerContext& context) {

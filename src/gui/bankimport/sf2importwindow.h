@@ -25,7 +25,6 @@ class ImportProgressWindow;
 class QAction;
 class QPushButton;
 class QTreeWidget;
-class SFDocWindow;
 
 class SF2ImportWindow final : public QDialog, public SF2ImportCaller {
     Q_OBJECT
@@ -43,7 +42,7 @@ public:
     uint64_t offset = 0;
     uint64_t samplePoints = 0;
     std::unique_ptr<VNSF2ImportClass> sf2import;
-    QPointer<SFDocWindow> docWindow;
+    QPointer<QWidget> docWindow;
 
     QTreeWidget* smplListBox = nullptr;
     QPushButton* CancelPBtn = nullptr;

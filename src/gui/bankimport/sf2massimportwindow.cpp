@@ -11,7 +11,6 @@
 #include "gui/bankimport/backgroundimport.h"
 #include "gui/bankimport/importoverview.h"
 #include "gui/controls/importprogresswindow.h"
-#include "gui/docwindow/sfdocwindow.h"
 #include "gui/platform/qtwindowhandle.h"
 
 #include <QCloseEvent>
@@ -55,13 +54,14 @@ QString number(double value)
 
 } // namespace
 
-SF2MassImportWindow::SF2MassImportWindow(SFDocWindow* target, bool targetIsNew, Environment environment,
-                                         QWidget* parent)
+SF2MassImportWindow::SF2MassImportWindow(std::unique_ptr<BankImportHost> target, bool targetIsNew,
+                                         Environment environment, QWidget* parent)
     : QDialog(parent),
-      docWindow(target),
+      docWindow(target ? &target->window() : nullptr),
+      m_target(std::move(target)),
       m_env(std::move(environment)),
-      m_targetIsNew(target && targetIsNew),
-      m_targetGiven(target != nullptr)
+      m_targetIsNew(m_target && targetIsNew),
+      m_targetGiven(m_target != nullptr)
 {
     setObjectName("SF2MassImportWindow");
     setAttribute(Qt::WA_DeleteOnClose);
@@ -208,13 +208,19 @@ void SF2MassImportWindow::fillLists()
     smplListBox->addTopLevelItems(rows);
 }
 
-SFDocWindow* SF2MassImportWindow::targetDocument()
+BankImportHost* SF2MassImportWindow::target() const
+{
+    return docWindow ? m_target.get() : nullptr;
+}
+
+BankImportHost* SF2MassImportWindow::targetDocument()
 {
     if (!docWindow && !m_targetGiven && m_env.newDocument) {
-        docWindow = m_env.newDocument();
+        m_target = m_env.newDocument();
+        docWindow = m_target ? &m_target->window() : nullptr;
         m_targetIsNew = docWindow != nullptr;
     }
-    return docWindow.data();
+    return target();
 }
 
 void SF2MassImportWindow::ImportPBtn_Action()
@@ -229,20 +235,18 @@ void SF2MassImportWindow::ImportPBtn_Action()
                 "OK", "", false, false, platformqt::windowHandle(this));
         return;
     }
-    SFDocWindow* target = targetDocument();
+    BankImportHost* target = targetDocument();
     if (!target) {
         VNAlert("Stop", "The document for the SoundFont bank is no longer open.", "", "", "OK", "", false, false,
                 platformqt::windowHandle(this));
         return;
     }
     const std::string name = SF2DocumentImport::documentName(theFile);
-    if (m_targetIsNew) {
-        target->document().setTitle(name);
-        target->setWindowTitle(SFDocWindow::titleWithModifiedMark("Document Editor : " + name));
-    }
+    if (m_targetIsNew)
+        target->nameAfterBank(name);
     if (nothing) {
         if (m_targetIsNew)
-            target->close();
+            target->window().close();
         VNAlert("Caution", "The SoundFont bank holds no samples or no presets: there is nothing to import.", "", "",
                 "OK", "", false, false, platformqt::windowHandle(this));
         return;
@@ -283,13 +287,13 @@ void SF2MassImportWindow::ImportPBtn_Action()
             };
             *written = SF2DocumentImport::writeSamples(*shared, *plan, e, context.stopFlag());
         },
-        [this, sheet, plan, written, window = QPointer<SFDocWindow>(target)](const WorkerRunner::Outcome& ran) {
-            finishImport(ran, *plan, *written, window, sheet);
+        [this, sheet, plan, written](const WorkerRunner::Outcome& ran) {
+            finishImport(ran, *plan, *written, this->target(), sheet);
         });
 }
 
 void SF2MassImportWindow::finishImport(const WorkerRunner::Outcome& ran, const SF2DocumentImport::Plan& plan,
-                                       const SF2DocumentImport::Written& written, SFDocWindow* window,
+                                       const SF2DocumentImport::Written& written, BankImportHost* window,
                                        ImportProgressWindow* sheet)
 {
     if (sheet)

@@ -8,6 +8,7 @@
 #include "engine/core/workerrunner.h"
 #include "gui/app/menucommandtarget.h"
 #include "gui/bankimport/sf2documentimport.h"
+#include "gui/docwindow/bankimporthost.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -21,7 +22,6 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTreeWidget;
-class SFDocWindow;
 
 class SF2MassImportWindow : public QDialog, public MenuCommandTarget {
     Q_OBJECT
@@ -30,15 +30,16 @@ public:
 
     // What the window takes from its surroundings; tests replace them.
     struct Environment {
-        // A new empty document window (App::CreateNewDocument); null when none could be made.
-        std::function<SFDocWindow*()> newDocument;
+        // A new empty document window (the application's New); null when none could be made.
+        std::function<std::unique_ptr<BankImportHost>()> newDocument;
         // Replaces parts of the import run (conversion, name question); empty members: real ones.
         SF2DocumentImport::Environment import;
     };
 
     // `target`: the document to import into, or null to make one when Import is pressed.
     // `targetIsNew`: the target was made for this import (so it may be renamed and closed).
-    SF2MassImportWindow(SFDocWindow* target, bool targetIsNew, Environment environment, QWidget* parent = nullptr);
+    SF2MassImportWindow(std::unique_ptr<BankImportHost> target, bool targetIsNew, Environment environment,
+                        QWidget* parent = nullptr);
     ~SF2MassImportWindow() override;
 
     // Reads the bank into the two lists. Tells the user when the bank is no SoundFont bank or
@@ -61,7 +62,8 @@ public:
     int64_t offset = 0;
     // Shared with the import's worker while it reads the bank.
     std::shared_ptr<SF2MassImportClass> sf2import;
-    QPointer<SFDocWindow> docWindow;
+    // The target document's window (gone if it closes meanwhile).
+    QPointer<QWidget> docWindow;
 
     QLabel* StaticText1 = nullptr;
     QLabel* StaticText2 = nullptr;
@@ -81,12 +83,16 @@ protected:
 
 private:
     void finishImport(const WorkerRunner::Outcome& ran, const SF2DocumentImport::Plan& plan,
-                      const SF2DocumentImport::Written& written, SFDocWindow* window, ImportProgressWindow* sheet);
+                      const SF2DocumentImport::Written& written, BankImportHost* target, ImportProgressWindow* sheet);
 
     void fillLists();
-    // The target document window, made now when the window was opened without one.
-    SFDocWindow* targetDocument();
+    // The target document window, made now when the window was opened without one; null when
+    // it is gone or none could be made.
+    BankImportHost* targetDocument();
+    // The target while its window is there.
+    BankImportHost* target() const;
 
+    std::unique_ptr<BankImportHost> m_target;
     Environment m_env;
     bool m_targetIsNew = false;
     bool m_targetGiven = false;

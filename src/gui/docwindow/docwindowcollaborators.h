@@ -6,6 +6,9 @@
 #include "gui/docwindow/buildhost.h"
 #include "gui/docwindow/docfileshost.h"
 #include "gui/docwindow/docwindowhandlers.h"
+#include "gui/docwindow/importhost.h"
+#include "gui/docwindow/importsheetshost.h"
+#include "gui/docwindow/libraryhost.h"
 #include "gui/docwindow/reporthost.h"
 #include "gui/docwindow/samplelisthost.h"
 
@@ -32,9 +35,11 @@ struct DocWindowCollaborators {
         std::function<std::unique_ptr<SampleEditorHandlers>(SFDocWindow&)> sampleEditor;
         std::function<std::unique_ptr<InstrumentsHandlers>(SFDocWindow&)> instruments;
         std::function<std::unique_ptr<SampleListHandlers>(std::unique_ptr<SampleListHost>)> samples;
-        std::function<std::unique_ptr<LibraryHandlers>(SFDocWindow&)> library;
-        std::function<std::unique_ptr<ImportHandlers>(SFDocWindow&)> import;
-        std::function<std::unique_ptr<ImportSheetHandlers>(SFDocWindow&)> importSheets;
+        // The library, import and import sheets controllers own the view of the window they are
+        // given.
+        std::function<std::unique_ptr<LibraryHandlers>(std::unique_ptr<LibraryHost>)> library;
+        std::function<std::unique_ptr<ImportHandlers>(std::unique_ptr<ImportHost>)> import;
+        std::function<std::unique_ptr<ImportSheetHandlers>(std::unique_ptr<ImportSheetsHost>)> importSheets;
         std::function<std::unique_ptr<SavingHandlers>(std::shared_ptr<DocFilesHost>)> saving;
         std::function<std::unique_ptr<ReportHandlers>(std::shared_ptr<ReportHost>)> reports;
     };

@@ -1,87 +1,44 @@
 #include "gui/docwindow/librarypreviewplayer.h"
 
 #include "engine/core/sampledatacopier.h"
-#include "engine/platform/lazylibrary.h"
-
-#include <fluidsynth.h>
-
-#include <QMetaObject>
+#include "engine/platform/previewsynth.h"
 
 #include <algorithm>
-#include <cstring>
 #include <fstream>
+#include <memory>
+#include <utility>
 
-namespace {
-
-class FluidOutput final : public LibraryPreviewPlayer::Output {
-public:
-    ~FluidOutput() override { stop(); }
-
-    bool start(std::function<bool(float*, int)> pull, int rate) override
-    {
-        stop();
-        m_pull = std::move(pull);
-        if (!platform::libfluidsynth().available())
-            return false;
-        m_settings = new_fluid_settings();
-        if (!m_settings)
-            return false;
-        fluid_settings_setnum(m_settings, "synth.sample-rate", rate);
-        for (const char* driver : {"pulseaudio", "alsa", "sdl2"}) {
-            if (fluid_settings_setstr(m_settings, "audio.driver", driver) != FLUID_OK)
-                continue;
-            m_driver = new_fluid_audio_driver2(m_settings, &FluidOutput::render, this);
-            if (m_driver)
-                return true;
-        }
-        stop();
-        return false;
-    }
-
-    void stop() override
-    {
-        if (m_driver)
-            delete_fluid_audio_driver(m_driver);
-        m_driver = nullptr;
-        if (m_settings)
-            delete_fluid_settings(m_settings);
-        m_settings = nullptr;
-    }
-
-private:
-    static int render(void* data, int len, int, float**, int nout, float** out)
-    {
-        auto* self = static_cast<FluidOutput*>(data);
-        std::vector<float> stereo(static_cast<size_t>(len) * 2, 0.0f);
-        self->m_pull(stereo.data(), len);
-        for (int i = 0; i < len; ++i)
-            for (int c = 0; c < nout; ++c)
-                if (out[c])
-                    out[c][i] = stereo[static_cast<size_t>(i) * 2 + static_cast<size_t>(c % 2)];
-        return FLUID_OK;
-    }
-
-    std::function<bool(float*, int)> m_pull;
-    fluid_settings_t* m_settings = nullptr;
-    fluid_audio_driver_t* m_driver = nullptr;
-};
-
-} // namespace
-
-std::unique_ptr<LibraryPreviewPlayer::Output> LibraryPreviewPlayer::systemOutput()
+LibraryPreviewPlayer::SynthSource& LibraryPreviewPlayer::defaultSource()
 {
-    return std::make_unique<FluidOutput>();
+    static SynthSource source;
+    return source;
 }
 
-LibraryPreviewPlayer::LibraryPreviewPlayer(std::unique_ptr<Output> output, QObject* parent)
-    : QObject(parent), m_output(std::move(output))
+LibraryPreviewPlayer::LibraryPreviewPlayer(SynthSource synth, QObject* parent)
+    : QObject(parent), m_source(std::move(synth))
 {
+    // The end of a sound is looked for here rather than told from the audio thread, which
+    // neither allocates nor posts events.
+    m_endCheck.setInterval(kEndCheckMs);
+    connect(&m_endCheck, &QTimer::timeout, this, &LibraryPreviewPlayer::checkEnd);
 }
 
 LibraryPreviewPlayer::~LibraryPreviewPlayer()
 {
-    if (m_output)
-        m_output->stop();
+    if (m_synth && m_slot >= 0)
+        m_synth->closeSound(m_slot);
+}
+
+platform::PreviewSynth* LibraryPreviewPlayer::synth()
+{
+    if (!m_asked) {
+        m_asked = true;
+        const SynthSource& source = m_source ? m_source : defaultSource();
+        m_synth = source ? source() : nullptr;
+        if (m_synth)
+            m_slot = m_synth->openSound();
+    }
+    return m_slot >= 0 ? m_synth : nullptr;
 }
 
 std::vector<float> LibraryPreviewPlayer::decode(const std::filesystem::path& file, int* rate)
@@ -118,48 +75,29 @@ bool LibraryPreviewPlayer::play(const std::filesystem::path& file)
 {
     stop();
     int rate = 0;
-    std::vector<float> sound = decode(file, &rate);
-    if (sound.empty() || !m_output)
+    auto sound = std::make_shared<const std::vector<float>>(decode(file, &rate));
+    platform::PreviewSynth* engine = synth();
+    if (sound->empty() || !engine)
         return false;
-    m_sound = std::move(sound);
-    ++m_generation;
-    m_position = 0;
-    m_endSignalled = false;
-    m_playing = m_output->start([this](float* stereo, int frames) { return pull(stereo, frames); }, rate);
+    m_playing = engine->playSound(m_slot, std::move(sound), rate);
+    if (m_playing)
+        m_endCheck.start();
     return m_playing;
 }
 
-bool LibraryPreviewPlayer::pull(float* stereo, int frames)
+void LibraryPreviewPlayer::checkEnd()
 {
-    const size_t at = m_position.load();
-    const size_t wanted = static_cast<size_t>(frames) * 2;
-    const size_t left = at < m_sound.size() ? m_sound.size() - at : 0;
-    const size_t n = std::min(wanted, left);
-    std::memcpy(stereo, m_sound.data() + at, n * sizeof(float));
-    std::fill(stereo + n, stereo + wanted, 0.0f);
-    m_position = at + n;
-    if (n < wanted && !m_endSignalled.exchange(true)) {
-        const unsigned generation = m_generation.load();
-        QMetaObject::invokeMethod(
-            this, [this, generation] { finished(generation); }, Qt::QueuedConnection);
-    }
-    return n == wanted;
-}
-
-void LibraryPreviewPlayer::finished(unsigned generation)
-{
-    // The end of a sound that has since been replaced by another one is no news.
-    if (!m_playing || generation != m_generation.load())
+    if (m_playing && m_synth && m_synth->soundPlaying(m_slot))
         return;
     stop();
 }
 
 void LibraryPreviewPlayer::stop()
 {
+    m_endCheck.stop();
     if (!m_playing)
         return;
-    m_output->stop();
+    m_synth->stopSound(m_slot);
     m_playing = false;
-    m_sound.clear();
     emit Stop();
 }

@@ -346,8 +346,7 @@ void SFDocWindow::createTimers()
 
     TCPSocket1 = new UpdateSocket(this);
     registerControl("TCPSocket1", TCPSocket1);
-    auto output = m_env.audio ? std::move(m_env.audio) : LibraryPreviewPlayer::systemOutput();
-    PreviewPlayer = new LibraryPreviewPlayer(std::move(output), this);
+    PreviewPlayer = new LibraryPreviewPlayer(m_env.previewSynth, this);
     registerControl("PreviewPlayer", PreviewPlayer);
 }
 

@@ -62,8 +62,9 @@ public:
         App* app = nullptr;
         std::filesystem::path libraryFolder;
         std::filesystem::path resourcesFolder;
-        // The library preview player's sound; none: the system's audio output.
-        std::unique_ptr<LibraryPreviewPlayer::Output> audio;
+        // The synthesizer the library preview plays through; none: the one the application
+        // installed (LibraryPreviewPlayer::defaultSource).
+        LibraryPreviewPlayer::SynthSource previewSynth;
         // The main screen's width (the narrow-screen toolbar rule); 0: the real one.
         int screenWidth = 0;
     };

@@ -9,15 +9,13 @@
 #include "engine/platform/alertpresenter.h"
 #include "engine/platform/resourcestore.h"
 #include "engine/platform/services.h"
-#include "gui/app/app.h"
 #include "gui/controls/drawerbutton.h"
 #include "gui/controls/gradientheader.h"
 #include "gui/docwindow/doclistbox.h"
 #include "gui/docwindow/docwindowcollaborators.h"
 #include "gui/docwindow/librarylistmodel.h"
+#include "gui/docwindow/librarypreviewplayer.h"
 #include "gui/docwindow/listdrag.h"
-#include "gui/docwindow/sfdocwindow.h"
-#include "gui/docwindow/toolbaritems.h"
 #include "gui/library/libraryauditservice.h"
 #include "gui/platform/qtwindowhandle.h"
 
@@ -29,7 +27,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStackedWidget>
 #include <QUrl>
 
 #include <algorithm>
@@ -64,8 +61,8 @@ bool sameText(const std::string& a, const std::string& b)
 
 } // namespace
 
-LibraryController::LibraryController(SFDocWindow& window, Environment environment)
-    : QObject(&window), w(window), m_env(std::move(environment))
+LibraryController::LibraryController(std::unique_ptr<LibraryHost> host, Environment environment)
+    : m_host(std::move(host)), w(*m_host), m_env(std::move(environment))
 {
     LibraryAuditService* audit = m_env.audit ? m_env.audit : &LibraryAuditService::shared();
     m_env.audit = audit;
@@ -75,8 +72,9 @@ LibraryController::LibraryController(SFDocWindow& window, Environment environmen
 
 void LibraryController::install(Environment environment)
 {
-    DocWindowCollaborators::makers().library = [environment = std::move(environment)](SFDocWindow& window) {
-        return std::make_unique<LibraryController>(window, environment);
+    DocWindowCollaborators::makers().library = [environment =
+                                                    std::move(environment)](std::unique_ptr<LibraryHost> host) {
+        return std::make_unique<LibraryController>(std::move(host), environment);
     };
 }
 
@@ -88,13 +86,13 @@ bool LibraryController::shift() const
 
 void LibraryController::requestMenuPass()
 {
-    if (App* app = App::instance())
-        app->updateMenus();
+    if (m_env.updateMenus)
+        m_env.updateMenus();
 }
 
 QList<int> LibraryController::selectedRows() const
 {
-    return w.LibraryListbox->selectedRows();
+    return w.libraryList().selectedRows();
 }
 
 int LibraryController::currentRow() const
@@ -106,8 +104,8 @@ int LibraryController::currentRow() const
 QStringList LibraryController::rowNames() const
 {
     QStringList names;
-    for (int row = 0; row < w.libraryModel->rowCount(); ++row)
-        names << w.libraryModel->fileName(row);
+    for (int row = 0; row < w.libraryModel().rowCount(); ++row)
+        names << w.libraryModel().fileName(row);
     return names;
 }
 
@@ -126,7 +124,7 @@ void LibraryController::PopulateSampleList(int kind)
     VNLogAction("LibraryWindow Method: PopulateSampleList");
     HandlerGuard::run(label("PopulateSampleList"), [&] {
         m_kind = kind;
-        w.libraryModel->setFiles({});
+        w.libraryModel().setFiles({});
         AuditLibrary();
         const std::filesystem::path folder = w.libraryFolder();
         if (folder.empty())
@@ -134,7 +132,7 @@ void LibraryController::PopulateSampleList(int kind)
         QStringList names;
         for (const std::string& name : librarylisting::list(folder, kind))
             names << QString::fromStdString(name);
-        w.libraryModel->setFiles(names);
+        w.libraryModel().setFiles(names);
     });
 }
 
@@ -149,14 +147,14 @@ void LibraryController::AuditLibrary()
 void LibraryController::fileAudited(const QString& folder, const QString& name)
 {
     // A file that got its metadata now carries the library codes: it joins the list at once.
-    if (folder.toStdString() != w.libraryFolder().string() || w.libraryModel->contains(name))
+    if (folder.toStdString() != w.libraryFolder().string() || w.libraryModel().contains(name))
         return;
     const auto file = LibraryFolder(w.libraryFolder()).child(name.toStdString());
     if (!file)
         return;
     const auto info = platform::ResourceStore::finderInfo(*file);
     if (librarylisting::listed(info.type, info.creator, m_kind))
-        w.libraryModel->appendFile(name);
+        w.libraryModel().appendFile(name);
 }
 
 void LibraryController::auditProgress(int done, int total)
@@ -166,9 +164,9 @@ void LibraryController::auditProgress(int done, int total)
     QString text = QStringLiteral("Library");
     if (total >= kLargeLibrary && done < total)
         text += QStringLiteral(" (checking %1%)").arg(done * 100 / total);
-    if (w.Canvas112->label != text) {
-        w.Canvas112->label = text;
-        w.Canvas112->update();
+    if (w.libraryHeader().label != text) {
+        w.libraryHeader().label = text;
+        w.libraryHeader().update();
     }
 }
 
@@ -177,9 +175,9 @@ bool LibraryController::LibraryListbox_CellBackgroundPaint(QPainter* g, int row,
     HandlerGuard::run(controlLabel("CellBackgroundPaint"), [&] {
         if (!g || row < 0 || row % 2 != 0 || selectedRows().contains(row))
             return;
-        const QRect cell = w.LibraryListbox->visualRect(w.libraryModel->index(row, 0));
+        const QRect cell = w.libraryList().visualRect(w.libraryModel().index(row, 0));
         if (cell.isValid())
-            g->fillRect(QRect(0, cell.top(), w.LibraryListbox->viewport()->width(), cell.height()),
+            g->fillRect(QRect(0, cell.top(), w.libraryList().viewport()->width(), cell.height()),
                         QColor(245, 245, 245));
     });
     return false;
@@ -194,20 +192,18 @@ bool LibraryController::LibraryListbox_MouseDown(int, int)
 void LibraryController::LibraryListbox_GotFocus()
 {
     HandlerGuard::run(controlLabel("GotFocus"), [&] {
-        w.state.libraryHasFocus = true;
-        w.state.smplListBoxHasFocus = false;
-        w.state.instListBoxHasFocus = false;
+        w.markFocused(LibraryHost::List::Library);
         requestMenuPass();
-        w.Canvas112->SetFocused();
+        w.libraryHeader().SetFocused();
     });
 }
 
 void LibraryController::LibraryListbox_LostFocus()
 {
     HandlerGuard::run(controlLabel("LostFocus"), [&] {
-        w.state.libraryHasFocus = false;
+        w.markLibraryUnfocused();
         requestMenuPass();
-        w.Canvas112->SetUnfocused();
+        w.libraryHeader().SetUnfocused();
     });
 }
 
@@ -228,7 +224,7 @@ bool LibraryController::LibraryListbox_DragRow(QMimeData* item, int)
             throw NilObjectException("drag item");
         std::vector<std::pair<int, std::string>> rows;
         for (int row : selectedRows())
-            rows.emplace_back(row, w.libraryModel->fileName(row).toStdString());
+            rows.emplace_back(row, w.libraryModel().fileName(row).toStdString());
         item->setText(QString::fromStdString(librarydrag::text(rows, w.libraryFolder())));
         allowed = true;
     });
@@ -252,7 +248,7 @@ void LibraryController::LibraryListbox_DropObject(const QMimeData* item, int)
                 files.push_back(std::move(file));
         }
         if (!files.empty())
-            w.handlers.import->ImportFilesIntoLibrary(files);
+            w.importer().ImportFilesIntoLibrary(files);
     });
 }
 
@@ -264,23 +260,21 @@ void LibraryController::LibraryListbox_Change()
     VNLogAction("LibraryWindow Control: LibraryListbox: Change");
     HandlerGuard::run(controlLabel("Change"), [&] {
         const int selected = int(selectedRows().size());
-        const bool listsPage = w.TabPanel1->currentIndex() == 0;
+        const bool listsPage = w.listsPageShown();
         if (selected > 0) {
-            w.AddButton->setEnabled(listsPage);
-            w.AddButton2->setEnabled(listsPage);
+            w.setAddSampleEnabled(listsPage);
         } else {
-            w.RemoveButton->setEnabled(false);
-            w.AddButton->setEnabled(false);
-            w.AddButton2->setEnabled(false);
+            w.setRemoveSampleEnabled(false);
+            w.setAddSampleEnabled(false);
         }
-        w.RemoveButton1->setMode(selected > 0 ? 0 : 2);
-        w.AddButton1->setMode(selected > 0 ? 0 : 2);
+        w.removeFileButton().setMode(selected > 0 ? 0 : 2);
+        w.addFileButton().setMode(selected > 0 ? 0 : 2);
         if (selected == 1) {
-            w.PreviewBBtn->setEnabled(true);
-            if (w.PreviewPlayer->isPlaying())
-                w.PreviewPlayer->stop();
+            w.previewButton().setEnabled(true);
+            if (w.previewPlayer().isPlaying())
+                w.previewPlayer().stop();
         } else {
-            w.PreviewBBtn->setEnabled(false);
+            w.previewButton().setEnabled(false);
         }
         requestMenuPass();
     });
@@ -290,15 +284,13 @@ void LibraryController::LibraryListboxChange()
 {
     VNLogAction("SFDocWindow: LibraryListboxChange");
     HandlerGuard::run(label("LibraryListboxChange"), [&] {
-        const bool listsPage = w.TabPanel1->currentIndex() == 0;
-        w.AddButton->setEnabled(listsPage);
-        w.AddButton2->setEnabled(listsPage);
-        const bool samples = !w.SamplesLBox->selectedRows().isEmpty();
-        if (samples && listsPage) {
-            w.ToolbarEditSample->setEnabled(true);
+        const bool listsPage = w.listsPageShown();
+        w.setAddSampleEnabled(listsPage);
+        if (w.samplesSelected() && listsPage) {
+            w.setEditSampleEnabled(true);
         } else {
-            w.ToolbarEditSample->setEnabled(false);
-            w.RemoveButton->setEnabled(false);
+            w.setEditSampleEnabled(false);
+            w.setRemoveSampleEnabled(false);
         }
     });
 }
@@ -311,7 +303,7 @@ void LibraryController::LibraryListbox_DoubleClick()
         const int row = currentRow();
         if (row < 0)
             return;
-        ButtonAddSample(w.libraryModel->fileName(row).toStdString());
+        ButtonAddSample(w.libraryModel().fileName(row).toStdString());
         w.document().setDirty(true);
     });
 }
@@ -326,15 +318,9 @@ bool LibraryController::LibraryListbox_KeyDown(const QString& key)
         const char16_t code = key.front().unicode();
         if (code == 9) {
             if (shift()) {
-                w.SamplesLBox->setFocus();
-                w.state.smplListBoxHasFocus = true;
-                w.state.libraryHasFocus = false;
-                w.state.instListBoxHasFocus = false;
+                w.focusList(LibraryHost::List::Samples);
             } else {
-                w.InstrumentsLBox->setFocus();
-                w.state.smplListBoxHasFocus = false;
-                w.state.libraryHasFocus = false;
-                w.state.instListBoxHasFocus = true;
+                w.focusList(LibraryHost::List::Instruments);
             }
             requestMenuPass();
             handled = true;
@@ -350,11 +336,11 @@ bool LibraryController::LibraryListbox_KeyDown(const QString& key)
         } else {
             // Type-ahead: the first row whose name begins with the key.
             const QString first = key.left(1);
-            for (int row = 0; row < w.libraryModel->rowCount(); ++row) {
-                if (w.libraryModel->fileName(row).left(1).compare(first, Qt::CaseInsensitive) == 0) {
-                    const QModelIndex index = w.libraryModel->index(row, 0);
-                    w.LibraryListbox->setCurrentIndex(index);
-                    w.LibraryListbox->scrollTo(index, QAbstractItemView::PositionAtTop);
+            for (int row = 0; row < w.libraryModel().rowCount(); ++row) {
+                if (w.libraryModel().fileName(row).left(1).compare(first, Qt::CaseInsensitive) == 0) {
+                    const QModelIndex index = w.libraryModel().index(row, 0);
+                    w.libraryList().setCurrentIndex(index);
+                    w.libraryList().scrollTo(index, QAbstractItemView::PositionAtTop);
                     break;
                 }
             }
@@ -453,7 +439,7 @@ void LibraryController::PreviewPlayer_Stop() {}
 
 void LibraryController::ButtonInput()
 {
-    w.handlers.import->ButtonInput();
+    w.importer().ButtonInput();
 }
 
 void LibraryController::ButtonPreview()
@@ -466,11 +452,11 @@ void LibraryController::ButtonPreview()
         const int row = currentRow();
         if (row < 0)
             return;
-        const auto file = libraryFile(w.libraryModel->fileName(row).toStdString());
+        const auto file = libraryFile(w.libraryModel().fileName(row).toStdString());
         if (!file || !std::filesystem::is_regular_file(*file, ec))
             return;
-        if (w.PreviewPlayer->play(*file))
-            w.state.libraryPreviewing = true;
+        if (w.previewPlayer().play(*file))
+            w.setLibraryPreviewing(true);
     });
 }
 
@@ -481,7 +467,7 @@ void LibraryController::addSample(const std::string& fileName,
                                   const std::optional<librarysample::Automation>& automation)
 {
     // Only the lists page adds: an editor page open on the document leaves it alone.
-    if (w.TabPanel1->currentIndex() != 0)
+    if (!w.listsPageShown())
         return;
     w.document().AddSampleToDoc(librarysample::newSample(fileName, w.libraryFolder(), automation));
     w.document().setDirty(true);
@@ -519,28 +505,30 @@ void LibraryController::ButtonAddSampleToSampleList()
     HandlerGuard::run(label("ButtonAddSampleToSampleList"), [&] {
         const QList<int> rows = selectedRows();
         for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-            ButtonAddSample(w.libraryModel->fileName(*it).toStdString());
+            ButtonAddSample(w.libraryModel().fileName(*it).toStdString());
     });
 }
 
 void LibraryController::ButtonAddSampleToSampleListAutomated()
 {
     HandlerGuard::run(label("ButtonAddSampleToSampleListAutomated"), [&] {
-        w.state.droppedSamples.clear();
-        w.state.droppedSamplesPaths.clear();
+        w.setDroppedSamples({}, {});
         const QList<int> rows = selectedRows();
         if (rows.isEmpty())
             return;
+        std::vector<std::filesystem::path> files;
+        std::vector<std::string> paths;
         for (int row : rows) {
-            const auto file = libraryFile(w.libraryModel->fileName(row).toStdString());
+            const auto file = libraryFile(w.libraryModel().fileName(row).toStdString());
             std::error_code ec;
             if (file && std::filesystem::is_regular_file(*file, ec)) {
-                w.state.droppedSamples.push_back(*file);
-                w.state.droppedSamplesPaths.push_back(file->string());
+                files.push_back(*file);
+                paths.push_back(file->string());
             }
         }
         // The sheet pairs each file with its own path, so both lists keep the same order.
-        w.handlers.import->ShowSampleAutomationSheetForLibrary();
+        w.setDroppedSamples(std::move(files), std::move(paths));
+        w.importer().ShowSampleAutomationSheetForLibrary();
     });
 }
 
@@ -549,18 +537,12 @@ void LibraryController::ButtonAddSampleToSampleListAutomated()
 
 bool LibraryController::usedByOtherDocuments(const std::vector<std::string>& names) const
 {
-    std::vector<SFDocWindow*> windows;
-    if (m_env.documentWindows) {
-        windows = m_env.documentWindows();
-    } else if (App* app = App::instance()) {
-        for (int i = 0; i < app->SFDocWindowCount(); ++i)
-            if (auto* other = dynamic_cast<SFDocWindow*>(app->SFDocWindow(i)))
-                windows.push_back(other);
-    }
-    for (SFDocWindow* other : windows) {
-        if (!other || other == &w)
+    if (!m_env.openDocuments)
+        return false;
+    for (const Document* other : m_env.openDocuments()) {
+        if (!other || other == &w.document())
             continue;
-        const Document& doc = other->document();
+        const Document& doc = *other;
         for (int row = 0; row < doc.sampleRowCount(); ++row) {
             const std::string sample(doc.sampleRow(row).cell(0));
             for (const std::string& name : names)
@@ -582,15 +564,15 @@ bool LibraryController::usedByThisDocument(const std::string& name) const
 
 bool LibraryController::deleteFile(const std::filesystem::path& file)
 {
-    w.PreviewPlayer->stop();
-    w.state.libraryPreviewing = false;
+    w.previewPlayer().stop();
+    w.setLibraryPreviewing(false);
     if (platform::ResourceStore::removeFile(file))
         return true;
     const std::string name = file.filename().string();
     VNLogNotice("Library removal: " + name + " could not be deleted.");
     WarningBox("The file " + name +
                    " could not be deleted from the library. It stays in the library and in the document.",
-               platformqt::windowHandle(&w));
+               platformqt::windowHandle(&w.window()));
     return false;
 }
 
@@ -600,7 +582,7 @@ void LibraryController::removeRowsOf(const std::string& name)
     for (int row = doc.sampleRowCount() - 1; row >= 0; --row) {
         if (doc.sampleRow(row).cell(0) != name)
             continue;
-        if (!w.handlers.samples->RemoveSampleNoWarning(row))
+        if (!w.sampleList().RemoveSampleNoWarning(row))
             doc.removeSample(row);
         doc.setDirty(true);
     }
@@ -618,7 +600,7 @@ int32_t LibraryController::RemovalWarning(const std::string& name)
         request.explanation = "This action cannot be undone. ";
         request.defaultCaption = "Delete";
         request.cancelCaption = "Don't Delete";
-        request.parent = platformqt::windowHandle(&w);
+        request.parent = platformqt::windowHandle(&w.window());
         const auto shown = platform::alertPresenter()->showAlert(request);
         answer = shown == platform::AlertAnswer::Default ? 2 : shown == platform::AlertAnswer::Cancel ? 1 : 0;
     });
@@ -635,11 +617,11 @@ void LibraryController::ButtonRemove()
         const QList<int> selected = selectedRows();
         for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
             rows.push_back(*it);
-            names.push_back(w.libraryModel->fileName(*it).toStdString());
+            names.push_back(w.libraryModel().fileName(*it).toStdString());
         }
         if (rows.empty())
             return;
-        const auto parent = platformqt::windowHandle(&w);
+        const auto parent = platformqt::windowHandle(&w.window());
         if (usedByOtherDocuments(names)) {
             const std::string message =
                 names.size() > 1
@@ -647,15 +629,13 @@ void LibraryController::ButtonRemove()
                     : "The library item selected for deletion is still in use in other open documents.";
             const std::string end = Delimiter();
             WarningBox("Alert" + end + end + message + end + end + "Library deletion canceled.", parent);
-            QItemSelectionModel* selection = w.LibraryListbox->selectionModel();
+            QItemSelectionModel* selection = w.libraryList().selectionModel();
             for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-                selection->select(w.libraryModel->index(*it, 0),
+                selection->select(w.libraryModel().index(*it, 0),
                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
             return;
         }
-        bool removalWarning = true;
-        if (App* app = App::instance(); app && app->thePrefs)
-            removalWarning = app->thePrefs->removalWarning;
+        const bool removalWarning = !m_env.removalWarning || m_env.removalWarning();
         const bool single = names.size() == 1;
         bool confirmed = false;
         const std::string question =
@@ -696,12 +676,12 @@ void LibraryController::ExportLibrarySamples()
     VNLogAction("LibraryWindow Method: ExportLibrarySamples");
     HandlerGuard::run(label("ExportLibrarySamples"), [&] {
         for (int row : selectedRows()) {
-            const std::string name = w.libraryModel->fileName(row).toStdString();
+            const std::string name = w.libraryModel().fileName(row).toStdString();
             const auto file = libraryFile(name);
             std::error_code ec;
             if (!file || !std::filesystem::is_regular_file(*file, ec))
                 continue;
-            const auto choice = m_env.askExport ? m_env.askExport(name) : LibraryExportDialog::ask(name, &w);
+            const auto choice = m_env.askExport ? m_env.askExport(name) : LibraryExportDialog::ask(name, &w.window());
             if (!choice)
                 return; // cancelled: the rest are not offered
             QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -709,7 +689,7 @@ void LibraryController::ExportLibrarySamples()
             QApplication::restoreOverrideCursor();
             if (!result) {
                 VNAlert("Stop", "The file " + name + " could not be exported.", "", "", "OK", "", true, false,
-                        platformqt::windowHandle(&w));
+                        platformqt::windowHandle(&w.window()));
                 VNLogNotice("Library export of " + name + " failed: " + result.message);
                 // A failed file is no cancel: the next chosen file is still offered.
                 continue;

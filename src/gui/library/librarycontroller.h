@@ -2,21 +2,23 @@
 // The library panel of one document window: listing the library (with an audit), the list's
 // focus, painting, selection, keys, drags, drops and context menu, adding library files to the
 // document, removal, preview and export. One controller per window, made through the window's
-// collaborator makers; it reaches the window's controls by name.
+// collaborator makers; it reaches the window only through its LibraryHost.
 #include "engine/library/librarysample.h"
 #include "gui/docwindow/docwindowhandlers.h"
+#include "gui/docwindow/libraryhost.h"
 #include "gui/library/libraryexportdialog.h"
 
 #include <QObject>
 #include <Qt>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+class Document;
 class LibraryAuditService;
-class SFDocWindow;
 
 class LibraryController final : public QObject, public LibraryHandlers {
 public:
@@ -27,11 +29,15 @@ public:
         LibraryAuditService* audit = nullptr;
         // Asks how and where to export one file; none: the export settings dialog.
         std::function<std::optional<LibraryExportDialog::Choice>(const std::string& fileName)> askExport;
-        // The other open document windows; none: the application's.
-        std::function<std::vector<SFDocWindow*>()> documentWindows;
+        // The documents of every open window, this one's among them; none: only this one.
+        std::function<std::vector<const Document*>()> openDocuments;
+        // Asks for the menus to be brought up to date; none: nothing.
+        std::function<void()> updateMenus;
+        // Whether a removal asks first (the preference); none: it asks.
+        std::function<bool()> removalWarning;
     };
 
-    LibraryController(SFDocWindow& window, Environment environment);
+    LibraryController(std::unique_ptr<LibraryHost> host, Environment environment);
 
     // Every new window gets a controller with this environment.
     static void install(Environment environment);
@@ -91,7 +97,8 @@ private:
     void fileAudited(const QString& folder, const QString& name);
     void auditProgress(int done, int total);
 
-    SFDocWindow& w;
+    std::unique_ptr<LibraryHost> m_host;
+    LibraryHost& w;
     Environment m_env;
     int m_kind = 1;
 };

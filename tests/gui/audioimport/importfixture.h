@@ -43,8 +43,8 @@ struct Recorded {
 
 class RecordingLibrary final : public LibraryHandlers {
 public:
-    RecordingLibrary(SFDocWindow& window, const LibraryController::Environment& env, Recorded& recorded)
-        : m_real(window, env), w(window), r(recorded)
+    RecordingLibrary(std::unique_ptr<LibraryHost> host, const LibraryController::Environment& env, Recorded& recorded)
+        : w(dynamic_cast<SFDocWindow&>(host->window())), m_real(std::move(host), env), r(recorded)
     {
     }
     void ButtonAddSample(const std::string& name) override
@@ -70,8 +70,8 @@ private:
         a.sheetVisible = a.sheet && a.sheet->isVisible();
         r.added.push_back(a);
     }
+    SFDocWindow& w; // before the controller, which takes the host
     LibraryController m_real;
-    SFDocWindow& w;
     Recorded& r;
 };
 
@@ -119,11 +119,10 @@ protected:
         LibraryController::Environment libraryEnv;
         libraryEnv.audit = &audit;
         libraryEnv.modifiers = [this] { return modifiers; };
-        libraryEnv.documentWindows = [] { return std::vector<SFDocWindow*>{}; };
-        DocWindowCollaborators::makers().library = [this, libraryEnv](SFDocWindow& window) {
-            return std::make_unique<RecordingLibrary>(window, libraryEnv, recorded);
+        DocWindowCollaborators::makers().library = [this, libraryEnv](std::unique_ptr<LibraryHost> host) {
+            return std::make_unique<RecordingLibrary>(std::move(host), libraryEnv, recorded);
         };
-        DocWindowCollaborators::makers().importSheets = [this](SFDocWindow&) {
+        DocWindowCollaborators::makers().importSheets = [this](std::unique_ptr<ImportSheetsHost>) {
             return std::make_unique<RecordingSheets>(recorded);
         };
     }
@@ -141,7 +140,6 @@ protected:
         SFDocWindow::Environment env;
         env.libraryFolder = libraryFolder;
         env.resourcesFolder = resources.path();
-        env.audio = std::make_unique<docwindowtest::RecordingOutput>(sound);
         env.screenWidth = 1280;
         auto w = std::make_unique<SFDocWindow>(document ? std::move(document) : std::make_unique<Document>(),
                                                std::move(env));

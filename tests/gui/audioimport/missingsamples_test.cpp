@@ -7,6 +7,7 @@
 #include "engine/document/xmldocumentreader.h"
 #include "engine/library/blupmetadata.h"
 #include "gui/document/docfilesenvironment.h"
+#include "gui/document/openeddocumenthost.h"
 #include "support/documentbuilder.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,11 @@ protected:
         DocFilesEnvironment& files = DocFilesEnvironment::current();
         files.importIntoLibrary = AudioImportController::importIntoLibrary;
         files.chooseSampleFile = [this](QWidget*) { return found; };
+        // As the program installs it: the document layer finds or removes the missing files.
+        importEnvironment.checkForExistingSampleFiles = [](QWidget& window, Document& document) {
+            OpenedDocumentHost(dynamic_cast<SFDocWindow&>(window)).checkForExistingSampleFiles(document);
+        };
+        AudioImportController::install(importEnvironment);
     }
     ~MissingSamples() override { DocFilesEnvironment::current() = {}; }
 

@@ -97,12 +97,6 @@ inline void PrintTo(const Keys& k, std::ostream* os)
     *os << k.name << " " << k.low << "/" << k.base << "/" << k.high << " loop " << k.loop;
 }
 
-class SilentOutput final : public LibraryPreviewPlayer::Output {
-public:
-    bool start(std::function<bool(float*, int)>, int) override { return false; }
-    void stop() override {}
-};
-
 class SheetsTest : public ::testing::Test {
 protected:
     SheetsTest() : services(platform::Services{.alertPresenter = alerts})
@@ -117,8 +111,9 @@ protected:
         editor.showDrumKeyWindow = [](SFDocWindow& w) { w.handlers.importSheets->ShowDrumAutomationSheet(); };
         SampleEditorController::install(editor);
         ImportSheetsController::install({});
-        DocWindowCollaborators::makers().import = [this](SFDocWindow& w) -> std::unique_ptr<ImportHandlers> {
-            return std::make_unique<FakeSingleImport>(w, calls);
+        DocWindowCollaborators::makers().import =
+            [this](std::unique_ptr<ImportHost> host) -> std::unique_ptr<ImportHandlers> {
+            return std::make_unique<FakeSingleImport>(dynamic_cast<SFDocWindow&>(host->window()), calls);
         };
     }
     ~SheetsTest() override
@@ -140,7 +135,6 @@ protected:
         SFDocWindow::Environment env;
         env.libraryFolder = library;
         env.resourcesFolder = resources.path();
-        env.audio = std::make_unique<SilentOutput>();
         env.screenWidth = 1280;
         window = std::make_unique<SFDocWindow>(std::move(doc), std::move(env));
         window->open();

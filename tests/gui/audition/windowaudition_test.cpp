@@ -32,12 +32,6 @@
 namespace auditiontest {
 namespace {
 
-class SilentOutput final : public LibraryPreviewPlayer::Output {
-public:
-    bool start(std::function<bool(float*, int)>, int) override { return false; }
-    void stop() override {}
-};
-
 class WindowAudition : public AuditionTest {
 protected:
     WindowAudition()
@@ -69,7 +63,6 @@ protected:
         auto doc = builder.build();
         SFDocWindow::Environment env;
         env.libraryFolder = library;
-        env.audio = std::make_unique<SilentOutput>();
         env.screenWidth = 1280;
         auto w = std::make_unique<SFDocWindow>(std::move(doc), std::move(env));
         w->open();

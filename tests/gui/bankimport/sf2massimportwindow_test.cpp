@@ -7,6 +7,7 @@
 #include "engine/platform/services.h"
 #include "gui/bankimport/importwait.h"
 #include "gui/controls/importprogresswindow.h"
+#include "gui/docwindow/bankimportwindowhost.h"
 #include "gui/docwindow/sfdocwindow.h"
 #include "support/sf2readback.h"
 #include "support/sf2testbank.h"
@@ -92,7 +93,7 @@ TEST_F(ImportWindowTest, ImportFillsTheDocumentMadeForItAndNamesIt)
     int asked = 0;
     env.newDocument = [&] {
         ++asked;
-        return made.get();
+        return BankImportWindowHost::forWindow(made.get());
     };
     QPointer<SF2MassImportWindow> window = new SF2MassImportWindow(nullptr, false, env);
     window->show();
@@ -140,12 +141,12 @@ TEST_F(ImportWindowTest, TheUsersDocumentIsNeitherRenamedNorClosed)
     users->document().setTitle("My Songs");
     users->show();
     SF2MassImportWindow::Environment env;
-    env.newDocument = [] { return nullptr; };
+    env.newDocument = [] { return std::unique_ptr<BankImportHost>(); };
 
     // A bank without presets: nothing to import, the user's document stays open as it was.
     TestBank noPresets = smallBank();
     noPresets.presets.clear();
-    auto* window = new SF2MassImportWindow(users.get(), false, env);
+    auto* window = new SF2MassImportWindow(BankImportWindowHost::forWindow(users.get()), false, env);
     window->LoadSF2File(bankFile("Empty.sf2", testBankBytes(noPresets)));
     window->ImportPBtn_Action();
     ASSERT_TRUE(waitForImport(window));
@@ -157,7 +158,7 @@ TEST_F(ImportWindowTest, TheUsersDocumentIsNeitherRenamedNorClosed)
 
     // The target stays the one the window opened for, whichever window is in front meanwhile.
     auto other = makeDocument();
-    auto* second = new SF2MassImportWindow(users.get(), false, env);
+    auto* second = new SF2MassImportWindow(BankImportWindowHost::forWindow(users.get()), false, env);
     second->LoadSF2File(bankFile("Squares.sf2", testBankBytes(smallBank())));
     other->show();
     other->raise();
@@ -176,7 +177,7 @@ TEST_F(ImportWindowTest, ADocumentMadeForAnEmptyBankIsClosedAgain)
     TestBank noSamples = smallBank();
     noSamples.samples.clear();
     noSamples.instruments.clear();
-    auto* window = new SF2MassImportWindow(made.get(), true, {});
+    auto* window = new SF2MassImportWindow(BankImportWindowHost::forWindow(made.get()), true, {});
     window->LoadSF2File(bankFile("Hollow.sf2", testBankBytes(noSamples)));
     window->ImportPBtn_Action();
     ASSERT_TRUE(waitForImport(window));
@@ -266,7 +267,8 @@ TEST_F(ImportWindowTest, TheWindowStaysLiveDuringAnImportAndCancelKeepsExactlyTh
         ++finished;
         return copied ? 0 : 6;
     };
-    QPointer<SF2MassImportWindow> window = new SF2MassImportWindow(made.get(), true, env);
+    QPointer<SF2MassImportWindow> window =
+        new SF2MassImportWindow(BankImportWindowHost::forWindow(made.get()), true, env);
     window->show();
     window->LoadSF2File(bankFile("Tones.sf2", testBankBytes(eightSamples())));
     EventCounter counter;
@@ -327,7 +329,8 @@ TEST_F(ImportWindowTest, TheCloseBoxDuringAnImportStopsItAndTheWindowGoesWhenItH
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         return fs::copy_file(from, to, fs::copy_options::overwrite_existing) ? 0 : 6;
     };
-    QPointer<SF2MassImportWindow> window = new SF2MassImportWindow(made.get(), true, env);
+    QPointer<SF2MassImportWindow> window =
+        new SF2MassImportWindow(BankImportWindowHost::forWindow(made.get()), true, env);
     window->show();
     window->LoadSF2File(bankFile("Tones.sf2", testBankBytes(eightSamples())));
     window->ImportPBtn_Action();
@@ -340,3 +343,45 @@ TEST_F(ImportWindowTest, TheCloseBoxDuringAnImportStopsItAndTheWindowGoesWhenItH
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
 }
+
+namespace {
+
+// A target document with a bare widget for its window: what the import window does to its
+// target it does through the host. The record outlives the import window, which owns the host.
+struct TargetRecord {
+    QWidget widget;
+    Document doc;
+    std::vector<std::string> names;
+    int refreshes = 0;
+};
+
+class FakeBankImportHost final : public BankImportHost {
+public:
+    explicit FakeBankImportHost(TargetRecord& record) : r(record) {}
+    QWidget& window() override { return r.widget; }
+    Document& document() override { return r.doc; }
+    void nameAfterBank(const std::string& name) override { r.names.push_back(name); }
+    void refreshLibraryList() override { ++r.refreshes; }
+    QSize waveformDisplaySize() const override { return {}; }
+
+private:
+    TargetRecord& r;
+};
+
+TEST_F(ImportWindowTest, ADocumentMadeForTheBankIsFilledAndNamedThroughItsHost)
+{
+    TargetRecord target;
+    QPointer<SF2MassImportWindow> window =
+        new SF2MassImportWindow(std::make_unique<FakeBankImportHost>(target), true, {});
+    window->LoadSF2File(bankFile("Squares.sf2", testBankBytes(smallBank())));
+    window->ImportPBtn_Action();
+    ASSERT_TRUE(waitForImport(window));
+    EXPECT_TRUE(alertTexts().empty()) << alertTexts().front();
+    EXPECT_EQ(target.names, std::vector<std::string>{"Squares [NEW]"});
+    EXPECT_EQ(target.refreshes, 1);
+    EXPECT_EQ(target.doc.sampleRowCount(), 2);
+    EXPECT_EQ(target.doc.instrumentCount(), 1);
+    EXPECT_EQ(platform::ResourceStore::finderInfo(library / "Square.wav").creator, "zLGb");
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #pragma once
-// A document window in a private home, with a silent sound output that records what it was
-// asked to play.
+// A document window in a private home, whose library previews play into a synthesizer without
+// an audio output: a test renders what the window would have sent to the speakers.
+#include "engine/platform/previewsynth.h"
 #include "gui/docwindow/librarypreviewplayer.h"
 #include "gui/docwindow/sfdocwindow.h"
 #include "support/documentbuilder.h"
@@ -13,36 +14,6 @@
 
 namespace docwindowtest {
 
-// Plays into a buffer: a test pulls the sound the player would have sent to the speakers.
-class RecordingOutput : public LibraryPreviewPlayer::Output {
-public:
-    struct Shared {
-        std::function<bool(float*, int)> pull;
-        int rate = 0;
-        int starts = 0;
-        int stops = 0;
-        bool available = true;
-    };
-    explicit RecordingOutput(std::shared_ptr<Shared> shared) : m(std::move(shared)) {}
-    bool start(std::function<bool(float*, int)> pull, int rate) override
-    {
-        ++m->starts;
-        if (!m->available)
-            return false;
-        m->pull = std::move(pull);
-        m->rate = rate;
-        return true;
-    }
-    void stop() override
-    {
-        ++m->stops;
-        m->pull = nullptr;
-    }
-
-private:
-    std::shared_ptr<Shared> m;
-};
-
 class DocWindowFixture : public ::testing::Test {
 protected:
     std::unique_ptr<SFDocWindow> makeWindow(std::unique_ptr<Document> document = nullptr, int screenWidth = 1280)
@@ -50,7 +21,7 @@ protected:
         SFDocWindow::Environment env;
         env.libraryFolder = library.path();
         env.resourcesFolder = resources.path();
-        env.audio = std::make_unique<RecordingOutput>(sound);
+        env.previewSynth = [this] { return &synth; };
         env.screenWidth = screenWidth;
         return std::make_unique<SFDocWindow>(document ? std::move(document) : std::make_unique<Document>(),
                                              std::move(env));
@@ -69,7 +40,7 @@ protected:
     testsupport::ScopedXdgHome home;
     testsupport::TempDir library;
     testsupport::TempDir resources;
-    std::shared_ptr<RecordingOutput::Shared> sound = std::make_shared<RecordingOutput::Shared>();
+    platform::PreviewSynth synth{platform::PreviewSynth::Options{.audioOutput = false}};
 };
 
 }

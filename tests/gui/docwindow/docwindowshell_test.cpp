@@ -132,7 +132,7 @@ TEST_F(Shell, ImportCommandsPassTheShiftState)
 {
     ScopedMakers makers;
     std::vector<std::pair<bool, bool>> calls;
-    DocWindowCollaborators::makers().import = [&](SFDocWindow&) {
+    DocWindowCollaborators::makers().import = [&](std::unique_ptr<ImportHost>) {
         auto h = std::make_unique<RecordingImport>();
         h->calls = &calls;
         return h;

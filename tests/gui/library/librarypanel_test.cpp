@@ -41,7 +41,12 @@ protected:
                 return std::nullopt;
             return LibraryExportDialog::Choice{audioexport::Format::Flac, exports / (name + ".flac")};
         };
-        env.documentWindows = [this] { return others; };
+        env.openDocuments = [this] {
+            std::vector<const Document*> documents;
+            for (SFDocWindow* window : others)
+                documents.push_back(&window->document());
+            return documents;
+        };
         LibraryController::install(env);
     }
     ~LibraryPanel() override { DocWindowCollaborators::makers().library = nullptr; }
@@ -366,7 +371,7 @@ struct RecordingImport : ImportHandlers {
 TEST_F(LibraryPanel, DroppedFilesGoToTheImportAsOneListInDragOrder)
 {
     RecordingImport* import = nullptr;
-    DocWindowCollaborators::makers().import = [&](SFDocWindow&) {
+    DocWindowCollaborators::makers().import = [&](std::unique_ptr<ImportHost>) {
         auto made = std::make_unique<RecordingImport>();
         import = made.get();
         return made;
@@ -393,19 +398,23 @@ TEST_F(LibraryPanel, PreviewPlaysTheSelectedFileFromItsStart)
     libraryFile("a.wav", 2000);
     libraryFile("b.wav", 2000);
     auto w = openWindow();
+    QSignalSpy stopped(w->PreviewPlayer, &LibraryPreviewPlayer::Stop);
     select(*w, {1});
     controller(*w).ButtonPreview();
-    EXPECT_EQ(sound->starts, 1);
+    EXPECT_TRUE(w->PreviewPlayer->isPlaying());
     EXPECT_TRUE(w->state.libraryPreviewing);
+    // Again: the sound playing stops and the file starts over.
     controller(*w).ButtonPreview();
-    EXPECT_EQ(sound->starts, 2);
+    EXPECT_EQ(stopped.count(), 1);
+    EXPECT_TRUE(w->PreviewPlayer->isPlaying());
     EXPECT_TRUE(w->state.libraryPreviewing);
 
     // A selected file that has gone plays nothing and says nothing.
+    w->PreviewPlayer->stop();
     w->state.libraryPreviewing = false;
     fs::remove(library / "b.wav");
     controller(*w).ButtonPreview();
-    EXPECT_EQ(sound->starts, 2);
+    EXPECT_FALSE(w->PreviewPlayer->isPlaying());
     EXPECT_FALSE(w->state.libraryPreviewing);
     EXPECT_TRUE(alerts->events().empty());
 }

@@ -26,12 +26,6 @@ namespace editortest {
 
 namespace fs = std::filesystem;
 
-class SilentOutput final : public LibraryPreviewPlayer::Output {
-public:
-    bool start(std::function<bool(float*, int)>, int) override { return false; }
-    void stop() override {}
-};
-
 class EditorTest : public ::testing::Test {
 protected:
     EditorTest() : services(platform::Services{.alertPresenter = alerts})
@@ -89,7 +83,6 @@ protected:
         }
         SFDocWindow::Environment env;
         env.libraryFolder = library;
-        env.audio = std::make_unique<SilentOutput>();
         env.screenWidth = screenWidth;
         auto w = std::make_unique<SFDocWindow>(std::move(doc), std::move(env));
         w->open();

@@ -651,18 +651,19 @@ TEST_F(SampleListWindowTest, AMarkedRowSelectedInTheUnfocusedInstrumentListIsWri
 TEST_F(SampleListWindowTest, ASelectionChangeSetsTheInstrumentKeyboardToolbarAndLibraryItems)
 {
     struct LibrarySpy : LibraryHandlers {
-        explicit LibrarySpy(SFDocWindow& w, int& calls) : w(w), calls(calls) {}
+        LibrarySpy(std::unique_ptr<LibraryHost> host, int& calls) : host(std::move(host)), calls(calls) {}
         void LibraryListboxChange() override
         {
             ++calls;
-            w.RemoveButton->setEnabled(false); // as the library does on another page
+            host->setRemoveSampleEnabled(false); // as the library does on another page
         }
-        SFDocWindow& w;
+        std::unique_ptr<LibraryHost> host;
         int& calls;
     };
     int libraryCalls = 0;
-    DocWindowCollaborators::makers().library = [&](SFDocWindow& window) -> std::unique_ptr<LibraryHandlers> {
-        return std::make_unique<LibrarySpy>(window, libraryCalls);
+    DocWindowCollaborators::makers().library =
+        [&](std::unique_ptr<LibraryHost> host) -> std::unique_ptr<LibraryHandlers> {
+        return std::make_unique<LibrarySpy>(std::move(host), libraryCalls);
     };
     auto doc = documentWith({"A", "B", "C", "D", "E", "F"}, {{"One", "A"}, {"Two", "B"}});
     const char* keys[][3] = {{"10", "20", "30"}, {"40", "50", "60"}};

@@ -1,0 +1,30 @@
+#pragma once
+// The audio import's view of a document window (ImportHost), over the window itself.
+#include "gui/docwindow/importhost.h"
+
+class SFDocWindow;
+
+class ImportWindowHost final : public ImportHost {
+public:
+    explicit ImportWindowHost(SFDocWindow& window) : w(window) {}
+
+    QWidget& window() override;
+    Document& document() override;
+    std::filesystem::path libraryFolder() const override;
+    void showProgressSheet() override;
+    void hideProgressSheet() override;
+    ImportProgressWindow* progressSheet() override;
+    void createWaveform(const std::filesystem::path& file) override;
+    QList<int> selectedLibraryRows() const override;
+    QString libraryFileName(int row) const override;
+    void repaintLibraryList() override;
+    void unsetSampleListCursor() override;
+    void markChanged() override;
+    void setDroppedSamples(std::vector<std::filesystem::path> files, std::vector<std::string> paths) override;
+    void addSampleToSelect(const std::filesystem::path& file) override;
+    LibraryHandlers& library() override;
+    ImportSheetHandlers& importSheets() override;
+
+private:
+    SFDocWindow& w;
+};
