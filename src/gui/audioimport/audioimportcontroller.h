@@ -25,6 +25,7 @@
 #include "gui/audioimport/importplan.h"
 #include "gui/audioimport/singlefileimport.h"
 #include "gui/audioimport/vnnavclass.h"
+#include "gui/document/docfilesenvironment.h"
 
 class SFDocWindow;
 
@@ -72,9 +73,10 @@ public:
     bool importing() const { return m_run != nullptr; }
 
     // ---- missing library files
-    void CheckForExistingSampleFiles(Document& document) override;
-    // Converts a file found for a missing sample into the library; the new file's name or "".
-    static std::string importIntoLibrary(const std::filesystem::path& file);
+    void CheckForExistingSampleFiles(Document& document, std::function<void()> then) override;
+    // Plans the conversion of a file found for a missing sample into the library (a taken name is
+    // asked about here); the conversion writes it, durable, and gives its name or "".
+    static DocFilesEnvironment::LibraryConversion importIntoLibrary(const std::filesystem::path& file);
 
     // The message that names the files a command could not import.
     static std::string failureMessage();

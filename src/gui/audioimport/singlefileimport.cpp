@@ -280,12 +280,14 @@ SingleFileImport::Plan SingleFileImport::planFoundFile(const fs::path& file, con
     return p;
 }
 
-std::string SingleFileImport::convertFoundFile(const fs::path& file, const fs::path& libraryFolder, const Hooks& hooks)
+std::string SingleFileImport::convertPlannedFile(const Plan& plan, const std::function<void(double)>& progress)
 {
-    const Outcome out = perform(planFoundFile(file, libraryFolder, hooks));
-    if (out.made.empty())
+    platform::DurableBatch batch;
+    const Outcome out = perform(plan, progress, &batch);
+    if (out.made.empty() || !batch.commit())
         return {};
-    if (hooks.completed)
-        hooks.completed(out.made.front());
+    std::error_code ec;
+    if (!fs::is_regular_file(out.made.front(), ec))
+        return {};
     return out.made.front().filename().string();
 }

@@ -98,9 +98,10 @@ public:
     // Work::Nothing when nothing is to be made.
     static Plan planFoundFile(const std::filesystem::path& file, const std::filesystem::path& libraryFolder,
                               const Hooks& hooks);
-    // planFoundFile() and perform(); the new file's name, or "" when nothing was made.
-    static std::string convertFoundFile(const std::filesystem::path& file, const std::filesystem::path& libraryFolder,
-                                        const Hooks& hooks);
+    // perform() for a plan of planFoundFile(), its files made durable together: the new file's
+    // name, or "" when nothing was made. Any thread; `progress` may throw to stop the conversion,
+    // which then leaves nothing behind.
+    static std::string convertPlannedFile(const Plan& plan, const std::function<void(double)>& progress);
 
     // Writes a converted file's library metadata: its own format, the given loop (in the
     // source's frames at sourceRate) moved to its frames, and the pan. False when nothing was

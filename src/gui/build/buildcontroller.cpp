@@ -43,18 +43,24 @@ void BuildController::install(Environment environment)
 bool BuildController::_FileBuildSoundBank_Action()
 {
     VNLogAction("SFDocWindow Menu Handler: FileBuildSoundBank");
-    HandlerGuard::run(HandlerGuard::menuHandlerLabel("SFDocWindow", "FileBuildSoundBank"), [this] {
-        Document& doc = w.document();
-        w.checkForExistingSampleFiles(doc);
-        // Finding or removing samples may have left nothing to build.
-        doc.updateBuildState();
-        if (!doc.timetobuild())
-            return;
-        if (!CheckForUnusedSamples()) {
-            warnUnusedSamples();
-            return;
-        }
-        openBuildWindow();
+    const std::string label = HandlerGuard::menuHandlerLabel("SFDocWindow", "FileBuildSoundBank");
+    HandlerGuard::run(label, [this, label] {
+        // The command goes on once every missing sample was found or removed (a file found
+        // elsewhere is converted on a worker first).
+        w.checkForExistingSampleFilesThen(w.document(), [this, label] {
+            HandlerGuard::run(label, [this] {
+                Document& doc = w.document();
+                // Finding or removing samples may have left nothing to build.
+                doc.updateBuildState();
+                if (!doc.timetobuild())
+                    return;
+                if (!CheckForUnusedSamples()) {
+                    warnUnusedSamples();
+                    return;
+                }
+                openBuildWindow();
+            });
+        });
     });
     return true;
 }

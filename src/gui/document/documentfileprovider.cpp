@@ -58,8 +58,10 @@ DocumentWindow* DocumentFileProvider::openDocument(App& app, const std::filesyst
     window->open();
     // What the reader asked of the window side, now that the window is up: its notes, the
     // checks that follow an open, and the recent documents.
-    OpenedDocumentHost opened(*window);
-    deferred.replay(opened);
+    // The questions about missing samples may outlast this call (a found file is converted on a
+    // worker); the host lives as long as they need it.
+    auto opened = std::make_shared<OpenedDocumentHost>(*window);
+    deferred.replay(*opened, [opened] {});
     // A document saved sorted is sorted again once its window is up.
     if (window->document().sortColumn() >= 0)
         window->SortTimer->setMode(1);

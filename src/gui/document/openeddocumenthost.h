@@ -6,6 +6,7 @@
 #include "engine/document/documenthost.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 class SFDocWindow;
@@ -17,13 +18,12 @@ public:
     void alert(platform::AlertIcon icon, const std::string& message, bool beep) override;
     void addToRecentItemsMenu(const std::filesystem::path& file) override;
     void handleRecentMenuItems(const std::filesystem::path& file) override;
+    // Asks about each missing sample in turn (MissingSampleSearch); a file found outside the
+    // library is converted on a worker, so the questions may go on after these return.
     void checkForExistingSampleFiles(Document& document) override;
+    void checkForExistingSampleFilesThen(Document& document, std::function<void()> then) override;
     void checkForUnusedSamples(Document& document) override;
 
-    // Asks about one missing sample until it is found or removed.
-    void HandleMissingSample(const std::filesystem::path& file, const std::string& guid);
-    // A file from outside the library converted into it; its library name, or empty.
-    std::string ManuallyImportFile(const std::filesystem::path& file);
     // True when every sample is used and every instrument holds a sample.
     bool CheckForUnusedSamples();
 

@@ -838,7 +838,12 @@ void SFDocWindow::handleRecentMenuItems(const std::filesystem::path& file)
 
 void SFDocWindow::checkForExistingSampleFiles(Document& document)
 {
-    handlers.import->CheckForExistingSampleFiles(document);
+    handlers.import->CheckForExistingSampleFiles(document, {});
+}
+
+void SFDocWindow::checkForExistingSampleFilesThen(Document& document, std::function<void()> then)
+{
+    handlers.import->CheckForExistingSampleFiles(document, std::move(then));
 }
 
 void SFDocWindow::checkForUnusedSamples(Document& document)
