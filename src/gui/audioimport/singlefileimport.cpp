@@ -92,8 +92,8 @@ std::string conversionFailure(const fs::path& source, int32_t status)
 }
 
 std::optional<blup::Values> SingleFileImport::metadata(const fs::path& written, int32_t pan,
-                                                      const std::optional<importplan::Loop>& sourceLoop,
-                                                      double sourceRate)
+                                                       const std::optional<importplan::Loop>& sourceLoop,
+                                                       double sourceRate)
 {
     WAVLoopExtractor x;
     if (!x.ScanForLoops(written))

@@ -108,8 +108,8 @@ void DeferringHost::replay(DocumentHost& target, std::function<void()> finished)
     replayFrom(target, std::make_shared<const std::vector<Call>>(take()), 0, finished);
 }
 
-void DeferringHost::replayFrom(DocumentHost& target, const std::shared_ptr<const std::vector<Call>>& calls,
-                               size_t from, const std::function<void()>& finished)
+void DeferringHost::replayFrom(DocumentHost& target, const std::shared_ptr<const std::vector<Call>>& calls, size_t from,
+                               const std::function<void()>& finished)
 {
     for (size_t i = from; i < calls->size(); ++i) {
         const Call& c = (*calls)[i];

@@ -155,7 +155,8 @@ bool MissingSampleSearch::ManuallyImportFile(const fs::path& file)
     // the worker); the answer is carried to the GUI thread.
     WorkerRunner::Finish finished = [this, made](const WorkerRunner::Outcome& outcome) {
         const std::string name = outcome.kind == WorkerRunner::Outcome::Kind::Completed ? *made : std::string();
-        QMetaObject::invokeMethod(this, [this, name] { converted(name); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, name] { converted(name); }, Qt::QueuedConnection);
     };
     if (!m_runner->start(std::move(job), std::move(finished))) {
         m_runner.reset();
