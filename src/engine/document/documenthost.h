@@ -34,7 +34,7 @@ public:
     virtual void checkForExistingSampleFiles(Document& /*document*/) {}
     // The same check for a caller that goes on from `then` once it is over: a host that converts
     // a found file on a worker calls `then` later. Here the check runs to its end first.
-    virtual void checkForExistingSampleFilesThen(Document& document, std::function<void()> then)
+    virtual void checkForExistingSampleFilesThen(Document& document, const std::function<void()>& then)
     {
         checkForExistingSampleFiles(document);
         if (then)

@@ -527,9 +527,9 @@ void AudioImportController::deliver(std::function<void()> event)
 // ---------------------------------------------------------------------------------------------
 // Missing library files
 
-void AudioImportController::CheckForExistingSampleFiles(Document& document, std::function<void()> then)
+void AudioImportController::CheckForExistingSampleFiles(Document& document, const std::function<void()>& then)
 {
-    OpenedDocumentHost(w).checkForExistingSampleFilesThen(document, std::move(then));
+    OpenedDocumentHost(w).checkForExistingSampleFilesThen(document, then);
 }
 
 DocFilesEnvironment::LibraryConversion AudioImportController::importIntoLibrary(const fs::path& file)

@@ -73,7 +73,7 @@ public:
     bool importing() const { return m_run != nullptr; }
 
     // ---- missing library files
-    void CheckForExistingSampleFiles(Document& document, std::function<void()> then) override;
+    void CheckForExistingSampleFiles(Document& document, const std::function<void()>& then) override;
     // Plans the conversion of a file found for a missing sample into the library (a taken name is
     // asked about here); the conversion writes it, durable, and gives its name or "".
     static DocFilesEnvironment::LibraryConversion importIntoLibrary(const std::filesystem::path& file);

@@ -103,7 +103,7 @@ std::vector<DeferringHost::Call> DeferringHost::take()
     return calls;
 }
 
-void DeferringHost::replay(DocumentHost& target, std::function<void()> finished)
+void DeferringHost::replay(DocumentHost& target, const std::function<void()>& finished)
 {
     replayFrom(target, std::make_shared<const std::vector<Call>>(take()), 0, finished);
 }

@@ -42,7 +42,7 @@ public:
     // A check of missing samples may end after it returns (a found file is converted on a
     // worker): the calls after it wait for it, then `finished` runs. `target` must live until
     // then.
-    void replay(DocumentHost& target, std::function<void()> finished = {});
+    void replay(DocumentHost& target, const std::function<void()>& finished = {});
     // Only the kept alerts (a read that gave no document: nothing else applies).
     void replayAlerts(DocumentHost& target);
     bool hasDeferred() const;

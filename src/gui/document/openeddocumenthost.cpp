@@ -30,10 +30,10 @@ void OpenedDocumentHost::checkForExistingSampleFiles(Document& document)
     checkForExistingSampleFilesThen(document, {});
 }
 
-void OpenedDocumentHost::checkForExistingSampleFilesThen(Document&, std::function<void()> then)
+void OpenedDocumentHost::checkForExistingSampleFilesThen(Document&, const std::function<void()>& then)
 {
     VNLogAction("SFDocWindow Method: CheckForExistingSampleFiles");
-    MissingSampleSearch::start(w, std::move(then));
+    MissingSampleSearch::start(w, then);
 }
 
 void OpenedDocumentHost::checkForUnusedSamples(Document&)

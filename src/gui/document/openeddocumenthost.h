@@ -21,7 +21,7 @@ public:
     // Asks about each missing sample in turn (MissingSampleSearch); a file found outside the
     // library is converted on a worker, so the questions may go on after these return.
     void checkForExistingSampleFiles(Document& document) override;
-    void checkForExistingSampleFilesThen(Document& document, std::function<void()> then) override;
+    void checkForExistingSampleFilesThen(Document& document, const std::function<void()>& then) override;
     void checkForUnusedSamples(Document& document) override;
 
     // True when every sample is used and every instrument holds a sample.

@@ -365,7 +365,7 @@ public:
     virtual void ButtonInput() {}
     // Find or remove samples whose library file is missing, then go on from `then`: a file found
     // elsewhere is converted on a worker, so `then` may run after this returns.
-    virtual void CheckForExistingSampleFiles(Document& /*document*/, std::function<void()> then)
+    virtual void CheckForExistingSampleFiles(Document& /*document*/, const std::function<void()>& then)
     {
         if (then)
             then();

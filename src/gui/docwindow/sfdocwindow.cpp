@@ -841,9 +841,9 @@ void SFDocWindow::checkForExistingSampleFiles(Document& document)
     handlers.import->CheckForExistingSampleFiles(document, {});
 }
 
-void SFDocWindow::checkForExistingSampleFilesThen(Document& document, std::function<void()> then)
+void SFDocWindow::checkForExistingSampleFilesThen(Document& document, const std::function<void()>& then)
 {
-    handlers.import->CheckForExistingSampleFiles(document, std::move(then));
+    handlers.import->CheckForExistingSampleFiles(document, then);
 }
 
 void SFDocWindow::checkForUnusedSamples(Document& document)
