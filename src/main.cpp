@@ -150,11 +150,13 @@ int main(int argc, char** argv)
     InstrumentsController::install();
     AudioImportController::Environment audioImport;
     audioImport.updateMenus = updateMenus;
-    audioImport.checkForExistingSampleFiles = [](QWidget& window, Document& document) {
-        if (auto* docWindow = dynamic_cast<SFDocWindow*>(&window)) {
-            DocFilesWindowHost files(*docWindow);
-            OpenedDocumentHost(files).checkForExistingSampleFiles(document);
-        }
+    audioImport.checkForExistingSampleFiles = [](QWidget& window, Document& document,
+                                                 const std::function<void()>& then) {
+        if (auto* docWindow = dynamic_cast<SFDocWindow*>(&window))
+            OpenedDocumentHost(std::make_shared<DocFilesWindowHost>(*docWindow))
+                .checkForExistingSampleFilesThen(document, then);
+        else if (then)
+            then();
     };
     AudioImportController::install(audioImport);
 

@@ -1,10 +1,13 @@
 #include "engine/audioimport/varnholtaudioconverter.h"
 
+#include "engine/platform/durablebatch.h"
+
 #include "engine/core/callbackmodule.h"
 #include "engine/core/mono16wavwriter.h"
 #include "engine/core/riffreader.h"
 #include "engine/core/riffwriter.h"
 #include "engine/platform/audiodecoder.h"
+#include "engine/platform/durablebatch.h"
 #include "engine/platform/resourcestore.h"
 
 extern "C" {
@@ -312,13 +315,20 @@ int32_t VarnholtAudioConverter::convert(AudioMovie& movie, const std::filesystem
     if (!out.commit())
         return kWriteFailed;
 
-    // A new file: a fresh sidecar with the library's type and creator, nothing of an older file's.
+    // A new file: a fresh sidecar with the library's type and creator, nothing of an older file's,
+    // and what the caller adds from the written sound; written once.
     platform::ResourceFork fork;
     fork.finderType = "WAVE";
     fork.finderCreator = "vUdi";
+    if (m_sidecar) {
+        const std::optional<std::filesystem::path> staged = m_batch ? m_batch->staged(target) : std::nullopt;
+        m_sidecar(fork, staged ? *staged : target);
+    }
     if (!platform::ResourceStore::save(target, fork, m_batch)) {
-        // A staged file goes with the batch's discard; only a file already in place is removed.
-        if (!m_batch)
+        // No library file without its sidecar: a staged one is taken back from the batch.
+        if (m_batch)
+            m_batch->unstage(target);
+        else
             platform::ResourceStore::removeFile(target);
         return kWriteFailed;
     }

@@ -22,6 +22,7 @@
 
 namespace platform {
 class DurableBatch;
+class ResourceFork;
 }
 
 class VarnholtAudioConverter {
@@ -46,6 +47,10 @@ public:
     // With a batch, the file and its sidecar are staged there, unflushed, and are in place once the
     // batch is committed; none: each export is durable when it returns.
     void setDurableBatch(platform::DurableBatch* batch) { m_batch = batch; }
+    // Adds to the new file's sidecar before its one write: `written` is where the converted sound
+    // can be read at that moment (the staged temporary, in a batch).
+    using SidecarFiller = std::function<void(platform::ResourceFork& fork, const std::filesystem::path& written)>;
+    void setSidecarFiller(SidecarFiller fill) { m_sidecar = std::move(fill); }
     static constexpr int32_t kHighestRate = 768000;
 
     // 44100 Hz, with progress.
@@ -70,5 +75,6 @@ public:
 private:
     std::function<void(double)> m_progress;
     platform::DurableBatch* m_batch = nullptr;
+    SidecarFiller m_sidecar;
     int32_t convert(AudioMovie& movie, const std::filesystem::path& target, int32_t rate, bool progress);
 };

@@ -22,7 +22,7 @@ bool isMonoPcm16(const WavHeader& header)
 }
 
 DLSWaveExtractor::Status DLSWaveExtractor::write(const std::filesystem::path& bank, uint64_t wavePosition,
-                                                 const std::filesystem::path& target)
+                                                 const std::filesystem::path& target, platform::DurableBatch* batch)
 {
     RiffReader in;
     if (!in.openFile(bank))
@@ -68,7 +68,7 @@ DLSWaveExtractor::Status DLSWaveExtractor::write(const std::filesystem::path& ba
         return Status::TooLarge;
 
     RiffWriter out;
-    if (!out.openReplacing(target))
+    if (!out.openReplacing(target, batch))
         return Status::TargetError;
     out.beginList("RIFF", "WAVE", uint32_t(wavBytes));
     out.writeChunk("fmt ", fields->data(), uint32_t(fields->size()));

@@ -13,6 +13,10 @@
 #include <filesystem>
 #include <string>
 
+namespace platform {
+class DurableBatch;
+}
+
 class DLSWaveExtractor {
 public:
     enum class Status {
@@ -32,8 +36,10 @@ public:
     // Longest format chunk taken over: far beyond any real one.
     static constexpr uint32_t kMaxFormatBytes = 4096;
 
-    // Writes the wave whose chunk header stands at `wavePosition` in `bank` to `target`.
-    static Status write(const std::filesystem::path& bank, uint64_t wavePosition, const std::filesystem::path& target);
+    // Writes the wave whose chunk header stands at `wavePosition` in `bank` to `target`. With a
+    // batch the file is staged there, unflushed, and is in place once the batch is committed.
+    static Status write(const std::filesystem::path& bank, uint64_t wavePosition, const std::filesystem::path& target,
+                        platform::DurableBatch* batch = nullptr);
 
     static std::string statusMessage(Status status);
 };

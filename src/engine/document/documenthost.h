@@ -3,6 +3,7 @@
 // the recent documents and the checks that run after a document is read. Every method does
 // nothing here; the document window supplies the real ones, tests a recording fake.
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/platform/alertpresenter.h"
@@ -31,5 +32,13 @@ public:
     // After a document was read: let the user find or remove samples whose library file is
     // missing, then mark the used and unused samples and instruments.
     virtual void checkForExistingSampleFiles(Document& /*document*/) {}
+    // The same check for a caller that goes on from `then` once it is over: a host that converts
+    // a found file on a worker calls `then` later. Here the check runs to its end first.
+    virtual void checkForExistingSampleFilesThen(Document& document, const std::function<void()>& then)
+    {
+        checkForExistingSampleFiles(document);
+        if (then)
+            then();
+    }
     virtual void checkForUnusedSamples(Document& /*document*/) {}
 };

@@ -15,13 +15,27 @@ std::string numberText(double value)
     return Format(value, "-#", ZeroText::Digit);
 }
 
+void addTo(platform::ResourceFork& fork, const Values& v, Names names)
+{
+    const bool wave = names == Names::Wave;
+    fork.addText(kType, kLoopStart, wave ? "loop start " : "loopStart", numberText(double(v.loopStart)));
+    fork.addText(kType, kLoopEnd, wave ? "loop end " : "loopEnd", numberText(double(v.loopEnd)));
+    fork.addText(kType, kTotalLength, wave ? "totalLength" : "totalLen", numberText(double(v.totalLength)));
+    fork.addText(kType, kChannels, "numChannels", numberText(double(v.channels)));
+    fork.addText(kType, kFrames, "numSampleFrames", numberText(double(v.frames)));
+    fork.addText(kType, kSampleSize, "sampleSize", numberText(double(v.sampleSize)));
+    fork.addText(kType, kRate, "sampleRate", numberText(v.rate));
+    fork.addText(kType, kLongName, wave ? "longfileName" : "longFilename", v.longName);
+    fork.addText(kType, kPan, "pan", numberText(v.pan));
+    fork.addText(kType, kLoopActive, "loop active", v.loopActive ? "1" : "0");
+}
+
 bool write(const std::filesystem::path& file, const Values& v, Names names, platform::DurableBatch* batch)
 {
     std::error_code ec;
     // A file written into a batch is not in place until the batch is committed.
     if (!std::filesystem::is_regular_file(file, ec) && !(batch && batch->staged(file)))
         return false;
-    const bool wave = names == Names::Wave;
     const auto kind = platform::FileTypeRegistry::instance().byName(kLibraryFileKind);
     return platform::ResourceStore::update(
         file,
@@ -30,16 +44,7 @@ bool write(const std::filesystem::path& file, const Values& v, Names names, plat
                 fork.finderType = kind->macType;
                 fork.finderCreator = kind->macCreator;
             }
-            fork.addText(kType, kLoopStart, wave ? "loop start " : "loopStart", numberText(double(v.loopStart)));
-            fork.addText(kType, kLoopEnd, wave ? "loop end " : "loopEnd", numberText(double(v.loopEnd)));
-            fork.addText(kType, kTotalLength, wave ? "totalLength" : "totalLen", numberText(double(v.totalLength)));
-            fork.addText(kType, kChannels, "numChannels", numberText(double(v.channels)));
-            fork.addText(kType, kFrames, "numSampleFrames", numberText(double(v.frames)));
-            fork.addText(kType, kSampleSize, "sampleSize", numberText(double(v.sampleSize)));
-            fork.addText(kType, kRate, "sampleRate", numberText(v.rate));
-            fork.addText(kType, kLongName, wave ? "longfileName" : "longFilename", v.longName);
-            fork.addText(kType, kPan, "pan", numberText(v.pan));
-            fork.addText(kType, kLoopActive, "loop active", v.loopActive ? "1" : "0");
+            addTo(fork, v, names);
         },
         batch);
 }

@@ -10,6 +10,7 @@
 
 namespace platform {
 class DurableBatch;
+class ResourceFork;
 }
 
 namespace blup {
@@ -36,6 +37,9 @@ struct Values {
 
 // The resource names differ between the two readers that write them.
 enum class Names { Wave, Aiff };
+
+// Adds the ten resources to a sidecar's fork (replacing those of the same ids).
+void addTo(platform::ResourceFork& fork, const Values& values, Names names);
 
 // Writes the ten resources into the file's sidecar in one atomic replacement, creating the
 // sidecar under the library file kind when the file has none (or has no codes recorded yet).

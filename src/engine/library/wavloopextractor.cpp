@@ -104,27 +104,34 @@ void WAVLoopExtractor::ParseSMPL(const RiffReader& reader, const RiffChunk& samp
     loopEnd = int64_t(end);
 }
 
+std::optional<blup::Values> WAVLoopExtractor::resourceValues(int32_t pan)
+{
+    // Only the values of a good scan are ever written.
+    if (m_status != Status::Ok)
+        return std::nullopt;
+    if (loopStart == 0 && loopEnd == 0)
+        loopEnd = sampleFrameCount;
+    blup::Values v;
+    v.loopStart = loopStart;
+    v.loopEnd = loopEnd;
+    v.totalLength = totalLength;
+    v.channels = numChannels;
+    v.frames = sampleFrameCount;
+    v.sampleSize = sampleSize;
+    v.rate = sampleRate;
+    v.longName = "hello";
+    v.pan = pan;
+    v.loopActive = loopActive;
+    return v;
+}
+
 bool WAVLoopExtractor::WriteResources(const std::filesystem::path& file, int32_t pan, platform::DurableBatch* batch)
 {
     VNLogAction("WAVLoopExtractor Method: WriteResources");
     bool written = false;
-    // Only the values of a good scan are ever written.
-    if (!file.empty() && m_status == Status::Ok) {
-        if (loopStart == 0 && loopEnd == 0)
-            loopEnd = sampleFrameCount;
-        blup::Values v;
-        v.loopStart = loopStart;
-        v.loopEnd = loopEnd;
-        v.totalLength = totalLength;
-        v.channels = numChannels;
-        v.frames = sampleFrameCount;
-        v.sampleSize = sampleSize;
-        v.rate = sampleRate;
-        v.longName = "hello";
-        v.pan = pan;
-        v.loopActive = loopActive;
-        written = blup::write(file, v, blup::Names::Wave, batch);
-    }
+    if (!file.empty())
+        if (const std::optional<blup::Values> v = resourceValues(pan))
+            written = blup::write(file, *v, blup::Names::Wave, batch);
     VNLogAction("WAVLoopExtractor Method: Exit WriteResources");
     return written;
 }

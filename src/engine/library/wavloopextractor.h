@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 class RiffReader;
@@ -45,6 +46,8 @@ public:
     // Writes the ten resources (a scan without a loop gets the whole sample as its loop end).
     // False when nothing was written.
     bool WriteResources(const std::filesystem::path& file, int32_t pan, platform::DurableBatch* batch = nullptr);
+    // The resources WriteResources writes, from a good scan; none otherwise.
+    std::optional<blup::Values> resourceValues(int32_t pan);
 
     Status status() const { return m_status; }
     // A sentence for the log; empty after a good scan.

@@ -87,6 +87,23 @@ std::optional<fs::path> DurableBatch::staged(const fs::path& target) const
     return std::nullopt;
 }
 
+bool DurableBatch::unstage(const fs::path& target)
+{
+    std::vector<Entry> taken;
+    {
+        std::lock_guard lock(m_mutex);
+        std::erase_if(m_entries, [&](Entry& e) {
+            if (e.target != target)
+                return false;
+            taken.push_back(std::move(e));
+            return true;
+        });
+    }
+    for (const Entry& e : taken)
+        removeTemporary(e.temporary);
+    return !taken.empty();
+}
+
 std::size_t DurableBatch::size() const
 {
     std::lock_guard lock(m_mutex);

@@ -36,6 +36,10 @@ public:
     // The temporary last staged for `target`, if any: what `target` will hold after commit().
     std::optional<std::filesystem::path> staged(const std::filesystem::path& target) const;
     std::size_t size() const;
+    // Takes back every temporary staged for `target` and removes it: `target` stays as it was.
+    // For a file whose companion (its sidecar) could not be staged, so neither goes in place.
+    // False when nothing was staged for it.
+    bool unstage(const std::filesystem::path& target);
 
     // Flushes every staged temporary (one sync of each file system they are on, or an fsync
     // each where that fails), renames them into place in staging order and flushes their

@@ -521,16 +521,26 @@ void AudioImportController::deliver(std::function<void()> event)
 // ---------------------------------------------------------------------------------------------
 // Missing library files
 
-void AudioImportController::CheckForExistingSampleFiles(Document& document)
+void AudioImportController::CheckForExistingSampleFiles(Document& document, const std::function<void()>& then)
 {
     if (m_env.checkForExistingSampleFiles)
-        m_env.checkForExistingSampleFiles(w.window(), document);
+        m_env.checkForExistingSampleFiles(w.window(), document, then);
+    else if (then)
+        then();
 }
 
-std::string AudioImportController::importIntoLibrary(const fs::path& file)
+DocFilesEnvironment::LibraryConversion AudioImportController::importIntoLibrary(const fs::path& file)
 {
+    DocFilesEnvironment::LibraryConversion conversion;
     const std::optional<LibraryFolder> library = LibraryFolder::library();
     if (!library)
-        return {};
-    return SingleFileImport::convertFoundFile(file, library->path(), {});
+        return conversion;
+    SingleFileImport::Plan plan = SingleFileImport::planFoundFile(file, library->path(), {});
+    if (plan.work == SingleFileImport::Plan::Work::Nothing)
+        return conversion;
+    conversion.statusText = "Importing \n" + file.filename().string() + ".";
+    conversion.convert = [plan = std::move(plan)](const std::function<void(double)>& progress) {
+        return SingleFileImport::convertPlannedFile(plan, progress);
+    };
+    return conversion;
 }

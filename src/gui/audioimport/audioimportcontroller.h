@@ -10,6 +10,10 @@
 // document and the library list on the GUI thread, in the files' order. The sheet's Cancel stops
 // it after the files being converted. A command returns once its import is under way; one that
 // comes while another runs waits for it.
+#include "gui/audioimport/importplan.h"
+#include "gui/audioimport/singlefileimport.h"
+#include "gui/audioimport/vnnavclass.h"
+#include "gui/document/docfilesenvironment.h"
 #include "gui/docwindow/docwindowhandlers.h"
 #include "gui/docwindow/importhost.h"
 
@@ -22,10 +26,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "gui/audioimport/importplan.h"
-#include "gui/audioimport/singlefileimport.h"
-#include "gui/audioimport/vnnavclass.h"
 
 class AudioImportController final : public ImportHandlers {
 public:
@@ -45,7 +45,8 @@ public:
         std::function<void()> updateMenus;
         // After a document was read into `window`: finds or removes the samples whose library
         // file is missing; none: nothing.
-        std::function<void(QWidget& window, Document& document)> checkForExistingSampleFiles;
+        std::function<void(QWidget& window, Document& document, const std::function<void()>& then)>
+            checkForExistingSampleFiles;
     };
 
     AudioImportController(std::unique_ptr<ImportHost> host, Environment environment);
@@ -76,9 +77,10 @@ public:
     bool importing() const { return m_run != nullptr; }
 
     // ---- missing library files
-    void CheckForExistingSampleFiles(Document& document) override;
-    // Converts a file found for a missing sample into the library; the new file's name or "".
-    static std::string importIntoLibrary(const std::filesystem::path& file);
+    void CheckForExistingSampleFiles(Document& document, const std::function<void()>& then) override;
+    // Plans the conversion of a file found for a missing sample into the library (a taken name is
+    // asked about here); the conversion writes it, durable, and gives its name or "".
+    static DocFilesEnvironment::LibraryConversion importIntoLibrary(const std::filesystem::path& file);
 
     // The message that names the files a command could not import.
     static std::string failureMessage();

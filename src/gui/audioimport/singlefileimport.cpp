@@ -6,8 +6,10 @@
 #include "engine/core/importfilenaming.h"
 #include "engine/core/libraryfolder.h"
 #include "engine/library/aifloopextractor.h"
+#include "engine/library/blupmetadata.h"
 #include "engine/library/wavloopextractor.h"
 #include "engine/platform/durablebatch.h"
+#include "engine/platform/resourcefork.h"
 #include "engine/platform/resourcestore.h"
 
 #include <system_error>
@@ -89,15 +91,13 @@ std::string conversionFailure(const fs::path& source, int32_t status)
 
 }
 
-bool SingleFileImport::writeMetadata(const fs::path& file, int32_t pan,
-                                     const std::optional<importplan::Loop>& sourceLoop, double sourceRate,
-                                     platform::DurableBatch* batch)
+std::optional<blup::Values> SingleFileImport::metadata(const fs::path& written, int32_t pan,
+                                                       const std::optional<importplan::Loop>& sourceLoop,
+                                                       double sourceRate)
 {
     WAVLoopExtractor x;
-    // A file staged in a batch is read where it was written.
-    const std::optional<fs::path> staged = batch ? batch->staged(file) : std::nullopt;
-    if (!x.ScanForLoops(staged ? *staged : file))
-        return false;
+    if (!x.ScanForLoops(written))
+        return std::nullopt;
     // The converted file has no loop of its own: only the source's counts.
     x.loopActive = false;
     x.loopStart = x.loopEnd = 0;
@@ -109,7 +109,7 @@ bool SingleFileImport::writeMetadata(const fs::path& file, int32_t pan,
             x.loopEnd = moved->end;
         }
     }
-    return x.WriteResources(file, pan, batch);
+    return x.resourceValues(pan);
 }
 
 SingleFileImport::Plan SingleFileImport::plan(const fs::path& source, const fs::path& libraryFolder, const Hooks& hooks,
@@ -226,6 +226,11 @@ SingleFileImport::Outcome SingleFileImport::perform(const Plan& p, const std::fu
     converter.setDurableBatch(batch);
     for (const Target& t : p.targets) {
         movie.setBalance(t.balance);
+        // The metadata goes into the sidecar the converter writes, so it is written once.
+        converter.setSidecarFiller([&p, &t](platform::ResourceFork& fork, const fs::path& written) {
+            if (const std::optional<blup::Values> v = metadata(written, t.pan, p.sourceLoop, p.sourceRate))
+                blup::addTo(fork, *v, blup::Names::Wave);
+        });
         const int32_t status = p.varyRate ? converter.VNConvertMovieToFileVary(movie, t.file, p.rate)
                                           : converter.VNConvertMovieToFile(movie, t.file);
         if (status != VarnholtAudioConverter::kConverted) {
@@ -233,7 +238,6 @@ SingleFileImport::Outcome SingleFileImport::perform(const Plan& p, const std::fu
                 out.failure = conversionFailure(p.source, status);
             continue;
         }
-        writeMetadata(t.file, t.pan, p.sourceLoop, p.sourceRate, batch);
         out.made.push_back(t.file);
     }
     return out;
@@ -280,12 +284,14 @@ SingleFileImport::Plan SingleFileImport::planFoundFile(const fs::path& file, con
     return p;
 }
 
-std::string SingleFileImport::convertFoundFile(const fs::path& file, const fs::path& libraryFolder, const Hooks& hooks)
+std::string SingleFileImport::convertPlannedFile(const Plan& plan, const std::function<void(double)>& progress)
 {
-    const Outcome out = perform(planFoundFile(file, libraryFolder, hooks));
-    if (out.made.empty())
+    platform::DurableBatch batch;
+    const Outcome out = perform(plan, progress, &batch);
+    if (out.made.empty() || !batch.commit())
         return {};
-    if (hooks.completed)
-        hooks.completed(out.made.front());
+    std::error_code ec;
+    if (!fs::is_regular_file(out.made.front(), ec))
+        return {};
     return out.made.front().filename().string();
 }

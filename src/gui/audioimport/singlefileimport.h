@@ -5,6 +5,7 @@
 // never replaced), the conversion, and each new file's library metadata: the new file's own
 // format with the source's loop carried over in the new file's frames. What a window does with
 // the new files (progress lines, waveform, samples in the document) it does through the hooks.
+#include "engine/library/blupmetadata.h"
 #include "gui/audioimport/importplan.h"
 
 #include <filesystem>
@@ -98,14 +99,14 @@ public:
     // Work::Nothing when nothing is to be made.
     static Plan planFoundFile(const std::filesystem::path& file, const std::filesystem::path& libraryFolder,
                               const Hooks& hooks);
-    // planFoundFile() and perform(); the new file's name, or "" when nothing was made.
-    static std::string convertFoundFile(const std::filesystem::path& file, const std::filesystem::path& libraryFolder,
-                                        const Hooks& hooks);
+    // perform() for a plan of planFoundFile(), its files made durable together: the new file's
+    // name, or "" when nothing was made. Any thread; `progress` may throw to stop the conversion,
+    // which then leaves nothing behind.
+    static std::string convertPlannedFile(const Plan& plan, const std::function<void(double)>& progress);
 
-    // Writes a converted file's library metadata: its own format, the given loop (in the
-    // source's frames at sourceRate) moved to its frames, and the pan. False when nothing was
-    // written.
-    static bool writeMetadata(const std::filesystem::path& file, int32_t pan,
-                              const std::optional<importplan::Loop>& sourceLoop, double sourceRate,
-                              platform::DurableBatch* batch = nullptr);
+    // A converted file's library metadata, read from `written` (where its sound is now): its own
+    // format, the given loop (in the source's frames at sourceRate) moved to its frames, and the
+    // pan. None when the file can't be read.
+    static std::optional<blup::Values> metadata(const std::filesystem::path& written, int32_t pan,
+                                                const std::optional<importplan::Loop>& sourceLoop, double sourceRate);
 };

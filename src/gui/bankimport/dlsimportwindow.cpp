@@ -7,7 +7,6 @@
 #include "engine/core/importfilenaming.h"
 #include "engine/core/libraryfolder.h"
 #include "engine/core/modifierkeys.h"
-#include "engine/core/privatetempdir.h"
 #include "engine/core/usablecores.h"
 #include "engine/core/vnglobals.h"
 #include "engine/platform/resourcestore.h"
@@ -239,15 +238,11 @@ std::string DLSImportWindow::CreateWaveFileFromDLS(const fs::path& bank, const f
     VNLogAction("DLSImportWindow Method: CreateWaveFileFromDLS");
     if (bank.empty() || target.empty())
         return DLSWaveExtractor::statusMessage(DLSWaveExtractor::Status::TargetError);
-    std::unique_ptr<ImportTemporaryFile> temp;
-    try {
-        temp = std::make_unique<ImportTemporaryFile>(PrivateTempDir::process().createFile(".wav"));
-    } catch (const RuntimeException&) {
-        return DLSWaveExtractor::statusMessage(DLSWaveExtractor::Status::TargetError);
-    }
-    const DLSWaveExtractor::Status status = DLSWaveExtractor::write(bank, position, temp->path());
-    std::string problem = status == DLSWaveExtractor::Status::Ok ? writes.copyWave(temp->path(), target)
-                                                                 : DLSWaveExtractor::statusMessage(status);
+    // Written straight into its place in the library's batch: no temporary copy on the way.
+    std::string problem = writes.stageWave(target, [&](DurableBatch& batch) {
+        const DLSWaveExtractor::Status status = DLSWaveExtractor::write(bank, position, target, &batch);
+        return status == DLSWaveExtractor::Status::Ok ? std::string() : DLSWaveExtractor::statusMessage(status);
+    });
     if (!problem.empty())
         VNLogNotice("DLS import skipped " + target.filename().string() + ": " + problem);
     return problem;

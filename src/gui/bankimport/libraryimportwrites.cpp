@@ -71,6 +71,21 @@ std::string LibraryImportWrites::copyWave(const fs::path& from, const fs::path& 
     return writeSidecar(target, m_overview.ofFile ? m_overview.ofFile(from) : std::nullopt);
 }
 
+std::string LibraryImportWrites::stageWave(const fs::path& target,
+                                           const std::function<std::string(DurableBatch&)>& write) const
+{
+    DurableBatch& batch = batchFor(target);
+    std::string problem = write(batch);
+    const std::optional<fs::path> staged = batch.staged(target);
+    if (problem.empty() && !staged)
+        problem = kWriteProblem;
+    if (!problem.empty()) {
+        batch.unstage(target);
+        return problem;
+    }
+    return writeSidecar(target, m_overview.ofFile ? m_overview.ofFile(*staged) : std::nullopt);
+}
+
 std::string LibraryImportWrites::writeSidecar(const fs::path& target, std::optional<platform::Resource> overview) const
 {
     platform::ResourceFork fork;
@@ -78,9 +93,13 @@ std::string LibraryImportWrites::writeSidecar(const fs::path& target, std::optio
     fork.finderCreator = kFinderCreator;
     if (overview)
         fork.add(std::move(*overview));
-    // The WAV file is staged already and goes in place with the others: a file without its
-    // sidecar is a plain WAV file, typed by its extension.
-    return platform::ResourceStore::save(target, fork, &batchFor(target)) ? std::string() : kWriteProblem;
+    DurableBatch& batch = batchFor(target);
+    if (platform::ResourceStore::save(target, fork, &batch))
+        return {};
+    // The WAV file is staged already: it is taken back, so no library file goes in place
+    // without its sidecar.
+    batch.unstage(target);
+    return kWriteProblem;
 }
 
 bool LibraryImportWrites::commit()

@@ -36,6 +36,12 @@ public:
     // byte, then writes its sidecar; the same outcome as writeWave.
     std::string copyWave(const std::filesystem::path& from, const std::filesystem::path& target) const;
 
+    // Has `write` stage the WAV file `target` in the batch it is given (a replacing RiffWriter
+    // given that batch does), then writes its sidecar; the same outcome as writeWave. `write`
+    // answers why it failed, or "" when the file is staged.
+    std::string stageWave(const std::filesystem::path& target,
+                          const std::function<std::string(DurableBatch& batch)>& write) const;
+
     // Makes everything written so far durable and puts it in place. False when that failed (the
     // files may then be partly in place: none of them is to be used).
     bool commit();

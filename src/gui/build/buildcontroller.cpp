@@ -41,18 +41,24 @@ void BuildController::install(Environment environment)
 bool BuildController::_FileBuildSoundBank_Action()
 {
     VNLogAction("SFDocWindow Menu Handler: FileBuildSoundBank");
-    HandlerGuard::run(HandlerGuard::menuHandlerLabel("SFDocWindow", "FileBuildSoundBank"), [this] {
-        Document& doc = m_host->buildDocument();
-        m_host->findMissingSampleFiles();
-        // Finding or removing samples may have left nothing to build.
-        doc.updateBuildState();
-        if (!doc.timetobuild())
-            return;
-        if (!CheckForUnusedSamples()) {
-            warnUnusedSamples();
-            return;
-        }
-        openBuildWindow();
+    const std::string label = HandlerGuard::menuHandlerLabel("SFDocWindow", "FileBuildSoundBank");
+    HandlerGuard::run(label, [this, label] {
+        // The command goes on once every missing sample was found or removed (a file found
+        // elsewhere is converted on a worker first).
+        m_host->findMissingSampleFiles([this, label] {
+            HandlerGuard::run(label, [this] {
+                Document& doc = m_host->buildDocument();
+                // Finding or removing samples may have left nothing to build.
+                doc.updateBuildState();
+                if (!doc.timetobuild())
+                    return;
+                if (!CheckForUnusedSamples()) {
+                    warnUnusedSamples();
+                    return;
+                }
+                openBuildWindow();
+            });
+        });
     });
     return true;
 }

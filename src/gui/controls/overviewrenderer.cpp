@@ -58,11 +58,35 @@ OverviewRenderer::Result renderFrom(const Source& source, QSize size, QColor col
     work.fill(Qt::white);
     QPainter p(&work);
     p.setPen(QPen(colour, 1));
+    // Every value is a line from the centre to its height in its column. The lines of one column
+    // all start at the centre, so together they cover what its highest and its lowest line
+    // cover: in an opaque colour only those two are drawn, once the column is complete (a
+    // translucent one shows where lines overlap, so there every line is drawn).
+    const bool merge = colour.alpha() == 255;
+    struct Column {
+        int x = -1;
+        int top = 0, bottom = 0;
+    } column;
+    const auto drawColumn = [&] {
+        if (column.x < 0)
+            return;
+        p.drawLine(column.x, g.centre, column.x, column.top);
+        if (column.bottom != column.top)
+            p.drawLine(column.x, g.centre, column.x, column.bottom);
+    };
     bool reachedEnd = false;
     const bool finished = readValuesOf(source, g, cancel, [&](uint64_t i, int16_t r) {
         const int x = g.column(i, u);
         const int y = static_cast<int>(double(r) / g.amplitudeDivisor + g.centre);
-        p.drawLine(x, g.centre, x, y);
+        if (!merge) {
+            p.drawLine(x, g.centre, x, y);
+        } else if (x != column.x) {
+            drawColumn();
+            column = {x, y, y};
+        } else {
+            column.top = std::min(column.top, y);
+            column.bottom = std::max(column.bottom, y);
+        }
         result.amplitudes.push_back(r);
         reachedEnd = i == g.valueCount;
         if (progress)
@@ -70,6 +94,7 @@ OverviewRenderer::Result renderFrom(const Source& source, QSize size, QColor col
     });
     if (!finished)
         return Result{};
+    drawColumn();
     // The last value may lie past the data; the rendering still ends at 100 percent.
     if (progress && !reachedEnd)
         progress(g.valueCount, g.valueCount);

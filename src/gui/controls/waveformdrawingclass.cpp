@@ -172,7 +172,10 @@ std::optional<platform::Resource> waveFormDrawingClass::overviewResource(const Q
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    if (!picture.save(&buffer, "PNG"))
+    // The fastest zlib level (Qt maps quality 89 to 1): an overview is mostly white and packs
+    // nearly as small, and every import writes one per file.
+    constexpr int kFastCompression = 89;
+    if (!picture.save(&buffer, "PNG", kFastCompression))
         return std::nullopt;
     platform::Resource resource;
     resource.type = kResourceType;

@@ -103,9 +103,16 @@ std::vector<DeferringHost::Call> DeferringHost::take()
     return calls;
 }
 
-void DeferringHost::replay(DocumentHost& target)
+void DeferringHost::replay(DocumentHost& target, const std::function<void()>& finished)
 {
-    for (const Call& c : take()) {
+    replayFrom(target, std::make_shared<const std::vector<Call>>(take()), 0, finished);
+}
+
+void DeferringHost::replayFrom(DocumentHost& target, const std::shared_ptr<const std::vector<Call>>& calls, size_t from,
+                               const std::function<void()>& finished)
+{
+    for (size_t i = from; i < calls->size(); ++i) {
+        const Call& c = (*calls)[i];
         switch (c.kind) {
         case Kind::Alert:
             target.alert(c.icon, c.message, c.beep);
@@ -117,13 +124,16 @@ void DeferringHost::replay(DocumentHost& target)
             target.handleRecentMenuItems(c.file);
             break;
         case Kind::CheckFiles:
-            target.checkForExistingSampleFiles(*c.document);
-            break;
+            target.checkForExistingSampleFilesThen(
+                *c.document, [&target, calls, i, finished] { replayFrom(target, calls, i + 1, finished); });
+            return;
         case Kind::CheckUnused:
             target.checkForUnusedSamples(*c.document);
             break;
         }
     }
+    if (finished)
+        finished();
 }
 
 void DeferringHost::replayAlerts(DocumentHost& target)

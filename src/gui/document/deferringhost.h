@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -38,7 +39,10 @@ public:
     // ---- on the GUI thread
     Progress progress() const;
     // The kept calls, in the order they were made, passed to `target`; each is carried out once.
-    void replay(DocumentHost& target);
+    // A check of missing samples may end after it returns (a found file is converted on a
+    // worker): the calls after it wait for it, then `finished` runs. `target` must live until
+    // then.
+    void replay(DocumentHost& target, const std::function<void()>& finished = {});
     // Only the kept alerts (a read that gave no document: nothing else applies).
     void replayAlerts(DocumentHost& target);
     bool hasDeferred() const;
@@ -54,6 +58,8 @@ private:
         Document* document = nullptr;
     };
     void keep(Call call);
+    static void replayFrom(DocumentHost& target, const std::shared_ptr<const std::vector<Call>>& calls, size_t from,
+                           const std::function<void()>& finished);
     std::vector<Call> take();
 
     mutable std::mutex m_mutex;

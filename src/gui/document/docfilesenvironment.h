@@ -21,8 +21,17 @@ struct DocFilesEnvironment {
     std::shared_ptr<platform::FileChooser> saveChooser;
     // "Find Sample": an open dialog for WAVE files over the window.
     std::function<std::optional<std::filesystem::path>(QWidget* parent)> chooseSampleFile;
-    // Converts a file from outside the library into it; the new library file's name, or empty.
-    std::function<std::string(const std::filesystem::path&)> importIntoLibrary;
+    // The conversion of a file from outside the library into it, planned on the GUI thread (a
+    // taken name is asked about there) and carried out by `convert` on a worker.
+    struct LibraryConversion {
+        // The sheet's line while the file is converted.
+        std::string statusText;
+        // Writes the library file; its name, or "" when nothing was made. `progress` hears the
+        // fraction done and may throw to stop the conversion, which then leaves nothing behind.
+        // Empty when there is nothing to convert.
+        std::function<std::string(const std::function<void(double)>& progress)> convert;
+    };
+    std::function<LibraryConversion(const std::filesystem::path&)> importIntoLibrary;
     // The bank import command: its open dialog and the two import windows.
     std::function<std::optional<std::filesystem::path>()> chooseBankFile;
     std::function<void(const std::filesystem::path&)> openDLSImport;

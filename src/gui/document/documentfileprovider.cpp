@@ -56,8 +56,10 @@ DocumentWindow* DocumentFileProvider::openDocument(App& app, const std::filesyst
         DocWindowProvider::openWindowOver(app, std::move(read.document), prepareWindow);
     // What the reader asked of the window side, now that the window is up: its notes, the
     // checks that follow an open, and the recent documents.
-    OpenedDocumentHost opened(*window.files);
-    deferred.replay(opened);
+    // The questions about missing samples may outlast this call (a found file is converted on a
+    // worker); the host lives as long as they need it.
+    auto opened = std::make_shared<OpenedDocumentHost>(window.files);
+    deferred.replay(*opened, [opened] {});
     window.files->documentOpened();
     return window.window;
 }

@@ -6,27 +6,30 @@
 #include "engine/document/documenthost.h"
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 
 class DocFilesHost;
 
 class OpenedDocumentHost : public DocumentHost {
 public:
-    explicit OpenedDocumentHost(DocFilesHost& window) : w(window) {}
+    explicit OpenedDocumentHost(std::shared_ptr<DocFilesHost> window) : m_window(std::move(window)), w(*m_window) {}
 
     void alert(platform::AlertIcon icon, const std::string& message, bool beep) override;
     void addToRecentItemsMenu(const std::filesystem::path& file) override;
     void handleRecentMenuItems(const std::filesystem::path& file) override;
+    // Asks about each missing sample in turn (MissingSampleSearch); a file found outside the
+    // library is converted on a worker, so the questions may go on after these return.
     void checkForExistingSampleFiles(Document& document) override;
+    void checkForExistingSampleFilesThen(Document& document, const std::function<void()>& then) override;
     void checkForUnusedSamples(Document& document) override;
 
-    // Asks about one missing sample until it is found or removed.
-    void HandleMissingSample(const std::filesystem::path& file, const std::string& guid);
-    // A file from outside the library converted into it; its library name, or empty.
-    std::string ManuallyImportFile(const std::filesystem::path& file);
     // True when every sample is used and every instrument holds a sample.
     bool CheckForUnusedSamples();
 
 private:
+    std::shared_ptr<DocFilesHost> m_window;
     DocFilesHost& w;
 };

@@ -12,9 +12,9 @@ QWidget* BuildWindowHost::buildParent()
     return &w;
 }
 
-void BuildWindowHost::findMissingSampleFiles()
+void BuildWindowHost::findMissingSampleFiles(std::function<void()> then)
 {
-    w.checkForExistingSampleFiles(w.document());
+    w.checkForExistingSampleFilesThen(w.document(), then);
 }
 
 void BuildWindowHost::markUnusedSamples()

@@ -9,7 +9,7 @@ public:
     explicit BuildWindowHost(SFDocWindow& window) : w(window) {}
     Document& buildDocument() override;
     QWidget* buildParent() override;
-    void findMissingSampleFiles() override;
+    void findMissingSampleFiles(std::function<void()> then) override;
     void markUnusedSamples() override;
 
 private:

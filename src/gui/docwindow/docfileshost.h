@@ -11,6 +11,7 @@
 #include <vector>
 
 class Document;
+class ImportProgressWindow;
 class QIcon;
 class QWidget;
 
@@ -26,6 +27,10 @@ public:
     virtual void refreshLibraryList() = 0;
     // The window titled again after the document took a new name.
     virtual void retitle() = 0;
+    // The import sheet over the window while a found sample is converted into the library, and
+    // its end.
+    virtual ImportProgressWindow* showImportProgress() = 0;
+    virtual void hideImportProgress() = 0;
 
     // ---- the page on show and the edits it holds
     virtual Page pageShown() const = 0;

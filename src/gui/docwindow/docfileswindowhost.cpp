@@ -147,3 +147,14 @@ void DocFilesWindowHost::checkForUnusedSamples(Document& document)
 {
     w.checkForUnusedSamples(document);
 }
+
+ImportProgressWindow* DocFilesWindowHost::showImportProgress()
+{
+    w.ProgressWindowDisplay();
+    return w.myImportProgressWindow.data();
+}
+
+void DocFilesWindowHost::hideImportProgress()
+{
+    w.ProgressWindowHide();
+}

@@ -13,6 +13,8 @@ public:
     std::filesystem::path libraryFolder() const override;
     void refreshLibraryList() override;
     void retitle() override;
+    ImportProgressWindow* showImportProgress() override;
+    void hideImportProgress() override;
     Page pageShown() const override;
     bool sampleEditsPending() const override;
     void commitSampleEdits() override;

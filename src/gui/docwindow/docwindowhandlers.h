@@ -363,8 +363,13 @@ public:
     // The library panel's import: into the library only, or (Shift held when the dialog closes)
     // the automated road.
     virtual void ButtonInput() {}
-    // After a document was read: find or remove samples whose library file is missing.
-    virtual void CheckForExistingSampleFiles(Document& /*document*/) {}
+    // Find or remove samples whose library file is missing, then go on from `then`: a file found
+    // elsewhere is converted on a worker, so `then` may run after this returns.
+    virtual void CheckForExistingSampleFiles(Document& /*document*/, const std::function<void()>& then)
+    {
+        if (then)
+            then();
+    }
     // Audio files dropped on the library list: converted into the library under one progress
     // sheet, none added to the document.
     virtual void ImportFilesIntoLibrary(const std::vector<std::filesystem::path>& /*files*/) {}

@@ -843,7 +843,12 @@ void SFDocWindow::handleRecentMenuItems(const std::filesystem::path& file)
 
 void SFDocWindow::checkForExistingSampleFiles(Document& document)
 {
-    handlers.import->CheckForExistingSampleFiles(document);
+    handlers.import->CheckForExistingSampleFiles(document, {});
+}
+
+void SFDocWindow::checkForExistingSampleFilesThen(Document& document, const std::function<void()>& then)
+{
+    handlers.import->CheckForExistingSampleFiles(document, then);
 }
 
 void SFDocWindow::checkForUnusedSamples(Document& document)

@@ -232,6 +232,7 @@ public:
     void addToRecentItemsMenu(const std::filesystem::path& file) override;
     void handleRecentMenuItems(const std::filesystem::path& file) override;
     void checkForExistingSampleFiles(Document& document) override;
+    void checkForExistingSampleFilesThen(Document& document, const std::function<void()>& then) override;
     void checkForUnusedSamples(Document& document) override;
 
     // ---- SF2PreviewTarget

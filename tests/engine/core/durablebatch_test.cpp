@@ -112,6 +112,29 @@ TEST(DurableBatch, DiscardAndDestructionLeaveTheOldFilesAndNoTemporary)
     EXPECT_TRUE(batch.commit()) << "an empty batch commits";
 }
 
+TEST(DurableBatch, AnUnstagedFileStaysOutAndTheRestGoesIn)
+{
+    // A WAV file whose sidecar could not be staged is taken back: the commit puts the other file
+    // and its sidecar in place, and neither the old file nor a temporary of the taken one changes.
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir / "kept.wav", "old");
+    DurableBatch batch;
+    ASSERT_TRUE(writeRiff(dir / "kept.wav", "WAVE", batch));
+    ASSERT_TRUE(writeRiff(dir / "kept.wav", "WAVE", batch)); // staged twice: both go
+    ASSERT_TRUE(writeRiff(dir / "new.wav", "WAVE", batch));
+    ASSERT_TRUE(ResourceStore::save(dir / "new.wav", forkOfType("WAVE"), &batch));
+    EXPECT_TRUE(batch.unstage(dir / "kept.wav"));
+    EXPECT_FALSE(batch.unstage(dir / "kept.wav"));
+    EXPECT_FALSE(batch.staged(dir / "kept.wav"));
+    EXPECT_EQ(batch.size(), 2u);
+    EXPECT_EQ(temporaries(dir.path()), 2u);
+    ASSERT_TRUE(batch.commit());
+    EXPECT_EQ(readFile(dir / "kept.wav"), "old");
+    EXPECT_EQ(ResourceStore::list(dir.path()), (std::vector<fs::path>{dir / "kept.wav", dir / "new.wav"}));
+    EXPECT_TRUE(ResourceStore::open(dir / "new.wav"));
+    EXPECT_EQ(temporaries(dir.path()), 0u);
+}
+
 TEST(DurableBatch, FailedFlushPutsNothingInPlace)
 {
     testsupport::TempDir dir;

@@ -135,18 +135,23 @@ TEST_F(ImportOverFakeHost, TheMissingFileCheckGoesToTheEnvironmentWithTheWindow)
     AudioImportController::Environment env;
     QWidget* checkedOver = nullptr;
     Document* checked = nullptr;
-    env.checkForExistingSampleFiles = [&](QWidget& window, Document& document) {
+    bool wentOn = false;
+    env.checkForExistingSampleFiles = [&](QWidget& window, Document& document, const std::function<void()>& then) {
         checkedOver = &window;
         checked = &document;
+        then();
     };
     AudioImportController& c = make(env);
     Document read;
-    c.CheckForExistingSampleFiles(read);
+    c.CheckForExistingSampleFiles(read, [&] { wentOn = true; });
     EXPECT_EQ(checkedOver, &host->widget);
     EXPECT_EQ(checked, &read);
+    EXPECT_TRUE(wentOn);
 
-    // Without one, nothing happens.
-    make().CheckForExistingSampleFiles(read);
+    // Without one, nothing is asked and the caller goes on.
+    wentOn = false;
+    make().CheckForExistingSampleFiles(read, [&] { wentOn = true; });
+    EXPECT_TRUE(wentOn);
 }
 
 } // namespace

@@ -25,7 +25,11 @@ public:
     explicit FakeBuildHost(std::unique_ptr<Document> doc) : document(std::move(doc)) {}
     Document& buildDocument() override { return *document; }
     QWidget* buildParent() override { return &window; }
-    void findMissingSampleFiles() override { told.push_back("find missing"); }
+    void findMissingSampleFiles(std::function<void()> then) override
+    {
+        told.push_back("find missing");
+        then();
+    }
     void markUnusedSamples() override { told.push_back("mark unused"); }
 
     std::unique_ptr<Document> document;

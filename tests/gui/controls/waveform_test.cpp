@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -137,6 +138,44 @@ TEST(WaveformOverview, RendersEveryStepthWordWithinTheData)
         EXPECT_FALSE(failed.ok);
         EXPECT_TRUE(failed.amplitudes.empty());
     }
+}
+
+TEST(WaveformOverview, PictureIsTheOneEveryLineDrawnGives)
+{
+    // Against the plain drawing, one line from the centre per value: the renderer draws fewer
+    // lines and must give the same picture, for noise, a sine, one-sided values and fewer values
+    // than columns, in an opaque and a translucent colour.
+    std::vector<int16_t> noise(40000);
+    uint32_t seed = 12345;
+    for (int16_t& v : noise) {
+        seed = seed * 1664525u + 1013904223u;
+        v = int16_t(seed >> 16);
+    }
+    std::vector<int16_t> positive(20000);
+    for (size_t i = 0; i < positive.size(); ++i)
+        positive[i] = int16_t(i % 3000);
+    std::vector<int16_t> wave(12000);
+    for (size_t i = 0; i < wave.size(); ++i)
+        wave[i] = int16_t(20000 * std::sin(double(i) / 300.0));
+    const std::vector<int16_t> few = {0, 30000, -30000, 5, -5, 12000, 0, -32768, 32767};
+    const QSize size(264, 77);
+    for (const auto& points : {noise, positive, wave, few})
+        for (const QColor colour : {QColor(Qt::black), QColor(200, 30, 30, 128)}) {
+            const int u = size.width() * 2, v = size.height() * 2;
+            const auto g = OverviewRenderer::geometry(points.size(), u, v);
+            QImage work(u, v, QImage::Format_ARGB32_Premultiplied);
+            work.fill(Qt::white);
+            QPainter p(&work);
+            p.setPen(QPen(colour, 1));
+            for (uint64_t i = 0; i <= g.valueCount && i * g.step < points.size(); ++i)
+                p.drawLine(int(g.column(i, u)), g.centre, int(g.column(i, u)),
+                           int(double(points[size_t(i * g.step)]) / g.amplitudeDivisor + g.centre));
+            p.end();
+            const QImage expected = work.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            const auto drawn = OverviewRenderer::render(points, size, colour);
+            ASSERT_TRUE(drawn.ok);
+            EXPECT_EQ(drawn.picture, expected) << points.size() << " points, alpha " << colour.alpha();
+        }
 }
 
 TEST(WaveformCache, StoredOverviewReadsBackBesideOtherResources)

@@ -36,6 +36,8 @@ public:
     fs::path libraryFolder() const override { return library; }
     void refreshLibraryList() override { told.push_back("library"); }
     void retitle() override { told.push_back("title " + document->title()); }
+    ImportProgressWindow* showImportProgress() override { return nullptr; }
+    void hideImportProgress() override {}
     Page pageShown() const override { return page; }
     bool sampleEditsPending() const override { return false; }
     void commitSampleEdits() override { told.push_back("commit sample"); }
@@ -127,7 +129,7 @@ TEST_F(DocFilesHostTest, SaveAsCommitsTheTypedInstrumentNameAndRenamesRetitlesAn
 
 TEST_F(DocFilesHostTest, TheUnusedCheckMarksThroughTheHostWithTheEnvironmentsPictures)
 {
-    OpenedDocumentHost opened(*host);
+    OpenedDocumentHost opened(host);
     EXPECT_FALSE(opened.CheckForUnusedSamples());
     EXPECT_EQ(host->unused, std::vector<std::string>{"g1"});
     EXPECT_EQ(host->used, std::unordered_set<std::string>{"g0"});
