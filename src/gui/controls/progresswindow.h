@@ -21,6 +21,5 @@ public:
 
 private:
     explicit ProgressWindow(QWidget* parent = nullptr);
-    void Layout();
     void CreateControls();
 };
