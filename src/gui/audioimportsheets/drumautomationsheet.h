@@ -16,8 +16,6 @@ class SFDocWindow;
 class DrumAutomationSheet : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int kWidth = 450, kHeight = 164;
-
     // The open sheet, or a new one over `window` (not shown yet: the opener shows it).
     static DrumAutomationSheet* instance(SFDocWindow& window);
     static DrumAutomationSheet* openSheet();
