@@ -24,8 +24,6 @@ class SFDocWindow;
 class SampleAutomationSheet : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int kWidth = 450, kHeight = 362;
-
     // The open sheet, or a new one over `window` (not shown yet: the opener shows it).
     static SampleAutomationSheet* instance(SFDocWindow& window);
     // The open sheet, if any.
