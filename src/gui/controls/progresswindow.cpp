@@ -31,15 +31,23 @@ ProgressWindow::ProgressWindow(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    Layout();
     CreateControls();
+}
+
+ProgressWindow::~ProgressWindow() = default;
+
+// The window and its controls as designed.
+void ProgressWindow::Layout()
+{
+    m_form = std::make_unique<Ui::ProgressWindow>();
+    m_form->setupUi(this);
 }
 
 void ProgressWindow::CreateControls()
 {
-    Ui::ProgressWindow form;
-    form.setupUi(this);
-    StaticText1 = form.StaticText1;
-    ProgressBar1 = form.ProgressBar1;
+    StaticText1 = m_form->StaticText1;
+    ProgressBar1 = m_form->ProgressBar1;
 
     // The bar is redrawn on a timer while the work runs on this thread.
     Timer1 = new QTimer(this);
