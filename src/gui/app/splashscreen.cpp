@@ -1,6 +1,7 @@
 #include "gui/app/splashscreen.h"
 
 #include "engine/core/vnglobals.h"
+#include "ui_splashscreen.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -42,37 +43,15 @@ bool SplashScreen::isOpen()
 
 SplashScreen::SplashScreen() : QWidget(nullptr, Qt::Dialog | Qt::FramelessWindowHint)
 {
-    setObjectName("SplashScreen");
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QString());
-    setFixedSize(600, 300);
-
-    m_canvas = new QWidget(this);
-    m_canvas->setObjectName("Canvas1");
-    m_canvas->setGeometry(0, 0, 600, 300);
-    m_canvas->setFocusPolicy(Qt::NoFocus);
+    Ui::SplashScreen form;
+    form.setupUi(this);
+    m_canvas = form.Canvas1;
     m_canvas->setAttribute(Qt::WA_TransparentForMouseEvents);
-
-    m_version = new QLabel(QString::fromUtf8(kVersionText), m_canvas);
-    m_version->setObjectName("StaticText1");
-    m_version->setGeometry(331, 130, 211, 20);
-    QFont versionFont = m_version->font();
-    versionFont.setBold(true);
-    versionFont.setPointSize(13);
-    m_version->setFont(versionFont);
-    m_version->setStyleSheet("color: black;");
-    m_version->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-
-    m_notice = new QLabel(legalNotice(QStringLiteral(ZL_WEB_SITE)), m_canvas);
-    m_notice->setObjectName("StaticText2");
-    m_notice->setGeometry(331, 202, 241, 78);
-    QFont noticeFont = m_notice->font();
-    noticeFont.setBold(true);
-    noticeFont.setPointSize(11);
-    m_notice->setFont(noticeFont);
-    m_notice->setStyleSheet("color: rgb(100, 100, 100);");
-    m_notice->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_notice->setWordWrap(false);
+    m_version = form.StaticText1;
+    m_version->setText(QString::fromUtf8(kVersionText));
+    m_notice = form.StaticText2;
+    m_notice->setText(legalNotice(QStringLiteral(ZL_WEB_SITE)));
 }
 
 SplashScreen::~SplashScreen()

@@ -13,7 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-using namespace sheetlayout;
+#include "ui_drumautomationsheet.h"
 
 namespace {
 
@@ -50,25 +50,16 @@ DrumAutomationSheet* DrumAutomationSheet::instance(ImportSheetsHost& host)
 
 DrumAutomationSheet::DrumAutomationSheet(ImportSheetsHost& host) : QDialog(&host.window()), m_host(&host)
 {
-    setObjectName("DrumAutomationSheet");
     setWindowFlags(Qt::Sheet | Qt::FramelessWindowHint);
-    setWindowModality(Qt::WindowModal);
-    setFixedSize(kWidth, kHeight);
-
-    StaticText1 = label(this, "StaticText1", "Automated Drum Assignment", {20, 14, 226, 20}, false);
-    QFont bold = StaticText1->font();
-    bold.setBold(true);
-    StaticText1->setFont(bold);
-    StaticText7 = label(this, "StaticText7", "General MIDI:", {20, 53, 196, 20}, true, kSmallText);
-    DrumPopup = place(new QComboBox(this), "DrumPopup", {228, 53, 202, 20}, kSmallText);
-    DrumPopup->addItem("General MIDI Level 1");
-    DrumPopup->addItem("General MIDI Level 2");
-    StaticText2 = label(this, "StaticText2", "MIDI Drum:", {11, 83, 205, 20}, true, kSmallText);
-    NoteNumPopupMenu = place(new QComboBox(this), "NoteNumPopupMenu", {228, 84, 202, 20}, kSmallText);
-    PushButton2 = place(new QPushButton("Cancel", this), "PushButton2", {258, 124, 80, 20});
-    PushButton1 = place(new QPushButton("OK", this), "PushButton1", {350, 124, 80, 20});
-    PushButton1->setDefault(true);
-    PushButton1->setAutoDefault(true);
+    Ui::DrumAutomationSheet form;
+    form.setupUi(this);
+    StaticText1 = form.StaticText1;
+    StaticText7 = form.StaticText7;
+    DrumPopup = form.DrumPopup;
+    StaticText2 = form.StaticText2;
+    NoteNumPopupMenu = form.NoteNumPopupMenu;
+    PushButton2 = form.PushButton2;
+    PushButton1 = form.PushButton1;
 
     connect(DrumPopup, &QComboBox::activated, this, [this] { DrumPopup_Change(); });
     connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
@@ -76,7 +67,7 @@ DrumAutomationSheet::DrumAutomationSheet(ImportSheetsHost& host) : QDialog(&host
 
     DrumPopup->setCurrentIndex(0);
     DrumPopup_Open();
-    smallerToFit(std::initializer_list<QWidget*>{StaticText7, DrumPopup, StaticText2, NoteNumPopupMenu});
+    sheetlayout::smallerToFit(std::initializer_list<QWidget*>{StaticText7, DrumPopup, StaticText2, NoteNumPopupMenu});
 }
 
 std::string DrumAutomationSheet::GetNoteLabel(int32_t key) const

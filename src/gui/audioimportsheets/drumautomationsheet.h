@@ -16,8 +16,6 @@ class QPushButton;
 class DrumAutomationSheet : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int kWidth = 450, kHeight = 164;
-
     // The open sheet, or a new one over the host's window (not shown yet: the opener shows it).
     static DrumAutomationSheet* instance(ImportSheetsHost& host);
     static DrumAutomationSheet* openSheet();

@@ -17,10 +17,11 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "ui_sampleautomationsheet.h"
+
 #include <filesystem>
 #include <unordered_set>
 
-using namespace sheetlayout;
 namespace fs = std::filesystem;
 
 namespace {
@@ -29,11 +30,6 @@ QPointer<SampleAutomationSheet>& theSheet()
 {
     static QPointer<SampleAutomationSheet> sheet;
     return sheet;
-}
-
-QComboBox* popup(QWidget* parent, const char* name, QRect rect)
-{
-    return place(new QComboBox(parent), name, rect, kSmallText);
 }
 
 void fill(QComboBox* box, const std::vector<std::string>& rows)
@@ -84,46 +80,30 @@ SampleAutomationSheet* SampleAutomationSheet::instance(ImportSheetsHost& host)
 
 SampleAutomationSheet::SampleAutomationSheet(ImportSheetsHost& host) : QDialog(&host.window()), m_host(&host)
 {
-    setObjectName("SampleAutomationSheet");
     setWindowFlags(Qt::Sheet | Qt::FramelessWindowHint);
-    setWindowModality(Qt::WindowModal);
-    setFixedSize(kWidth, kHeight);
-
-    StaticText1 = label(this, "StaticText1", "Automated Sample Import", {20, 14, 186, 20}, false);
-    QFont bold = StaticText1->font();
-    bold.setBold(true);
-    StaticText1->setFont(bold);
-    StaticText8 = label(this, "StaticText8", "Octave of first imported sample:", {20, 47, 196, 20}, true, kSmallText);
-    OctavePopupMenu = popup(this, "OctavePopupMenu", {228, 47, 202, 20});
-    StaticText7 = label(this, "StaticText7", "General MIDI Drum Names:", {20, 79, 196, 20}, true, kSmallText);
-    DrumPopup = popup(this, "DrumPopup", {228, 79, 202, 20});
-    fill(DrumPopup, {"None", "General MIDI Level 1", "General MIDI Level 2"});
-    StaticText2 = label(this, "StaticText2", "Low Key of first imported sample:", {11, 109, 205, 20}, true, kSmallText);
-    NoteNumPopupMenu = popup(this, "NoteNumPopupMenu", {228, 110, 202, 20});
-    StaticText4 = label(this, "StaticText4", "Number of keys in sample range:", {20, 142, 196, 20}, true, kSmallText);
-    PopupMenu2 = popup(this, "PopupMenu2", {228, 143, 202, 20});
+    Ui::SampleAutomationSheet form;
+    form.setupUi(this);
+    StaticText1 = form.StaticText1;
+    StaticText8 = form.StaticText8;
+    OctavePopupMenu = form.OctavePopupMenu;
+    StaticText7 = form.StaticText7;
+    DrumPopup = form.DrumPopup;
+    StaticText2 = form.StaticText2;
+    NoteNumPopupMenu = form.NoteNumPopupMenu;
+    StaticText4 = form.StaticText4;
+    PopupMenu2 = form.PopupMenu2;
+    StaticText3 = form.StaticText3;
+    PopupMenu1 = form.PopupMenu1;
+    CheckBox1 = form.CheckBox1;
+    Separator1 = form.Separator1;
+    StaticText6 = form.StaticText6;
+    PopupMenu4 = form.PopupMenu4;
+    ImportProgressStaticText = form.ImportProgressStaticText;
+    ProgressBar1 = form.ProgressBar1;
+    PushButton2 = form.PushButton2;
+    PushButton1 = form.PushButton1;
     fill(PopupMenu2, automationkeys::rangeRowTexts());
-    StaticText3 = label(this, "StaticText3", "Base Key:", {20, 174, 196, 20}, true, kSmallText);
-    PopupMenu1 = popup(this, "PopupMenu1", {228, 175, 202, 20});
     fill(PopupMenu1, automationkeys::baseRowTexts());
-    CheckBox1 = place(new QCheckBox("Loop all imported samples", this), "CheckBox1", {228, 204, 202, 20}, kSmallText);
-    Separator1 = place(new QFrame(this), "Separator1", {-9, 234, 468, 7});
-    Separator1->setFrameShape(QFrame::HLine);
-    Separator1->setFrameShadow(QFrame::Sunken);
-    StaticText6 = label(this, "StaticText6", "Instrument Assignment", {20, 253, 186, 20}, false);
-    StaticText6->setFont(bold);
-    PopupMenu4 = popup(this, "PopupMenu4", {228, 254, 202, 20});
-    PopupMenu4->addItem("None");
-    ImportProgressStaticText = label(this, "ImportProgressStaticText", "", {20, 294, 410, 20}, false, kSmallText);
-    ProgressBar1 = place(new QProgressBar(this), "ProgressBar1", {20, 326, 226, 16});
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
-    ProgressBar1->hide();
-    PushButton2 = place(new QPushButton("Cancel", this), "PushButton2", {258, 322, 80, 20});
-    PushButton1 = place(new QPushButton("OK", this), "PushButton1", {350, 322, 80, 20});
-    PushButton1->setDefault(true);
-    PushButton1->setAutoDefault(true);
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
     Timer1->setSingleShot(true);
@@ -138,9 +118,9 @@ SampleAutomationSheet::SampleAutomationSheet(ImportSheetsHost& host) : QDialog(&
     // The opening steps: the popups' values, then the sheet's own Open.
     OctavePopupMenu_Open();
     Event_Open();
-    smallerToFit(std::initializer_list<QWidget*>{StaticText8, OctavePopupMenu, StaticText7, DrumPopup, StaticText2,
-                                                 NoteNumPopupMenu, StaticText4, PopupMenu2, StaticText3, PopupMenu1,
-                                                 CheckBox1, PopupMenu4, ImportProgressStaticText});
+    sheetlayout::smallerToFit(std::initializer_list<QWidget*>{
+        StaticText8, OctavePopupMenu, StaticText7, DrumPopup, StaticText2, NoteNumPopupMenu, StaticText4, PopupMenu2,
+        StaticText3, PopupMenu1, CheckBox1, PopupMenu4, ImportProgressStaticText});
 }
 
 std::string SampleAutomationSheet::GetNoteLabel(int32_t position) const

@@ -24,8 +24,6 @@ class QTimer;
 class SampleAutomationSheet : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int kWidth = 450, kHeight = 362;
-
     // The open sheet, or a new one over the host's window (not shown yet: the opener shows it).
     static SampleAutomationSheet* instance(ImportSheetsHost& host);
     // The open sheet, if any.

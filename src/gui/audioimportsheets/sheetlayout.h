@@ -1,12 +1,11 @@
 #pragma once
-// Placing a sheet's controls at their designed positions: object name, geometry and text size.
+// Fitting the sheets' small texts: their forms set the designed size, which is lowered together
+// where the platform's font would not fit the designed widths.
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QRect>
-#include <QString>
 
 namespace sheetlayout {
 
@@ -14,19 +13,6 @@ namespace sheetlayout {
 // platform's font would not fit the designed widths.
 constexpr int kSmallText = 11;
 constexpr int kSmallestText = 7;
-
-template <class T>
-T* place(T* control, const char* name, QRect rect, int pointSize = 0)
-{
-    control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(rect);
-    if (pointSize > 0) {
-        QFont f = control->font();
-        f.setPointSize(pointSize);
-        control->setFont(f);
-    }
-    return control;
-}
 
 // Lowers the point size of every control of `small` together until the text of each label,
 // button and popup row among them fits its width (room kept for a check box's box and a popup's
@@ -58,14 +44,6 @@ void smallerToFit(const Range& small)
         f.setPointSize(size);
         w->setFont(f);
     }
-}
-
-inline QLabel* label(QWidget* parent, const char* name, const char* text, QRect rect, bool right, int pointSize = 0)
-{
-    auto* l = place(new QLabel(QString::fromUtf8(text), parent), name, rect, pointSize);
-    l->setTextFormat(Qt::PlainText);
-    l->setAlignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-    return l;
 }
 
 }

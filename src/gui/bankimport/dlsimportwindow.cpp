@@ -26,6 +26,8 @@
 #include <QResizeEvent>
 #include <QTreeWidget>
 
+#include "ui_dlsimportwindow.h"
+
 #include <algorithm>
 #include <cctype>
 #include <set>
@@ -35,7 +37,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kMinHeight = 64, kMaxHeight = 32000;
 // Distances of the bottom row and of the list's bottom edge from the window's bottom edge.
 constexpr int kListTop = 56, kListBottomGap = DLSImportWindow::kHeight - (kListTop + 290);
 
@@ -59,13 +60,8 @@ std::string asciiLower(std::string text)
 
 DLSImportWindow::DLSImportWindow(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("DLS Import"));
-    setModal(true);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowMaximizeButtonHint);
-    resize(kWidth, kHeight);
-    setMinimumSize(kWidth, kMinHeight);
-    setMaximumSize(kWidth, kMaxHeight);
     createControls();
     Event_Open();
 }
@@ -78,54 +74,31 @@ DLSImportWindow::~DLSImportWindow()
 
 void DLSImportWindow::createControls()
 {
-    const std::string command = modifierkeys::platformName("Command");
-    ExplanationSText = new QLabel(QString::fromStdString(command +
-                                                         "-click or Shift-click to select multiple samples. \n"
-                                                         "Press " +
-                                                         command + "-A to select all samples."),
-                                  this);
-    ExplanationSText->setObjectName(QStringLiteral("ExplanationSText"));
-    ExplanationSText->setGeometry(12, 12, 476, 32);
-    ExplanationSText->setWordWrap(true);
+    Ui::DLSImportWindow form;
+    form.setupUi(this);
+    ExplanationSText = form.ExplanationSText;
+    smplListBox = form.smplListBox;
+    ChasingArrows1 = form.ChasingArrows1;
+    displayInfo = form.displayInfo;
+    CancelPBtn = form.CancelPBtn;
+    ImportPBtn = form.ImportPBtn;
 
-    smplListBox = new QTreeWidget(this);
-    smplListBox->setObjectName(QStringLiteral("smplListBox"));
-    smplListBox->setGeometry(12, kListTop, 476, 290);
+    const std::string command = modifierkeys::platformName("Command");
+    ExplanationSText->setText(QString::fromStdString(command +
+                                                     "-click or Shift-click to select multiple samples. \n"
+                                                     "Press " +
+                                                     command + "-A to select all samples."));
+
     smplListBox->setColumnCount(kColumns);
-    smplListBox->setHeaderHidden(true);
-    smplListBox->setRootIsDecorated(false);
-    smplListBox->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    smplListBox->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    smplListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     smplListBox->setAttribute(Qt::WA_MacShowFocusRect, false);
     // Column 0 shows the names; column 1 keeps each wave's position, hidden like the others.
-    const int inner = 476 - 4;
+    const int inner = smplListBox->width() - 4;
     smplListBox->setColumnWidth(0, inner * 3 / 4);
     for (int c = 1; c < kColumns; ++c)
         smplListBox->setColumnHidden(c, c != 5);
     smplListBox->setColumnWidth(5, inner / 4);
 
-    ChasingArrows1 = new QProgressBar(this);
-    ChasingArrows1->setObjectName(QStringLiteral("ChasingArrows1"));
-    ChasingArrows1->setGeometry(12, 362, 16, 16);
-    ChasingArrows1->setRange(0, 0); // turns while busy
-    ChasingArrows1->setTextVisible(false);
-
-    displayInfo = new QLabel(this);
-    displayInfo->setObjectName(QStringLiteral("displayInfo"));
-    displayInfo->setGeometry(40, 358, 266, 20);
-    displayInfo->setTextFormat(Qt::PlainText);
-
-    CancelPBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelPBtn->setObjectName(QStringLiteral("CancelPBtn"));
-    CancelPBtn->setGeometry(334, 358, 69, 20);
     connect(CancelPBtn, &QPushButton::clicked, this, [this] { CancelPBtn_Action(); });
-
-    ImportPBtn = new QPushButton(QStringLiteral("Import"), this);
-    ImportPBtn->setObjectName(QStringLiteral("ImportPBtn"));
-    ImportPBtn->setGeometry(419, 358, 69, 20);
-    ImportPBtn->setDefault(true);
-    ImportPBtn->setAutoDefault(true);
     connect(ImportPBtn, &QPushButton::clicked, this, [this] { ImportPBtn_Action(); });
 }
 

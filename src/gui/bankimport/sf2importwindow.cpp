@@ -9,6 +9,7 @@
 #include "gui/bankimport/importoverview.h"
 #include "gui/controls/importprogresswindow.h"
 #include "gui/docwindow/bankimportwindowhost.h"
+#include "gui/docwindow/designvalues.h"
 #include "gui/platform/qtwindowhandle.h"
 
 #include <QAction>
@@ -18,6 +19,8 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTreeWidget>
+
+#include "ui_sf2importwindow.h"
 
 #include <set>
 #include <system_error>
@@ -31,18 +34,8 @@ namespace {
 constexpr int kColumns = int(SF2SampleRow::kColumns);
 constexpr int kNameColumn = 0;
 constexpr int kRateColumn = 5;
-constexpr int kMaxWidth = 500;
-constexpr int kMinHeight = 64;
 // At most this many samples are named in one message; the rest are counted.
 constexpr size_t kNamedInMessage = 12;
-
-QFont systemFont(int pixels, bool bold = false)
-{
-    QFont f;
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
 
 // One message naming the samples of a list, the first few by name.
 std::string listMessage(const std::string& opening, const std::vector<std::string>& lines)
@@ -69,54 +62,26 @@ SF2ImportWindow::SF2ImportWindow(QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName("SF2ImportWindow");
-    setWindowTitle("SoundFont Sample Import");
-    setWindowModality(Qt::ApplicationModal);
-    resize(kWidth, kHeight);
-    setMinimumSize(kWidth, kMinHeight);
-    setMaximumWidth(kMaxWidth);
+    Ui::SF2ImportWindow form;
+    form.setupUi(this);
+    designvalues::apply(this);
+    smplListBox = form.smplListBox;
+    CancelPBtn = form.CancelPBtn;
+    ImportPBtn = form.ImportPBtn;
+    instListbox = form.instListbox;
 
-    smplListBox = new QTreeWidget(this);
-    smplListBox->setObjectName("smplListBox");
     smplListBox->setColumnCount(kColumns);
-    smplListBox->setRootIsDecorated(false);
-    smplListBox->setUniformRowHeights(true);
-    smplListBox->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    smplListBox->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    smplListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     smplListBox->setAttribute(Qt::WA_MacShowFocusRect, false);
-    smplListBox->setFont(systemFont(11, true));
-    smplListBox->header()->setStretchLastSection(false);
     smplListBox->header()->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
     for (int c = 0; c < kColumns; ++c)
         smplListBox->setColumnHidden(c, c != kNameColumn && c != kRateColumn);
-
-    CancelPBtn = new QPushButton("Cancel", this);
-    CancelPBtn->setObjectName("CancelPBtn");
-    CancelPBtn->setFont(systemFont(12));
-    CancelPBtn->setAutoDefault(false);
-
-    ImportPBtn = new QPushButton("Import", this);
-    ImportPBtn->setObjectName("ImportPBtn");
-    ImportPBtn->setFont(systemFont(12));
-    ImportPBtn->setDefault(true);
-
-    instListbox = new QTreeWidget(this);
-    instListbox->setObjectName("instListbox");
     instListbox->setColumnCount(kColumns);
-    instListbox->setHeaderHidden(true);
-    instListbox->setFont(systemFont(10));
-    instListbox->setEnabled(false);
-    instListbox->hide();
 
     EditSelectAll = new QAction("Select All", this);
     EditSelectAll->setObjectName("EditSelectAll");
     EditSelectAll->setShortcut(QKeySequence::SelectAll);
     EditSelectAll->setShortcutContext(Qt::WindowShortcut);
     addAction(EditSelectAll);
-
-    setTabOrder(smplListBox, CancelPBtn);
-    setTabOrder(CancelPBtn, ImportPBtn);
 
     connect(CancelPBtn, &QPushButton::clicked, this, [this] { CancelPBtn_Action(); });
     connect(ImportPBtn, &QPushButton::clicked, this, [this] { ImportPBtn_Action(); });

@@ -21,6 +21,8 @@
 #include <QResizeEvent>
 #include <QTreeWidget>
 
+#include "ui_sf2massimportwindow.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -29,23 +31,6 @@ namespace {
 constexpr int kListsBottomGap = 54;
 constexpr int kButtonsBottomGap = 40;
 constexpr int kListTop = 46;
-
-QTreeWidget* makeList(QWidget* parent, const char* name, int columns)
-{
-    auto* list = new QTreeWidget(parent);
-    list->setObjectName(name);
-    list->setColumnCount(columns);
-    list->setRootIsDecorated(false);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setDragEnabled(false);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    list->setUniformRowHeights(true);
-    QFont font = list->font();
-    font.setPointSize(11);
-    list->setFont(font);
-    return list;
-}
 
 QString number(double value)
 {
@@ -63,58 +48,30 @@ SF2MassImportWindow::SF2MassImportWindow(std::unique_ptr<BankImportHost> target,
       m_targetIsNew(m_target && targetIsNew),
       m_targetGiven(m_target != nullptr)
 {
-    setObjectName("SF2MassImportWindow");
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("SoundFont™ Import"));
-    setWindowModality(Qt::ApplicationModal);
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    setFixedWidth(kWidth);
-    setMinimumHeight(64);
-    setMaximumHeight(32000);
-    resize(kWidth, kHeight);
+    Ui::SF2MassImportWindow form;
+    form.setupUi(this);
+    StaticText1 = form.StaticText1;
+    StaticText2 = form.StaticText2;
+    instListbox = form.instListbox;
+    smplListBox = form.smplListBox;
+    CancelPBtn = form.CancelPBtn;
+    ImportPBtn = form.ImportPBtn;
+    progressText = form.progressText;
+    ChasingArrows1 = form.ChasingArrows1;
 
-    StaticText1 = new QLabel(tr("Instruments:"), this);
-    StaticText1->setObjectName("StaticText1");
-    StaticText1->setGeometry(12, 14, 150, 20);
-    StaticText2 = new QLabel(tr("Samples:"), this);
-    StaticText2->setObjectName("StaticText2");
-    StaticText2->setGeometry(243, 14, 150, 20);
-
-    instListbox = makeList(this, "instListbox", 10);
-    instListbox->setHeaderHidden(true);
-    instListbox->setGeometry(12, kListTop, 219, 337);
-    smplListBox = makeList(this, "smplListBox", 10);
-    smplListBox->setGeometry(243, kListTop, 350, 337);
+    instListbox->setColumnCount(10);
+    smplListBox->setColumnCount(10);
     // smplListBox_Open: the two headings; only the name (three quarters) and the rate are shown.
     smplListBox->headerItem()->setText(0, tr("Sample"));
     smplListBox->headerItem()->setText(5, tr("Sample Rate"));
     for (int c = 1; c < 10; ++c)
         smplListBox->setColumnHidden(c, c != 5);
-    smplListBox->header()->setStretchLastSection(false);
     smplListBox->setColumnWidth(0, 240);
     smplListBox->setColumnWidth(5, 90);
     for (int c = 1; c < 10; ++c)
         instListbox->setColumnHidden(c, true);
-
-    CancelPBtn = new QPushButton(tr("Cancel"), this);
-    CancelPBtn->setObjectName("CancelPBtn");
-    CancelPBtn->setGeometry(439, 397, 69, 20);
-    ImportPBtn = new QPushButton(tr("Import"), this);
-    ImportPBtn->setObjectName("ImportPBtn");
-    ImportPBtn->setGeometry(524, 397, 69, 20);
-    ImportPBtn->setDefault(true);
-    progressText = new QLabel(this);
-    progressText->setObjectName("progressText");
-    progressText->setGeometry(40, 397, 379, 20);
-    ChasingArrows1 = new QProgressBar(this);
-    ChasingArrows1->setObjectName("ChasingArrows1");
-    ChasingArrows1->setGeometry(12, 401, 16, 16);
-    ChasingArrows1->setRange(0, 0);
-    ChasingArrows1->setTextVisible(false);
-
-    setTabOrder(instListbox, smplListBox);
-    setTabOrder(smplListBox, ImportPBtn);
-    setTabOrder(ImportPBtn, CancelPBtn);
 
     connect(ImportPBtn, &QPushButton::clicked, this, [this] { ImportPBtn_Action(); });
     connect(CancelPBtn, &QPushButton::clicked, this, [this] { CancelPBtn_Action(); });

@@ -40,6 +40,7 @@
 #include "gui/build/dls1verificationwindow.h"
 #include "gui/docwindow/buildhost.h"
 #include "gui/platform/qtwindowhandle.h"
+#include "ui_buildwindow.h"
 
 namespace {
 
@@ -50,32 +51,13 @@ void logAction(const char* text)
     VNLogAction(text);
 }
 
-QFont smallBold()
-{
-    QFont f;
-    f.setPointSize(11);
-    f.setBold(true);
-    return f;
-}
-
-template <class W>
-W* place(W* widget, int left, int top, int width, int height)
-{
-    widget->setGeometry(left, top, width, height);
-    return widget;
-}
-
 }
 
 BuildWindow::BuildWindow(std::shared_ptr<BuildHost> callerHost, platform::FileChooser* chooser)
     : QDialog(callerHost->buildParent()), caller(std::move(callerHost)), m_chooser(chooser)
 {
-    setObjectName("BuildWindow");
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle("Build Sound Bank");
-    setWindowModality(Qt::WindowModal);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(kWidth, kHeight);
     createControls();
 
     m_relay = new BankBuildRelay(this, this);
@@ -101,106 +83,43 @@ BuildWindow* BuildWindow::latest()
 
 void BuildWindow::createControls()
 {
-    const QFont bold = smallBold();
-    auto label = [&](const char* name, const QString& text, int l, int t, int w, int h) {
-        auto* item = place(new QLabel(text, this), l, t, w, h);
-        item->setObjectName(name);
-        item->setFont(bold);
-        return item;
-    };
-    auto group = [&](const char* name, const QString& title, int l, int t, int w, int h) {
-        auto* item = place(new QGroupBox(title, this), l, t, w, h);
-        item->setObjectName(name);
-        item->setFont(bold);
-        return item;
-    };
-    auto check = [&](const char* name, const QString& text, int l, int t, int w, int h) {
-        auto* item = place(new QCheckBox(text, this), l, t, w, h);
-        item->setObjectName(name);
-        item->setFont(bold);
-        item->setChecked(true);
-        return item;
-    };
-    auto button = [&](const char* name, const QString& text, int l, int t) {
-        auto* item = place(new QPushButton(text, this), l, t, 0, 20);
-        item->setObjectName(name);
-        item->setAutoDefault(false);
-        return item;
-    };
+    Ui::BuildWindow ui;
+    ui.setupUi(this);
+    GroupBox5 = ui.GroupBox5;
+    GroupBox1 = ui.GroupBox1;
+    GroupBox6 = ui.GroupBox6;
+    GroupBox2 = ui.GroupBox2;
+    StaticText5 = ui.StaticText5;
+    FontBankField = ui.FontBankField;
+    StaticText3 = ui.StaticText3;
+    EngineerField = ui.EngineerField;
+    StaticText6 = ui.StaticText6;
+    CommentsField = ui.CommentsField;
+    DLSPopupMenu = ui.DLSPopupMenu;
+    fileextensioncheckbox = ui.fileextensioncheckbox;
+    CheckBox2 = ui.CheckBox2;
+    PopupMenu1 = ui.PopupMenu1;
+    StaticText1 = ui.StaticText1;
+    PB = ui.PB;
+    DismissCheckBox = ui.DismissCheckBox;
+    DoneButton = ui.DoneButton;
+    BuildButton = ui.BuildButton;
+    CancelButton = ui.CancelButton;
+    OutputRadioButton = {ui.OutputRadioButton_0, ui.OutputRadioButton_1};
 
-    GroupBox5 = group("GroupBox5", "Document Info", 13, 13, 273, 264);
-    GroupBox1 = group("GroupBox1", "Target File", 293, 13, 244, 185);
-    GroupBox6 = group("GroupBox6", "Target Destination", 293, 210, 244, 67);
-    GroupBox2 = group("GroupBox2", "Build Progress", 13, 290, 524, 112);
-
-    StaticText5 = label("StaticText5", "Bank Name", 25, 39, 150, 20);
-    FontBankField = place(new QLineEdit(this), 25, 64, 246, 22);
-    FontBankField->setObjectName("FontBankField");
     FontBankField->setMaxLength(kFieldLimit);
-    FontBankField->setFont(bold);
-    StaticText3 = label("StaticText3", "Sound Designer/Engineer", 25, 97, 200, 20);
-    EngineerField = place(new QLineEdit(this), 25, 121, 246, 22);
-    EngineerField->setObjectName("EngineerField");
     EngineerField->setMaxLength(kFieldLimit);
-    EngineerField->setFont(bold);
-    StaticText6 = label("StaticText6", "Comments", 25, 156, 150, 20);
-    CommentsField = place(new QPlainTextEdit(this), 25, 181, 246, 79);
-    CommentsField->setObjectName("CommentsField");
-    CommentsField->setFont(bold);
-    CommentsField->setTabChangesFocus(true);
-    CommentsField->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    CommentsField->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     CommentsField->installEventFilter(this);
     connect(CommentsField, &QPlainTextEdit::textChanged, this, &BuildWindow::limitComments);
-
-    OutputRadioButton[0] = place(new QRadioButton("SoundFont Compatible (.sf2)", this), 312, 47, 200, 20);
-    OutputRadioButton[1] = place(new QRadioButton("Downloadable Sound (.dls)", this), 312, 79, 200, 20);
-    for (int i = 0; i < 2; ++i) {
-        OutputRadioButton[size_t(i)]->setObjectName("OutputRadioButton");
-        OutputRadioButton[size_t(i)]->setProperty("index", i);
-        OutputRadioButton[size_t(i)]->setFont(bold);
+    for (int i = 0; i < 2; ++i)
         connect(OutputRadioButton[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
                 OutputRadioButton_Action(i);
         });
-    }
-    DLSPopupMenu = place(new QComboBox(this), 311, 104, 201, 20);
-    DLSPopupMenu->setObjectName("DLSPopupMenu");
-    DLSPopupMenu->setFont(bold);
-    DLSPopupMenu->addItems({"DLS Level 2", "DLS Level 1"});
-    DLSPopupMenu->setEnabled(false);
+    // Checked once connected, so that its action runs as the window opens.
     OutputRadioButton[0]->setChecked(true);
-    fileextensioncheckbox = check("fileextensioncheckbox", "Append File Extension", 312, 137, 170, 20);
-    CheckBox2 = check("CheckBox2", "Set File Creator", 312, 166, 170, 20);
-
-    PopupMenu1 = place(new QComboBox(this), 311, 240, 205, 20);
-    PopupMenu1->setObjectName("PopupMenu1");
-    PopupMenu1->setFont(bold);
     for (const char* item : BuildForm::kDestinationItems)
         PopupMenu1->addItem(item);
-
-    StaticText1 = place(new QLabel(this), 172, 313, 345, 20);
-    StaticText1->setObjectName("StaticText1");
-    QFont small = bold;
-    small.setPointSize(10);
-    StaticText1->setFont(small);
-    PB = place(new QProgressBar(this), 25, 338, 500, 17);
-    PB->setObjectName("PB");
-    PB->setRange(0, 100);
-    PB->setValue(0);
-    PB->setTextVisible(false);
-    PB->setVisible(false);
-    DismissCheckBox = check("DismissCheckBox", "Dismiss window automatically after build", 177, 366, 335, 20);
-
-    DoneButton = button("DoneButton", "Close", 379, 414);
-    DoneButton->resize(69, 20);
-    BuildButton = button("BuildButton", "Build", 468, 414);
-    BuildButton->resize(69, 20);
-    BuildButton->setDefault(true);
-    // Below the visible content: reached from the keyboard only (Escape during a build).
-    CancelButton = button("CancelButton", "Cancel Build", 298, 559);
-    CancelButton->resize(125, 20);
-    CancelButton->setEnabled(false);
     connect(DoneButton, &QPushButton::clicked, this, &BuildWindow::DoneButton_Action);
     connect(BuildButton, &QPushButton::clicked, this, &BuildWindow::BuildButton_Action);
     connect(CancelButton, &QPushButton::clicked, this, &BuildWindow::CancelButton_Action);
@@ -210,13 +129,6 @@ void BuildWindow::createControls()
     Timer1->setSingleShot(true);
     Timer1->setInterval(100);
     connect(Timer1, &QTimer::timeout, this, &BuildWindow::Timer1_Action);
-
-    setTabOrder(FontBankField, EngineerField);
-    setTabOrder(EngineerField, CommentsField);
-    setTabOrder(OutputRadioButton[0], OutputRadioButton[1]);
-    setTabOrder(OutputRadioButton[1], fileextensioncheckbox);
-    setTabOrder(fileextensioncheckbox, CheckBox2);
-    setTabOrder(CheckBox2, DLSPopupMenu);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,11 +4,11 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QTabWidget>
+
+#include "ui_dls1verificationwindow.h"
 
 namespace {
 
@@ -17,43 +17,14 @@ constexpr QChar kCR(13);
 constexpr int kDesignWidth = 651;
 constexpr int kDesignHeight = 535;
 
-// The platform's stop alert icon, 32 x 32, at the canvas's top-left corner.
-class StopIconCanvas : public QWidget {
-public:
-    explicit StopIconCanvas(QWidget* parent) : QWidget(parent)
-    {
-        setFocusPolicy(Qt::NoFocus);
-        setAutoFillBackground(true);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        const QIcon icon = style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this);
-        painter.drawPixmap(0, 0, icon.pixmap(32, 32));
-    }
-};
-
-QPlainTextEdit* textArea(QWidget* parent, const char* name)
+// The text areas' type is the system font's, a size smaller and bold.
+void setAreaFont(QPlainTextEdit* area)
 {
-    auto* area = new QPlainTextEdit(parent);
-    area->setObjectName(QString::fromLatin1(name));
-    area->setReadOnly(true);
-    area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setFrameShape(QFrame::StyledPanel);
     QFont font = QApplication::font();
     font.setBold(true);
     font.setPointSizeF(font.pointSizeF() > 1 ? font.pointSizeF() - 1 : font.pointSizeF());
     area->setFont(font);
-    QPalette palette = area->palette();
-    palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::Text, Qt::black);
-    area->setPalette(palette);
     area->setAttribute(Qt::WA_MacShowFocusRect, false);
-    return area;
 }
 
 // Carriage-return-separated design texts, shown one line per line.
@@ -89,54 +60,22 @@ QPointer<DLS1VerificationWindow> DLS1VerificationWindow::s_window;
 
 DLS1VerificationWindow::DLS1VerificationWindow(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("DLS1VerificationWindow"));
-    setWindowTitle(QStringLiteral("DLS Level 1 Verification"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMinimizeButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
-    setMinimumSize(64, 64);
-    setMaximumSize(32000, 32000);
-    resize(kDesignWidth, kDesignHeight);
-
-    Canvas1 = new StopIconCanvas(this);
-    Canvas1->setObjectName(QStringLiteral("Canvas1"));
-    Canvas1->setGeometry(20, 14, 32, 32);
-
-    StaticText1 = new QLabel(displayed(kExplanation), this);
-    StaticText1->setObjectName(QStringLiteral("StaticText1"));
-    StaticText1->setWordWrap(true);
-    StaticText1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    StaticText1->setTextInteractionFlags(Qt::NoTextInteraction);
-    StaticText1->setGeometry(64, 14, 567, 106);
-
-    TabPanel1 = new QTabWidget(this);
-    TabPanel1->setObjectName(QStringLiteral("TabPanel1"));
-    TabPanel1->setGeometry(26, 132, 605, 351);
-    auto addTab = [this](const char* name, const QString& title) {
-        auto* page = new QWidget;
-        QPlainTextEdit* area = textArea(page, name);
-        // The text areas stand at (39, 183), 579 x 281 in the window's design.
-        area->setGeometry(12, 25, 579, 281);
-        TabPanel1->addTab(page, title);
-        return area;
-    };
-    TextArea1 = addTab("TextArea1", QStringLiteral("Existing Errors"));
-    TextArea2 = addTab("TextArea2", QStringLiteral("Rules"));
+    Ui::DLS1VerificationWindow form;
+    form.setupUi(this);
+    Canvas1 = form.Canvas1;
+    StaticText1 = form.StaticText1;
+    TabPanel1 = form.TabPanel1;
+    TextArea1 = form.TextArea1;
+    TextArea2 = form.TextArea2;
+    PushButton1 = form.PushButton1;
+    PushButton2 = form.PushButton2;
+    setAreaFont(TextArea1);
+    setAreaFont(TextArea2);
+    StaticText1->setText(displayed(kExplanation));
     TextArea2->setPlainText(displayed(kRules));
-    TabPanel1->setCurrentIndex(0);
-
-    PushButton2 = new QPushButton(QStringLiteral("Copy Errors and Rules to Clipboard"), this);
-    PushButton2->setObjectName(QStringLiteral("PushButton2"));
-    PushButton2->setGeometry(275, 495, 264, 20);
-    PushButton2->setAutoDefault(false);
-
-    PushButton1 = new QPushButton(QStringLiteral("Close"), this);
-    PushButton1->setObjectName(QStringLiteral("PushButton1"));
-    PushButton1->setGeometry(551, 495, 80, 20);
-    PushButton1->setDefault(true);
-
-    setTabOrder(PushButton1, TabPanel1);
-    setTabOrder(TabPanel1, PushButton2);
 
     connect(PushButton1, &QPushButton::clicked, this, &DLS1VerificationWindow::PushButton1_Action);
     connect(PushButton2, &QPushButton::clicked, this, &DLS1VerificationWindow::PushButton2_Action);

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QThread>
 
+#include "ui_importprogresswindow.h"
+
 #include <algorithm>
 #include <atomic>
 #include <mutex>
@@ -78,34 +80,15 @@ private:
 ImportProgressWindow::ImportProgressWindow(QWidget* parent) : QDialog(parent, Qt::Sheet | Qt::FramelessWindowHint)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QString());
-    setWindowModality(Qt::WindowModal);
-    setFixedSize(kWidth, kHeight);
-
-    StaticText1 = new QLabel(tr("Preparing Audio…"), this);
-    StaticText1->setObjectName(QStringLiteral("StaticText1"));
-    QFont f = StaticText1->font();
-    f.setPointSize(12);
-    f.setBold(true);
-    StaticText1->setFont(f);
-    StaticText1->setGeometry(20, 14, 311, 48);
-    StaticText1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    StaticText1->setWordWrap(true);
-    StaticText1->setTextFormat(Qt::PlainText);
-    StaticText1->setTextInteractionFlags(Qt::NoTextInteraction);
-
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setGeometry(20, 74, 311, 12);
-    ProgressBar1->setMaximum(100);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
-
-    CancelButton = new QPushButton(tr("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    CancelButton->setAutoDefault(false);
-    const int buttonWidth = std::max(82, CancelButton->sizeHint().width());
-    CancelButton->setGeometry(331 - buttonWidth, 98, buttonWidth, 24);
+    Ui::ImportProgressWindow form;
+    form.setupUi(this);
+    StaticText1 = form.StaticText1;
+    ProgressBar1 = form.ProgressBar1;
+    CancelButton = form.CancelButton;
+    // A longer caption widens the button to the left; its right edge stays.
+    const QRect designed = CancelButton->geometry();
+    const int buttonWidth = std::max(designed.width(), CancelButton->sizeHint().width());
+    CancelButton->setGeometry(designed.right() + 1 - buttonWidth, designed.y(), buttonWidth, designed.height());
     connect(CancelButton, &QPushButton::clicked, this, &ImportProgressWindow::requestCancel);
 
     m_bar = std::make_shared<ImportProgressBarShare>();

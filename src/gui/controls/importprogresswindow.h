@@ -22,8 +22,6 @@ class QPushButton;
 class ImportProgressWindow : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int kWidth = 352, kHeight = 138;
-
     explicit ImportProgressWindow(QWidget* parent);
     ~ImportProgressWindow() override;
 

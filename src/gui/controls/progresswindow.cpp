@@ -5,6 +5,8 @@
 #include <QProgressBar>
 #include <QTimer>
 
+#include "ui_progresswindow.h"
+
 namespace {
 QPointer<ProgressWindow>& openWindow()
 {
@@ -33,35 +35,21 @@ ProgressWindow::ProgressWindow(QWidget* parent)
     CreateControls();
 }
 
+ProgressWindow::~ProgressWindow() = default;
+
+// The window and its controls as designed.
 void ProgressWindow::Layout()
 {
-    setWindowTitle(QString());
-    setWindowModality(Qt::ApplicationModal);
-    setMinimumSize(64, 64);
-    setMaximumSize(32000, 32000);
-    resize(405, 126);
-    setFixedSize(405, 126);
+    m_form = std::make_unique<Ui::ProgressWindow>();
+    m_form->setupUi(this);
 }
 
 void ProgressWindow::CreateControls()
 {
-    StaticText1 = new QLabel(this);
-    StaticText1->setObjectName(QStringLiteral("StaticText1"));
-    QFont f = StaticText1->font();
-    f.setPointSize(11);
-    f.setBold(true);
-    StaticText1->setFont(f);
-    StaticText1->setGeometry(20, 14, 365, 20);
-    StaticText1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    StaticText1->setTextFormat(Qt::PlainText);
+    StaticText1 = m_form->StaticText1;
+    ProgressBar1 = m_form->ProgressBar1;
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setGeometry(20, 46, 365, 12);
-    ProgressBar1->setMaximum(100);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
-
+    // The bar is redrawn on a timer while the work runs on this thread.
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(500);

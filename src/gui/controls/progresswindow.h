@@ -2,6 +2,11 @@
 // The small window with a status line and a progress bar shown while a document opens or
 // saves. One at a time: current() gives the open one or makes a new one, shown at once.
 #include <QDialog>
+#include <memory>
+
+namespace Ui {
+class ProgressWindow;
+}
 
 class QLabel;
 class QProgressBar;
@@ -21,6 +26,9 @@ public:
 
 private:
     explicit ProgressWindow(QWidget* parent = nullptr);
+    ~ProgressWindow() override;
     void Layout();
     void CreateControls();
+
+    std::unique_ptr<Ui::ProgressWindow> m_form;
 };

@@ -5,6 +5,7 @@
 #include "engine/platform/alertpresenter.h"
 #include "engine/platform/services.h"
 #include "gui/controls/superslider.h"
+#include "gui/docwindow/designvalues.h"
 #include "gui/docwindow/doclistbox.h"
 #include "gui/docwindow/modetimer.h"
 #include "gui/docwindow/sfdocwindow.h"
@@ -20,6 +21,8 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 
+#include "ui_newpresetsheet.h"
+
 namespace {
 
 // Characters ASCII cannot hold become "?".
@@ -34,87 +37,36 @@ std::string asciiText(const QString& text)
     return out;
 }
 
-template <class T>
-T* place(QWidget* /*parent*/, T* control, const char* name, QRect rect, int pointSize = 11)
-{
-    control->setObjectName(name);
-    control->setGeometry(rect);
-    QFont f = control->font();
-    f.setPointSize(pointSize);
-    control->setFont(f);
-    return control;
-}
-
-QLabel* label(QWidget* parent, const char* name, const char* text, QRect rect)
-{
-    auto* l = place(parent, new QLabel(QString::fromUtf8(text), parent), name, rect);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
 }
 
 NewPresetSheet::NewPresetSheet(SFDocWindow& window, QWidget* parent) : QDialog(parent), caller(window)
 {
     setWindowFlags(Qt::Sheet | Qt::FramelessWindowHint);
-    setWindowModality(Qt::WindowModal);
-    setFixedSize(377, 300);
     setAttribute(Qt::WA_DeleteOnClose);
-
-    SingleRadio = place(this, new QRadioButton("Create New Instrument", this), "SingleRadio", {21, 14, 197, 20}, 12);
-    GMRadio =
-        place(this, new QRadioButton("Create General MIDI Instrument Set", this), "GMRadio", {21, 40, 271, 20}, 12);
-    PagePanel1 = place(this, new QStackedWidget(this), "PagePanel1", {37, 67, 326, 155});
-    auto* page0 = new QWidget;
-    auto* page1 = new QWidget;
-    PagePanel1->addWidget(page0);
-    PagePanel1->addWidget(page1);
-    // Controls of the pages are placed in the sheet's coordinates, as designed.
-    const QPoint origin(37, 67);
-    const auto at = [&](int l, int t, int w, int h) { return QRect(QPoint(l, t) - origin, QSize(w, h)); };
-    StaticText1 = label(page0, "StaticText1", "Title:", at(49, 79, 45, 22));
-    ComboBox1 = place(page0, new QComboBox(page0), "ComboBox1", at(106, 79, 200, 22));
-    ComboBox1->setEditable(true);
+    Ui::NewPresetSheet form;
+    form.setupUi(this);
+    designvalues::apply(this);
+    SingleRadio = form.SingleRadio;
+    GMRadio = form.GMRadio;
+    PagePanel1 = form.PagePanel1;
+    StaticText1 = form.StaticText1;
+    ComboBox1 = form.ComboBox1;
+    CheckBox2 = form.CheckBox2;
+    CheckBox1 = form.CheckBox1;
+    StaticText3 = form.StaticText3;
+    BankSlider = form.BankSlider;
+    bankDisplay = form.bankDisplay;
+    StaticText4 = form.StaticText4;
+    PresetSlider = form.PresetSlider;
+    PresetDisplay = form.PresetDisplay;
+    DrumsetCheckbox = form.DrumsetCheckbox;
+    AppendInstNumCheckbox = form.AppendInstNumCheckbox;
+    PrependInstNumCheckbox = form.PrependInstNumCheckbox;
+    StaticText2 = form.StaticText2;
+    ProgressBar1 = form.ProgressBar1;
+    CancelPBtn = form.CancelPBtn;
+    OKPBtn = form.OKPBtn;
     ComboBox1->setCompleter(nullptr);
-    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    CheckBox2 = place(page0, new QCheckBox("GM Drum Set", page0), "CheckBox2", at(105, 112, 112, 20));
-    CheckBox1 =
-        place(page0, new QCheckBox("Set Bank and Preset Automatically", page0), "CheckBox1", at(105, 141, 220, 20));
-    CheckBox1->setChecked(true);
-    StaticText3 = label(page0, "StaticText3", "Bank:", at(49, 167, 45, 16));
-    BankSlider = place(page0, new SuperSlider(page0), "BankSlider", at(106, 168, 200, 20));
-    bankDisplay = place(page0, new QLabel(page0), "bankDisplay", at(312, 165, 40, 16));
-    StaticText4 = label(page0, "StaticText4", "Preset:", at(49, 190, 45, 16));
-    PresetSlider = place(page0, new SuperSlider(page0), "PresetSlider", at(106, 191, 200, 20));
-    PresetDisplay = place(page0, new QLabel(page0), "PresetDisplay", at(312, 188, 40, 16));
-    for (SuperSlider* s : {BankSlider, PresetSlider}) {
-        s->Minimum = 0;
-        s->Maximum = 127;
-        s->value = 0;
-        s->LiveScroll = true;
-    }
-    DrumsetCheckbox = place(page1, new QCheckBox("Include Drum Set", page1), "DrumsetCheckbox", at(105, 86, 150, 20));
-    DrumsetCheckbox->setChecked(true);
-    AppendInstNumCheckbox =
-        place(page1, new QCheckBox("Append Instrument Number", page1), "AppendInstNumCheckbox", at(105, 112, 200, 20));
-    PrependInstNumCheckbox = place(page1, new QCheckBox("Prepend Instrument Number", page1), "PrependInstNumCheckbox",
-                                   at(105, 141, 200, 20));
-    StaticText2 = place(this, new QLabel(this), "StaticText2", {21, 229, 343, 25}, 10);
-    StaticText2->setAlignment(Qt::AlignCenter);
-    StaticText2->setWordWrap(true);
-    StaticText2->setTextFormat(Qt::PlainText);
-    QPalette red = StaticText2->palette();
-    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
-    StaticText2->setPalette(red);
-    StaticText2->hide();
-    ProgressBar1 = place(this, new QProgressBar(this), "ProgressBar1", {20, 266, 175, 12});
-    ProgressBar1->setRange(0, 128);
-    ProgressBar1->setValue(1);
-    ProgressBar1->setTextVisible(false);
-    ProgressBar1->hide();
-    CancelPBtn = place(this, new QPushButton("Cancel", this), "CancelPBtn", {207, 264, 69, 20});
-    OKPBtn = place(this, new QPushButton("OK", this), "OKPBtn", {294, 264, 69, 20});
-    OKPBtn->setDefault(true);
 
     // The controls' Open events.
     VNLogAction("NewPresetWindow Control: SingleRadio: Open");

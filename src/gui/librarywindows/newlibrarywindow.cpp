@@ -4,23 +4,15 @@
 #include <QProgressBar>
 
 #include "gui/platform/guithread.h"
+#include "ui_newlibrarywindow.h"
 
 NewLibraryWindow::NewLibraryWindow(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
-    setObjectName(QStringLiteral("NewLibraryWindow"));
-    setWindowTitle(QStringLiteral("Updating Zelvarachord Library"));
-    setFixedSize(515, 86);
-    setModal(true);
-    m_status = new QLabel(this);
-    m_status->setObjectName(QStringLiteral("StaticText1"));
-    m_status->setGeometry(20, 14, 475, 20);
-    m_status->setTextFormat(Qt::PlainText); // it shows file names
-    m_bar = new QProgressBar(this);
-    m_bar->setObjectName(QStringLiteral("ProgressBar1"));
-    m_bar->setGeometry(20, 46, 475, 20);
-    m_bar->setMaximum(100);
-    m_bar->setValue(0);
+    Ui::NewLibraryWindow form;
+    form.setupUi(this);
+    m_status = form.StaticText1;
+    m_bar = form.ProgressBar1;
 }
 
 void NewLibraryWindow::SetDisplay(const QString& text, int value, int maximum)

@@ -26,9 +26,9 @@
 #include <QTimer>
 #include <QValidator>
 
+#include "ui_prefswindow.h"
+
 #include <algorithm>
-#include <string_view>
-#include <type_traits>
 #include <utility>
 
 using prefsrules::ColorRow;
@@ -41,83 +41,32 @@ QPointer<PrefsWindow>& instance()
     return window;
 }
 
-enum class In { Window, General, Appearance };
-constexpr int kNoFocus = -1;
-constexpr int kDefaultSize = 0;
 constexpr int kOneLine = 20;
 
-// The design of one control: its container, caption, place in window coordinates (also inside
-// a group box), text size in pixels (0: the toolkit's) and boldness, whether it is shown, and
-// its place in its container's focus order.
-struct Design {
-    const char* name;
-    In in;
-    const char* caption;
-    int left, top, width, height;
-    int textSize;
-    bool bold;
-    bool visible;
-    int focus;
-};
-
-// clang-format off
-constexpr Design kDesign[] = {
-    {"OKPBtn", In::Window, "OK", 553, 248, 69, 20, 12, false, true, 0},
-    {"GeneralGBox", In::Window, "General", 18, 12, 324, 263, 11, true, true, 1},
-    {"DefEngSText", In::General, "Default Engineer:", 30, 48, 112, 20, 11, true, true, 0},
-    {"NameField", In::General, "", 136, 48, 134, 20, 11, true, true, 1},
-    {"RemovalWarningCBox", In::General, "Warn When Removing Items", 30, 80, 236, 20, 11, true, true, 2},
-    {"WarningSText", In::General, "You will always be warned when dependencies exist in the document.", 48, 106, 281, 32, 11, true, true, 3},
-    {"ActionPMenu", In::General, "", 154, 148, 175, 20, 11, true, true, 4},
-    {"StaticText1", In::General, "On Startup:", 34, 148, 70, 20, 11, true, true, 5},
-    {"OctavePopup", In::General, "", 154, 178, 175, 20, 11, true, true, 6},
-    {"StaticText3", In::General, "Middle-C Label:", 34, 178, 108, 20, 11, true, true, 7},
-    {"OctaveInfoStaticText", In::General, "", 34, 208, 295, 49, 11, true, true, 8},
-    {"ThemePMenu", In::Window, "", 116, 601, 190, 20, 12, false, false, 2},
-    {"ThemeSText", In::Window, "Theme:", 48, 601, 58, 20, 12, false, false, 3},
-    {"DocWinPosCBox", In::Window, "Save Document Window Position", 58, 560, 236, 20, 11, true, false, 4},
-    {"CancelPBtn", In::Window, "Cancel", 472, 248, 69, 20, kDefaultSize, false, true, 6},
-    {"AppearanceGBox", In::Window, "Appearance", 354, 12, 268, 224, 11, true, true, 11},
-    {"AppearanceCBox", In::Appearance, " Use System Appearance Colors", 366, 42, 236, 20, 11, true, true, 0},
-    {"BlackColSText", In::Appearance, "Black Key Selection Color", 407, 98, 180, 16, 11, true, true, 1},
-    {"WhiteColSText", In::Appearance, "White Key Selection Color", 407, 122, 180, 16, 11, true, true, 2},
-    {"BlackColorCanvas", In::Appearance, "", 401, 98, 200, 16, kDefaultSize, false, true, 3},
-    {"WhiteColorCanvas", In::Appearance, "", 401, 122, 200, 16, kDefaultSize, false, true, 4},
-    {"BaseSText", In::Appearance, "Base Key Color", 407, 146, 180, 16, 11, true, true, 5},
-    {"BasecolorCanvas", In::Appearance, "", 401, 146, 200, 16, kDefaultSize, false, true, 6},
-    {"SampleUsedSText", In::Appearance, "Sample Name Highlight Color", 407, 74, 180, 16, 11, true, true, 7},
-    {"sampleUsedColorCanvas", In::Appearance, "", 401, 74, 200, 16, kDefaultSize, false, true, 8},
-    {"BaseKeyColorRect", In::Appearance, "", 383, 146, 16, 16, kDefaultSize, false, true, kNoFocus},
-    {"BlackKeyHiliteRect", In::Appearance, "", 383, 98, 16, 16, kDefaultSize, false, true, kNoFocus},
-    {"WhiteKeyHiliteRect", In::Appearance, "", 383, 122, 16, 16, kDefaultSize, false, true, kNoFocus},
-    {"SampleUsedRect", In::Appearance, "", 383, 74, 16, 16, kDefaultSize, false, true, kNoFocus},
-};
-// clang-format on
-
-const Design& designOf(std::string_view name)
+// The controls the form designs, in the order they are built: the window's own, each group box
+// followed by its controls.
+std::vector<QWidget*> designedControls(QWidget* window)
 {
-    for (const Design& d : kDesign)
-        if (name == d.name)
-            return d;
-    throw NilObjectException(std::string(name));
+    std::vector<QWidget*> controls;
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if ((w->parentWidget() == window || qobject_cast<QGroupBox*>(w->parentWidget())) && !w->objectName().isEmpty())
+            controls.push_back(w);
+    return controls;
 }
 
 // How much of a control's width no control built after it covers. Canvases draw nothing and
 // cover nothing.
-int uncoveredWidth(const Design& d)
+int uncoveredWidth(const std::vector<QWidget*>& controls, size_t index, QWidget* window)
 {
-    const QRect rect(d.left, d.top, d.width, d.height);
-    int width = d.width;
-    bool later = false;
-    for (const Design& other : kDesign) {
-        if (&other == &d) {
-            later = true;
-            continue;
-        }
-        const QRect o(other.left, other.top, other.width, other.height);
-        if (later && other.visible && other.left > d.left && o.intersects(rect) &&
-            !std::string_view(other.name).ends_with("Canvas"))
-            width = std::min(width, other.left - d.left);
+    const QWidget* control = controls[index];
+    const QRect rect(control->mapTo(window, QPoint(0, 0)), control->size());
+    int width = rect.width();
+    for (size_t i = index + 1; i < controls.size(); ++i) {
+        const QWidget* other = controls[i];
+        const QRect o(other->mapTo(window, QPoint(0, 0)), other->size());
+        if (!other->isHidden() && o.left() > rect.left() && o.intersects(rect) &&
+            !other->objectName().endsWith(QLatin1String("Canvas")))
+            width = std::min(width, o.left() - rect.left());
     }
     return width;
 }
@@ -196,11 +145,7 @@ void PrefsWindow::install(App& app, Environment env)
 PrefsWindow::PrefsWindow()
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName("PrefsWindow");
-    setWindowTitle("Preferences");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setWindowModality(Qt::ApplicationModal);
-    setFixedSize(642, 288);
     buildControls();
     connectHandlers();
     runOpenHandlers();
@@ -225,94 +170,66 @@ void PrefsWindow::setTarget(DocumentWindow* window)
 
 void PrefsWindow::buildControls()
 {
-    std::vector<std::pair<int, QWidget*>> focusOrder[3];
-
-    const auto make = [&]<class T>(T*& member, const char* name) {
-        const Design& d = designOf(name);
-        QWidget* parent = d.in == In::General      ? static_cast<QWidget*>(GeneralGBox)
-                          : d.in == In::Appearance ? static_cast<QWidget*>(AppearanceGBox)
-                                                   : static_cast<QWidget*>(this);
-        auto* control = new T(parent);
-        member = control;
-        control->setObjectName(name);
-        if constexpr (std::is_same_v<T, QGroupBox>)
-            control->setTitle(d.caption);
-        else if constexpr (std::is_same_v<T, QPushButton> || std::is_same_v<T, QCheckBox> || std::is_same_v<T, QLabel>)
-            control->setText(d.caption);
-        if (d.textSize != kDefaultSize) {
-            QFont f = control->font();
-            f.setPixelSize(d.textSize);
-            f.setBold(d.bold);
-            control->setFont(f);
-        }
-        // Labels taller than one line wrap their text.
-        if constexpr (std::is_same_v<T, QLabel>)
-            control->setWordWrap(d.height > kOneLine);
-        // A caption laid out for a narrower system font that would be cut where it is covered
-        // is set condensed, at the same size.
-        if constexpr (std::is_same_v<T, QCheckBox> || std::is_same_v<T, QLabel>) {
-            if (d.height <= kOneLine && control->sizeHint().width() > uncoveredWidth(d)) {
-                QFont condensed = control->font();
-                condensed.setStretch(QFont::Condensed);
-                control->setFont(condensed);
-            }
-        }
-        const QPoint origin = parent == this ? QPoint(0, 0) : parent->pos();
-        control->setGeometry(QRect(d.left, d.top, d.width, d.height).translated(-origin));
-        control->setVisible(d.visible);
-        if (d.focus != kNoFocus)
-            focusOrder[static_cast<int>(d.in)].emplace_back(d.focus, control);
-    };
-
-    make(OKPBtn, "OKPBtn");
-    make(GeneralGBox, "GeneralGBox");
-    make(DefEngSText, "DefEngSText");
-    make(NameField, "NameField");
-    make(RemovalWarningCBox, "RemovalWarningCBox");
-    make(WarningSText, "WarningSText");
-    make(ActionPMenu, "ActionPMenu");
-    make(StaticText1, "StaticText1");
-    make(OctavePopup, "OctavePopup");
-    make(StaticText3, "StaticText3");
-    make(OctaveInfoStaticText, "OctaveInfoStaticText");
-    make(ThemePMenu, "ThemePMenu");
-    make(ThemeSText, "ThemeSText");
-    make(DocWinPosCBox, "DocWinPosCBox");
+    Ui::PrefsWindow ui;
+    ui.setupUi(this);
+    OKPBtn = ui.OKPBtn;
+    GeneralGBox = ui.GeneralGBox;
+    DefEngSText = ui.DefEngSText;
+    NameField = ui.NameField;
+    RemovalWarningCBox = ui.RemovalWarningCBox;
+    WarningSText = ui.WarningSText;
+    ActionPMenu = ui.ActionPMenu;
+    StaticText1 = ui.StaticText1;
+    OctavePopup = ui.OctavePopup;
+    StaticText3 = ui.StaticText3;
+    OctaveInfoStaticText = ui.OctaveInfoStaticText;
+    ThemePMenu = ui.ThemePMenu;
+    ThemeSText = ui.ThemeSText;
+    DocWinPosCBox = ui.DocWinPosCBox;
+    CancelPBtn = ui.CancelPBtn;
+    AppearanceGBox = ui.AppearanceGBox;
+    AppearanceCBox = ui.AppearanceCBox;
+    BlackColSText = ui.BlackColSText;
+    WhiteColSText = ui.WhiteColSText;
+    BlackColorCanvas = ui.BlackColorCanvas;
+    WhiteColorCanvas = ui.WhiteColorCanvas;
+    BaseSText = ui.BaseSText;
+    BasecolorCanvas = ui.BasecolorCanvas;
+    SampleUsedSText = ui.SampleUsedSText;
+    sampleUsedColorCanvas = ui.sampleUsedColorCanvas;
+    BaseKeyColorRect = ui.BaseKeyColorRect;
+    BlackKeyHiliteRect = ui.BlackKeyHiliteRect;
+    WhiteKeyHiliteRect = ui.WhiteKeyHiliteRect;
+    SampleUsedRect = ui.SampleUsedRect;
     SetupTimer = new QTimer(this);
     SetupTimer->setObjectName("SetupTimer");
     SetupTimer->setSingleShot(true);
     SetupTimer->setInterval(1);
-    make(CancelPBtn, "CancelPBtn");
-    make(AppearanceGBox, "AppearanceGBox");
-    make(AppearanceCBox, "AppearanceCBox");
-    make(BlackColSText, "BlackColSText");
-    make(WhiteColSText, "WhiteColSText");
-    make(BlackColorCanvas, "BlackColorCanvas");
-    make(WhiteColorCanvas, "WhiteColorCanvas");
-    make(BaseSText, "BaseSText");
-    make(BasecolorCanvas, "BasecolorCanvas");
-    make(SampleUsedSText, "SampleUsedSText");
-    make(sampleUsedColorCanvas, "sampleUsedColorCanvas");
-    make(BaseKeyColorRect, "BaseKeyColorRect");
-    make(BlackKeyHiliteRect, "BlackKeyHiliteRect");
-    make(WhiteKeyHiliteRect, "WhiteKeyHiliteRect");
-    make(SampleUsedRect, "SampleUsedRect");
+
+    // Text sizes in the order the controls are built, so a group box's controls start from its
+    // font. A caption laid out for a narrower system font that would be cut where it is covered
+    // is set condensed, at the same size.
+    const std::vector<QWidget*> controls = designedControls(this);
+    for (size_t i = 0; i < controls.size(); ++i) {
+        QWidget* control = controls[i];
+        if (const QVariant size = control->property("TextSize"); size.isValid()) {
+            QFont f = control->font();
+            f.setPixelSize(size.toInt());
+            f.setBold(control->property("Bold").toBool());
+            control->setFont(f);
+        }
+        const bool oneLine = control->height() <= kOneLine;
+        if ((qobject_cast<QCheckBox*>(control) || qobject_cast<QLabel*>(control)) && oneLine &&
+            control->sizeHint().width() > uncoveredWidth(controls, i, this)) {
+            QFont condensed = control->font();
+            condensed.setStretch(QFont::Condensed);
+            control->setFont(condensed);
+        }
+    }
 
     // Initial values.
-    OKPBtn->setDefault(true);
-    OKPBtn->setAutoDefault(false);
-    CancelPBtn->setAutoDefault(false);
-    NameField->setFrame(true);
     NameField->setAttribute(Qt::WA_MacShowFocusRect, false);
-    NameField->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    QPalette white = NameField->palette();
-    white.setColor(QPalette::Base, Qt::white);
-    white.setColor(QPalette::Text, Qt::black);
-    NameField->setPalette(white);
     NameField->setValidator(new TypingLimit(m_nameLimit, NameField));
-    RemovalWarningCBox->setChecked(true);
-    OctaveInfoStaticText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    WarningSText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     for (const char* row : prefsrules::kStartupRows)
         ActionPMenu->addItem(row);
     ActionPMenu->setCurrentIndex(1);
@@ -321,29 +238,30 @@ void PrefsWindow::buildControls()
     OctavePopup->setCurrentIndex(0);
     ThemePMenu->addItem(prefsrules::kDefaultTheme);
     ThemePMenu->setCurrentIndex(0);
-    ThemeSText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    DocWinPosCBox->setChecked(false);
-    AppearanceCBox->setChecked(false);
     BaseKeyColorRect->setFill(QColor(255, 255, 255));
     BlackKeyHiliteRect->setFill(QColor(0, 0, 0));
     WhiteKeyHiliteRect->setFill(QColor(255, 255, 255));
     SampleUsedRect->setFill(toQColor(prefsrules::kSampleUsedDesignColor));
 
     // One tab chain: the window's controls in their order, each group box's in its place.
-    for (auto& chain : focusOrder)
-        std::stable_sort(chain.begin(), chain.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto inFocusOrder = [](QWidget* container) {
+        std::vector<QWidget*> chain;
+        for (QWidget* w : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->property("TabIndex").isValid())
+                chain.push_back(w);
+        std::stable_sort(chain.begin(), chain.end(), [](const QWidget* a, const QWidget* b) {
+            return a->property("TabIndex").toInt() < b->property("TabIndex").toInt();
+        });
+        return chain;
+    };
     std::vector<QWidget*> chain;
-    for (const auto& [focus, control] : focusOrder[static_cast<int>(In::Window)]) {
-        const std::vector<std::pair<int, QWidget*>>* inner = control == GeneralGBox ? &focusOrder[int(In::General)]
-                                                             : control == AppearanceGBox
-                                                                 ? &focusOrder[int(In::Appearance)]
-                                                                 : nullptr;
-        if (!inner) {
+    for (QWidget* control : inFocusOrder(this)) {
+        if (control != GeneralGBox && control != AppearanceGBox) {
             chain.push_back(control);
             continue;
         }
-        for (const auto& [innerFocus, innerControl] : *inner)
-            chain.push_back(innerControl);
+        for (QWidget* inner : inFocusOrder(control))
+            chain.push_back(inner);
     }
     std::erase_if(chain, [](QWidget* w) { return w->focusPolicy() == Qt::NoFocus; });
     for (size_t i = 1; i < chain.size(); ++i)

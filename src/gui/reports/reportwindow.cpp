@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include "ui_reportwindow.h"
+
 #include <algorithm>
 
 namespace {
@@ -34,69 +36,6 @@ QPointer<ReportWindow>& instance()
     return window;
 }
 
-enum Page { Window = -1, FormatPage = 0, SoundbankPage = 1, InstrumentsPage = 2, SamplesPage = 3 };
-enum class Kind { Check, Radio, MenuButton, PushButton };
-
-// The design of one control: where it stands in window coordinates, its caption, text size in
-// pixels, boldness and its place in the focus order of its container.
-struct Design {
-    Page page;
-    const char* name;
-    int index; // -1 for a control that is no array member
-    Kind kind;
-    const char* caption;
-    int left, top, width, height;
-    int textSize;
-    int focus;
-};
-
-constexpr int kNoIndex = -1;
-
-// clang-format off
-constexpr Design kDesign[] = {
-    {Window, "PushButton1", kNoIndex, Kind::PushButton, "Export", 501, 360, 69, 20, 12, 1},
-    {Window, "PushButton2", kNoIndex, Kind::PushButton, "Cancel", 420, 360, 69, 20, 12, 2},
-    {FormatPage, "FormatRadio", 0, Kind::Radio, "HTML File", 220, 82, 190, 22, 11, 25},
-    {FormatPage, "FormatRadio", 1, Kind::Radio, "Tab-Delimited Text File", 220, 146, 190, 20, 11, 26},
-    {FormatPage, "FormatRadio", 2, Kind::Radio, "Comma-Delimited Text File", 220, 178, 190, 20, 11, 27},
-    {FormatPage, "FormatRadio", 3, Kind::Radio, "Plain Text File", 220, 210, 190, 20, 11, 31},
-    {FormatPage, "BevelButton1", kNoIndex, Kind::MenuButton, "Gray", 239, 112, 120, 22, 11, 33},
-    {FormatPage, "BevelButton2", kNoIndex, Kind::MenuButton, "Large", 376, 112, 80, 22, 11, 34},
-    {FormatPage, "CheckBox1", kNoIndex, Kind::Check, "Open File on Export", 220, 272, 180, 20, 11, 36},
-    {SoundbankPage, "SoundbankCheckBox", 0, Kind::Check, "Include Soundbank Data", 220, 82, 200, 20, 12, 0},
-    {SoundbankPage, "SoundbankCheckBox", 1, Kind::Check, "Engineer", 220, 114, 80, 20, 11, 1},
-    {SoundbankPage, "SoundbankCheckBox", 2, Kind::Check, "Version", 220, 146, 80, 20, 11, 2},
-    {SoundbankPage, "SoundbankCheckBox", 3, Kind::Check, "Comments", 220, 178, 80, 20, 11, 24},
-    {InstrumentsPage, "InstrumentCheckBox", 0, Kind::Check, "Include Instrument Data", 220, 82, 200, 20, 12, 28},
-    {InstrumentsPage, "InstrumentCheckBox", 1, Kind::Check, "Bank Number", 220, 114, 140, 20, 11, 29},
-    {InstrumentsPage, "InstrumentCheckBox", 2, Kind::Check, "Preset Number", 220, 146, 140, 20, 11, 30},
-    {SamplesPage, "SamplesCheckBox", 0, Kind::Check, "Include Sample Data", 220, 82, 160, 20, 12, 32},
-    {SamplesPage, "SamplesCheckBox", 1, Kind::Check, "Sample Rate", 48, 114, 120, 20, 11, 3},
-    {SamplesPage, "SamplesCheckBox", 2, Kind::Check, "Sample Frames", 48, 146, 120, 20, 11, 4},
-    {SamplesPage, "SamplesCheckBox", 3, Kind::Check, "Keyboard Range Bottom", 48, 178, 160, 20, 11, 5},
-    {SamplesPage, "SamplesCheckBox", 4, Kind::Check, "Keyboard Range Base", 48, 208, 160, 20, 11, 6},
-    {SamplesPage, "SamplesCheckBox", 5, Kind::Check, "Keyboard Range Top", 48, 240, 160, 20, 11, 7},
-    {SamplesPage, "SamplesCheckBox", 6, Kind::Check, "Velocity Range Bottom", 48, 272, 160, 20, 11, 16},
-    {SamplesPage, "SamplesCheckBox", 7, Kind::Check, "Velocity Range Top", 48, 304, 160, 20, 11, 17},
-    {SamplesPage, "SamplesCheckBox", 8, Kind::Check, "Loop", 220, 114, 120, 20, 11, 8},
-    {SamplesPage, "SamplesCheckBox", 9, Kind::Check, "Loop Start", 220, 146, 120, 20, 11, 9},
-    {SamplesPage, "SamplesCheckBox", 10, Kind::Check, "Loop End", 220, 178, 120, 20, 11, 10},
-    {SamplesPage, "SamplesCheckBox", 11, Kind::Check, "Reverb", 220, 210, 160, 20, 11, 12},
-    {SamplesPage, "SamplesCheckBox", 12, Kind::Check, "Mod LFO Frequency", 220, 242, 160, 20, 11, 13},
-    {SamplesPage, "SamplesCheckBox", 13, Kind::Check, "Mod LFO Delay", 220, 274, 160, 20, 11, 14},
-    {SamplesPage, "SamplesCheckBox", 14, Kind::Check, "Mod LFO Pitch Range", 220, 306, 160, 20, 11, 15},
-    {SamplesPage, "SamplesCheckBox", 15, Kind::Check, "Delay", 392, 114, 67, 20, 11, 18},
-    {SamplesPage, "SamplesCheckBox", 16, Kind::Check, "Attack", 392, 146, 120, 20, 11, 19},
-    {SamplesPage, "SamplesCheckBox", 17, Kind::Check, "Decay", 392, 178, 120, 20, 11, 20},
-    {SamplesPage, "SamplesCheckBox", 18, Kind::Check, "Hold", 392, 210, 160, 20, 11, 21},
-    {SamplesPage, "SamplesCheckBox", 19, Kind::Check, "Sustain", 392, 240, 160, 20, 11, 22},
-    {SamplesPage, "SamplesCheckBox", 20, Kind::Check, "Release", 392, 272, 160, 20, 11, 23},
-    {SamplesPage, "SamplesCheckBox", 21, Kind::Check, "Pan", 392, 304, 160, 20, 11, 11},
-    {SamplesPage, "SamplesCheckBox", 22, Kind::Check, "GUID", 485, 114, 67, 20, 11, 35},
-};
-// clang-format on
-
-constexpr const char* kPageNames[] = {"Format", "Soundbank", "Instruments", "Samples"};
 constexpr const char* kSizeNames[] = {"Large", "Medium", "Small"};
 
 QFont designFont(const QFont& base, int pixels, bool bold)
@@ -105,6 +44,19 @@ QFont designFont(const QFont& base, int pixels, bool bold)
     f.setPixelSize(pixels);
     f.setBold(bold);
     return f;
+}
+
+// The control's text size and weight from its form. A caption laid out for a narrower system
+// font that would be cut at its design width is set condensed, at the same size.
+void setDesignFont(QWidget* control)
+{
+    control->setFont(designFont(control->parentWidget()->window()->font(), control->property("TextSize").toInt(),
+                                control->property("Bold").toBool()));
+    if (control->sizeHint().width() > control->width()) {
+        QFont condensed = control->font();
+        condensed.setStretch(QFont::Condensed);
+        control->setFont(condensed);
+    }
 }
 
 } // namespace
@@ -133,12 +85,8 @@ ReportWindow* ReportWindow::existing()
 ReportWindow::ReportWindow()
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName("ReportWindow");
-    setWindowTitle("Report Export Options");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMinimizeButtonHint);
-    setWindowModality(Qt::ApplicationModal);
-    setFixedSize(591, 400);
     buildControls();
     runOpenHandlers();
 }
@@ -147,92 +95,58 @@ ReportWindow::~ReportWindow() = default;
 
 void ReportWindow::buildControls()
 {
-    TabPanel1 = new QTabWidget(this);
-    TabPanel1->setObjectName("TabPanel1");
-    TabPanel1->setGeometry(20, 14, 550, 334);
-    TabPanel1->setFont(designFont(font(), 12, false));
-    for (const char* name : kPageNames) {
-        auto* page = new QWidget;
-        page->installEventFilter(this);
-        TabPanel1->addTab(page, name);
-        m_pages.push_back(page);
-    }
-    TabPanel1->setCurrentIndex(FormatPage);
+    Ui::ReportWindow form;
+    form.setupUi(this);
+    TabPanel1 = form.TabPanel1;
+    PushButton1 = form.PushButton1;
+    PushButton2 = form.PushButton2;
+    FormatRadio = {form.FormatRadio_0, form.FormatRadio_1, form.FormatRadio_2, form.FormatRadio_3};
+    BevelButton1 = form.BevelButton1;
+    BevelButton2 = form.BevelButton2;
+    CheckBox1 = form.CheckBox1;
+    SoundbankCheckBox = {form.SoundbankCheckBox_0, form.SoundbankCheckBox_1, form.SoundbankCheckBox_2,
+                         form.SoundbankCheckBox_3};
+    InstrumentCheckBox = {form.InstrumentCheckBox_0, form.InstrumentCheckBox_1, form.InstrumentCheckBox_2};
+    SamplesCheckBox = {
+        form.SamplesCheckBox_0,  form.SamplesCheckBox_1,  form.SamplesCheckBox_2,  form.SamplesCheckBox_3,
+        form.SamplesCheckBox_4,  form.SamplesCheckBox_5,  form.SamplesCheckBox_6,  form.SamplesCheckBox_7,
+        form.SamplesCheckBox_8,  form.SamplesCheckBox_9,  form.SamplesCheckBox_10, form.SamplesCheckBox_11,
+        form.SamplesCheckBox_12, form.SamplesCheckBox_13, form.SamplesCheckBox_14, form.SamplesCheckBox_15,
+        form.SamplesCheckBox_16, form.SamplesCheckBox_17, form.SamplesCheckBox_18, form.SamplesCheckBox_19,
+        form.SamplesCheckBox_20, form.SamplesCheckBox_21, form.SamplesCheckBox_22};
+    TabPanel1->setFont(designFont(font(), TabPanel1->property("TextSize").toInt(), false));
 
     auto* formats = new QButtonGroup(this);
-    std::vector<std::pair<int, QWidget*>> focusOrder[5];
-    for (const Design& d : kDesign) {
-        QWidget* parent = d.page == Window ? static_cast<QWidget*>(this) : m_pages[size_t(d.page)];
-        QWidget* control = nullptr;
-        switch (d.kind) {
-        case Kind::PushButton: {
-            auto* b = new QPushButton(d.caption, parent);
-            (std::string_view(d.name) == "PushButton1" ? PushButton1 : PushButton2) = b;
-            control = b;
-            break;
-        }
-        case Kind::Radio: {
-            auto* r = new QRadioButton(d.caption, parent);
-            formats->addButton(r, d.index);
-            FormatRadio[size_t(d.index)] = r;
-            control = r;
-            break;
-        }
-        case Kind::MenuButton: {
-            auto* b = new QToolButton(parent);
-            b->setText(d.caption);
-            b->setPopupMode(QToolButton::InstantPopup);
-            b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-            b->setFocusPolicy(Qt::NoFocus);
-            (std::string_view(d.name) == "BevelButton1" ? BevelButton1 : BevelButton2) = b;
-            control = b;
-            break;
-        }
-        case Kind::Check: {
-            auto* c = new QCheckBox(d.caption, parent);
-            c->setChecked(true);
-            const std::string_view name(d.name);
-            if (name == "CheckBox1")
-                CheckBox1 = c;
-            else if (name == "SoundbankCheckBox")
-                SoundbankCheckBox[size_t(d.index)] = c;
-            else if (name == "InstrumentCheckBox")
-                InstrumentCheckBox[size_t(d.index)] = c;
-            else
-                SamplesCheckBox[size_t(d.index)] = c;
-            control = c;
-            break;
-        }
-        }
-        control->setObjectName(d.index == kNoIndex ? QString(d.name) : QString("%1_%2").arg(d.name).arg(d.index));
-        if (d.index != kNoIndex)
-            control->setProperty("Index", d.index);
-        control->setFont(designFont(font(), d.textSize, d.kind != Kind::PushButton));
-        // A caption laid out for a narrower system font that would be cut at its design width is
-        // set condensed, at the same size.
-        if (control->sizeHint().width() > d.width) {
-            QFont condensed = control->font();
-            condensed.setStretch(QFont::Condensed);
-            control->setFont(condensed);
-        }
-        const QRect rect(d.left, d.top, d.width, d.height);
-        if (d.page == Window)
-            control->setGeometry(rect);
-        else
-            m_placed.push_back({control, rect});
-        if (control->focusPolicy() != Qt::NoFocus)
-            focusOrder[d.page + 1].emplace_back(d.focus, control);
-    }
-    FormatRadio[0]->setChecked(true);
-    PushButton1->setDefault(true);
-    PushButton1->setAutoDefault(false);
-    PushButton2->setAutoDefault(false);
+    for (int i = 0; i < int(FormatRadio.size()); ++i)
+        formats->addButton(FormatRadio[size_t(i)], i);
 
-    for (auto& chain : focusOrder) {
-        std::stable_sort(chain.begin(), chain.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (size_t i = 1; i < chain.size(); ++i)
-            setTabOrder(chain[i - 1].second, chain[i].second);
+    // The window's own controls first, then each page's, each in its design focus order.
+    std::vector<QWidget*> focusChain;
+    const auto takeControls = [&](QWidget* container) {
+        std::vector<QWidget*> controls;
+        for (QWidget* control : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (control->property("TabIndex").isValid())
+                controls.push_back(control);
+        std::stable_sort(controls.begin(), controls.end(), [](const QWidget* a, const QWidget* b) {
+            return a->property("TabIndex").toInt() < b->property("TabIndex").toInt();
+        });
+        for (QWidget* control : controls) {
+            setDesignFont(control);
+            if (control->focusPolicy() != Qt::NoFocus)
+                focusChain.push_back(control);
+            if (container != this)
+                m_placed.push_back({control, control->geometry()});
+        }
+    };
+    takeControls(this);
+    for (int page = 0; page < TabPanel1->count(); ++page) {
+        QWidget* tab = TabPanel1->widget(page);
+        tab->installEventFilter(this);
+        m_pages.push_back(tab);
+        takeControls(tab);
     }
+    for (size_t i = 1; i < focusChain.size(); ++i)
+        setTabOrder(focusChain[i - 1], focusChain[i]);
 
     m_colourMenu = new QMenu(BevelButton1);
     BevelButton1->setMenu(m_colourMenu);

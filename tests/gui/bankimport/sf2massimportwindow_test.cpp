@@ -9,6 +9,7 @@
 #include "gui/controls/importprogresswindow.h"
 #include "gui/docwindow/bankimportwindowhost.h"
 #include "gui/docwindow/sfdocwindow.h"
+#include "gui/platform/windowfit.h"
 #include "support/sf2readback.h"
 #include "support/sf2testbank.h"
 #include "support/testpaths.h"
@@ -16,6 +17,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -218,6 +220,25 @@ TEST_F(ImportWindowTest, GrowsOnlyInHeightWithTheButtonsAtTheBottom)
 namespace {
 
 // Counts the paint and resize events a widget gets.
+TEST_F(ImportWindowTest, TheSampleListShowsTheNameAndTheRateAtTheirWidths)
+{
+    SF2MassImportWindow window(nullptr, false, {});
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    window.show();
+    QCoreApplication::processEvents();
+    QHeaderView* header = window.smplListBox->header();
+    for (int c = 0; c < 10; ++c)
+        EXPECT_EQ(header->isSectionHidden(c), c != 0 && c != 5) << "column " << c;
+    EXPECT_EQ(header->sectionSize(0), 240);
+    EXPECT_EQ(header->sectionSize(5), 90);
+    EXPECT_EQ(window.smplListBox->headerItem()->text(5), "Sample Rate");
+    // Widened to its heading, as every window's headings are, the rate takes its room from the name.
+    windowfit::fitHeadings(header);
+    EXPECT_GE(header->sectionSize(5), windowfit::headingWidth(header, 5));
+    EXPECT_EQ(header->sectionSize(0) + header->sectionSize(5), 330);
+    EXPECT_EQ(header->sectionViewportPosition(5), header->sectionSize(0));
+}
+
 class EventCounter : public QObject {
 public:
     int paints = 0, resizes = 0;

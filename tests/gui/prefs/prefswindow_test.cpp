@@ -211,6 +211,19 @@ TEST_F(PrefsWindowTest, OpensAsDesignedThenShowsTheRecord)
     EXPECT_EQ(PrefsWindow::existing(), w);
 }
 
+TEST_F(PrefsWindowTest, TabWalksTheWindowWithEachGroupBoxInItsPlace)
+{
+    app->dispatchMenuItem("EditPreferences");
+    PrefsWindow* w = PrefsWindow::existing();
+    ASSERT_TRUE(w);
+    QStringList walk;
+    for (QWidget* c = w->OKPBtn->nextInFocusChain(); c != w->OKPBtn && walk.size() < 200; c = c->nextInFocusChain())
+        if ((c->focusPolicy() & Qt::TabFocus) && c->isVisibleTo(w) && c->window() == w)
+            walk << c->objectName();
+    EXPECT_EQ(walk.join(QLatin1Char(' ')).toStdString(),
+              "NameField RemovalWarningCBox ActionPMenu OctavePopup CancelPBtn AppearanceCBox");
+}
+
 TEST_F(PrefsWindowTest, SystemAppearanceShowsTheSystemColoursAndTheLastMatchingThemeRow)
 {
     makeThemes(resources.path(), {"Azul.rsrc", "Bondi.rsrc", "bondi.rsrc", "Read Me.txt"});

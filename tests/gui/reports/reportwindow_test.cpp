@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -142,6 +143,24 @@ TEST_F(ReportWindowTest, ANewWindowShowsTheDesignState)
     EXPECT_EQ(r.options().colourScheme, "Gray");
     // One window while it is open.
     EXPECT_EQ(&ReportWindow::shared(), &r);
+}
+
+TEST_F(ReportWindowTest, TabWalksTheButtonsThenThePageInDesignOrder)
+{
+    ReportWindow& r = ReportWindow::shared();
+    r.TabPanel1->setCurrentIndex(3); // Samples
+    settle();
+    // The shown controls Tab reaches, from the tab bar round to it again.
+    QStringList walk;
+    QWidget* start = r.TabPanel1->tabBar();
+    for (QWidget* w = start->nextInFocusChain(); w != start && walk.size() < 200; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&r) && w->window() == &r)
+            walk << w->objectName();
+    QStringList expected{"PushButton1", "PushButton2"};
+    for (int i : {1, 2, 3, 4, 5, 8, 9, 10, 21, 11, 12, 13, 14, 6, 7, 15, 16, 17, 18, 19, 20, 0, 22})
+        expected << QStringLiteral("SamplesCheckBox_%1").arg(i);
+    expected << "TabPanel1";
+    EXPECT_EQ(walk.join(' ').toStdString(), expected.join(' ').toStdString());
 }
 
 TEST_F(ReportWindowTest, SoundbankMasterEnablesItsDetailsAndKeepsTheirTicks)
