@@ -12,8 +12,8 @@ struct UpdateFetchReply {
     // 0 when the server answered (with any HTTP status); else the request's network error.
     int networkError = 0;
     int httpStatus = 0;
-    QString headers;     // "Name: value\r\n" for each header, in order
-    QByteArray content;  // at most kMaxContentBytes of the body
+    QString headers;    // "Name: value\r\n" for each header, in order
+    QByteArray content; // at most kMaxContentBytes of the body
     static constexpr int kMaxContentBytes = 4096;
 };
 

@@ -360,8 +360,8 @@ TEST(SingleInstanceHandOver, StaleSocketIsReplacedAndBadPeersAreDropped)
     SingleInstance first(folder);
     ASSERT_TRUE(first.claim());
     ASSERT_TRUE(first.listening());
-    EXPECT_EQ(QFileInfo(socket).permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup |
-                                                 QFileDevice::ReadOther | QFileDevice::WriteOther),
+    EXPECT_EQ(QFileInfo(socket).permissions() &
+                  (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
               QFileDevice::Permissions());
     QSignalSpy received(&first, &SingleInstance::documentsReceived);
 
