@@ -9,7 +9,11 @@
 
 class SampleSettings {
 public:
+    // A new record with a newly generated guid.
     SampleSettings();
+    // A record that takes the guid it is given (one read from a document or a bank), so no
+    // guid is generated only to be replaced.
+    explicit SampleSettings(std::string knownGuid);
 
     bool keyboardMode = true;
     int32_t keyboardVelocity = 127;

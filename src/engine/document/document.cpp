@@ -387,10 +387,10 @@ StartedSample startSample(const std::string& guid, const std::string& name, cons
                           const std::string& high, const std::string& base, const std::string& loop,
                           const std::string& reverb, const std::string& pan)
 {
-    StartedSample started{std::make_shared<SampleSettings>(), {}, docnum::val(pan)};
+    StartedSample started{guid.empty() ? std::make_shared<SampleSettings>() : std::make_shared<SampleSettings>(guid),
+                          {},
+                          docnum::val(pan)};
     SampleSettings& s = *started.record;
-    if (!guid.empty())
-        s.guid = guid;
     s.sampleName = name;
     s.keyboardLow = docnum::toInt(low);
     s.keyboardHigh = docnum::toInt(high);

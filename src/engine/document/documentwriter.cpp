@@ -6,6 +6,7 @@
 #include "engine/document/documenthost.h"
 #include "engine/document/documentnumbers.h"
 #include "engine/document/documentsavefile.h"
+#include "engine/document/documenttextpipe.h"
 #include "engine/document/xmltext.h"
 
 #include <algorithm>
@@ -290,6 +291,14 @@ std::string DocumentWriter::serialize(const Document& doc, DocumentHost& host)
     return text;
 }
 
+void DocumentWriter::writeText(const Document& doc, DocumentHost& host, const DocumentContentSink& sink)
+{
+    std::string piece;
+    piece.reserve(LaidOutText::kPieceBytes + size_t(64) * 1024);
+    LaidOutText out(piece, &sink);
+    writeDocument(doc, host, piece, out);
+}
+
 DocumentSaveResult DocumentWriter::writeStreamed(const Document& doc, const std::filesystem::path& file,
                                                  DocumentHost& host)
 {
@@ -298,10 +307,7 @@ DocumentSaveResult DocumentWriter::writeStreamed(const Document& doc, const std:
     if (DocumentSaveResult kept = keepChunkedOriginal(doc.chunkedOriginal(), file); !kept)
         return kept;
     return saveDocumentFile(file, [&](const DocumentContentSink& sink) {
-        std::string piece;
-        piece.reserve(LaidOutText::kPieceBytes + size_t(64) * 1024);
-        LaidOutText out(piece, &sink);
-        writeDocument(doc, host, piece, out);
+        writeText(doc, host, sink);
         showWritingFile(host);
     });
 }
@@ -422,27 +428,40 @@ std::filesystem::path DocumentWriter::keptOriginalName(const std::filesystem::pa
     }
 }
 
-DocumentSaveResult DocumentWriter::writeSerialized(const std::string& text, const std::filesystem::path& file,
-                                                   const std::filesystem::path& chunkedOriginal, DocumentHost& host)
+namespace {
+
+// Thrown through the file's writer when the text was abandoned, so nothing is committed.
+struct TextAbandoned {};
+
+}
+
+DocumentSaveResult DocumentWriter::writePiped(DocumentTextPipe& pipe, const std::filesystem::path& file,
+                                              const std::filesystem::path& chunkedOriginal, DocumentHost& host)
 {
-    DocumentSaveResult failed;
-    failed.status = DocumentSaveResult::Status::WriteFailed;
-    failed.target = file;
     showWritingFile(host);
-    // An empty or cut text never reaches the disk.
-    if (text.size() <= std::char_traits<char>::length(kDeclaration) ||
-        text.compare(0, std::char_traits<char>::length(kDeclaration), kDeclaration) != 0) {
-        failed.message = "The document's text could not be laid out.";
-        return failed;
-    }
     // Where the save goes: through a link to its target; anything but a regular file (or
     // none) is refused before anything is touched.
-    DocumentSaveResult target = resolveSaveTarget(file);
-    if (!target)
-        return target;
-    if (DocumentSaveResult kept = keepChunkedOriginal(chunkedOriginal, file); !kept)
-        return kept;
-    return saveDocumentFile(file, text);
+    DocumentSaveResult result = resolveSaveTarget(file);
+    if (result)
+        result = keepChunkedOriginal(chunkedOriginal, file);
+    if (!result) {
+        pipe.stopReading();
+        return result;
+    }
+    try {
+        result = saveDocumentFile(file, [&pipe](const DocumentContentSink& sink) {
+            if (!pipe.drain(sink))
+                throw TextAbandoned{};
+        });
+    } catch (const TextAbandoned&) {
+        // An unfinished text never reaches the disk.
+        result.status = DocumentSaveResult::Status::WriteFailed;
+        result.target = file;
+        result.message = "The document's text could not be laid out.";
+    }
+    // Whatever the maker still sends goes nowhere (the write may have ended before reading).
+    pipe.stopReading();
+    return result;
 }
 
 DocumentSaveResult DocumentWriter::keepChunkedOriginal(const std::filesystem::path& chunkedOriginal,

@@ -10,6 +10,7 @@
 
 class Document;
 class DocumentHost;
+class DocumentTextPipe;
 
 class DocumentWriter {
 public:
@@ -26,11 +27,12 @@ public:
     // beside it (keptOriginalName).
     static bool WriteSoundBankDocumentToFile(Document& document, const std::filesystem::path& file, DocumentHost& host);
 
-    // The file work of a write, apart from the document so that it may run on another thread:
-    // keeps an older chunked original that is about to be replaced, and replaces the file as a
-    // whole with the serialized text. Says why when nothing was written.
-    static DocumentSaveResult writeSerialized(const std::string& text, const std::filesystem::path& file,
-                                              const std::filesystem::path& chunkedOriginal, DocumentHost& host);
+    // The file work of a write whose text is made on another thread (the document's own) and
+    // handed over through `pipe`: keeps an older chunked original that is about to be replaced,
+    // then replaces the file as a whole with the text as it comes. Nothing is committed unless
+    // the maker finished the text. Says why when nothing was written.
+    static DocumentSaveResult writePiped(DocumentTextPipe& pipe, const std::filesystem::path& file,
+                                         const std::filesystem::path& chunkedOriginal, DocumentHost& host);
     // The file work of a write on the document's own thread: the text is made while it is
     // written, a piece at a time, and never held whole.
     static DocumentSaveResult writeStreamed(const Document& document, const std::filesystem::path& file,
@@ -47,6 +49,9 @@ public:
     // false otherwise, with nothing shown and nothing changed.
     static bool ReSaveSoundBankDocument(Document& document, DocumentHost& host);
 
+    // The whole file text handed to `sink` a piece (about a megabyte) at a time as it is made,
+    // with the progress of the making; the same bytes as serialize().
+    static void writeText(const Document& document, DocumentHost& host, const DocumentContentSink& sink);
     // The whole file text, with the progress of a write.
     static std::string documentText(const Document& document, DocumentHost& host);
     // The whole file text, made in one pass: the declaration, then one element per line, each

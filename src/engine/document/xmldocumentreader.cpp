@@ -542,11 +542,26 @@ private:
     std::string m_buffer;
 };
 
-void progressForChild(DocumentHost& host, const char* name, int index)
-{
-    host.progressSetText(std::string("Reading ") + name + "\u2026");
-    host.progressSetValue(index);
-}
+// The progress of each child read. Runs of children of one name (every sample, every
+// instrument) share one text, made once per run instead of once per child.
+class ChildProgress {
+public:
+    explicit ChildProgress(DocumentHost& host) : m_host(host) {}
+
+    void show(const char* name, int index)
+    {
+        if (m_name != name) {
+            m_name = name;
+            m_text = "Reading " + m_name + "\u2026";
+        }
+        m_host.progressSetText(m_text);
+        m_host.progressSetValue(index);
+    }
+
+private:
+    DocumentHost& m_host;
+    std::string m_name, m_text;
+};
 
 // Reads the children of a document of the plain form a batch at a time (copied into one buffer
 // that is parsed in place), so that only one batch's tree exists beside the text and the parser's
@@ -561,6 +576,7 @@ std::unique_ptr<Document> readByChildren(std::string_view text, const XmlTopLeve
     host.progressSetMaximum(static_cast<int>(top.children.size()) - 1);
     pugi::xml_document xml;
     std::string batch;
+    ChildProgress progress(host);
     const std::vector<XmlTopLevel::Span>& spans = top.children;
     int i = 0;
     for (size_t first = 0; first < spans.size();) {
@@ -582,7 +598,7 @@ std::unique_ptr<Document> readByChildren(std::string_view text, const XmlTopLeve
         if (elements != end - first)
             return nullptr;
         for (pugi::xml_node child = xml.first_child(); child; child = child.next_sibling()) {
-            progressForChild(host, child.name(), i++);
+            progress.show(child.name(), i++);
             reader.child(child);
         }
         first = end;
@@ -630,8 +646,9 @@ DocumentRead XmlDocumentReader::readText(std::string&& text, DocumentHost& host,
     host.progressShow();
     host.progressSetMaximum(n - 1);
     int i = 0;
+    ChildProgress progress(host);
     for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
-        progressForChild(host, child.name(), i++);
+        progress.show(child.name(), i++);
         reader.child(child);
     }
     read.document = reader.finish();

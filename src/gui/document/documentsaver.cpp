@@ -3,6 +3,7 @@
 #include "engine/core/alerts.h"
 #include "engine/core/vnglobals.h"
 #include "engine/document/document.h"
+#include "engine/document/documenttextpipe.h"
 #include "engine/document/documentwriter.h"
 #include "engine/platform/filechooser.h"
 #include "gui/app/filetypes.h"
@@ -221,19 +222,29 @@ bool DocumentSaver::WriteSoundBankDocumentToFile(const std::filesystem::path& fi
 {
     Document& doc = w.filedDocument();
     ProgressHost shown(w.fileWindow());
-    std::string serialized;
     DocumentSaveResult saved;
     try {
-        // The text is the snapshot: made here, on the GUI thread, from the document as it is now;
-        // the worker writes it while the window keeps drawing.
-        serialized = DocumentWriter::serialize(doc, shown);
+        // The text is made here, on the GUI thread, from the document as it is now, and handed a
+        // piece at a time to the worker, which writes it while the text is still being made; the
+        // worker never reads the document, and the whole text is never held.
+        DocumentTextPipe pipe;
         const std::filesystem::path chunkedOriginal = doc.chunkedOriginal();
         DeferringHost deferred;
         const WorkerRunner::Outcome outcome = filejob::run(
-            [&](DocumentHost& host) {
-                saved = DocumentWriter::writeSerialized(serialized, file, chunkedOriginal, host);
-            },
-            deferred, shown);
+            [&](DocumentHost& host) { saved = DocumentWriter::writePiped(pipe, file, chunkedOriginal, host); },
+            deferred, shown,
+            [&] {
+                try {
+                    DocumentWriter::writeText(doc, shown, [&pipe](std::string_view piece) {
+                        pipe.put(piece);
+                        return true;
+                    });
+                } catch (...) {
+                    pipe.abandon();
+                    throw;
+                }
+                pipe.finish();
+            });
         if (outcome.kind != WorkerRunner::Outcome::Kind::Completed) {
             saved.status = DocumentSaveResult::Status::WriteFailed;
             saved.message = outcome.message.empty() ? "The write stopped unexpectedly." : outcome.message;

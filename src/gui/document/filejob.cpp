@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <exception>
 
 namespace {
 
@@ -52,7 +53,7 @@ private:
 } // namespace
 
 WorkerRunner::Outcome filejob::run(const std::function<void(DocumentHost&)>& work, DeferringHost& deferred,
-                                   DocumentHost& shown)
+                                   DocumentHost& shown, const std::function<void()>& alongside)
 {
     std::atomic<bool> done{false};
     WorkerRunner::Outcome outcome;
@@ -63,6 +64,14 @@ WorkerRunner::Outcome filejob::run(const std::function<void(DocumentHost&)>& wor
                                           outcome = o;
                                           done.store(true, std::memory_order_release);
                                       });
+    std::exception_ptr alongsideFailure;
+    if (alongside && started) {
+        try {
+            alongside();
+        } catch (...) {
+            alongsideFailure = std::current_exception();
+        }
+    }
     if (started && !done.load(std::memory_order_acquire)) {
         QEventLoop loop;
         QTimer poll;
@@ -79,5 +88,7 @@ WorkerRunner::Outcome filejob::run(const std::function<void(DocumentHost&)>& wor
     }
     runner.wait();
     mirror.close();
+    if (alongsideFailure)
+        std::rethrow_exception(alongsideFailure);
     return outcome;
 }

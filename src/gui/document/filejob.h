@@ -3,7 +3,9 @@
 // DeferringHost; meanwhile the GUI thread waits in an event loop that repaints and runs timers but
 // takes no user input, and shows the work's progress through `shown` as it moves. When the work
 // is done the progress window is closed; what the work kept for the GUI is left in the
-// DeferringHost for the caller to replay.
+// DeferringHost for the caller to replay. Work the GUI thread itself must do while the worker runs
+// (making the text the worker writes) is passed as `alongside`: it runs right after the worker
+// starts, before the waiting.
 #include "engine/core/workerrunner.h"
 
 #include <functional>
@@ -13,6 +15,9 @@ class DocumentHost;
 
 namespace filejob {
 
-WorkerRunner::Outcome run(const std::function<void(DocumentHost&)>& work, DeferringHost& deferred, DocumentHost& shown);
+// An exception from `alongside` is passed on once the worker has ended; `alongside` must see to
+// it that the work then ends too.
+WorkerRunner::Outcome run(const std::function<void(DocumentHost&)>& work, DeferringHost& deferred, DocumentHost& shown,
+                          const std::function<void()>& alongside = {});
 
 }

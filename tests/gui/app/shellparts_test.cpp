@@ -18,7 +18,14 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
 #include <map>
+#include <thread>
 
 #include <tuple>
 
@@ -320,6 +327,75 @@ TEST(SingleInstanceHandOver, SecondLaunchHandsItsDocumentsToTheFirst)
     ASSERT_EQ(paths.size(), 2);
     EXPECT_EQ(paths[0], "/data/a doc");
     EXPECT_TRUE(QDir::isAbsolutePath(paths[1]));
+}
+
+// Sends `bytes` to the socket at `path` as a later launch would, then closes.
+bool sendRaw(const QString& path, const QByteArray& bytes)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, name.constData(), static_cast<size_t>(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    bool sent = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    for (qsizetype done = 0; sent && done < bytes.size();) {
+        const ssize_t n = ::send(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done), MSG_NOSIGNAL);
+        sent = n > 0;
+        done += n;
+    }
+    ::close(fd);
+    return sent;
+}
+
+TEST(SingleInstanceHandOver, StaleSocketIsReplacedAndBadPeersAreDropped)
+{
+    testsupport::TempDir dir;
+    const QString folder = QString::fromStdString(dir.path().string());
+    const QString socket = SingleInstance::socketPath(folder);
+    // What an instance that ended without tidying up leaves behind.
+    QFile stale(socket);
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.close();
+
+    SingleInstance first(folder);
+    ASSERT_TRUE(first.claim());
+    ASSERT_TRUE(first.listening());
+    EXPECT_EQ(QFileInfo(socket).permissions() &
+                  (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
+              QFileDevice::Permissions());
+    QSignalSpy received(&first, &SingleInstance::documentsReceived);
+
+    EXPECT_TRUE(sendRaw(socket, "ZLOPEN1\n1\n5\n/a/b")); // cut short
+    // More than a message may hold: read only up to the limit, then dropped (the sender sees its
+    // end closed). It is sent from a thread while the event loop here reads.
+    std::atomic<bool> bigSent{false};
+    std::thread big([&] {
+        sendRaw(socket, SingleInstance::encode({"/x"}) + QByteArray(SingleInstance::kMaxMessageBytes, 'x'));
+        bigSent = true;
+    });
+    for (int waited = 0; waited < 5000 && !bigSent; waited += 10)
+        QTest::qWait(10);
+    big.join();
+    EXPECT_TRUE(bigSent);
+    EXPECT_TRUE(sendRaw(socket, {})); // connects and says nothing
+    SingleInstance second(folder);
+    EXPECT_TRUE(second.handOver({"/data/good"}, 2000));
+    ASSERT_TRUE(received.wait(3000));
+    QTest::qWait(100);
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList{"/data/good"});
+}
+
+TEST(SingleInstanceHandOver, APathTooLongForASocketRunsAlone)
+{
+    testsupport::TempDir dir;
+    const QString folder = QString::fromStdString(dir.path().string()) + "/" + QString(120, 'f');
+    SingleInstance first(folder);
+    EXPECT_TRUE(first.claim());
+    EXPECT_FALSE(first.listening());
+    SingleInstance second(folder);
+    EXPECT_FALSE(second.claim());
+    EXPECT_FALSE(second.handOver({"/data/a"}, 300));
 }
 
 TEST(SingleInstanceFolder, AFolderOthersMayEnterIsNotUsed)
