@@ -1,5 +1,6 @@
 #include "gui/docwindow/docfileswindowhost.h"
 
+#include "gui/controls/importprogresswindow.h"
 #include "gui/docwindow/doclistbox.h"
 #include "gui/docwindow/instrumenteditorpage.h"
 #include "gui/docwindow/modetimer.h"
