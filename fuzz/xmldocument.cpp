@@ -27,8 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (doc->recordCount() != whole->recordCount())
         std::abort();
     for (int i = 0; i < doc->recordCount(); ++i)
-        whole->SamplesSettings()[static_cast<size_t>(i)]->guid = doc->SamplesSettings()[static_cast<size_t>(i)]->guid;
-    whole->recordGuidsChanged();
+        whole->setRecordGuid(i, doc->SamplesSettings()[static_cast<size_t>(i)]->guid);
     const std::string first = DocumentWriter::documentText(*doc, host);
     if (DocumentWriter::documentText(*whole, host) != first)
         std::abort();

@@ -5,6 +5,7 @@
 #include "engine/platform/previewsynth.h"
 #include "engine/platform/services.h"
 #include "gui/app/app.h"
+#include "gui/app/vnprefsclass.h"
 #include "gui/app/filetypes.h"
 #include "gui/app/singleinstance.h"
 #include "gui/audioimport/audioimportcontroller.h"
@@ -116,7 +117,16 @@ int main(int argc, char** argv)
     AuditionController::install(audition);
     LibraryController::install({});
     BuildController::install({});
-    InstrumentsController::install();
+    InstrumentsController::Environment instruments;
+    instruments.removalWarning = [] {
+        const App* app = App::instance();
+        return app && app->thePrefs ? app->thePrefs->removalWarning : true;
+    };
+    instruments.updateMenus = [] {
+        if (App* app = App::instance())
+            app->updateMenus();
+    };
+    InstrumentsController::install(instruments);
     SampleListController::install();
     AudioImportController::install({});
 
@@ -124,8 +134,9 @@ int main(int argc, char** argv)
     reports.webSite = ZL_WEB_SITE;
     ReportCommands::install(reports);
     SampleEditorController::Environment sampleEditor;
-    sampleEditor.showDrumKeyWindow = [](SFDocWindow& window) {
-        window.handlers.importSheets->ShowDrumAutomationSheet();
+    sampleEditor.updateMenus = [] {
+        if (App* app = App::instance())
+            app->updateMenus();
     };
     SampleEditorController::install(sampleEditor);
     ImportSheetsController::install({});

@@ -3,6 +3,8 @@
 // subsystem that fills in its handlers installs its maker once at start-up; a subsystem without
 // one gets its interface's named no-ops.
 #include "gui/docwindow/docwindowhandlers.h"
+#include "gui/docwindow/instrumentshost.h"
+#include "gui/docwindow/sampleeditorhost.h"
 
 #include <functional>
 #include <memory>
@@ -24,8 +26,8 @@ struct DocWindowCollaborators {
         std::function<std::unique_ptr<ShellHandlers>(SFDocWindow&)> shell;
         std::function<std::unique_ptr<BuildHandlers>(SFDocWindow&)> build;
         std::function<std::unique_ptr<AuditionHandlers>(SFDocWindow&)> audition;
-        std::function<std::unique_ptr<SampleEditorHandlers>(SFDocWindow&)> sampleEditor;
-        std::function<std::unique_ptr<InstrumentsHandlers>(SFDocWindow&)> instruments;
+        std::function<std::unique_ptr<SampleEditorHandlers>(std::unique_ptr<SampleEditorHost>)> sampleEditor;
+        std::function<std::unique_ptr<InstrumentsHandlers>(std::unique_ptr<InstrumentsHost>)> instruments;
         std::function<std::unique_ptr<SampleListHandlers>(SFDocWindow&)> samples;
         std::function<std::unique_ptr<LibraryHandlers>(SFDocWindow&)> library;
         std::function<std::unique_ptr<ImportHandlers>(SFDocWindow&)> import;

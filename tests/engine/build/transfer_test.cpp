@@ -12,6 +12,7 @@
 #include "engine/soundfont/sf2creator.h"
 #include "support/banktestdocument.h"
 #include "support/testpaths.h"
+#include "support/writablerecord.h"
 
 namespace {
 
@@ -121,9 +122,10 @@ TEST_F(TransferTest, SamplesFollowTheOrderTheListShowsWithTheirOwnRecords)
     doc.setSortState(0, Document::kSortDescending); // rows now c, b, a; records still a, b, c
     doc.sortSampleRows();
     ASSERT_EQ(doc.sampleRow(0).guid(), "c");
-    doc.recordForGuid("c")->loopEnabled = 1;
-    doc.recordForGuid("c")->loopStart = 100;
-    doc.recordForGuid("c")->loopEnd = 400;
+    SampleSettings* looped = testsupport::writableRecord(doc, "c");
+    looped->loopEnabled = 1;
+    looped->loopStart = 100;
+    looped->loopEnd = 400;
     transferBoth();
 
     ASSERT_EQ(SF2Creator::ubound(sf2->currentSamplesSettings), 3);
