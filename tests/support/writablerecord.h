@@ -12,7 +12,7 @@ namespace testsupport {
 
 inline SampleSettings* writableRecord(const Document& document, const std::string& guid)
 {
-    return const_cast<SampleSettings*>(document.recordForGuid(guid).get()); // NOLINT
+    return const_cast<SampleSettings*>(document.recordForGuid(guid).get());
 }
 
 }

@@ -358,8 +358,8 @@ void Document::changeRecord(const SampleSettings& updated)
     if (index < 0)
         throw OutOfBoundsException("SamplesSettings");
     *m_records[static_cast<size_t>(index)] = updated;
-    if (const int row = GetInstIndex(updated.guid); row >= 0)
-        notify([&](DocumentObserver& o) { o.rowsChanged(DocumentList::Samples, row, row); });
+    if (const auto row = m_rowByGuid.find(updated.guid); row != m_rowByGuid.end())
+        notify([&](DocumentObserver& o) { o.rowsChanged(DocumentList::Samples, row->second, row->second); });
 }
 
 bool Document::setKeyAndVelocityRange(const std::string& guid, KeyRange keys, VelocityRange velocities)

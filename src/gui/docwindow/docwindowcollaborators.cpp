@@ -34,8 +34,7 @@ DocWindowCollaborators DocWindowCollaborators::make(SFDocWindow& window)
     c.shell = m.shell ? makeOne<ShellHandlers>(m.shell, window) : std::make_unique<DocWindowShell>(window);
     c.build = makeOne<BuildHandlers>(m.build, window);
     c.audition = makeOne<AuditionHandlers>(m.audition, window);
-    c.sampleEditor =
-        makeOne<SampleEditorHandlers>(m.sampleEditor, std::make_unique<SampleEditorWindowHost>(window));
+    c.sampleEditor = makeOne<SampleEditorHandlers>(m.sampleEditor, std::make_unique<SampleEditorWindowHost>(window));
     c.instruments = makeOne<InstrumentsHandlers>(m.instruments, std::make_unique<InstrumentsWindowHost>(window));
     c.samples = makeOne<SampleListHandlers>(m.samples, window);
     c.library = makeOne<LibraryHandlers>(m.library, window);

@@ -100,8 +100,8 @@ void SampleEditorWindowHost::showMaximized()
 
 void SampleEditorWindowHost::startTimer(Timer timer)
 {
-    ModeTimer* t = timer == Timer::Sort       ? w.SortTimer
-                   : timer == Timer::Maximize ? w.MaximizeTimer
+    ModeTimer* t = timer == Timer::Sort         ? w.SortTimer
+                   : timer == Timer::Maximize   ? w.MaximizeTimer
                    : timer == Timer::LoopUpdate ? w.LoopUpdateTimer
                                                 : w.EnvelopeViewTimer;
     if (t)

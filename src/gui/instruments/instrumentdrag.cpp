@@ -4,17 +4,17 @@
 // polling timers move the drag picture, scroll the list and drop when the button comes up.
 #include "gui/instruments/instrumentscontroller.h"
 
-#include "engine/document/document.h"
 #include "engine/core/handlerguard.h"
 #include "engine/core/vnglobals.h"
+#include "engine/document/document.h"
 #include "gui/controls/bundlepictures.h"
 #include "gui/docwindow/doclistbox.h"
-#include "gui/docwindow/dragautoscroll.h"
-#include "gui/docwindow/modetimer.h"
-#include "gui/docwindow/paintcanvas.h"
 #include "gui/docwindow/docwindowhandlers.h"
 #include "gui/docwindow/docwindowstate.h"
+#include "gui/docwindow/dragautoscroll.h"
 #include "gui/docwindow/instrumentshost.h"
+#include "gui/docwindow/modetimer.h"
+#include "gui/docwindow/paintcanvas.h"
 
 #include <QApplication>
 #include <QMouseEvent>

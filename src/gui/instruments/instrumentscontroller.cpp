@@ -1,14 +1,14 @@
 #include "gui/instruments/instrumentscontroller.h"
 
-#include "engine/document/document.h"
 #include "engine/core/alerts.h"
 #include "engine/core/handlerguard.h"
 #include "engine/core/vnglobals.h"
 #include "engine/document/asciicase.h"
+#include "engine/document/document.h"
 #include "gui/docwindow/doclistbox.h"
 #include "gui/docwindow/docwindowcollaborators.h"
-#include "gui/docwindow/instrumentlistmodel.h"
 #include "gui/docwindow/docwindowstate.h"
+#include "gui/docwindow/instrumentlistmodel.h"
 #include "gui/docwindow/instrumentswindowhost.h"
 #include "gui/docwindow/toolbaritems.h"
 #include "gui/instruments/newpresetsheet.h"
@@ -55,8 +55,8 @@ void InstrumentsController::PreviewSampleListbox_Open()
         if (w.currentPage() != InstrumentsHost::kListsPage)
             return;
         const QModelIndex s = firstSelected();
-        w.toolbarItem(InstrumentsHost::Item::AddToInstrument).setEnabled(isInstrumentIndex(s) && selectedCount() == 1 &&
-                                           !selectedSampleRows().empty());
+        w.toolbarItem(InstrumentsHost::Item::AddToInstrument)
+            .setEnabled(isInstrumentIndex(s) && selectedCount() == 1 && !selectedSampleRows().empty());
     });
 }
 
@@ -68,8 +68,8 @@ InstrumentsController::~InstrumentsController()
 void InstrumentsController::install(Environment environment)
 {
     DocWindowCollaborators::makers().instruments =
-        [environment = std::move(environment)](
-            std::unique_ptr<InstrumentsHost> host) -> std::unique_ptr<InstrumentsHandlers> {
+        [environment =
+             std::move(environment)](std::unique_ptr<InstrumentsHost> host) -> std::unique_ptr<InstrumentsHandlers> {
         return std::make_unique<InstrumentsController>(std::move(host), environment);
     };
 }
@@ -246,7 +246,8 @@ void InstrumentsController::setToolbarForSelection()
     w.toolbarItem(InstrumentsHost::Item::PreviewInstrument).setEnabled(instrument && count == 1);
     w.toolbarItem(InstrumentsHost::Item::RemoveInstrument).setEnabled(instrument);
     w.toolbarItem(InstrumentsHost::Item::RemoveSample).setEnabled(s.isValid() && !instrument);
-    w.toolbarItem(InstrumentsHost::Item::AddToInstrument).setEnabled(instrument && count == 1 && !selectedSampleRows().empty());
+    w.toolbarItem(InstrumentsHost::Item::AddToInstrument)
+        .setEnabled(instrument && count == 1 && !selectedSampleRows().empty());
     w.state().currentInstrumentName = instrument ? doc().instrument(s.row()).name() : std::string();
 }
 
@@ -381,8 +382,8 @@ bool InstrumentsController::InstrumentsLBox_KeyDown(const QString& key)
                   "cannot be undone."
                 : "Are you sure you want to delete the instrument " + Quote() + doc().instrument(s.row()).name() +
                       EndQuote() + " from the sound bank document?  This action cannot be undone.";
-        if (!warnBeforeRemoving() ||
-            VNAlert("Caution", message, "", "Cancel", "Delete", "D", false, false, platformqt::windowHandle(&w.window())) == 2) {
+        if (!warnBeforeRemoving() || VNAlert("Caution", message, "", "Cancel", "Delete", "D", false, false,
+                                             platformqt::windowHandle(&w.window())) == 2) {
             RemoveInstruments();
             doc().setDirty(true);
             return true;

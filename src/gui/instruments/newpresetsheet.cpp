@@ -2,8 +2,8 @@
 
 #include "engine/core/alerts.h"
 #include "engine/core/vnglobals.h"
-#include "engine/platform/alertpresenter.h"
 #include "engine/document/document.h"
+#include "engine/platform/alertpresenter.h"
 #include "engine/platform/services.h"
 #include "gui/controls/superslider.h"
 #include "gui/docwindow/doclistbox.h"

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-
 namespace sampleedit {
 
 enum class EditKind {

@@ -13,11 +13,11 @@
 #include "gui/controls/triswitch.h"
 #include "gui/controls/vnsampleeditfield.h"
 #include "gui/controls/waveformdisplayclass.h"
-#include "gui/docwindow/sampleeditorpage.h"
 #include "gui/docwindow/docwindowhandlers.h"
 #include "gui/docwindow/docwindowstate.h"
 #include "gui/docwindow/editorstate.h"
 #include "gui/docwindow/sampleeditorhost.h"
+#include "gui/docwindow/sampleeditorpage.h"
 #include "gui/docwindow/updownarrows.h"
 #include "gui/sampleeditor/editorconversions.h"
 
@@ -203,9 +203,8 @@ void SampleEditorController::ExclusiveSlider_MouseUp()
 
 void SampleEditorController::BevelButton3_Action()
 {
-    HandlerGuard::run(HandlerGuard::controlEventLabel("SFDocWindow", "BevelButton3", "Action"), [&] {
-        w.showDrumKeyWindow();
-    });
+    HandlerGuard::run(HandlerGuard::controlEventLabel("SFDocWindow", "BevelButton3", "Action"),
+                      [&] { w.showDrumKeyWindow(); });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -231,7 +231,7 @@ TEST_F(Saving, SaveAsOnTheSampleEditorPageCommitsOrDiscardsAroundTheDialog)
 {
     std::vector<std::string> calls;
     // The window binds its collaborators when it is made.
-    DocWindowCollaborators::makers().sampleEditor = [&calls](SFDocWindow&) {
+    DocWindowCollaborators::makers().sampleEditor = [&calls](std::unique_ptr<SampleEditorHost>) {
         return std::make_unique<RecordingEditor>(&calls);
     };
     SFDocWindow* w = newDocument();

@@ -26,8 +26,7 @@ namespace {
 class FakeInstrumentsWindow final : public InstrumentsHost {
 public:
     explicit FakeInstrumentsWindow(Document& doc)
-        : doc(doc), instrumentModel(doc), sampleModel(doc), instruments(&shell), samplesBox(&shell),
-          picture(&shell)
+        : doc(doc), instrumentModel(doc), sampleModel(doc), instruments(&shell), samplesBox(&shell), picture(&shell)
     {
         instruments.setModel(&instrumentModel);
         samplesBox.setModel(&sampleModel);
