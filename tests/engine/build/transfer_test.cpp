@@ -134,9 +134,15 @@ TEST_F(TransferTest, SamplesFollowTheOrderTheListShowsWithTheirOwnRecords)
         const std::string guid(doc.sampleRow(row).guid());
         SCOPED_TRACE(guid);
         EXPECT_EQ(sf2->blibFileArray[size_t(row + 1)].filename(), guid + ".wav");
-        EXPECT_EQ(sf2->currentSamplesSettings[size_t(row + 1)], doc.recordForGuid(guid));
+        // Each creator holds a copy of the row's record, which the document may go on changing.
+        for (const SampleSettingsPtr& taken :
+             {sf2->currentSamplesSettings[size_t(row + 1)], dls->currentSamplesSettings[size_t(row + 1)]}) {
+            ASSERT_TRUE(taken);
+            EXPECT_EQ(taken->guid, guid);
+            EXPECT_EQ(taken->loopStart, doc.recordForGuid(guid)->loopStart);
+            EXPECT_NE(taken.get(), doc.recordForGuid(guid).get());
+        }
         EXPECT_EQ(dls->blibFileArray[size_t(row + 1)].filename(), guid + ".wav");
-        EXPECT_EQ(dls->currentSamplesSettings[size_t(row + 1)], doc.recordForGuid(guid));
     }
     // The zones name rows of the list as shown: All plays a, b, c = rows 2, 1, 0.
     EXPECT_EQ(sf2->PresetInstIndexArray, (std::vector<int32_t>{0, 2, 1, 0}));
