@@ -399,11 +399,12 @@ void Document::rebuildRowIndex()
         m_rowByGuid.try_emplace(std::string(m_rows[i].guid()), static_cast<int>(i));
 }
 
-void Document::setRecordGuid(int index, std::string guid)
+void Document::setRecordGuids(const std::vector<std::string>& guids)
 {
-    if (index < 0 || index >= recordCount())
-        throw OutOfBoundsException("SamplesSettings(" + std::to_string(index) + ")");
-    m_records[static_cast<size_t>(index)]->guid = std::move(guid);
+    if (guids.size() > m_records.size())
+        throw OutOfBoundsException("SamplesSettings(" + std::to_string(guids.size()) + ")");
+    for (size_t i = 0; i < guids.size(); ++i)
+        m_records[i]->guid = guids[i];
     rebuildRecordIndex();
 }
 

@@ -169,9 +169,10 @@ public:
     void removeSamples(std::vector<int> rows);
     // Removes every instrument, sample row and record.
     void clearRows();
-    // Gives the record at that index (in the order records were added) another guid; its rows'
-    // cells stay. Throws OutOfBoundsException for an index out of range.
-    void setRecordGuid(int index, std::string guid);
+    // Gives the first records (in the order they were added) these guids, one each, and renews
+    // the guid index once; the rows' cells stay. Throws OutOfBoundsException, changing nothing,
+    // when there are more guids than records.
+    void setRecordGuids(const std::vector<std::string>& guids);
 
     // ---- sort state of the sample list
     int sortColumn() const { return m_sortColumn; }
