@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SF2ZoneLinker::docLinkSamplesToPresets(bank, document, samples, presets);
 
     // Every loop lies inside its sample: 0 <= start <= end <= frames.
-    for (const SampleSettingsPtr& record : document.SamplesSettings())
+    for (const SampleSettingsConstPtr& record : document.SamplesSettings())
         if (!(record->loopStart >= 0 && record->loopStart <= record->loopEnd &&
               record->loopEnd <= record->numSampleFrames))
             std::abort();

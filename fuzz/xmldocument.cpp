@@ -26,9 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // A sample without a guid is given a new one on each read; the two reads share theirs.
     if (doc->recordCount() != whole->recordCount())
         std::abort();
-    for (int i = 0; i < doc->recordCount(); ++i)
-        whole->SamplesSettings()[static_cast<size_t>(i)]->guid = doc->SamplesSettings()[static_cast<size_t>(i)]->guid;
-    whole->recordGuidsChanged();
+    std::vector<std::string> guids;
+    for (const SampleSettingsConstPtr& record : doc->SamplesSettings())
+        guids.push_back(record->guid);
+    whole->setRecordGuids(guids);
     const std::string first = DocumentWriter::documentText(*doc, host);
     if (DocumentWriter::documentText(*whole, host) != first)
         std::abort();

@@ -147,7 +147,10 @@ int main(int argc, char** argv)
         return !app || !app->thePrefs || app->thePrefs->removalWarning;
     };
     LibraryController::install(library);
-    InstrumentsController::install();
+    InstrumentsController::Environment instruments;
+    instruments.removalWarning = library.removalWarning;
+    instruments.updateMenus = updateMenus;
+    InstrumentsController::install(instruments);
     AudioImportController::Environment audioImport;
     audioImport.updateMenus = updateMenus;
     audioImport.checkForExistingSampleFiles = [](QWidget& window, Document& document,
@@ -164,8 +167,9 @@ int main(int argc, char** argv)
     reports.webSite = ZL_WEB_SITE;
     ReportCommands::install(reports);
     SampleEditorController::Environment sampleEditor;
-    sampleEditor.showDrumKeyWindow = [](SFDocWindow& window) {
-        window.handlers.importSheets->ShowDrumAutomationSheet();
+    sampleEditor.updateMenus = [] {
+        if (App* app = App::instance())
+            app->updateMenus();
     };
     SampleEditorController::install(sampleEditor);
     ImportSheetsController::install({});

@@ -21,9 +21,9 @@ struct TestSample {
     uint32_t rate = 44100;
 };
 
-// Adds the sample (row and record) and, when it has frames, its library file. Returns the
-// record, which the test may change further.
-inline SampleSettingsPtr addTestSample(Document& document, const TestSample& sample)
+// Adds the sample (row and record) and, when it has frames, its library file. Returns the new
+// record, which the test may complete before anything else reads the document.
+inline SampleSettings& addTestSample(Document& document, const TestSample& sample)
 {
     Document::NewSample s;
     s.guid = sample.guid;
@@ -33,7 +33,7 @@ inline SampleSettingsPtr addTestSample(Document& document, const TestSample& sam
     s.highKey = std::to_string(sample.high);
     s.numSampleFrames = int32_t(sample.frames);
     s.sampleRate = int32_t(sample.rate);
-    document.AddSampleToDoc(s);
+    SampleSettings& record = document.AddSampleToDoc(s);
     if (sample.frames > 0) {
         SineWav wav;
         wav.rate = sample.rate;
@@ -41,7 +41,7 @@ inline SampleSettingsPtr addTestSample(Document& document, const TestSample& sam
         wav.dataBytes = sample.frames * 2;
         writeSineWav(*fiLibraryFolder() / sample.name, wav);
     }
-    return document.recordForGuid(sample.guid);
+    return record;
 }
 
 }

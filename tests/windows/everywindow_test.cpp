@@ -19,6 +19,7 @@
 #include "gui/docwindow/doclistbox.h"
 #include "gui/docwindow/docwindowfixture.h"
 #include "gui/docwindow/importsheetswindowhost.h"
+#include "gui/docwindow/instrumentswindowhost.h"
 #include "gui/instruments/newpresetsheet.h"
 #include "gui/library/libraryexportdialog.h"
 #include "gui/librarywindows/libnameconflictdialog.h"
@@ -146,7 +147,8 @@ TEST_F(EveryWindow, TheSheetsOfTheDocumentWindow)
 {
     auto w = documentWindow();
     w->show();
-    auto* instrument = new NewPresetSheet(*w, w.get());
+    InstrumentsWindowHost host(*w);
+    auto* instrument = new NewPresetSheet(host, w.get());
     look(instrument, "new-instrument-sheet");
     instrument->GMRadio->click();
     look(instrument, "new-instrument-sheet-general-midi");

@@ -14,7 +14,7 @@ public:
     std::string filenames; // sample names joined with ":", in the order of uids
     int32_t bank = 0;
     int32_t preset = 0;
-    std::vector<SampleSettingsPtr> samples; // the document's own records, in uids order
+    std::vector<SampleSettingsConstPtr> samples; // the document's own records, in uids order
     int32_t presetBagNdx = 0;
     int32_t library = 0;
     int32_t genre = 0;

@@ -114,3 +114,5 @@ public:
 };
 
 using SampleSettingsPtr = std::shared_ptr<SampleSettings>;
+// How a document hands its records out: to read, never to change in place.
+using SampleSettingsConstPtr = std::shared_ptr<const SampleSettings>;

@@ -1,6 +1,7 @@
 #include "engine/document/document.h"
 
 #include "engine/core/exceptions.h"
+#include "engine/core/numbertext.h"
 #include "engine/core/vnglobals.h"
 #include "engine/document/asciicase.h"
 #include "engine/document/documentnumbers.h"
@@ -321,15 +322,65 @@ int Document::GetInstIndex(const std::string& guid) const
     return it == m_rowByGuid.end() ? -1 : it->second;
 }
 
-SampleSettingsPtr Document::recordForGuid(const std::string& guid) const
+SampleSettingsConstPtr Document::recordForGuid(const std::string& guid) const
 {
     const int i = GetGUIDUndex(guid);
     return i < 0 ? nullptr : m_records[static_cast<size_t>(i)];
 }
 
-SampleSettingsPtr Document::recordForRow(int row) const
+SampleSettingsConstPtr Document::recordForRow(int row) const
 {
     return recordForGuid(std::string(sampleRow(row).guid()));
+}
+
+void Document::changeSample(int row, const SampleSettings& updated, const std::vector<CellText>& cells)
+{
+    checkSampleRow(row);
+    for (const CellText& c : cells)
+        if (c.column < 0 || c.column >= SampleRow::kColumns || c.column == SampleRow::Guid)
+            throw OutOfBoundsException("sample list column " + std::to_string(c.column));
+    SampleRow& r = m_rows[static_cast<size_t>(row)];
+    const int index = GetGUIDUndex(std::string(r.guid()));
+    if (index < 0)
+        throw OutOfBoundsException("SamplesSettings");
+    SampleSettings& record = *m_records[static_cast<size_t>(index)];
+    std::string guid = std::move(record.guid);
+    record = updated;
+    record.guid = std::move(guid);
+    for (const CellText& c : cells)
+        r.setCell(c.column, c.text);
+    notify([&](DocumentObserver& o) { o.rowsChanged(DocumentList::Samples, row, row); });
+}
+
+void Document::changeRecord(const SampleSettings& updated)
+{
+    const int index = GetGUIDUndex(updated.guid);
+    if (index < 0)
+        throw OutOfBoundsException("SamplesSettings");
+    *m_records[static_cast<size_t>(index)] = updated;
+    if (const auto row = m_rowByGuid.find(updated.guid); row != m_rowByGuid.end())
+        notify([&](DocumentObserver& o) { o.rowsChanged(DocumentList::Samples, row->second, row->second); });
+}
+
+bool Document::setKeyAndVelocityRange(const std::string& guid, KeyRange keys, VelocityRange velocities)
+{
+    const int row = GetInstIndex(guid);
+    if (row < 0)
+        return false;
+    const SampleSettingsConstPtr record = recordForGuid(guid);
+    if (!record)
+        throw OutOfBoundsException("SamplesSettings");
+    SampleSettings updated = *record;
+    updated.keyboardLow = keys.low;
+    updated.keyboardBase = keys.base;
+    updated.keyboardHigh = keys.high;
+    updated.velocityRangeBottom = velocities.bottom;
+    updated.velocityRangeTop = velocities.top;
+    changeSample(row, updated,
+                 {{SampleRow::Low, Format(keys.low, "#")},
+                  {SampleRow::Base, Format(keys.base, "#")},
+                  {SampleRow::High, Format(keys.high, "#")}});
+    return true;
 }
 
 void Document::rebuildRecordIndex()
@@ -348,8 +399,12 @@ void Document::rebuildRowIndex()
         m_rowByGuid.try_emplace(std::string(m_rows[i].guid()), static_cast<int>(i));
 }
 
-void Document::recordGuidsChanged()
+void Document::setRecordGuids(const std::vector<std::string>& guids)
 {
+    if (guids.size() > m_records.size())
+        throw OutOfBoundsException("SamplesSettings(" + std::to_string(guids.size()) + ")");
+    for (size_t i = 0; i < guids.size(); ++i)
+        m_records[i]->guid = guids[i];
     rebuildRecordIndex();
 }
 
@@ -414,7 +469,7 @@ StartedSample startSample(const std::string& guid, const std::string& name, cons
 
 }
 
-void Document::AddSampleToInstrumentFromOpenDoc(const OpenDocSample& v, Adding adding)
+SampleSettings& Document::AddSampleToInstrumentFromOpenDoc(const OpenDocSample& v, Adding adding)
 {
     if (adding == Adding::Single)
         VNLogAction("SFDocWindow Method: AddSampleToInstrument");
@@ -445,12 +500,14 @@ void Document::AddSampleToInstrumentFromOpenDoc(const OpenDocSample& v, Adding a
     started.row.setCell(SampleRow::Pan, pan > 0   ? "R " + v.pan
                                         : pan < 0 ? "L " + docnum::decimal(-pan)
                                                   : std::string("Center"));
+    SampleSettings& added = *started.record;
     appendRecordAndRow(std::move(started.record), std::move(started.row));
     if (adding == Adding::Single)
         sortSampleRows();
+    return added;
 }
 
-void Document::AddSampleToDoc(const NewSample& v)
+SampleSettings& Document::AddSampleToDoc(const NewSample& v)
 {
     VNLogAction("SFDocWindow Method: AddSampleToInstrument");
     StartedSample started =
@@ -476,7 +533,9 @@ void Document::AddSampleToDoc(const NewSample& v)
     row.setCell(SampleRow::Pan, pan > 0 ? "R" + v.pan : pan < 0 ? "L" + v.pan : std::string("Center"));
     row.setCell(SampleRow::LoopStartText, v.loopStart);
     row.setCell(SampleRow::LoopEndText, v.loopEnd);
+    SampleSettings& added = *started.record;
     appendRecordAndRow(std::move(started.record), std::move(started.row));
+    return added;
 }
 
 void Document::removeSample(int row)

@@ -7,6 +7,7 @@
 #include "engine/document/docbuildsettings.h"
 #include "engine/document/documentobserver.h"
 #include "engine/document/instrumentrow.h"
+#include "engine/document/samplerecords.h"
 #include "engine/document/samplerow.h"
 
 #include <cstdint>
@@ -112,24 +113,53 @@ public:
     int sampleRowCount() const { return static_cast<int>(m_rows.size()); }
     const SampleRow& sampleRow(int row) const;
     void setSampleCell(int row, int column, std::string_view text);
-    // The records in the order they were added (the order documents store them).
-    const std::vector<SampleSettingsPtr>& SamplesSettings() const { return m_records; }
+    // The records in the order they were added (the order documents store them), to read: a
+    // record changes only through the operations below, which keep its row in step.
+    SampleRecords SamplesSettings() const { return SampleRecords(m_records); }
     int recordCount() const { return static_cast<int>(m_records.size()); }
     // Index of the last record with that guid; -1 when none.
     int GetGUIDUndex(const std::string& guid) const;
     // The first sample row whose guid cell equals the guid; -1 when none.
     int GetInstIndex(const std::string& guid) const;
     // The record of a guid (the last one), or null.
-    SampleSettingsPtr recordForGuid(const std::string& guid) const;
+    SampleSettingsConstPtr recordForGuid(const std::string& guid) const;
     // The record of a sample row, through its guid, or null.
-    SampleSettingsPtr recordForRow(int row) const;
+    SampleSettingsConstPtr recordForRow(int row) const;
+
+    // ---- changing one sample: its record and the cells of its row that show it together, with
+    // one change notice for the row
+    struct CellText {
+        int column = 0;
+        std::string text;
+    };
+    // Writes `updated` into the record of the sample row (the record keeps the row's guid) and
+    // the given texts into the row's cells. Throws OutOfBoundsException, changing nothing, for a
+    // row out of range, a cell outside the row or a row whose guid has no record.
+    void changeSample(int row, const SampleSettings& updated, const std::vector<CellText>& cells = {});
+    // Writes `updated` into the record with its guid (the last one); no cell changes. Throws
+    // OutOfBoundsException, changing nothing, when no record has that guid.
+    void changeRecord(const SampleSettings& updated);
+    struct KeyRange {
+        int32_t low = 0, base = 0, high = 0;
+    };
+    struct VelocityRange {
+        int32_t bottom = 0, top = 127;
+    };
+    // Sets the key range of the sample with that guid (its record, and cells 1 to 3 of the
+    // topmost row holding the guid as list numbers: a zero shows empty) and its velocity range
+    // (its record), as given, unchecked. False, changing nothing, when no row holds the guid;
+    // throws OutOfBoundsException, changing nothing, when a row does but no record.
+    bool setKeyAndVelocityRange(const std::string& guid, KeyRange keys, VelocityRange velocities);
 
     // Adds one sample read from a document: record and row, then re-sorts the sample list by
     // its sort state. A reader handing over a whole document passes Bulk: no action line per
     // sample, and it sorts once at the end (sortSampleRows), which gives the same order.
-    void AddSampleToInstrumentFromOpenDoc(const OpenDocSample& values, Adding adding = Adding::Single);
+    // Returns the new record for the reader to complete with what the values don't carry, before
+    // anyone else sees it.
+    SampleSettings& AddSampleToInstrumentFromOpenDoc(const OpenDocSample& values, Adding adding = Adding::Single);
     // Adds one sample from the library, a clipboard text or a bank import: record and row.
-    void AddSampleToDoc(const NewSample& values);
+    // Returns the new record, for the caller to complete before anyone else sees it.
+    SampleSettings& AddSampleToDoc(const NewSample& values);
     // Appends a record and its row as given (paste, undoing a removal).
     void appendSample(SampleSettingsPtr record, SampleRow row);
     // Removes one sample row and the record its guid finds.
@@ -139,8 +169,10 @@ public:
     void removeSamples(std::vector<int> rows);
     // Removes every instrument, sample row and record.
     void clearRows();
-    // Renews the guid indexes after a record's guid was changed in place.
-    void recordGuidsChanged();
+    // Gives the first records (in the order they were added) these guids, one each, and renews
+    // the guid index once; the rows' cells stay. Throws OutOfBoundsException, changing nothing,
+    // when there are more guids than records.
+    void setRecordGuids(const std::vector<std::string>& guids);
 
     // ---- sort state of the sample list
     int sortColumn() const { return m_sortColumn; }

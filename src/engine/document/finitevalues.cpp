@@ -88,7 +88,7 @@ bool isFinite(const SampleSettings& s)
 
 std::optional<std::string> firstNonFiniteSample(const Document& document)
 {
-    for (const SampleSettingsPtr& record : document.SamplesSettings())
+    for (const SampleSettingsConstPtr& record : document.SamplesSettings())
         if (record && !isFinite(*record))
             return record->sampleName;
     return std::nullopt;

@@ -40,7 +40,7 @@ std::string nameOf(const Document& document, const std::string& guid)
     const int row = document.GetInstIndex(guid);
     if (row >= 0)
         return std::string(document.sampleRow(row).name());
-    const SampleSettingsPtr record = document.recordForGuid(guid);
+    const SampleSettingsConstPtr record = document.recordForGuid(guid);
     return record ? record->sampleName : std::string();
 }
 

@@ -408,9 +408,7 @@ void readSample(const pugi::xml_node& element, Document& doc, ReadState& st)
     if (loop)
         v.loop = std::move(*loop);
     samplevalueranges::bringIntoRange(v, st.documentName);
-    doc.AddSampleToInstrumentFromOpenDoc(v, Document::Adding::Bulk);
-
-    SampleSettings& s = *doc.SamplesSettings().back();
+    SampleSettings& s = doc.AddSampleToInstrumentFromOpenDoc(v, Document::Adding::Bulk);
     auto take = [&](Smp which, double fallback) {
         return have[static_cast<int>(which)] ? extra[static_cast<int>(which)] : fallback;
     };

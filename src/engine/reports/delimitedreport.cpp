@@ -85,7 +85,7 @@ std::string text(const Document& document, const ReportOptions& options, char se
     }
 
     if (options.samples[0] && document.sampleRowCount() > 0) {
-        for (const SampleSettingsPtr& r : document.SamplesSettings()) {
+        for (const SampleSettingsConstPtr& r : document.SamplesSettings()) {
             std::vector<std::string> values;
             for (const SampleField& f : samplefields::table())
                 if (options.samples[size_t(f.option)])

@@ -54,7 +54,7 @@ std::string text(const Document& document, const ReportOptions& options)
 
     if (options.samples[0] && document.sampleRowCount() > 0) {
         out += CR + std::string(kStars) + CR + "Samples" + CR + kStars;
-        for (const SampleSettingsPtr& r : document.SamplesSettings()) {
+        for (const SampleSettingsConstPtr& r : document.SamplesSettings()) {
             out += std::string{CR, CR} + "Sample: " + r->sampleName;
             for (const SampleField& f : samplefields::table())
                 if (options.samples[size_t(f.option)])

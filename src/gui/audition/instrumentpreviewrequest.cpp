@@ -87,7 +87,9 @@ Filled fill(SF2Creator& creator, const Document& document, int selectedRow, cons
         creator.SetSamplePan(ValInt32(r.cell(SampleRow::Pan)));
         creator.SetSampleLoopStart(Val(r.cell(SampleRow::LoopStartText)));
         creator.SetSampleLoopEnd(Val(r.cell(SampleRow::LoopEndText)));
-        creator.currentSamplesSettings.push_back(document.recordForRow(row));
+        // The preview bank is built from copies: the document may change while it is written.
+        const SampleSettingsConstPtr record = document.recordForRow(row);
+        creator.currentSamplesSettings.push_back(record ? std::make_shared<SampleSettings>(*record) : nullptr);
     }
     return filled;
 }

@@ -190,15 +190,15 @@ void SF2ZoneLinker::docLinkSamplesToPresets(const SF2MassImportClass& bank, Docu
         }
         if (guid != *created)
             made.push_back(guid);
-        const SampleSettingsPtr record = document.recordForGuid(guid);
-        const int row = document.GetInstIndex(guid);
-        record->keyboardLow = low;
-        record->keyboardHigh = high;
-        record->keyboardBase = root;
-        record->loopEnabled = mode;
-        document.setSampleCell(row, SampleRow::Low, std::to_string(low));
-        document.setSampleCell(row, SampleRow::Base, std::to_string(root));
-        document.setSampleCell(row, SampleRow::High, std::to_string(high));
+        SampleSettings zoned = *document.recordForGuid(guid);
+        zoned.keyboardLow = low;
+        zoned.keyboardHigh = high;
+        zoned.keyboardBase = root;
+        zoned.loopEnabled = mode;
+        document.changeSample(document.GetInstIndex(guid), zoned,
+                              {{SampleRow::Low, std::to_string(low)},
+                               {SampleRow::Base, std::to_string(root)},
+                               {SampleRow::High, std::to_string(high)}});
         guidOfValues.emplace(values, guid);
         return guid;
     };
@@ -248,10 +248,11 @@ void SF2ZoneLinker::docLinkSamplesToPresets(const SF2MassImportClass& bank, Docu
         const int32_t rate = m < samples.libraryRate.size() ? samples.libraryRate[m] : 0;
         const SampleLoop loop = sampleLoop(bank, s);
         for (const std::string& guid : guidsOfSample[m]) {
-            const SampleSettingsPtr record = document.recordForGuid(guid);
-            record->loopStart = rescale(double(loop.start), s.sampleRate, rate);
-            record->loopEnd = rescale(double(loop.end), s.sampleRate, rate);
-            record->numSampleFrames = rescale(double(s.end) - double(s.start), s.sampleRate, rate);
+            SampleSettings rescaled = *document.recordForGuid(guid);
+            rescaled.loopStart = rescale(double(loop.start), s.sampleRate, rate);
+            rescaled.loopEnd = rescale(double(loop.end), s.sampleRate, rate);
+            rescaled.numSampleFrames = rescale(double(s.end) - double(s.start), s.sampleRate, rate);
+            document.changeRecord(rescaled);
         }
     }
     document.updateBuildState();

@@ -28,9 +28,13 @@ bool relink(Document& document, const std::string& guid, const std::string& newN
 {
     const int row = document.GetInstIndex(guid);
     if (row >= 0) {
-        document.setSampleCell(row, SampleRow::Name, newName);
-        if (const SampleSettingsPtr record = document.recordForGuid(guid))
-            record->sampleName = newName;
+        if (const SampleSettingsConstPtr record = document.recordForGuid(guid)) {
+            SampleSettings renamed = *record;
+            renamed.sampleName = newName;
+            document.changeSample(row, renamed, {{SampleRow::Name, newName}});
+        } else {
+            document.setSampleCell(row, SampleRow::Name, newName);
+        }
     }
     for (int i = 0; i < document.instrumentCount(); ++i) {
         const InstrumentRow& instrument = document.instrument(i);

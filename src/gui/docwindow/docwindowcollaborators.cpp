@@ -6,8 +6,10 @@
 #include "gui/docwindow/docwindowshell.h"
 #include "gui/docwindow/importsheetswindowhost.h"
 #include "gui/docwindow/importwindowhost.h"
+#include "gui/docwindow/instrumentswindowhost.h"
 #include "gui/docwindow/librarywindowhost.h"
 #include "gui/docwindow/reportwindowhost.h"
+#include "gui/docwindow/sampleeditorwindowhost.h"
 #include "gui/docwindow/samplelistwindowhost.h"
 
 #include <utility>
@@ -40,8 +42,8 @@ DocWindowCollaborators DocWindowCollaborators::make(SFDocWindow& window)
     c.shell = m.shell ? makeOne<ShellHandlers>(m.shell, window) : std::make_unique<DocWindowShell>(window);
     c.build = makeOne<BuildHandlers>(m.build, std::make_shared<BuildWindowHost>(window));
     c.audition = makeOne<AuditionHandlers>(m.audition, std::make_unique<AuditionWindowHost>(window));
-    c.sampleEditor = makeOne<SampleEditorHandlers>(m.sampleEditor, window);
-    c.instruments = makeOne<InstrumentsHandlers>(m.instruments, window);
+    c.sampleEditor = makeOne<SampleEditorHandlers>(m.sampleEditor, std::make_unique<SampleEditorWindowHost>(window));
+    c.instruments = makeOne<InstrumentsHandlers>(m.instruments, std::make_unique<InstrumentsWindowHost>(window));
     c.samples = makeOne<SampleListHandlers>(m.samples, std::make_unique<SampleListWindowHost>(window));
     c.library = makeOne<LibraryHandlers>(m.library, std::make_unique<LibraryWindowHost>(window));
     c.import = makeOne<ImportHandlers>(m.import, std::make_unique<ImportWindowHost>(window));

@@ -8,8 +8,10 @@
 #include "gui/docwindow/docwindowhandlers.h"
 #include "gui/docwindow/importhost.h"
 #include "gui/docwindow/importsheetshost.h"
+#include "gui/docwindow/instrumentshost.h"
 #include "gui/docwindow/libraryhost.h"
 #include "gui/docwindow/reporthost.h"
+#include "gui/docwindow/sampleeditorhost.h"
 #include "gui/docwindow/samplelisthost.h"
 
 #include <functional>
@@ -32,8 +34,8 @@ struct DocWindowCollaborators {
         std::function<std::unique_ptr<ShellHandlers>(SFDocWindow&)> shell;
         std::function<std::unique_ptr<BuildHandlers>(std::shared_ptr<BuildHost>)> build;
         std::function<std::unique_ptr<AuditionHandlers>(std::unique_ptr<AuditionHost>)> audition;
-        std::function<std::unique_ptr<SampleEditorHandlers>(SFDocWindow&)> sampleEditor;
-        std::function<std::unique_ptr<InstrumentsHandlers>(SFDocWindow&)> instruments;
+        std::function<std::unique_ptr<SampleEditorHandlers>(std::unique_ptr<SampleEditorHost>)> sampleEditor;
+        std::function<std::unique_ptr<InstrumentsHandlers>(std::unique_ptr<InstrumentsHost>)> instruments;
         std::function<std::unique_ptr<SampleListHandlers>(std::unique_ptr<SampleListHost>)> samples;
         // The library, import and import sheets controllers own the view of the window they are
         // given.

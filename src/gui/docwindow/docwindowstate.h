@@ -30,20 +30,13 @@ struct DocWindowState {
     int32_t sampleEditorEnvVolumeKeyToHold = 0;
     int32_t sampleEditorEnvVolumeKeyToDecay = 0;
     bool sampleEditorModLFOPitch = true;
-    int32_t sampleEditorEnvPitchResolution = 0;
     bool editingMultipleSamples = false;
-    std::array<double, 12> snapshotSlider{};
-    std::array<std::string, 9> snapShotField{};
     double loopStartValue = 0;
     double loopEndValue = 0;
     std::string currentSampleName;
     std::string currentInstrumentName;
-    bool ADSRFieldKeypress = false;
     bool ADSRPitchFieldKeypress = false;
-    int32_t currentADSRField = -1;
-    std::string currentADSRValue;
     int32_t lastField = -1;
-    int32_t lastLoopFieldThatHadFocus = 0;
     int32_t triAttack = 0, triDecay = 0, triSustain = 0, triRelease = 0;
     int32_t lastattack = 0, lastdecay = 0, lastSustain = 0, lastRelease = 0;
     int32_t lastVibFreq = 0;
@@ -61,9 +54,7 @@ struct DocWindowState {
     bool smplListBoxHasFocus = false;
     bool libraryHasFocus = false;
     int32_t LastClickRow = 0, LastClickCell = 0, LastClick = 0;
-    bool sampleBeingDragged = false;
     int32_t whichRow = 0;
-    bool instMouseTest = false;
     bool selectAll = false;
     int32_t MouseStartX = 0, MouseStartY = 0;
     bool OKToEnableRemoveInst = false, OKToEnableEditSample = false, OKToEnableRemoveSample = false,

@@ -35,7 +35,7 @@ InstrumentEditSession::InstrumentEditSession(const Document& doc, int instrument
         row.low = ValInt32(sample.cell(SampleRow::Low));
         row.base = ValInt32(sample.cell(SampleRow::Base));
         row.high = ValInt32(sample.cell(SampleRow::High));
-        if (const SampleSettingsPtr record = doc.recordForGuid(guid)) {
+        if (const SampleSettingsConstPtr record = doc.recordForGuid(guid)) {
             row.velLow = record->velocityRangeBottom;
             row.velHigh = record->velocityRangeTop;
         }
@@ -97,20 +97,10 @@ void InstrumentEditSession::applyTo(Document& doc)
 {
     bool wrote = false;
     for (auto it = m_rows.rbegin(); it != m_rows.rend(); ++it) {
-        const int sampleRow = doc.GetInstIndex(it->guid);
-        if (sampleRow < 0)
+        // A row whose sample lost its record is left as it is, like one without a sample row.
+        if (!doc.recordForGuid(it->guid))
             continue;
-        doc.setSampleCell(sampleRow, SampleRow::Low, Format(it->low, "#"));
-        doc.setSampleCell(sampleRow, SampleRow::Base, Format(it->base, "#"));
-        doc.setSampleCell(sampleRow, SampleRow::High, Format(it->high, "#"));
-        if (const SampleSettingsPtr record = doc.recordForGuid(it->guid)) {
-            record->keyboardLow = it->low;
-            record->keyboardBase = it->base;
-            record->keyboardHigh = it->high;
-            record->velocityRangeBottom = it->velLow;
-            record->velocityRangeTop = it->velHigh;
-        }
-        wrote = true;
+        wrote |= doc.setKeyAndVelocityRange(it->guid, {it->low, it->base, it->high}, {it->velLow, it->velHigh});
     }
     if (wrote)
         doc.setDirty(true);

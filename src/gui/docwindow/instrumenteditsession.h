@@ -43,8 +43,9 @@ public:
     bool modified() const { return m_rows != m_applied; }
 
     // Writes every row, last to first, into the document: the three keys into the first sample
-    // row with the guid and all five values into the guid's record. Rows whose guid has no
-    // sample row are skipped. Marks the document modified when anything was written.
+    // row with the guid and all five values into the guid's record, together. Rows whose guid
+    // has no sample row or no record are skipped. Marks the document modified when anything was
+    // written.
     void applyTo(Document& doc);
 
     // The lowest Low and the highest High of the rows; 127 and 0 when there are none.

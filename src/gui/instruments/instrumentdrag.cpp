@@ -6,12 +6,15 @@
 
 #include "engine/core/handlerguard.h"
 #include "engine/core/vnglobals.h"
+#include "engine/document/document.h"
 #include "gui/controls/bundlepictures.h"
 #include "gui/docwindow/doclistbox.h"
+#include "gui/docwindow/docwindowhandlers.h"
+#include "gui/docwindow/docwindowstate.h"
 #include "gui/docwindow/dragautoscroll.h"
+#include "gui/docwindow/instrumentshost.h"
 #include "gui/docwindow/modetimer.h"
 #include "gui/docwindow/paintcanvas.h"
-#include "gui/docwindow/sfdocwindow.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -36,7 +39,7 @@ bool InstrumentsController::buttonHeld() const
 
 bool InstrumentsController::sampleBeingDragged() const
 {
-    return w.state.sampleBeingDragged;
+    return m_sampleBeingDragged;
 }
 
 void InstrumentsController::restoreCursor()
@@ -66,7 +69,7 @@ void InstrumentsController::trackSampleListMouse(QEvent* event)
         m_pointer = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
         if (!sampleBeingDragged())
             break;
-        QWidget* list = w.InstrumentsLBox->viewport();
+        QWidget* list = w.instrumentList().viewport();
         const QPoint p = list->mapFromGlobal(m_pointer);
         if (list->rect().contains(p)) {
             m_overInstruments = true;
@@ -92,9 +95,9 @@ bool InstrumentsController::SamplesLBox_DragRow(QMimeData*, int)
             QApplication::setOverrideCursor(Qt::DragCopyCursor);
             m_cursorSet = true;
         }
-        w.state.sampleBeingDragged = true;
+        m_sampleBeingDragged = true;
         m_overInstruments = false;
-        w.DragSendTimer->setMode(1);
+        w.startTimer(InstrumentsHost::Timer::DragSend);
     });
     // The platform's drag never starts: the window carries this one itself.
     return false;
@@ -104,19 +107,19 @@ void InstrumentsController::DragSendTimer_Action()
 {
     HandlerGuard::run(HandlerGuard::controlEventLabel(kWindow, "DragSendTimer", "Action"), [this] {
         if (!buttonHeld()) {
-            w.state.sampleBeingDragged = false;
-            w.DragRectCanvas->hide();
-            w.DragRectCanvas->move(kDragPictureParking);
+            m_sampleBeingDragged = false;
+            w.dragPicture().hide();
+            w.dragPicture().move(kDragPictureParking);
             restoreCursor();
             return;
         }
-        const QPoint p = w.DragRectCanvas->parentWidget()->mapFromGlobal(m_pointer);
-        w.DragRectCanvas->move(p.x() + 2, p.y() - 2);
-        if (w.DragRectCanvas->isHidden()) {
-            w.DragRectCanvas->show();
-            w.DragRectCanvas->raise();
+        const QPoint p = w.dragPicture().parentWidget()->mapFromGlobal(m_pointer);
+        w.dragPicture().move(p.x() + 2, p.y() - 2);
+        if (w.dragPicture().isHidden()) {
+            w.dragPicture().show();
+            w.dragPicture().raise();
         }
-        w.DragSendTimer->setMode(1);
+        w.startTimer(InstrumentsHost::Timer::DragSend);
     });
 }
 
@@ -132,7 +135,7 @@ void InstrumentsController::resetMarks()
 {
     if (m_markRow >= 0) {
         m_markRow = -1;
-        w.InstrumentsLBox->viewport()->update();
+        w.instrumentList().viewport()->update();
     }
 }
 
@@ -142,18 +145,18 @@ void InstrumentsController::InstrumentsLBox_MouseMove(int x, int y)
     const int rows = displayedCount();
     if (rows == 0 || !sampleBeingDragged())
         return;
-    int row = w.InstrumentsLBox->rowAt(QPoint(x, y));
+    int row = w.instrumentList().rowAt(QPoint(x, y));
     if (row < 0)
         row = y < 0 ? 0 : rows - 1;
     m_whichRow = std::clamp(row, 0, rows - 1);
-    const bool marking = x < w.InstrumentsLBox->viewport()->width() - kUnmarkedRightBand;
+    const bool marking = x < w.instrumentList().viewport()->width() - kUnmarkedRightBand;
     const int mark = marking && isInstrumentIndex(displayedIndex(m_whichRow)) ? m_whichRow : -1;
     if (mark != m_markRow) {
         m_markRow = mark;
-        w.InstrumentsLBox->viewport()->update();
+        w.instrumentList().viewport()->update();
     }
     if (marking)
-        w.DragReceiveTimer->setMode(1);
+        w.startTimer(InstrumentsHost::Timer::DragReceive);
 }
 
 void InstrumentsController::InstrumentsLBox_MouseExit()
@@ -178,25 +181,25 @@ void InstrumentsController::DragReceiveTimer_Action()
                     AddSampleToSpecificInst(instrument);
                     doc().setDirty(true);
                     selectInstrument(instrument);
-                    w.handlers.samples->HiLiteInstrumentsLBoxSample();
-                    w.handlers.samples->HiLiteSamplesLBoxSameSample();
+                    w.samples().HiLiteInstrumentsLBoxSample();
+                    w.samples().HiLiteSamplesLBoxSameSample();
                 }
                 resetMarks();
             }
-            w.state.sampleBeingDragged = false;
+            m_sampleBeingDragged = false;
             m_whichRow = -1;
             return;
         }
-        QWidget* list = w.InstrumentsLBox->viewport();
+        QWidget* list = w.instrumentList().viewport();
         const int step = dragautoscroll::step(list->size(), list->mapFromGlobal(m_pointer));
         if (step != 0) {
-            QScrollBar* bar = w.InstrumentsLBox->verticalScrollBar();
-            const int rowStep = w.InstrumentsLBox->verticalScrollMode() == QAbstractItemView::ScrollPerPixel
-                                    ? std::max(w.InstrumentsLBox->DefaultRowHeight, 1)
+            QScrollBar* bar = w.instrumentList().verticalScrollBar();
+            const int rowStep = w.instrumentList().verticalScrollMode() == QAbstractItemView::ScrollPerPixel
+                                    ? std::max(w.instrumentList().DefaultRowHeight, 1)
                                     : 1;
             bar->setValue(bar->value() + step * rowStep);
         }
-        w.DragReceiveTimer->setMode(1);
+        w.startTimer(InstrumentsHost::Timer::DragReceive);
     });
 }
 
@@ -206,15 +209,15 @@ bool InstrumentsController::InstrumentsLBox_CellTextPaint(QPainter* g, int row, 
         return false;
     // The drop target: its picture, its name in bold, dotted lines above and below.
     const QModelIndex index = displayedIndex(row);
-    const int height = std::max(w.InstrumentsLBox->DefaultRowHeight, 1);
-    const QRect cell(x, y, w.InstrumentsLBox->viewport()->width() - x, height);
+    const int height = std::max(w.instrumentList().DefaultRowHeight, 1);
+    const QRect cell(x, y, w.instrumentList().viewport()->width() - x, height);
     g->save();
     if (const Picture picture = InstDropHiLite())
         g->drawImage(QRect(cell.left() + 2, cell.top() + (height - 16) / 2, 16, 16), *picture);
-    QFont bold = w.InstrumentsLBox->font();
+    QFont bold = w.instrumentList().font();
     bold.setBold(true);
     g->setFont(bold);
-    g->setPen(w.InstrumentsLBox->palette().color(QPalette::Text));
+    g->setPen(w.instrumentList().palette().color(QPalette::Text));
     g->drawText(cell.adjusted(22, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, index.data().toString());
     g->setPen(QPen(Qt::black, 1, Qt::DotLine));
     g->drawLine(cell.topLeft(), cell.topRight());
@@ -239,9 +242,9 @@ bool InstrumentsController::trackReorderMouse(QEvent* event)
     const auto* e = static_cast<QMouseEvent*>(event);
     const QPoint p = e->position().toPoint();
     if (type == QEvent::MouseButtonPress) {
-        const QModelIndex at = w.InstrumentsLBox->indexAt(p);
+        const QModelIndex at = w.instrumentList().indexAt(p);
         m_reorderPressed = e->button() == Qt::LeftButton && e->modifiers() == Qt::NoModifier && at.isValid() &&
-                           w.InstrumentsLBox->selectionModel()->isSelected(at);
+                           w.instrumentList().selectionModel()->isSelected(at);
         m_reorderStart = p;
         m_reordering = false;
         return false;
@@ -266,19 +269,19 @@ bool InstrumentsController::trackReorderMouse(QEvent* event)
     if (!wasReordering)
         return false;
     restoreCursor();
-    const QModelIndex at = w.InstrumentsLBox->indexAt(p);
+    const QModelIndex at = w.instrumentList().indexAt(p);
     int position = displayedCount();
     int parent = -1;
     if (at.isValid()) {
-        const QRect r = w.InstrumentsLBox->visualRect(at);
-        const int row = w.InstrumentsLBox->displayedRow(at);
+        const QRect r = w.instrumentList().visualRect(at);
+        const int row = w.instrumentList().displayedRow(at);
         const bool below = p.y() >= r.center().y();
         position = below ? row + 1 : row;
         if (at.parent().isValid()) {
             const bool lastChild = at.row() == at.model()->rowCount(at.parent()) - 1;
             if (!(below && lastChild))
-                parent = w.InstrumentsLBox->displayedRow(at.parent());
-        } else if (below && w.InstrumentsLBox->isExpanded(at) && at.model()->rowCount(at) > 0) {
+                parent = w.instrumentList().displayedRow(at.parent());
+        } else if (below && w.instrumentList().isExpanded(at) && at.model()->rowCount(at) > 0) {
             parent = row;
         }
     }

@@ -7,16 +7,19 @@
 #include "engine/core/libraryfolder.h"
 #include "engine/core/numbertext.h"
 #include "engine/core/vnglobals.h"
+#include "engine/document/document.h"
 #include "engine/platform/alertpresenter.h"
 #include "engine/platform/services.h"
 #include "gui/controls/keyboardcanvas.h"
 #include "gui/docwindow/bankpreset.h"
 #include "gui/docwindow/doclistbox.h"
+#include "gui/docwindow/docwindowhandlers.h"
+#include "gui/docwindow/docwindowstate.h"
 #include "gui/docwindow/instrumenteditorpage.h"
 #include "gui/docwindow/instrumenteditsession.h"
 #include "gui/docwindow/instrumentsamplesmodel.h"
+#include "gui/docwindow/instrumentshost.h"
 #include "gui/docwindow/modetimer.h"
-#include "gui/docwindow/sfdocwindow.h"
 #include "gui/docwindow/toolbaritems.h"
 #include "gui/instruments/presetpairs.h"
 #include "gui/platform/qtwindowhandle.h"
@@ -103,9 +106,9 @@ std::string megabytes(uintmax_t bytes)
 
 void InstrumentsController::showKeyLabels(int lowest, int highest)
 {
-    InstrumentEditorPage* p = w.instrumentEditorPage;
-    p->InstLowestKeyLabel->setText(QString::fromStdString(w.handlers.audition->DisplayKeyLabelText(lowest)));
-    p->InstHighestKeyLabel->setText(QString::fromStdString(w.handlers.audition->DisplayKeyLabelText(highest)));
+    InstrumentEditorPage* p = w.editorPage();
+    p->InstLowestKeyLabel->setText(QString::fromStdString(w.audition().DisplayKeyLabelText(lowest)));
+    p->InstHighestKeyLabel->setText(QString::fromStdString(w.audition().DisplayKeyLabelText(highest)));
 }
 
 void InstrumentsController::SetupInstEditPanel()
@@ -120,7 +123,7 @@ void InstrumentsController::SetupInstEditPanel()
 
 void InstrumentsController::openEditorFor(int instrument, const QModelIndex&)
 {
-    InstrumentEditorPage* p = w.instrumentEditorPage;
+    InstrumentEditorPage* p = w.editorPage();
     if (!m_cellDelegate) {
         m_cellDelegate = new CellDelegate(*this, p->PreviewSampleListbox);
         p->PreviewSampleListbox->setItemDelegate(m_cellDelegate);
@@ -132,10 +135,10 @@ void InstrumentsController::openEditorFor(int instrument, const QModelIndex&)
     }
     m_edited = instrument;
     instrumentedits::repairNames(doc(), instrument);
-    p->TheInstKeyboard->resize(w.TabPanel1->width(), p->TheInstKeyboard->height());
+    p->TheInstKeyboard->resize(w.pageWidth(), p->TheInstKeyboard->height());
     p->InstKeyboardScroller->setMaximum(1200 - p->InstKeyboardScroller->width());
-    w.state.currentInstrumentName = doc().instrument(instrument).name();
-    w.TabPanel1->setCurrentIndex(2);
+    w.state().currentInstrumentName = doc().instrument(instrument).name();
+    w.showPage(InstrumentsHost::kInstrumentEditorPage);
     p->InstKeyboardScroller->setValue(p->InstKeyboardScroller->maximum() / 2);
 
     InstrumentEditSession session(doc(), instrument);
@@ -165,22 +168,21 @@ void InstrumentsController::openEditorFor(int instrument, const QModelIndex&)
     p->InstCancelPBtn->setEnabled(true);
     if (!row.guids().empty()) {
         p->TheInstKeyboard->previewMode = true;
-        w.handlers.audition->UnloadTheInstPlayer();
-        w.handlers.audition->DoInstPreview();
+        w.audition().UnloadTheInstPlayer();
+        w.audition().DoInstPreview();
     }
     p->InstSmplSizeLabel->setText(QString::fromStdString(megabytes(size)));
     showKeyLabels(session.lowestKey(), session.highestKey());
     p->TheInstKeyboard->displayCKeys = true;
     p->TheInstKeyboard->update();
-    for (ToolbarItem* item : w.commandItems())
-        item->setEnabled(false);
+    w.disableCommandItems();
 }
 
 void InstrumentsController::InstPreviewNameField_TextChange()
 {
     VNLogAction("SFDocWindow Control: InstPreviewNameField: TextChange");
     if (m_edited >= 0 && m_edited < doc().instrumentCount() &&
-        w.instrumentEditorPage->InstPreviewNameField->text().toStdString() != doc().instrument(m_edited).name())
+        w.editorPage()->InstPreviewNameField->text().toStdString() != doc().instrument(m_edited).name())
         doc().setDirty(true);
     updateMenus();
 }
@@ -208,13 +210,13 @@ void InstrumentsController::PreviewSampleListbox_MouseExit()
 void InstrumentsController::InstDonePBtn_Action()
 {
     VNLogAction("SFDocWindow Control: InstDonePBtn: Action");
-    InstrumentEditorPage* p = w.instrumentEditorPage;
+    InstrumentEditorPage* p = w.editorPage();
     if (m_edited < 0 || m_edited >= doc().instrumentCount())
         return;
     const BankPreset pair = BankPreset::read(p->InstPreviewBankField->text().toStdString(),
                                              p->InstPreviewPresetField->text().toStdString());
     if (!pair.ok) {
-        VNAlert("Stop", pair.message, "", "", "OK", "", true, false, platformqt::windowHandle(&w));
+        VNAlert("Stop", pair.message, "", "", "OK", "", true, false, platformqt::windowHandle(&w.window()));
         return;
     }
     if (presetpairs::takenByAnother(doc(), m_edited, pair.bank, pair.preset)) {
@@ -225,7 +227,7 @@ void InstrumentsController::InstDonePBtn_Action()
     if (!name.empty()) {
         p->PreviewSampleListbox->setFocus();
         p->TheInstKeyboard->previewMode = false;
-        w.handlers.audition->UnloadTheInstPlayer();
+        w.audition().UnloadTheInstPlayer();
         if (name != doc().instrument(m_edited).name()) {
             VNLogAction("SFDocWindow Method: EditPresetName");
             doc().setInstrumentCell(m_edited, InstrumentRow::Name, name);
@@ -235,7 +237,7 @@ void InstrumentsController::InstDonePBtn_Action()
         doc().setInstrumentCell(m_edited, InstrumentRow::Bank, std::to_string(pair.bank));
         doc().setInstrumentCell(m_edited, InstrumentRow::Preset, std::to_string(pair.preset));
         p->samplesModel()->session().applyTo(doc());
-        w.PreviewDismissalTimer->setMode(1);
+        w.startTimer(InstrumentsHost::Timer::PreviewDismissal);
     }
     SomethingChanged();
 }
@@ -243,35 +245,35 @@ void InstrumentsController::InstDonePBtn_Action()
 void InstrumentsController::InstCancelPBtn_Action()
 {
     VNLogAction("SFDocWindow Control: InstCancelPBtn: Action");
-    InstrumentEditorPage* p = w.instrumentEditorPage;
+    InstrumentEditorPage* p = w.editorPage();
     p->PreviewSampleListbox->setFocus();
     p->TheInstKeyboard->previewMode = false;
-    w.handlers.audition->UnloadTheInstPlayer();
+    w.audition().UnloadTheInstPlayer();
     doc().setDirty(doc().dirtyPriorToEdit());
-    w.PreviewDismissalTimer->setMode(1);
+    w.startTimer(InstrumentsHost::Timer::PreviewDismissal);
 }
 
 void InstrumentsController::InstCancelPBtn1_Action()
 {
     ApplyInstPreview();
-    w.instrumentEditorPage->InstCancelPBtn->setEnabled(false);
+    w.editorPage()->InstCancelPBtn->setEnabled(false);
 }
 
 void InstrumentsController::ApplyInstPreview()
 {
-    InstrumentSamplesModel* model = w.instrumentEditorPage->samplesModel();
+    InstrumentSamplesModel* model = w.editorPage()->samplesModel();
     model->session().applyTo(doc());
-    w.handlers.audition->UnloadTheInstPlayer();
-    w.handlers.audition->DoInstPreview();
+    w.audition().UnloadTheInstPlayer();
+    w.audition().DoInstPreview();
     showKeyLabels(model->session().lowestKey(), model->session().highestKey());
 }
 
 void InstrumentsController::PreviewDismissalTimer_Action()
 {
     m_edited = -1;
-    w.TabPanel1->setCurrentIndex(0);
-    w.InstrumentsLBox->setFocus();
-    w.update();
+    w.showPage(InstrumentsHost::kListsPage);
+    w.instrumentList().setFocus();
+    w.repaint();
     w.updateNewInstrumentItem();
     setToolbarForSelection();
     updateMenus();
@@ -281,29 +283,29 @@ bool InstrumentsController::PreviewSampleListbox_CellClick(int row, int column, 
 {
     const auto now = int32_t((QDateTime::currentMSecsSinceEpoch() - m_clockStart) * 60 / 1000 + 1);
     const int32_t interval = QApplication::doubleClickInterval() * 60 / 1000;
-    if (w.state.LastClick == 0)
-        w.state.LastClick = now;
+    if (w.state().LastClick == 0)
+        w.state().LastClick = now;
     const bool doubleClick =
-        now - w.state.LastClick < interval && w.state.LastClickCell == column && w.state.LastClickRow == row;
+        now - w.state().LastClick < interval && w.state().LastClickCell == column && w.state().LastClickRow == row;
     if (doubleClick) {
         if (InstrumentEditSession::isEditable(column)) {
             // Opened once the gesture's events are through: the double-click event that follows
             // this press moves the focus to the list, which would close an editor opened now.
             QMetaObject::invokeMethod(
                 this, [this, row, column] { editCell(row, column); }, Qt::QueuedConnection);
-            w.state.LastClickRow = -1;
+            w.state().LastClickRow = -1;
         }
     } else {
-        w.state.LastClick = now;
-        w.state.LastClickCell = column;
-        w.state.LastClickRow = row;
+        w.state().LastClick = now;
+        w.state().LastClickCell = column;
+        w.state().LastClickRow = row;
     }
     return false;
 }
 
 void InstrumentsController::editCell(int row, int column)
 {
-    QTableView* list = w.instrumentEditorPage->PreviewSampleListbox;
+    QTableView* list = w.editorPage()->PreviewSampleListbox;
     const QModelIndex index = list->model()->index(row, column);
     if (!index.isValid() || !InstrumentEditSession::isEditable(column))
         return;
@@ -319,7 +321,7 @@ void InstrumentsController::PreviewSampleListbox_Change()
 
 void InstrumentsController::showSelectedRowOnKeyboard()
 {
-    InstrumentEditorPage* p = w.instrumentEditorPage;
+    InstrumentEditorPage* p = w.editorPage();
     KeyboardCanvas* keyboard = p->TheInstKeyboard;
     const QModelIndexList rows = p->PreviewSampleListbox->selectionModel()
                                      ? p->PreviewSampleListbox->selectionModel()->selectedRows()

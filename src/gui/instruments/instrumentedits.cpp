@@ -35,7 +35,7 @@ bool repairNames(Document& document, int instrument)
         const int r = document.GetInstIndex(guid);
         if (r >= 0)
             names.emplace_back(document.sampleRow(r).name());
-        else if (const SampleSettingsPtr record = document.recordForGuid(guid))
+        else if (const SampleSettingsConstPtr record = document.recordForGuid(guid))
             names.push_back(record->sampleName);
         else
             names.emplace_back();

@@ -4,13 +4,12 @@
 #include "engine/core/handlerguard.h"
 #include "engine/core/vnglobals.h"
 #include "engine/document/asciicase.h"
-#include "gui/app/app.h"
-#include "gui/app/vnprefsclass.h"
-#include "gui/controls/gradientheader.h"
+#include "engine/document/document.h"
 #include "gui/docwindow/doclistbox.h"
 #include "gui/docwindow/docwindowcollaborators.h"
+#include "gui/docwindow/docwindowstate.h"
 #include "gui/docwindow/instrumentlistmodel.h"
-#include "gui/docwindow/sfdocwindow.h"
+#include "gui/docwindow/instrumentswindowhost.h"
 #include "gui/docwindow/toolbaritems.h"
 #include "gui/instruments/newpresetsheet.h"
 #include "gui/platform/qtwindowhandle.h"
@@ -30,7 +29,8 @@ constexpr const char* kWindow = "SFDocWindow";
 
 }
 
-InstrumentsController::InstrumentsController(SFDocWindow& window) : w(window)
+InstrumentsController::InstrumentsController(std::unique_ptr<InstrumentsHost> host, Environment environment)
+    : m_host(std::move(host)), w(*m_host), m_env(std::move(environment))
 {
     // The window makes its collaborators before its controls: they are reached once they open.
 }
@@ -42,21 +42,21 @@ void InstrumentsController::PreviewSampleListbox_Open()
     if (m_attached)
         return;
     m_attached = true;
-    w.InstrumentsLBox->installEventFilter(this);
-    w.InstrumentsLBox->viewport()->installEventFilter(this);
-    w.SamplesLBox->viewport()->installEventFilter(this);
-    QPalette p = w.InstrumentsLBox->palette();
+    w.instrumentList().installEventFilter(this);
+    w.instrumentList().viewport()->installEventFilter(this);
+    w.sampleList().viewport()->installEventFilter(this);
+    QPalette p = w.instrumentList().palette();
     p.setColor(QPalette::Base, QColor(229, 237, 247));
-    w.InstrumentsLBox->setPalette(p);
+    w.instrumentList().setPalette(p);
     watchInstrumentModel();
     syncExpansion(0, doc().instrumentCount() - 1);
     // "Add To Instrument" is there while one instrument row and some sample rows are selected.
-    connect(w.SamplesLBox, &DocListBox::Change, this, [this] {
-        if (w.TabPanel1->currentIndex() != 0)
+    connect(&w.sampleList(), &DocListBox::Change, this, [this] {
+        if (w.currentPage() != InstrumentsHost::kListsPage)
             return;
         const QModelIndex s = firstSelected();
-        w.AddToInstButtonBevel->setEnabled(isInstrumentIndex(s) && selectedCount() == 1 &&
-                                           !selectedSampleRows().empty());
+        w.toolbarItem(InstrumentsHost::Item::AddToInstrument)
+            .setEnabled(isInstrumentIndex(s) && selectedCount() == 1 && !selectedSampleRows().empty());
     });
 }
 
@@ -65,10 +65,12 @@ InstrumentsController::~InstrumentsController()
     restoreCursor();
 }
 
-void InstrumentsController::install()
+void InstrumentsController::install(Environment environment)
 {
-    DocWindowCollaborators::makers().instruments = [](SFDocWindow& window) -> std::unique_ptr<InstrumentsHandlers> {
-        return std::make_unique<InstrumentsController>(window);
+    DocWindowCollaborators::makers().instruments =
+        [environment =
+             std::move(environment)](std::unique_ptr<InstrumentsHost> host) -> std::unique_ptr<InstrumentsHandlers> {
+        return std::make_unique<InstrumentsController>(std::move(host), environment);
     };
 }
 
@@ -79,7 +81,7 @@ Document& InstrumentsController::doc() const
 
 void InstrumentsController::watchInstrumentModel()
 {
-    QAbstractItemModel* model = w.InstrumentsLBox->model();
+    QAbstractItemModel* model = w.instrumentList().model();
     if (!model)
         return;
     connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
@@ -95,14 +97,14 @@ void InstrumentsController::watchInstrumentModel()
 
 void InstrumentsController::syncExpansion(int first, int last)
 {
-    QAbstractItemModel* model = w.InstrumentsLBox->model();
+    QAbstractItemModel* model = w.instrumentList().model();
     if (!model)
         return;
     last = std::min(last, doc().instrumentCount() - 1);
     for (int i = std::max(first, 0); i <= last; ++i) {
         const QModelIndex index = model->index(i, 0);
-        if (w.InstrumentsLBox->isExpanded(index) != doc().instrument(i).expanded)
-            w.InstrumentsLBox->setExpanded(index, doc().instrument(i).expanded);
+        if (w.instrumentList().isExpanded(index) != doc().instrument(i).expanded)
+            w.instrumentList().setExpanded(index, doc().instrument(i).expanded);
     }
 }
 
@@ -111,33 +113,33 @@ void InstrumentsController::syncExpansion(int first, int last)
 
 QModelIndex InstrumentsController::displayedIndex(int row) const
 {
-    QAbstractItemModel* model = w.InstrumentsLBox->model();
+    QAbstractItemModel* model = w.instrumentList().model();
     if (!model || row < 0)
         return {};
     QModelIndex at = model->index(0, 0);
     for (int i = 0; at.isValid() && i < row; ++i)
-        at = w.InstrumentsLBox->indexBelow(at);
+        at = w.instrumentList().indexBelow(at);
     return at;
 }
 
 int InstrumentsController::displayedCount() const
 {
-    QAbstractItemModel* model = w.InstrumentsLBox->model();
+    QAbstractItemModel* model = w.instrumentList().model();
     if (!model)
         return 0;
     int n = 0;
-    for (QModelIndex at = model->index(0, 0); at.isValid(); at = w.InstrumentsLBox->indexBelow(at))
+    for (QModelIndex at = model->index(0, 0); at.isValid(); at = w.instrumentList().indexBelow(at))
         ++n;
     return n;
 }
 
 QModelIndex InstrumentsController::firstSelected() const
 {
-    QItemSelectionModel* selection = w.InstrumentsLBox->selectionModel();
-    QAbstractItemModel* model = w.InstrumentsLBox->model();
+    QItemSelectionModel* selection = w.instrumentList().selectionModel();
+    QAbstractItemModel* model = w.instrumentList().model();
     if (!selection || !model || !selection->hasSelection())
         return {};
-    for (QModelIndex at = model->index(0, 0); at.isValid(); at = w.InstrumentsLBox->indexBelow(at))
+    for (QModelIndex at = model->index(0, 0); at.isValid(); at = w.instrumentList().indexBelow(at))
         if (selection->isSelected(at))
             return at;
     return {};
@@ -145,12 +147,12 @@ QModelIndex InstrumentsController::firstSelected() const
 
 int InstrumentsController::selectedIndex() const
 {
-    return w.InstrumentsLBox->displayedRow(firstSelected());
+    return w.instrumentList().displayedRow(firstSelected());
 }
 
 int InstrumentsController::selectedCount() const
 {
-    QItemSelectionModel* selection = w.InstrumentsLBox->selectionModel();
+    QItemSelectionModel* selection = w.instrumentList().selectionModel();
     return selection ? int(selection->selectedRows().size()) : 0;
 }
 
@@ -162,7 +164,7 @@ bool InstrumentsController::isInstrumentIndex(const QModelIndex& index)
 std::vector<int> InstrumentsController::selectedInstruments() const
 {
     std::vector<int> rows;
-    if (QItemSelectionModel* selection = w.InstrumentsLBox->selectionModel())
+    if (QItemSelectionModel* selection = w.instrumentList().selectionModel())
         for (const QModelIndex& index : selection->selectedRows())
             if (isInstrumentIndex(index))
                 rows.push_back(index.row());
@@ -173,7 +175,7 @@ std::vector<int> InstrumentsController::selectedInstruments() const
 std::vector<instrumentedits::SampleRef> InstrumentsController::selectedSamples() const
 {
     std::vector<instrumentedits::SampleRef> refs;
-    if (QItemSelectionModel* selection = w.InstrumentsLBox->selectionModel())
+    if (QItemSelectionModel* selection = w.instrumentList().selectionModel())
         for (const QModelIndex& index : selection->selectedRows())
             if (index.parent().isValid())
                 refs.push_back({index.parent().row(), index.row()});
@@ -184,7 +186,7 @@ std::vector<instrumentedits::SampleRef> InstrumentsController::selectedSamples()
 std::vector<int> InstrumentsController::selectedSampleRows() const
 {
     std::vector<int> rows;
-    for (int r : w.SamplesLBox->selectedRows())
+    for (int r : w.sampleList().selectedRows())
         rows.push_back(r);
     return rows;
 }
@@ -201,37 +203,36 @@ int InstrumentsController::NumberOfInstrumentSamplesSelected() const
 
 void InstrumentsController::selectInstrument(int instrument)
 {
-    const QModelIndex index = w.InstrumentsLBox->model()->index(instrument, 0);
-    w.InstrumentsLBox->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    w.InstrumentsLBox->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    const QModelIndex index = w.instrumentList().model()->index(instrument, 0);
+    w.instrumentList().selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    w.instrumentList().selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
 }
 
 bool InstrumentsController::warnBeforeRemoving() const
 {
     if (removalWarning)
         return removalWarning();
-    App* app = App::instance();
-    return app && app->thePrefs ? app->thePrefs->removalWarning : true;
+    return m_env.removalWarning ? m_env.removalWarning() : true;
 }
 
 void InstrumentsController::updateMenus() const
 {
-    if (App* app = App::instance())
-        app->updateMenus();
+    if (m_env.updateMenus)
+        m_env.updateMenus();
 }
 
 void InstrumentsController::checkUnusedSamples()
 {
-    w.handlers.samples->CheckForUnusedSamples(doc());
+    w.samples().CheckForUnusedSamples(doc());
 }
 
 void InstrumentsController::SomethingChanged()
 {
     VNLogAction("SFDocWindow Method: SomethingChanged");
     doc().setDirty(true);
-    w.setWindowModified(true);
+    w.setModifiedMark(true);
     updateMenus();
-    w.state.SampleParametersNotYetSet = true;
+    w.state().SampleParametersNotYetSet = true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -242,11 +243,12 @@ void InstrumentsController::setToolbarForSelection()
     const QModelIndex s = firstSelected();
     const int count = selectedCount();
     const bool instrument = isInstrumentIndex(s);
-    w.PreviewInstButton->setEnabled(instrument && count == 1);
-    w.RemoveInstPBtnBevel->setEnabled(instrument);
-    w.RemoveSmplPBtnBevel->setEnabled(s.isValid() && !instrument);
-    w.AddToInstButtonBevel->setEnabled(instrument && count == 1 && !selectedSampleRows().empty());
-    w.state.currentInstrumentName = instrument ? doc().instrument(s.row()).name() : std::string();
+    w.toolbarItem(InstrumentsHost::Item::PreviewInstrument).setEnabled(instrument && count == 1);
+    w.toolbarItem(InstrumentsHost::Item::RemoveInstrument).setEnabled(instrument);
+    w.toolbarItem(InstrumentsHost::Item::RemoveSample).setEnabled(s.isValid() && !instrument);
+    w.toolbarItem(InstrumentsHost::Item::AddToInstrument)
+        .setEnabled(instrument && count == 1 && !selectedSampleRows().empty());
+    w.state().currentInstrumentName = instrument ? doc().instrument(s.row()).name() : std::string();
 }
 
 void InstrumentsController::InstrumentsLBox_Change()
@@ -254,26 +256,26 @@ void InstrumentsController::InstrumentsLBox_Change()
     VNLogAction("SFDocWindow Control: InstrumentsLBox: Change");
     // The samples are deselected first: their own change clears every used-sample mark, which
     // would otherwise take away the marks of the instruments just selected.
-    if (firstSelected().isValid() && w.SamplesLBox->selectionModel())
-        w.SamplesLBox->selectionModel()->clearSelection();
-    w.handlers.samples->HiLiteSamplesLBoxSameSample();
+    if (firstSelected().isValid() && w.sampleList().selectionModel())
+        w.sampleList().selectionModel()->clearSelection();
+    w.samples().HiLiteSamplesLBoxSameSample();
     setToolbarForSelection();
 }
 
 void InstrumentsController::InstrumentsLBox_GotFocus()
 {
     VNLogAction("SFDocWindow Control: InstrumentsLBox: GotFocus");
-    w.state.instListBoxHasFocus = true;
-    w.state.libraryHasFocus = false;
-    w.state.smplListBoxHasFocus = false;
-    w.Canvas11->SetFocused();
+    w.state().instListBoxHasFocus = true;
+    w.state().libraryHasFocus = false;
+    w.state().smplListBoxHasFocus = false;
+    w.showInstrumentListFocused(true);
     updateMenus();
 }
 
 void InstrumentsController::InstrumentsLBox_LostFocus()
 {
-    w.state.instListBoxHasFocus = false;
-    w.Canvas11->SetUnfocused();
+    w.state().instListBoxHasFocus = false;
+    w.showInstrumentListFocused(false);
     updateMenus();
 }
 
@@ -285,13 +287,13 @@ void InstrumentsController::InstrumentsLBox_MouseEnter()
 bool InstrumentsController::InstrumentsLBox_MouseDown(int, int)
 {
     VNLogAction("SFDocWindow Control: InstrumentsLBox: MouseDown");
-    w.state.instMouseTest = true;
+    instMouseTest = true;
     return false;
 }
 
 void InstrumentsController::InstrumentsLBox_MouseUp(int, int)
 {
-    w.state.instMouseTest = false;
+    instMouseTest = false;
 }
 
 void InstrumentsController::InstrumentsLBox_ExpandRow(int row)
@@ -301,9 +303,9 @@ void InstrumentsController::InstrumentsLBox_ExpandRow(int row)
         return;
     instrumentedits::repairNames(doc(), row);
     doc().setInstrumentExpanded(row, true);
-    if (w.state.instMouseTest)
+    if (instMouseTest)
         doc().setDirty(true);
-    w.handlers.samples->HiLiteInstrumentsLBoxSample();
+    w.samples().HiLiteInstrumentsLBoxSample();
 }
 
 void InstrumentsController::InstrumentsLBox_CollapseRow(int row)
@@ -311,7 +313,7 @@ void InstrumentsController::InstrumentsLBox_CollapseRow(int row)
     if (row < 0 || row >= doc().instrumentCount())
         return;
     doc().setInstrumentExpanded(row, false);
-    if (w.state.instMouseTest)
+    if (instMouseTest)
         doc().setDirty(true);
 }
 
@@ -331,7 +333,7 @@ void InstrumentsController::editFromList()
 {
     const QModelIndex s = firstSelected();
     doc().setDirtyPriorToEdit(doc().dirty());
-    w.state.currentInstrumentName = doc().instrument(s.row()).name();
+    w.state().currentInstrumentName = doc().instrument(s.row()).name();
     SetupInstEditPanel();
 }
 
@@ -347,15 +349,15 @@ bool InstrumentsController::InstrumentsLBox_CellBackgroundPaint(QPainter*, int, 
 void InstrumentsController::keyTab(bool shift)
 {
     if (shift) {
-        w.LibraryListbox->setFocus(Qt::BacktabFocusReason);
-        w.state.libraryHasFocus = true;
-        w.state.smplListBoxHasFocus = false;
+        w.focusLibraryList();
+        w.state().libraryHasFocus = true;
+        w.state().smplListBoxHasFocus = false;
     } else {
-        w.SamplesLBox->setFocus(Qt::TabFocusReason);
-        w.state.smplListBoxHasFocus = true;
-        w.state.libraryHasFocus = false;
+        w.sampleList().setFocus(Qt::TabFocusReason);
+        w.state().smplListBoxHasFocus = true;
+        w.state().libraryHasFocus = false;
     }
-    w.state.instListBoxHasFocus = false;
+    w.state().instListBoxHasFocus = false;
     updateMenus();
 }
 
@@ -373,21 +375,21 @@ bool InstrumentsController::InstrumentsLBox_KeyDown(const QString& key)
         keyTab(m_lastModifiers & Qt::ShiftModifier);
         return true;
     }
-    if (a == 8 && w.RemoveInstPBtnBevel->isEnabled()) {
+    if (a == 8 && w.toolbarItem(InstrumentsHost::Item::RemoveInstrument).isEnabled()) {
         const std::string message =
             selectedCount() > 1
                 ? "Are you sure you want to delete the selected instruments from the sound bank document?  This action "
                   "cannot be undone."
                 : "Are you sure you want to delete the instrument " + Quote() + doc().instrument(s.row()).name() +
                       EndQuote() + " from the sound bank document?  This action cannot be undone.";
-        if (!warnBeforeRemoving() ||
-            VNAlert("Caution", message, "", "Cancel", "Delete", "D", false, false, platformqt::windowHandle(&w)) == 2) {
+        if (!warnBeforeRemoving() || VNAlert("Caution", message, "", "Cancel", "Delete", "D", false, false,
+                                             platformqt::windowHandle(&w.window())) == 2) {
             RemoveInstruments();
             doc().setDirty(true);
             return true;
         }
     }
-    if (a == 8 && w.RemoveSmplPBtnBevel->isEnabled()) {
+    if (a == 8 && w.toolbarItem(InstrumentsHost::Item::RemoveSample).isEnabled()) {
         const std::string message =
             selectedCount() > 1
                 ? "Are you sure you want to remove the selected samples from the instrument?  This action cannot be "
@@ -395,7 +397,7 @@ bool InstrumentsController::InstrumentsLBox_KeyDown(const QString& key)
                 : "Are you sure you want to remove the sample, " + Quote() + s.data().toString().toStdString() +
                       EndQuote() + " from the instrument?  This action cannot be undone.";
         if (!warnBeforeRemoving() || VNAlert("Caution", message, "", "Don't Remove", "Remove", "D", false, false,
-                                             platformqt::windowHandle(&w)) == 2) {
+                                             platformqt::windowHandle(&w.window())) == 2) {
             RemoveSampleFromInstrument();
             doc().setDirty(true);
         }
@@ -416,7 +418,7 @@ bool InstrumentsController::InstrumentsLBox_KeyDown(const QString& key)
     for (int i = 0; i < doc().instrumentCount(); ++i) {
         if (doc().instrument(i).isInstrument() && asciicase::startsWith(doc().instrument(i).name(), typed)) {
             selectInstrument(i);
-            w.InstrumentsLBox->scrollTo(w.InstrumentsLBox->model()->index(i, 0), QAbstractItemView::PositionAtTop);
+            w.instrumentList().scrollTo(w.instrumentList().model()->index(i, 0), QAbstractItemView::PositionAtTop);
             break;
         }
     }
@@ -464,7 +466,7 @@ bool InstrumentsController::InstrumentsLBox_ContextualMenuAction(QAction* item)
 
 bool InstrumentsController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == w.InstrumentsLBox && event->type() == QEvent::KeyPress) {
+    if (watched == &w.instrumentList() && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         m_lastKey = key->key();
         m_lastModifiers = key->modifiers();
@@ -475,14 +477,14 @@ bool InstrumentsController::eventFilter(QObject* watched, QEvent* event)
             return InstrumentsLBox_KeyDown(QStringLiteral("\t"));
         }
     }
-    if (watched == w.SamplesLBox->viewport())
+    if (watched == w.sampleList().viewport())
         trackSampleListMouse(event);
     // While its rows are dragged the sample list must not change its selection: a move would
     // extend it, the release over another list would clear it before the drop reads it.
-    if (watched == w.SamplesLBox->viewport() && sampleBeingDragged() &&
+    if (watched == w.sampleList().viewport() && sampleBeingDragged() &&
         (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonRelease))
         return true;
-    if (watched == w.InstrumentsLBox->viewport() && trackReorderMouse(event))
+    if (watched == w.instrumentList().viewport() && trackReorderMouse(event))
         return true;
     return QObject::eventFilter(watched, event);
 }
@@ -495,7 +497,7 @@ void InstrumentsController::AddInst()
     VNLogAction("SFDocWindow Method: AddInst");
     HandlerGuard::run("SFDocWindow Method: AddInst", [this] {
         const int n = doc().countInstruments();
-        auto* sheet = new NewPresetSheet(w, &w);
+        auto* sheet = new NewPresetSheet(w, &w.window());
         sheet->GMRadio->setEnabled(n <= 1);
         sheet->DrumsetCheckbox->setChecked(n == 0);
         m_sheet = sheet;
@@ -512,10 +514,10 @@ void InstrumentsController::AddToInst()
         for (int sample : selectedSampleRows()) {
             if (!r.isValid())
                 VNAlert("Stop", "Please select a Preset for this Sample.", "", "", "OK", "", true, false,
-                        platformqt::windowHandle(&w));
+                        platformqt::windowHandle(&w.window()));
             else if (!isInstrumentIndex(r))
                 VNAlert("Stop", "Please select an Instrument for this Sample.", "", "", "OK", "", true, false,
-                        platformqt::windowHandle(&w));
+                        platformqt::windowHandle(&w.window()));
             else
                 rows.push_back(sample);
         }
@@ -542,7 +544,7 @@ void InstrumentsController::AddSampleToSpecificInst(int instrument)
         const std::vector<int> rows = selectedSampleRows();
         if (!rows.empty())
             instrumentedits::addSamples(doc(), instrument, rows);
-        w.InstrumentsLBox->setFocus();
+        w.instrumentList().setFocus();
     });
 }
 
@@ -567,7 +569,7 @@ void InstrumentsController::confirmAndRemove(bool samples)
                                    " from the sound bank document?  This action cannot be undone.";
     if (warnBeforeRemoving() &&
         VNAlert("Caution", question, "", samples ? "Don't Remove" : "Cancel", samples ? "Remove" : "Delete", "", false,
-                false, platformqt::windowHandle(&w)) != 2)
+                false, platformqt::windowHandle(&w.window())) != 2)
         return;
     if (samples)
         RemoveSampleFromInstrument();
@@ -657,6 +659,6 @@ void InstrumentsController::AddToInstButtonBevel_Action()
     HandlerGuard::run(HandlerGuard::controlEventLabel(kWindow, "AddToInstButtonBevel", "Action"), [this] {
         AddToInst();
         doc().setDirty(true);
-        w.PreviewInstButton->setEnabled(isInstrumentIndex(firstSelected()));
+        w.toolbarItem(InstrumentsHost::Item::PreviewInstrument).setEnabled(isInstrumentIndex(firstSelected()));
     });
 }

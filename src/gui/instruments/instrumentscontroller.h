@@ -3,9 +3,9 @@
 // menu, the New Instrument sheet, adding samples to instruments (the commands and the drag of
 // sample rows onto an instrument row), reordering instruments by dragging them, removing
 // instruments and samples from instruments, the instrument toolbar items and the instrument
-// editor page. One controller per window, made through the window's collaborator makers; the
-// changes themselves are made by the GUI-free rules (instrumentedits, presetpairs) on the
-// window's document.
+// editor page. One controller per window, made through the window's collaborator makers over
+// the window's InstrumentsHost; the changes themselves are made by the GUI-free rules
+// (instrumentedits, presetpairs) on the window's document.
 #include "gui/docwindow/docwindowhandlers.h"
 #include "gui/instruments/instrumentedits.h"
 #include "gui/instruments/newpresetsheet.h"
@@ -15,22 +15,30 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class QModelIndex;
 class QStyledItemDelegate;
-class SFDocWindow;
+class InstrumentsHost;
 
 class InstrumentsController final : public QObject, public InstrumentsHandlers {
 public:
-    explicit InstrumentsController(SFDocWindow& window);
+    struct Environment {
+        // The removal warning preference; none: on.
+        std::function<bool()> removalWarning;
+        // Brings the menus up to date after the instruments changed what they show; none: nothing.
+        std::function<void()> updateMenus;
+    };
+
+    InstrumentsController(std::unique_ptr<InstrumentsHost> host, Environment environment);
     ~InstrumentsController() override;
 
-    // Every new window gets a controller.
-    static void install();
+    // Every new window gets a controller with this environment.
+    static void install(Environment environment = {});
 
-    // Test seams: the removal warning preference (none: the preferences'), and the held mouse
+    // Test seams: the removal warning preference (none: the environment's), and the held mouse
     // button of a drag (none: what the window's lists saw last).
     std::function<bool()> removalWarning;
     std::function<bool()> stillDown;
@@ -75,6 +83,9 @@ public:
     bool sampleBeingDragged() const;
     // The displayed row marked as the drop target; -1 for none.
     int dropMark() const { return m_markRow; }
+
+    // The mouse went down in the instrument list and has not come up since.
+    bool instMouseTest = false;
 
     // ---- removing
     bool _InstrumentRemoveInst_Action() override;
@@ -152,7 +163,11 @@ private:
     void showKeyLabels(int lowest, int highest);
     void SomethingChanged();
 
-    SFDocWindow& w;
+    std::unique_ptr<InstrumentsHost> m_host;
+    InstrumentsHost& w;
+    Environment m_env;
+    // Sample rows are being dragged from the sample list.
+    bool m_sampleBeingDragged = false;
     bool m_attached = false;
     QPointer<NewPresetSheet> m_sheet;
     // Drag of sample rows.

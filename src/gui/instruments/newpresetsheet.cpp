@@ -2,13 +2,13 @@
 
 #include "engine/core/alerts.h"
 #include "engine/core/vnglobals.h"
+#include "engine/document/document.h"
 #include "engine/platform/alertpresenter.h"
 #include "engine/platform/services.h"
 #include "gui/controls/superslider.h"
 #include "gui/docwindow/designvalues.h"
 #include "gui/docwindow/doclistbox.h"
-#include "gui/docwindow/modetimer.h"
-#include "gui/docwindow/sfdocwindow.h"
+#include "gui/docwindow/instrumentshost.h"
 #include "gui/instruments/gmprogramnames.h"
 #include "gui/instruments/presetpairs.h"
 #include "gui/platform/qtwindowhandle.h"
@@ -39,7 +39,7 @@ std::string asciiText(const QString& text)
 
 }
 
-NewPresetSheet::NewPresetSheet(SFDocWindow& window, QWidget* parent) : QDialog(parent), caller(window)
+NewPresetSheet::NewPresetSheet(InstrumentsHost& window, QWidget* parent) : QDialog(parent), caller(window)
 {
     setWindowFlags(Qt::Sheet | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -226,7 +226,7 @@ void NewPresetSheet::makeSingle()
         return;
     }
     caller.CreateNewPresetFull(asciiText(ComboBox1->currentText()), r.bank, r.preset, "", "");
-    caller.InstrumentsLBox->setFocus();
+    caller.instrumentList().setFocus();
     accept();
 }
 
@@ -237,25 +237,25 @@ void NewPresetSheet::makeGeneralMidiSet()
                                                                  : presetpairs::Numbering::None;
     const bool drums = DrumsetCheckbox->isChecked();
     const std::vector<presetpairs::Member> set = presetpairs::gmSet(caller.document(), numbering, drums);
-    caller.InstrumentsLBox->hide();
+    caller.instrumentList().hide();
     ProgressBar1->show();
     showMessage("Building General MIDI Instrument Set");
     int i = 0;
     for (const presetpairs::Member& m : set) {
         const bool drumKit = m.wantedBank == presetpairs::kDrumBank;
         if (drumKit)
-            caller.InstrumentsLBox->show();
+            caller.instrumentList().show();
         // One action line per name looked up, as the sheet names each member.
         GetGMName(drumKit ? gmprogramnames::kDrumKit : ++i);
         ProgressBar1->setValue(std::min(i, 128));
         ProgressBar1->repaint();
         caller.CreateNewPresetFull(m.name, m.bank, m.preset, "", "");
     }
-    caller.InstrumentsLBox->show();
+    caller.instrumentList().show();
     const std::string moved = presetpairs::movedMembersMessage(set);
     if (!moved.empty())
-        VNAlert("Note", moved, "", "", "OK", "", false, false, platformqt::windowHandle(&caller));
-    caller.focusTimer->setMode(1);
+        VNAlert("Note", moved, "", "", "OK", "", false, false, platformqt::windowHandle(&caller.window()));
+    caller.startTimer(InstrumentsHost::Timer::Focus);
     accept();
 }
 

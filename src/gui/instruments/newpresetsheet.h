@@ -14,15 +14,15 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
-class SFDocWindow;
+class InstrumentsHost;
 class SuperSlider;
 
 class NewPresetSheet : public QDialog {
     Q_OBJECT
 public:
-    NewPresetSheet(SFDocWindow& caller, QWidget* parent);
+    NewPresetSheet(InstrumentsHost& caller, QWidget* parent);
 
-    SFDocWindow& caller;
+    InstrumentsHost& caller;
 
     // The General MIDI program names, with the sheet's action line.
     static std::string GetGMName(int n);

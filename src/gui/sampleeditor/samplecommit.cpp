@@ -1,9 +1,7 @@
 #include "gui/sampleeditor/samplecommit.h"
 
-#include "engine/core/exceptions.h"
 #include "engine/core/numbertext.h"
 #include "engine/core/samplesettings.h"
-#include "engine/document/document.h"
 #include "engine/document/samplerow.h"
 #include "gui/sampleeditor/editorconversions.h"
 
@@ -190,24 +188,13 @@ RowCells commitSample(EditorValues& v, EditKind kind, const Snapshot& snap, cons
     return cells;
 }
 
-bool updateSampleByGuid(Document& document, const std::string& guid, int32_t low, int32_t base, int32_t high,
-                        int32_t velocityLow, int32_t velocityHigh)
+std::vector<Document::CellText> RowCells::texts() const
 {
-    const SampleSettingsPtr record = document.recordForGuid(guid);
-    const int row = document.GetInstIndex(guid);
-    if (row < 0)
-        return false;
-    if (!record)
-        throw OutOfBoundsException("SamplesSettings");
-    record->keyboardLow = low;
-    document.setSampleCell(row, SampleRow::Low, Format(low, "#"));
-    record->keyboardBase = base;
-    document.setSampleCell(row, SampleRow::Base, Format(base, "#"));
-    record->keyboardHigh = high;
-    document.setSampleCell(row, SampleRow::High, Format(high, "#"));
-    record->velocityRangeBottom = velocityLow;
-    record->velocityRangeTop = velocityHigh;
-    return true;
+    std::vector<Document::CellText> out;
+    for (size_t c = 1; c < cell.size(); ++c)
+        if (cell[c])
+            out.push_back({int(c), *cell[c]});
+    return out;
 }
 
 }

@@ -1,18 +1,15 @@
 #pragma once
 // Writing the sample editor's values back into a sample: the snapshot taken when the editor
 // opens on several samples, the test of whether the editor differs from the selected sample, the
-// commit of one sample's record and list cells in each kind of editing, and the direct update of
-// one sample's key and velocity range by guid.
+// commit of one sample's record and list cells in each kind of editing.
+#include "engine/document/document.h"
 #include "gui/sampleeditor/editorvalues.h"
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
-
-class Document;
-class SampleRow;
-class SampleSettings;
+#include <vector>
 
 namespace sampleedit {
 
@@ -32,6 +29,8 @@ bool hasChanged(const EditorValues& v, const SampleSettings& record, const Sampl
 // The list cells a commit writes: 1 low, 2 base, 3 high, 4 loop, 5 pan, 6 reverb.
 struct RowCells {
     std::array<std::optional<std::string>, 7> cell;
+    // The cells written, as the document takes them with the record.
+    std::vector<Document::CellText> texts() const;
 };
 
 // The loop fields' texts as the loader left them, for a one-sample edit: a point is stored only
@@ -44,11 +43,5 @@ struct LoadedLoop {
 // write. A time field that held 0.001 or less (or no number) is set back to "0.001" in `v`.
 RowCells commitSample(EditorValues& v, EditKind kind, const Snapshot& snap, const LoadedLoop& loaded,
                       SampleSettings& record);
-
-// Sets the key range (record and cells 1 to 3 of the topmost row holding the guid) and the
-// velocity range (record) of the sample with that guid, unchecked. False when no row holds the
-// guid; throws OutOfBoundsException, writing nothing, when a row does but no record.
-bool updateSampleByGuid(Document& document, const std::string& guid, int32_t low, int32_t base, int32_t high,
-                        int32_t velocityLow, int32_t velocityHigh);
 
 }

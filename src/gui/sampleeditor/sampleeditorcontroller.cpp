@@ -7,7 +7,6 @@
 #include "engine/core/numbertext.h"
 #include "engine/core/vnglobals.h"
 #include "engine/platform/resourcestore.h"
-#include "gui/app/app.h"
 #include "gui/controls/envelopeview.h"
 #include "gui/controls/keyboardcanvas.h"
 #include "gui/controls/segmentedview.h"
@@ -17,12 +16,11 @@
 #include "gui/controls/waveformdisplayclass.h"
 #include "gui/controls/waveformdrawingclass.h"
 #include "gui/controls/windowmanager.h"
-#include "gui/docwindow/doclistbox.h"
-#include "gui/docwindow/modetimer.h"
+#include "gui/docwindow/docwindowcollaborators.h"
+#include "gui/docwindow/docwindowstate.h"
+#include "gui/docwindow/editorstate.h"
 #include "gui/docwindow/sampleeditorpage.h"
-#include "gui/docwindow/sfdocwindow.h"
-#include "gui/docwindow/toolbaritems.h"
-#include "gui/platform/qtwindowhandle.h"
+#include "gui/docwindow/sampleeditorwindowhost.h"
 #include "gui/sampleeditor/editorconversions.h"
 #include "gui/sampleeditor/sampleload.h"
 
@@ -85,13 +83,14 @@ QString qs(const std::string& s)
 
 void SampleEditorController::install(Environment environment)
 {
-    DocWindowCollaborators::makers().sampleEditor = [environment = std::move(environment)](SFDocWindow& window) {
-        return std::make_unique<SampleEditorController>(window, environment);
-    };
+    DocWindowCollaborators::makers().sampleEditor =
+        [environment = std::move(environment)](std::unique_ptr<SampleEditorHost> host) {
+            return std::make_unique<SampleEditorController>(std::move(host), environment);
+        };
 }
 
-SampleEditorController::SampleEditorController(SFDocWindow& window, Environment environment)
-    : w(window), m_env(std::move(environment))
+SampleEditorController::SampleEditorController(std::unique_ptr<SampleEditorHost> host, Environment environment)
+    : m_host(std::move(host)), w(*m_host), m_env(std::move(environment))
 {
 }
 
@@ -129,17 +128,15 @@ bool SampleEditorController::eventFilter(QObject* watched, QEvent* event)
 
 SampleEditorPage& SampleEditorController::page() const
 {
-    if (!w.sampleEditorPage)
+    SampleEditorPage* p = w.page();
+    if (!p)
         throw NilObjectException("sampleEditorPage");
-    return *w.sampleEditorPage;
+    return *p;
 }
 
 std::vector<int> SampleEditorController::selectedRows() const
 {
-    if (!w.SamplesLBox)
-        throw NilObjectException("SamplesLBox");
-    QList<int> rows = w.SamplesLBox->selectedRows();
-    std::vector<int> out(rows.begin(), rows.end());
+    std::vector<int> out = w.selectedSampleRows();
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
@@ -151,7 +148,7 @@ int SampleEditorController::currentRow() const
     return rows.empty() ? -1 : rows.front();
 }
 
-std::shared_ptr<SampleSettings> SampleEditorController::currentRecord() const
+SampleSettingsConstPtr SampleEditorController::currentRecord() const
 {
     const int row = currentRow();
     return row < 0 ? nullptr : w.document().recordForRow(row);
@@ -166,7 +163,7 @@ bool SampleEditorController::inputHeld() const
 
 bool SampleEditorController::userEditing() const
 {
-    return m_writing == 0 && w.TabPanel1 && w.TabPanel1->currentIndex() == 1;
+    return m_writing == 0 && w.currentPage() == SampleEditorHost::kSampleEditorPage;
 }
 
 int SampleEditorController::screenWidth() const
@@ -174,21 +171,27 @@ int SampleEditorController::screenWidth() const
     return m_env.screenWidth ? m_env.screenWidth() : WindowManager::mainScreenWidth();
 }
 
+void SampleEditorController::updateMenus()
+{
+    if (m_env.updateMenus)
+        m_env.updateMenus();
+}
+
 void SampleEditorController::displayKeyLabels()
 {
-    w.handlers.audition->DisplayKeyLabels();
+    w.audition().DisplayKeyLabels();
 }
 
 void SampleEditorController::reload(QObject* control)
 {
-    w.handlers.audition->ReloadThePlayer(control);
+    w.audition().ReloadThePlayer(control);
 }
 
 EditorValues SampleEditorController::editorValues() const
 {
     const SampleEditorPage& p = page();
-    const DocWindowState& s = w.state;
-    const EditorState& e = w.editor;
+    const DocWindowState& s = w.state();
+    const EditorState& e = w.editor();
     EditorValues v;
     v.lowKey = s.sampleEditorLowKey;
     v.baseKey = s.sampleEditorBaseKey;
@@ -235,8 +238,8 @@ void SampleEditorController::EditSample()
     VNLogAction(kMethod + "EditSample");
     HandlerGuard::run(kMethod + "EditSample", [&] {
         SampleEditorPage& p = page();
-        DocWindowState& s = w.state;
-        AuditionHandlers& audition = *w.handlers.audition;
+        DocWindowState& s = w.state();
+        AuditionHandlers& audition = w.audition();
         watchArrowKeys();
         p.SegmentedView1->setVisible(true);
         audition.UnloadTheInstPlayer();
@@ -246,18 +249,16 @@ void SampleEditorController::EditSample()
             radio->setVisible(s.editingMultipleSamples);
         if (!rows.empty())
             s.currentSampleName = std::string(w.document().sampleRow(rows.front()).name());
-        w.TabPanel1->setCurrentIndex(1);
+        w.showPage(SampleEditorHost::kSampleEditorPage);
         if (screenWidth() <= 800) {
-            WindowManager::setToolbarVisible(&w, false);
+            w.hideToolbar();
             w.showMaximized();
         }
-        const int width = w.TabPanel1->width();
+        const int width = w.pageWidth();
         p.KeyboardScroller->resize(width, p.KeyboardScroller->height());
         p.KeyboardScroller->setMaximum(1200 - width);
         p.KeyboardScroller->setValue((1200 - width) / 2);
-        for (ToolbarItem* item : {w.AddButton, w.AddButton2, w.RemoveButton})
-            if (item)
-                item->setEnabled(false);
+        w.disableAddAndRemoveItems();
         w.document().setDirtyPriorToEdit(w.document().dirty());
         SetTheAudioParameterControls();
         LoadAudioWaveform();
@@ -266,9 +267,7 @@ void SampleEditorController::EditSample()
         p.SegmentedView1->setEnabled(true);
         audition.UnloadThePlayer();
         audition.DoPreview();
-        for (ToolbarItem* item : w.commandItems())
-            if (item)
-                item->setEnabled(false);
+        w.disableCommandItems();
         p.TheKeyboard->displayCKeys = true;
         p.TheKeyboard->update();
         if (s.editingMultipleSamples)
@@ -284,15 +283,13 @@ void SampleEditorController::SetTheAudioParameterControls()
     VNLogAction(kMethod + "SetTheAudioParameterControls");
     HandlerGuard::run(kMethod + "SetTheAudioParameterControls", [&] {
         SampleEditorPage& p = page();
-        DocWindowState& s = w.state;
-        EditorState& e = w.editor;
-        for (QLabel* help : {w.HelpInfo1, w.HelpInfo2, w.HelpInfo3})
-            if (help)
-                help->clear();
-        const std::shared_ptr<SampleSettings> record = currentRecord();
+        DocWindowState& s = w.state();
+        EditorState& e = w.editor();
+        w.clearHelpLine();
+        const SampleSettingsConstPtr record = currentRecord();
         if (!record) {
             WarningBox("Sample Parameter Error! - Please remove this sample and add it to the document again.",
-                       w.isVisible() ? platformqt::windowHandle(&w) : platform::WindowHandle());
+                       w.alertParent());
             return;
         }
         const LoadedSample l = loadSample(*record);
@@ -371,7 +368,7 @@ void SampleEditorController::SetTheAudioParameterControls()
         p.VelocityTopSlider->value = v.velocityTop;
         p.VelocityTopDisplay->setText(qs(l.velocityTopDisplay));
 
-        s.sampleEditorEnvPitchResolution = l.pitchResolution;
+        sampleEditorEnvPitchResolution = l.pitchResolution;
         EnvelopeModel& pitch = e.EnvelopeView2;
         for (int i = 0; i < 6; ++i) {
             handle(pitch, i).value = l.pitchHandles[size_t(i)];
@@ -396,8 +393,8 @@ void SampleEditorController::LoadAudioWaveform()
         const int row = currentRow();
         if (row < 0)
             return;
-        const std::optional<LibraryFolder> library =
-            w.libraryFolder().empty() ? LibraryFolder::library() : LibraryFolder(w.libraryFolder());
+        const std::filesystem::path folder = w.libraryFolder();
+        const std::optional<LibraryFolder> library = folder.empty() ? LibraryFolder::library() : LibraryFolder(folder);
         if (!library)
             return;
         const auto file = library->child(w.document().sampleRow(row).name());
@@ -405,7 +402,7 @@ void SampleEditorController::LoadAudioWaveform()
         if (!file || !std::filesystem::is_regular_file(*file, ec))
             return;
         waveformDisplayClass* wave = page().waveDisplay;
-        wave->thisWidow = &w;
+        wave->thisWidow = &w.window();
         if (platform::ResourceStore::open(*file)) {
             wave->waveformPic = waveFormDrawingClass::cachedOverview(*file);
             wave->caption.clear();
@@ -470,25 +467,24 @@ void SampleEditorController::SampleDonePBtn1_Action()
     p.SegmentedView1->setValue(1, false);
     p.SegmentedView1->setEnabled(true);
     p.SegmentedView1->setVisible(false);
-    w.handlers.audition->UnloadThePlayer();
-    w.TabPanel1->setCurrentIndex(0);
+    w.audition().UnloadThePlayer();
+    w.showPage(SampleEditorHost::kListsPage);
     Document& doc = w.document();
     if (SampleHasChanged() || doc.dirty()) {
         doc.setDirty(true);
         DismissSampleEditor();
-        w.state.SampleParametersNotYetSet = false;
-        w.SortTimer->setMode(1);
+        w.state().SampleParametersNotYetSet = false;
+        w.startTimer(SampleEditorHost::Timer::Sort);
     }
     if (screenWidth() <= 800) {
-        if (WindowManager::ToolbarVisible(&w))
-            WindowManager::setToolbarVisible(&w, false);
-        w.MaximizeTimer->setMode(1);
+        if (w.toolbarVisible())
+            w.hideToolbar();
+        w.startTimer(SampleEditorHost::Timer::Maximize);
     }
-    w.SamplesLBox->setFocus();
+    w.focusSampleList();
     if (doc.dirty())
-        w.setWindowModified(true);
-    if (App* app = App::instance())
-        app->updateMenus();
+        w.setModifiedMark(true);
+    updateMenus();
 }
 
 void SampleEditorController::SampleCancelPBtn1_Action()
@@ -500,20 +496,19 @@ void SampleEditorController::SampleCancelPBtn1_Action()
     p.TheKeyboard->previewMode = false;
     p.SegmentedView1->setValue(1, false);
     p.SegmentedView1->setEnabled(true);
-    w.handlers.audition->UnloadThePlayer();
-    w.TabPanel1->setCurrentIndex(0);
+    w.audition().UnloadThePlayer();
+    w.showPage(SampleEditorHost::kListsPage);
     w.document().setDirty(w.document().dirtyPriorToEdit());
-    if (App* app = App::instance())
-        app->updateMenus();
-    w.SamplesLBox->setFocus();
+    updateMenus();
+    w.focusSampleList();
 }
 
 void SampleEditorController::SampleDefValPBtn1_Action()
 {
     VNLogAction("SFDocWindow Control: SampleDefValPBtn: Action");
     SampleEditorPage& p = page();
-    DocWindowState& s = w.state;
-    EditorState& e = w.editor;
+    DocWindowState& s = w.state();
+    EditorState& e = w.editor();
     p.VolumeSlider->SetValue(127);
     p.PanSlider->SetValue(50);
     e.ReverbSlider.SetValue(0);
@@ -546,7 +541,7 @@ void SampleEditorController::SampleDefValPBtn1_Action()
     {
         Writing writing(m_writing);
         const int row = currentRow();
-        const std::shared_ptr<SampleSettings> record = currentRecord();
+        const SampleSettingsConstPtr record = currentRecord();
         if (row >= 0) {
             const SampleRow& r = w.document().sampleRow(row);
             const double frames = record ? record->numSampleFrames : 0.0;
@@ -612,8 +607,8 @@ void SampleEditorController::SampleDefValPBtn1_MouseExit()
 Snapshot SampleEditorController::snapshot() const
 {
     Snapshot snap;
-    snap.slider = w.state.snapshotSlider;
-    snap.field = w.state.snapShotField;
+    snap.slider = snapshotSlider;
+    snap.field = snapShotField;
     snap.volume = m_snapVolume;
     snap.pitchBend = m_snapPitchBend;
     snap.resolution = m_snapResolution;
@@ -624,8 +619,8 @@ void SampleEditorController::TakeSnapshotOfControls()
 {
     HandlerGuard::run(kMethod + "TakeSnapshotOfControls", [&] {
         const Snapshot snap = takeSnapshot(editorValues());
-        w.state.snapshotSlider = snap.slider;
-        w.state.snapShotField = snap.field;
+        snapshotSlider = snap.slider;
+        snapShotField = snap.field;
         m_snapVolume = snap.volume;
         m_snapPitchBend = snap.pitchBend;
         m_snapResolution = snap.resolution;
@@ -640,7 +635,7 @@ bool SampleEditorController::SampleHasChanged()
         const int row = currentRow();
         if (row < 0)
             throw OutOfBoundsException("SamplesLBox.ListIndex");
-        const std::shared_ptr<SampleSettings> record = w.document().recordForRow(row);
+        const SampleSettingsConstPtr record = w.document().recordForRow(row);
         if (!record)
             throw OutOfBoundsException("SamplesSettings");
         changed = hasChanged(editorValues(), *record, w.document().sampleRow(row));
@@ -653,7 +648,7 @@ void SampleEditorController::DismissSampleEditor()
     VNLogAction(kMethod + "DismissSampleEditor");
     HandlerGuard::run(kMethod + "DismissSampleEditor", [&] {
         SampleEditorPage& p = page();
-        DocWindowState& s = w.state;
+        DocWindowState& s = w.state();
         Document& doc = w.document();
         const bool allParameters = p.MultiSampleEditRadio[0]->isChecked();
         EditorValues v = editorValues();
@@ -666,16 +661,15 @@ void SampleEditorController::DismissSampleEditor()
         for (int row : selectedRows()) {
             if (row >= doc.sampleRowCount())
                 break;
-            const std::shared_ptr<SampleSettings> record = doc.recordForRow(row);
+            const SampleSettingsConstPtr record = doc.recordForRow(row);
             if (!record) {
                 WarningBox("Error locating sample. Please delete this sample and add it to the document again.",
-                           w.isVisible() ? platformqt::windowHandle(&w) : platform::WindowHandle());
+                           w.alertParent());
                 continue;
             }
-            const RowCells cells = commitSample(v, kind, snap, m_loadedLoop, *record);
-            for (int c = 1; c <= 6; ++c)
-                if (cells.cell[size_t(c)])
-                    doc.setSampleCell(row, c, *cells.cell[size_t(c)]);
+            SampleSettings updated = *record;
+            const RowCells cells = commitSample(v, kind, snap, m_loadedLoop, updated);
+            doc.changeSample(row, updated, cells.texts());
         }
         for (size_t i = 0; i < 6; ++i)
             if (p.ADSRField[i]->text().toStdString() != v.envelope[i])
@@ -693,7 +687,7 @@ void SampleEditorController::UpdateSampleSettings(const std::string& guid, int l
                                                   int velocityHigh)
 {
     HandlerGuard::run(kMethod + "UpdateSampleSettings", [&] {
-        if (updateSampleByGuid(w.document(), guid, low, base, high, velocityLow, velocityHigh))
+        if (w.document().setKeyAndVelocityRange(guid, {low, base, high}, {velocityLow, velocityHigh}))
             SomethingChanged();
     });
 }
@@ -706,10 +700,9 @@ void SampleEditorController::SomethingChanged()
     VNLogAction(kMethod + "SomethingChanged");
     HandlerGuard::run(kMethod + "SomethingChanged", [&] {
         w.document().setDirty(true);
-        w.setWindowModified(true);
-        if (App* app = App::instance())
-            app->updateMenus();
-        w.state.SampleParametersNotYetSet = true;
+        w.setModifiedMark(true);
+        updateMenus();
+        w.state().SampleParametersNotYetSet = true;
     });
 }
 
@@ -718,7 +711,7 @@ void SampleEditorController::SetGMDrum()
     VNLogAction(kMethod + "SetGMDrum");
     HandlerGuard::run(kMethod + "SetGMDrum", [&] {
         const KeyboardCanvas& k = *page().TheKeyboard;
-        w.state.sampleEditorGMDrum = gmDrum(k.loSelectedKey, k.hiSelectedKey, k.theBaseKey);
+        w.state().sampleEditorGMDrum = gmDrum(k.loSelectedKey, k.hiSelectedKey, k.theBaseKey);
     });
 }
 

@@ -2,21 +2,26 @@
 // The document window's sample editor: opening it on the selected samples, loading the first of
 // them into the page's controls, the controls' handlers, OK, Cancel and Default Values, and the
 // commit of the editor's values into the selected samples. One controller per window, made
-// through the window's collaborator makers; it reads and writes the page's controls and the
-// window's editor state, and leaves the rules to sampleload and samplecommit.
+// through the window's collaborator makers over the window's SampleEditorHost; it reads and
+// writes the page's controls and the shared editor state, and leaves the rules to sampleload and
+// samplecommit.
+#include "engine/core/samplesettings.h"
 #include "gui/docwindow/docwindowhandlers.h"
 #include "gui/sampleeditor/editorvalues.h"
 #include "gui/sampleeditor/samplecommit.h"
 
 #include <QObject>
 
+#include <array>
+
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 
+class SampleEditorHost;
 class SampleEditorPage;
-class SampleSettings;
 
 class SampleEditorController final : public QObject, public SampleEditorHandlers {
 public:
@@ -25,12 +30,11 @@ public:
         std::function<int()> screenWidth;
         // Whether the mouse button or an Up or Down arrow key is held now; none: the live state.
         std::function<bool()> inputHeld;
-        // Shows the drum key window for this window ("Assign Drum Key"); none: the button does
-        // nothing until the import subsystem provides that window.
-        std::function<void(SFDocWindow&)> showDrumKeyWindow;
+        // Brings the menus up to date after the editor changed what they show; none: nothing.
+        std::function<void()> updateMenus;
     };
 
-    SampleEditorController(SFDocWindow& window, Environment environment);
+    SampleEditorController(std::unique_ptr<SampleEditorHost> host, Environment environment);
     ~SampleEditorController() override;
 
     // Every new window gets a controller with this environment.
@@ -122,6 +126,21 @@ public:
     // What the page's controls hold now, as the rules read them.
     sampleedit::EditorValues editorValues() const;
 
+    // ---- the editor's own state, which no other part of the window reads
+    // The controls as the editor opened on several samples: the sliders' values and the fields'
+    // texts (the six envelope fields, the two loop fields, the loop switch as "1" or "0").
+    std::array<double, 12> snapshotSlider{};
+    std::array<std::string, 9> snapShotField{};
+    // The hidden pitch envelope's span in seconds, as the loaded sample gives it.
+    int32_t sampleEditorEnvPitchResolution = 0;
+    // A key went down in an envelope field since it opened or was clicked.
+    bool ADSRFieldKeypress = false;
+    // The envelope field that has the focus and its text when it took it.
+    int32_t currentADSRField = -1;
+    std::string currentADSRValue;
+    // The loop field last edited: 1 start, 2 end.
+    int32_t lastLoopFieldThatHadFocus = 0;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -131,7 +150,7 @@ private:
     int currentRow() const;
     std::vector<int> selectedRows() const;
     // The record of the current row, or null.
-    std::shared_ptr<SampleSettings> currentRecord() const;
+    SampleSettingsConstPtr currentRecord() const;
     // The span of the volume envelope view for a resolution slider value: its seconds, the label
     // and the handles' quarter value, from one definition.
     void applyVolumeSpan(int32_t sliderValue);
@@ -146,11 +165,13 @@ private:
     // A change now is the user's: the editor page shows and no code is writing its controls.
     bool userEditing() const;
     int screenWidth() const;
+    void updateMenus();
     void displayKeyLabels();
     void reload(QObject* control);
     sampleedit::Snapshot snapshot() const;
 
-    SFDocWindow& w;
+    std::unique_ptr<SampleEditorHost> m_host;
+    SampleEditorHost& w;
     Environment m_env;
     // Code is writing the loop controls (the loader, Default Values, the commit): their changes
     // are not the user's.

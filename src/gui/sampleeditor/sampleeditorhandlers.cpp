@@ -13,9 +13,11 @@
 #include "gui/controls/triswitch.h"
 #include "gui/controls/vnsampleeditfield.h"
 #include "gui/controls/waveformdisplayclass.h"
-#include "gui/docwindow/modetimer.h"
+#include "gui/docwindow/docwindowhandlers.h"
+#include "gui/docwindow/docwindowstate.h"
+#include "gui/docwindow/editorstate.h"
+#include "gui/docwindow/sampleeditorhost.h"
 #include "gui/docwindow/sampleeditorpage.h"
-#include "gui/docwindow/sfdocwindow.h"
 #include "gui/docwindow/updownarrows.h"
 #include "gui/sampleeditor/editorconversions.h"
 
@@ -63,7 +65,7 @@ void SampleEditorController::SuperSlider1_MouseUp()
     VNLogAction(kControl + "SuperSlider1: Change");
     SampleEditorPage& p = page();
     SuperSlider* s = p.SuperSlider1;
-    w.state.sampleEditorLowKey = s->value;
+    w.state().sampleEditorLowKey = s->value;
     if (s->mouseWithin) {
         p.TheKeyboard->loSelectedKey = s->value;
         p.TheKeyboard->DoSelection();
@@ -93,7 +95,7 @@ void SampleEditorController::SuperSlider2_MouseUp()
     VNLogAction(kControl + "SuperSlider2: Change");
     SampleEditorPage& p = page();
     SuperSlider* s = p.SuperSlider2;
-    w.state.sampleEditorBaseKey = s->value;
+    w.state().sampleEditorBaseKey = s->value;
     if (s->mouseWithin) {
         p.TheKeyboard->SetBaseKey(s->value);
         p.TheKeyboard->DoSelection();
@@ -111,7 +113,7 @@ void SampleEditorController::SuperSlider3_ValueChanged()
     SuperSlider* s = p.SuperSlider3;
     if (s->value < p.SuperSlider1->value)
         s->value = p.SuperSlider1->value;
-    w.state.sampleEditorHighKey = s->value;
+    w.state().sampleEditorHighKey = s->value;
     if (s->mouseWithin) {
         p.TheKeyboard->hiSelectedKey = s->value;
         p.TheKeyboard->DoSelection();
@@ -126,7 +128,7 @@ void SampleEditorController::SuperSlider3_MouseUp()
     VNLogAction(kControl + "SuperSlider3: Change");
     SampleEditorPage& p = page();
     SuperSlider* s = p.SuperSlider3;
-    w.state.sampleEditorHighKey = s->value;
+    w.state().sampleEditorHighKey = s->value;
     if (s->mouseWithin) {
         p.TheKeyboard->hiSelectedKey = s->value;
         p.TheKeyboard->DoSelection();
@@ -201,10 +203,8 @@ void SampleEditorController::ExclusiveSlider_MouseUp()
 
 void SampleEditorController::BevelButton3_Action()
 {
-    HandlerGuard::run(HandlerGuard::controlEventLabel("SFDocWindow", "BevelButton3", "Action"), [&] {
-        if (m_env.showDrumKeyWindow)
-            m_env.showDrumKeyWindow(w);
-    });
+    HandlerGuard::run(HandlerGuard::controlEventLabel("SFDocWindow", "BevelButton3", "Action"),
+                      [&] { w.showDrumKeyWindow(); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -278,8 +278,7 @@ void SampleEditorController::VibLFOTriSwitch2_Open()
 
 void SampleEditorController::ResolutionSlider_Open()
 {
-    if (w.EnvelopeViewTimer)
-        w.EnvelopeViewTimer->setMode(1);
+    w.startTimer(SampleEditorHost::Timer::EnvelopeView);
 }
 
 void SampleEditorController::ResolutionSlider_ValueChanged()
@@ -300,8 +299,8 @@ void SampleEditorController::EnvelopeViewTimer_Action()
     p.EnvelopeView1->myResolutionSlider = p.ResolutionSlider;
     p.EnvelopeView1->update();
 
-    EditorState& e = w.editor;
-    const int32_t n = w.state.sampleEditorEnvPitchResolution;
+    EditorState& e = w.editor();
+    const int32_t n = sampleEditorEnvPitchResolution;
     e.ResolutionLabelPitch = Str(n) + " sec.";
     for (EnvelopeHandle* h : {&e.EnvelopeView2.handleDelay, &e.EnvelopeView2.handleAttack, &e.EnvelopeView2.handleHold,
                               &e.EnvelopeView2.handleDecay, &e.EnvelopeView2.handleRelease})
@@ -316,27 +315,27 @@ void SampleEditorController::EnvelopeView1_MouseUp(int, int)
 
 void SampleEditorController::ADSRField_Open(int)
 {
-    w.state.ADSRFieldKeypress = false;
+    ADSRFieldKeypress = false;
 }
 
 bool SampleEditorController::ADSRField_KeyDown(int, const QString&)
 {
-    w.state.ADSRFieldKeypress = true;
+    ADSRFieldKeypress = true;
     return false;
 }
 
 bool SampleEditorController::ADSRField_MouseDown(int, int, int)
 {
-    w.state.ADSRFieldKeypress = false;
+    ADSRFieldKeypress = false;
     return false;
 }
 
 void SampleEditorController::ADSRField_TextChange(int)
 {
     HandlerGuard::run(HandlerGuard::controlEventLabel("SFDocWindow", "ADSRField", "TextChange"), [&] {
-        if (!w.state.ADSRFieldKeypress)
+        if (!ADSRFieldKeypress)
             return;
-        w.state.ADSRFieldKeypress = false;
+        ADSRFieldKeypress = false;
         placeHandlesFromFields();
     });
 }
@@ -346,8 +345,8 @@ void SampleEditorController::ADSRField_GotFocus(int index)
     HandlerGuard::run(HandlerGuard::controlEventLabel("SFDocWindow", "ADSRField", "GotFocus"), [&] {
         if (index < 0 || index > 5)
             throw OutOfBoundsException("ADSRField");
-        w.state.currentADSRValue = page().ADSRField[size_t(index)]->text().toStdString();
-        w.state.currentADSRField = index;
+        currentADSRValue = page().ADSRField[size_t(index)]->text().toStdString();
+        currentADSRField = index;
     });
 }
 
@@ -360,13 +359,13 @@ void SampleEditorController::ADSRField_LostFocus(int index)
         const std::string text = Format(Val(field->text().toStdString()), "#.00#");
         if (field->text().toStdString() != text)
             field->setText(QString::fromStdString(text));
-        DocWindowState& s = w.state;
-        if (text == s.currentADSRValue)
+        DocWindowState& s = w.state();
+        if (text == currentADSRValue)
             return;
         s.lastField = index;
-        w.LoopUpdateTimer->setMode(1);
+        w.startTimer(SampleEditorHost::Timer::LoopUpdate);
         // A new value is an edit of the sample; only the text's form changing is not.
-        if (Val(text) != Val(s.currentADSRValue))
+        if (Val(text) != Val(currentADSRValue))
             SomethingChanged();
     });
 }
@@ -378,7 +377,7 @@ void SampleEditorController::loopMarkerMoved(bool start)
 {
     VNLogAction(kControl + (start ? "WaveDisplay: LoopStartChanged" : "WaveDisplay: LoopEndChanged"));
     SampleEditorPage& p = page();
-    const std::shared_ptr<SampleSettings> record = currentRecord();
+    const SampleSettingsConstPtr record = currentRecord();
     if (record) {
         waveformDisplayClass* wave = p.waveDisplay;
         const int32_t frames = toInt32(clampToSample(record->numSampleFrames, record->numSampleFrames));
@@ -398,7 +397,7 @@ void SampleEditorController::loopMarkerMoved(bool start)
         field->SetValue(moved);
         field->setFocus();
     }
-    w.LoopUpdateTimer->setMode(1);
+    w.startTimer(SampleEditorHost::Timer::LoopUpdate);
 }
 
 void SampleEditorController::waveDisplay_LoopStartChanged()
@@ -414,9 +413,9 @@ void SampleEditorController::waveDisplay_LoopEndChanged()
 void SampleEditorController::loopFieldChanged(int field)
 {
     SampleEditorPage& p = page();
-    w.state.lastLoopFieldThatHadFocus = field;
+    lastLoopFieldThatHadFocus = field;
     if (!p.waveDisplay->mouseWithin)
-        if (const std::shared_ptr<SampleSettings> record = currentRecord()) {
+        if (const SampleSettingsConstPtr record = currentRecord()) {
             p.waveDisplay->SetSelectionExternal(record->numSampleFrames, p.loopStartField->Value,
                                                 p.loopEndField->Value);
             p.waveDisplay->DrawMe();
@@ -443,13 +442,13 @@ void SampleEditorController::loopEndField_ValueChanged()
 void SampleEditorController::stepLoopField(int field, bool up)
 {
     SampleEditorPage& p = page();
-    w.state.lastLoopFieldThatHadFocus = field;
+    lastLoopFieldThatHadFocus = field;
     VNSampleEditField* f = field == 1 ? p.loopStartField : p.loopEndField;
     if (up)
         f->IncrementSelectedValue();
     else
         f->DecrementSelectedValue();
-    w.LoopUpdateTimer->setMode(1);
+    w.startTimer(SampleEditorHost::Timer::LoopUpdate);
 }
 
 void SampleEditorController::LoopStartArrows_Up()
@@ -471,11 +470,11 @@ void SampleEditorController::LoopEndArrows_Down()
 
 void SampleEditorController::keyUp(int field, const QString& key)
 {
-    w.state.lastLoopFieldThatHadFocus = field;
+    lastLoopFieldThatHadFocus = field;
     // Left and Right only move the caret.
     if (key.size() == 1 && (key.at(0).unicode() == 28 || key.at(0).unicode() == 29))
         return;
-    w.LoopUpdateTimer->setMode(1);
+    w.startTimer(SampleEditorHost::Timer::LoopUpdate);
 }
 
 void SampleEditorController::loopStartField_KeyUp(const QString& key)
@@ -512,10 +511,10 @@ void SampleEditorController::CheckBox1_Action()
         p.LoopEndArrows->setEnabled(on);
         p.loopStartField->setEnabled(on);
         p.loopEndField->setEnabled(on);
-        w.state.sampleEditorLoopState = on ? 1 : 0;
+        w.state().sampleEditorLoopState = on ? 1 : 0;
         p.waveDisplay->editingEnabled = on;
-        w.handlers.audition->UnloadThePlayer();
-        w.handlers.audition->DoPreview();
+        w.audition().UnloadThePlayer();
+        w.audition().DoPreview();
         if (userEditing())
             SomethingChanged();
     });
@@ -523,8 +522,8 @@ void SampleEditorController::CheckBox1_Action()
 
 void SampleEditorController::LoopUpdateTimer_Action()
 {
-    if (!inputHeld() && !w.state.DontModifyLoopValues)
-        reload(w.LoopUpdateTimer);
+    if (!inputHeld() && !w.state().DontModifyLoopValues)
+        reload(w.loopUpdateTimer());
     else
-        w.LoopUpdateTimer->setMode(1);
+        w.startTimer(SampleEditorHost::Timer::LoopUpdate);
 }

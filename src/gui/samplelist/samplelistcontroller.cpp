@@ -591,11 +591,12 @@ void SampleListController::SamplesLBox_CellLostFocus(int row, int column)
             return;
         const std::string text =
             m_editor ? m_editor->text().toStdString() : std::string(doc().sampleRow(row).cell(column));
-        const SampleSettingsPtr record = doc().recordForRow(row);
+        const SampleSettingsConstPtr record = doc().recordForRow(row);
         if (!record)
             throw OutOfBoundsException("no record for the sample row");
-        const samplelistrules::KeyCommit commit = samplelistrules::commitKey(*record, column, text);
-        doc().setSampleCell(row, column, commit.cellText ? *commit.cellText : text);
+        SampleSettings updated = *record;
+        const samplelistrules::KeyCommit commit = samplelistrules::commitKey(updated, column, text);
+        doc().changeSample(row, updated, {{column, commit.cellText ? *commit.cellText : text}});
         if (commit.changed) {
             setDirtyAndMark();
             updateMenus();
@@ -718,7 +719,7 @@ bool SampleListController::_EditKopy_Action()
             copy.preset = docnum::toInt(row.cells[InstrumentRow::Preset]);
             guidlist::Cursor fields(copy.uids);
             while (const auto guid = fields.next())
-                if (const SampleSettingsPtr record = doc().recordForGuid(std::string(*guid)))
+                if (const SampleSettingsConstPtr record = doc().recordForGuid(std::string(*guid)))
                     copy.samples.push_back(record);
             clipboard->push_back(std::move(copy));
         }
@@ -736,7 +737,7 @@ bool SampleListController::_EditPaste_Action()
         // Copy may run again while we paste (never, on one thread); take what is there now.
         const std::vector<InstrumentSettings> clipboard = *copied;
         for (const InstrumentSettings& e : clipboard) {
-            for (const SampleSettingsPtr& s : e.samples) {
+            for (const SampleSettingsConstPtr& s : e.samples) {
                 if (!s || doc().GetInstIndex(s->guid) >= 0)
                     continue;
                 auto record = std::make_shared<SampleSettings>(*s);

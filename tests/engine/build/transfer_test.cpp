@@ -12,6 +12,7 @@
 #include "engine/soundfont/sf2creator.h"
 #include "support/banktestdocument.h"
 #include "support/testpaths.h"
+#include "support/writablerecord.h"
 
 namespace {
 
@@ -121,9 +122,10 @@ TEST_F(TransferTest, SamplesFollowTheOrderTheListShowsWithTheirOwnRecords)
     doc.setSortState(0, Document::kSortDescending); // rows now c, b, a; records still a, b, c
     doc.sortSampleRows();
     ASSERT_EQ(doc.sampleRow(0).guid(), "c");
-    doc.recordForGuid("c")->loopEnabled = 1;
-    doc.recordForGuid("c")->loopStart = 100;
-    doc.recordForGuid("c")->loopEnd = 400;
+    SampleSettings* looped = testsupport::writableRecord(doc, "c");
+    looped->loopEnabled = 1;
+    looped->loopStart = 100;
+    looped->loopEnd = 400;
     transferBoth();
 
     ASSERT_EQ(SF2Creator::ubound(sf2->currentSamplesSettings), 3);
@@ -132,9 +134,15 @@ TEST_F(TransferTest, SamplesFollowTheOrderTheListShowsWithTheirOwnRecords)
         const std::string guid(doc.sampleRow(row).guid());
         SCOPED_TRACE(guid);
         EXPECT_EQ(sf2->blibFileArray[size_t(row + 1)].filename(), guid + ".wav");
-        EXPECT_EQ(sf2->currentSamplesSettings[size_t(row + 1)], doc.recordForGuid(guid));
+        // Each creator holds a copy of the row's record, which the document may go on changing.
+        for (const SampleSettingsPtr& taken :
+             {sf2->currentSamplesSettings[size_t(row + 1)], dls->currentSamplesSettings[size_t(row + 1)]}) {
+            ASSERT_TRUE(taken);
+            EXPECT_EQ(taken->guid, guid);
+            EXPECT_EQ(taken->loopStart, doc.recordForGuid(guid)->loopStart);
+            EXPECT_NE(taken.get(), doc.recordForGuid(guid).get());
+        }
         EXPECT_EQ(dls->blibFileArray[size_t(row + 1)].filename(), guid + ".wav");
-        EXPECT_EQ(dls->currentSamplesSettings[size_t(row + 1)], doc.recordForGuid(guid));
     }
     // The zones name rows of the list as shown: All plays a, b, c = rows 2, 1, 0.
     EXPECT_EQ(sf2->PresetInstIndexArray, (std::vector<int32_t>{0, 2, 1, 0}));

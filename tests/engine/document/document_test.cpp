@@ -151,10 +151,9 @@ TEST(DocumentLookups, DuplicateGuidsLastRecordFirstRowAndRemoval)
 TEST(DocumentLookups, RemovingSeveralSamplesMatchesRemovingThemOneByOne)
 {
     auto fill = [](Document& doc) {
+        int i = 0;
         for (const char* g : {"A", "B", "A", "C", "B", "A"})
-            doc.AddSampleToInstrumentFromOpenDoc(openSample(g, std::string("n") + g));
-        for (int i = 0; i < doc.recordCount(); ++i)
-            doc.SamplesSettings()[static_cast<size_t>(i)]->sampleRate = 1000 + i;
+            doc.AddSampleToInstrumentFromOpenDoc(openSample(g, std::string("n") + g)).sampleRate = 1000 + i++;
     };
     Document one, many;
     fill(one);
@@ -362,6 +361,112 @@ TEST(DocumentObserver, HearsEveryChangeWithItsRows)
     doc.setDirty(false);
     EXPECT_THAT(r.events, testing::ElementsAre("+?S0-0", "+S0-0", "+?S1-1", "+S1-1", "+?I0-0", "+I0-0", "~S1-1",
                                                "state", "R?S", "RS", "-?S0-0", "-S0-0", "state"));
+}
+
+// What a view reads when it hears a sample row change: its low key cell and its record's key.
+struct SampleRowReader : DocumentObserver {
+    const Document* doc = nullptr;
+    std::vector<std::string> heard;
+    void rowsChanged(DocumentList l, int a, int b) override
+    {
+        if (l != DocumentList::Samples || a != b)
+            return heard.push_back("other");
+        const SampleSettingsConstPtr record = doc->recordForRow(a);
+        heard.push_back(std::to_string(a) + ":" + std::string(doc->sampleRow(a).cell(SampleRow::Low)) + "/" +
+                        (record ? std::to_string(record->keyboardLow) : "none"));
+    }
+};
+
+TEST(DocumentSampleChanges, RecordAndCellsChangeTogetherWithOneNotice)
+{
+    Document doc;
+    doc.AddSampleToInstrumentFromOpenDoc(openSample("A", "a.wav"));
+    doc.AddSampleToInstrumentFromOpenDoc(openSample("B", "b.wav"));
+    SampleRowReader reader;
+    reader.doc = &doc;
+    doc.addObserver(&reader);
+
+    SampleSettings updated = *doc.recordForRow(1);
+    updated.keyboardLow = 40;
+    updated.outputPan = 100;
+    updated.guid = "elsewhere"; // a record keeps its row's guid
+    doc.changeSample(1, updated, {{SampleRow::Low, "40"}, {SampleRow::Pan, "R 100"}});
+    EXPECT_THAT(reader.heard, testing::ElementsAre("1:40/40")) << "one notice, row and record already agree";
+    EXPECT_EQ(doc.sampleRow(1).cell(SampleRow::Pan), "R 100");
+    EXPECT_EQ(doc.recordForGuid("B")->outputPan, 100);
+    EXPECT_FALSE(doc.recordForGuid("elsewhere"));
+
+    // Refused changes write nothing, neither record nor cell, and tell nobody.
+    reader.heard.clear();
+    updated.keyboardLow = 1;
+    EXPECT_THROW(doc.changeSample(1, updated, {{SampleRow::Low, "1"}, {SampleRow::kColumns, "x"}}),
+                 OutOfBoundsException);
+    EXPECT_THROW(doc.changeSample(1, updated, {{SampleRow::Guid, "C"}}), OutOfBoundsException);
+    EXPECT_THROW(doc.changeSample(2, updated, {}), OutOfBoundsException);
+    doc.setSampleCell(0, SampleRow::Guid, "gone");
+    reader.heard.clear();
+    EXPECT_THROW(doc.changeSample(0, updated, {{SampleRow::Low, "1"}}), OutOfBoundsException);
+    EXPECT_EQ(doc.sampleRow(0).cell(SampleRow::Low), "60");
+    EXPECT_EQ(doc.sampleRow(1).cell(SampleRow::Low), "40");
+    EXPECT_EQ(doc.recordForGuid("A")->keyboardLow, 60);
+    EXPECT_EQ(doc.recordForGuid("B")->keyboardLow, 40);
+    EXPECT_TRUE(reader.heard.empty());
+
+    // A record alone, by its guid: its row hears of it once.
+    SampleSettings renamed = *doc.recordForGuid("B");
+    renamed.keyboardLow = 41;
+    doc.changeRecord(renamed);
+    EXPECT_THAT(reader.heard, testing::ElementsAre("1:40/41"));
+    renamed.guid = "nobody";
+    EXPECT_THROW(doc.changeRecord(renamed), OutOfBoundsException);
+    doc.removeObserver(&reader);
+}
+
+TEST(DocumentSampleChanges, KeyAndVelocityRangeByGuidWritesTheTopmostRow)
+{
+    Document doc;
+    for (const char* guid : {"a", "b", "a"}) {
+        Document::NewSample s;
+        s.guid = guid;
+        s.sampleName = std::string(guid) + ".wav";
+        s.lowKey = "1";
+        s.baseKey = "2";
+        s.highKey = "3";
+        doc.AddSampleToDoc(s);
+    }
+    SampleRowReader reader;
+    reader.doc = &doc;
+    doc.addObserver(&reader);
+    EXPECT_FALSE(doc.setKeyAndVelocityRange("none", {70, 60, 50}, {1, 2}));
+    EXPECT_TRUE(reader.heard.empty());
+
+    ASSERT_TRUE(doc.setKeyAndVelocityRange("a", {70, 60, 50}, {10, 20}));
+    EXPECT_THAT(reader.heard, testing::ElementsAre("0:70/70"));
+    EXPECT_EQ(doc.sampleRow(0).cell(SampleRow::Base), "60") << "keys out of order are stored as given";
+    EXPECT_EQ(doc.sampleRow(0).cell(SampleRow::High), "50");
+    EXPECT_EQ(doc.sampleRow(2).cell(SampleRow::Low), "1") << "the lower row holding the guid keeps its cells";
+    const SampleSettingsConstPtr a = doc.recordForGuid("a");
+    EXPECT_EQ(a->keyboardBase, 60);
+    EXPECT_EQ(a->keyboardHigh, 50);
+    EXPECT_EQ(a->velocityRangeBottom, 10);
+    EXPECT_EQ(a->velocityRangeTop, 20);
+
+    // The cells are list numbers: a zero key shows empty.
+    ASSERT_TRUE(doc.setKeyAndVelocityRange("b", {0, 0, 12}, {0, 127}));
+    EXPECT_EQ(doc.sampleRow(1).cell(SampleRow::Low), "");
+    EXPECT_EQ(doc.recordForGuid("b")->keyboardLow, 0);
+    doc.removeObserver(&reader);
+
+    // A row whose record is gone: nothing is written.
+    Document orphan;
+    SampleRow row;
+    row.setCell(SampleRow::Guid, "x");
+    row.setCell(SampleRow::Low, "5");
+    auto other = std::make_shared<SampleSettings>();
+    other->guid = "y";
+    orphan.appendSample(other, row);
+    EXPECT_THROW(orphan.setKeyAndVelocityRange("x", {70, 60, 50}, {1, 2}), OutOfBoundsException);
+    EXPECT_EQ(orphan.sampleRow(0).cell(SampleRow::Low), "5");
 }
 
 TEST(DocumentUsedGuids, TakesOnlyWholeGuidsOfInstruments)

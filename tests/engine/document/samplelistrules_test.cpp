@@ -164,7 +164,7 @@ TEST(InstrumentObject, WrittenTextReadsBackIntoAnotherDocument)
     EXPECT_TRUE(target.dirty());
     EXPECT_TRUE(target.timetobuild());
 
-    const SampleSettingsPtr a = target.recordForGuid("A1");
+    const SampleSettingsConstPtr a = target.recordForGuid("A1");
     ASSERT_TRUE(a);
     EXPECT_EQ(a->sampleName, "A1.wav");
     EXPECT_EQ(a->keyboardLow, 10);
@@ -176,7 +176,7 @@ TEST(InstrumentObject, WrittenTextReadsBackIntoAnotherDocument)
     EXPECT_EQ(a->loopEnd, 900);
     EXPECT_EQ(a->numSampleFrames, 4410);
     EXPECT_EQ(a->sampleRate, 22050);
-    const SampleSettingsPtr b = target.recordForGuid("B2");
+    const SampleSettingsConstPtr b = target.recordForGuid("B2");
     ASSERT_TRUE(b);
     EXPECT_EQ(b->numSampleFrames, 882); // from the WAV header when the file has no metadata
     EXPECT_EQ(b->sampleRate, 44100);

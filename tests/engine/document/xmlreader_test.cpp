@@ -66,8 +66,7 @@ std::unique_ptr<Document> richDocument()
         v.velocityBottom = "10";
         v.velocityTop = "20";
         v.exclusive = "15";
-        doc->AddSampleToInstrumentFromOpenDoc(v);
-        SampleSettings& s = *doc->SamplesSettings().back();
+        SampleSettings& s = doc->AddSampleToInstrumentFromOpenDoc(v);
         s.envVibLFOFrequency = -1234.25 + i;
         s.envVibLFOFrequencyLastValue = 8176.0;
         s.envVibLFOFrequencyTriSwitch = 3;

@@ -36,8 +36,7 @@ public:
         Document::NewSample s;
         s.guid = guid;
         s.sampleName = name;
-        doc->AddSampleToDoc(s);
-        SampleSettings& record = *doc->SamplesSettings().back();
+        SampleSettings& record = doc->AddSampleToDoc(s);
         record = SampleSettings();
         record.guid = guid;
         record.sampleName = name;

@@ -106,10 +106,8 @@ protected:
         AuditionController::Environment audition;
         audition.synth = [this]() -> platform::PreviewSynth& { return synth; };
         AuditionController::install(audition);
-        // As the program installs it: the editor's "Assign Drum Key" opens the drum sheet.
-        SampleEditorController::Environment editor;
-        editor.showDrumKeyWindow = [](SFDocWindow& w) { w.handlers.importSheets->ShowDrumAutomationSheet(); };
-        SampleEditorController::install(editor);
+        // The editor's "Assign Drum Key" opens the drum sheet through its window.
+        SampleEditorController::install({});
         ImportSheetsController::install({});
         DocWindowCollaborators::makers().import =
             [this](std::unique_ptr<ImportHost> host) -> std::unique_ptr<ImportHandlers> {

@@ -140,7 +140,7 @@ void GeneralMidiBankTest::compareWithLibinstpatch(const fs::path& file)
         for (size_t k = 0; k < guids.size(); ++k) {
             const InstpatchSf2Zone& z = p.zones[k];
             const InstpatchSf2Sample& s = oracle.samples[size_t(z.sample)];
-            const SampleSettingsPtr r = doc.recordForGuid(guids[k]);
+            const SampleSettingsConstPtr r = doc.recordForGuid(guids[k]);
             ASSERT_TRUE(r);
             EXPECT_EQ(r->sampleRate, s.rate);
             EXPECT_EQ(r->numSampleFrames, double(s.frames));

@@ -61,7 +61,7 @@ struct ImportFixture {
     }
     void import(const TestBank& testBank) { import(testBankBytes(testBank)); }
 
-    SampleSettingsPtr record(const std::string& libraryName) const
+    SampleSettingsConstPtr record(const std::string& libraryName) const
     {
         for (int r = 0; r < document.sampleRowCount(); ++r)
             if (document.sampleRow(r).name() == libraryName)
@@ -127,7 +127,7 @@ TEST(SF2DocumentImport, ZonesGiveTheSamplesTheirKeysLoopsAndInstruments)
     };
     for (const Expect& e : table) {
         SCOPED_TRACE(e.file);
-        const SampleSettingsPtr r = f.record(e.file);
+        const SampleSettingsConstPtr r = f.record(e.file);
         ASSERT_TRUE(r);
         EXPECT_EQ(f.cells(e.file), e.keys);
         EXPECT_EQ(std::to_string(r->keyboardLow) + "/" + std::to_string(r->keyboardBase) + "/" +
@@ -142,7 +142,7 @@ TEST(SF2DocumentImport, ZonesGiveTheSamplesTheirKeysLoopsAndInstruments)
     // A zone that plays a sample otherwise than an earlier zone gets a document sample of its
     // own, on the same library file; a zone that plays it the same way shares it.
     ASSERT_EQ(f.document.sampleRowCount(), 5);
-    const SampleSettingsPtr again = f.document.recordForRow(4);
+    const SampleSettingsConstPtr again = f.document.recordForRow(4);
     EXPECT_EQ(f.document.sampleRow(4).name(), "Low.wav");
     EXPECT_EQ(again->keyboardLow, 60);
     EXPECT_EQ(again->loopEnabled, 1);
@@ -285,7 +285,7 @@ TEST(SF2DocumentImport, LoopsOutsideTheirSamplesAreBroughtInside)
     f.import(assembleTestBank(chunks));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const SampleSettingsPtr r = f.record(std::string(c.name) + ".wav");
+        const SampleSettingsConstPtr r = f.record(std::string(c.name) + ".wav");
         ASSERT_TRUE(r);
         EXPECT_EQ(r->loopStart, c.start);
         EXPECT_EQ(r->loopEnd, c.end);

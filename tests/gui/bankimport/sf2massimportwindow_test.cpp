@@ -119,7 +119,7 @@ TEST_F(ImportWindowTest, ImportFillsTheDocumentMadeForItAndNamesIt)
     EXPECT_EQ(doc.sampleRow(0).name(), "Square.wav");
     EXPECT_EQ(doc.cell(0, InstrumentRow::Files), "Square.wav:Square Hi.wav");
     EXPECT_EQ(doc.cell(0, InstrumentRow::Preset), "80");
-    const SampleSettingsPtr low = doc.recordForRow(0);
+    const SampleSettingsConstPtr low = doc.recordForRow(0);
     EXPECT_EQ(low->sampleRate, 22050); // the bank's rate is kept: the loop stays on its points
     EXPECT_EQ(low->numSampleFrames, 2000);
     EXPECT_EQ(low->loopStart, 100);

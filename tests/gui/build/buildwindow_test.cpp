@@ -30,6 +30,7 @@
 #include "support/fluidoracle.h"
 #include "support/instpatchoracle.h"
 #include "support/sf2readback.h"
+#include "support/writablerecord.h"
 
 #include <atomic>
 #include <chrono>
@@ -133,12 +134,12 @@ protected:
     void openKeysAndKit(uint32_t lowFrames = 22050)
     {
         auto doc = std::make_unique<Document>();
-        auto low = testsupport::addTestSample(*doc, {"low", "Low.wav", 0, 48, 59, lowFrames, 220.0});
-        low->loopEnabled = 1;
-        low->loopStart = 1000;
-        low->loopEnd = 11000;
-        auto high = testsupport::addTestSample(*doc, {"high", "High.wav", 60, 72, 127, 22050, 880.0});
-        high->velocityRangeTop = 100;
+        SampleSettings& low = testsupport::addTestSample(*doc, {"low", "Low.wav", 0, 48, 59, lowFrames, 220.0});
+        low.loopEnabled = 1;
+        low.loopStart = 1000;
+        low.loopEnd = 11000;
+        SampleSettings& high = testsupport::addTestSample(*doc, {"high", "High.wav", 60, 72, 127, 22050, 880.0});
+        high.velocityRangeTop = 100;
         testsupport::addTestSample(*doc, {"kick", "Kick.wav", 36, 36, 36, 11025, 110.0});
         doc->CreateNewPresetFull("Keys", 0, 5, "low:high", "Low.wav:High.wav", Document::Adding::Bulk);
         doc->CreateNewPresetFull("Kit", 128, 0, "kick", "Kick.wav", Document::Adding::Bulk);
@@ -396,7 +397,7 @@ TEST_F(BuildWindowTest, ALevelOneBreachShowsTheVerificationAndBuildsNothingUntil
     openKeysAndKit();
     // Keys' two samples now overlap.
     window->document().setSampleCell(1, 1, "50");
-    window->document().recordForGuid("high")->keyboardLow = 50;
+    testsupport::writableRecord(window->document(), "high")->keyboardLow = 50;
     BuildWindow* open = buildCommand();
     ASSERT_NE(open, nullptr);
     open->OutputRadioButton[1]->click();

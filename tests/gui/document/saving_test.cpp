@@ -34,12 +34,13 @@ protected:
             s.highKey = std::to_string(90 + i);
             doc.AddSampleToDoc(s);
         }
-        SampleSettings& r = *doc.recordForGuid("g1");
+        SampleSettings r = *doc.recordForGuid("g1");
         r.outputPan = -250;
         r.envVolumeAttack = -1200;
         r.loopEnabled = 1;
         r.loopStart = 10;
         r.loopEnd = 90;
+        doc.changeRecord(r);
         w->CreateNewPresetFull("Piano", 0, 3, "g0:g1", "a.wav:b.wav");
         w->CreateNewPresetFull("Drums", 128, 0, "g1", "b.wav");
         doc.setDirty(true);
@@ -230,7 +231,7 @@ TEST_F(Saving, SaveAsOnTheSampleEditorPageCommitsOrDiscardsAroundTheDialog)
 {
     std::vector<std::string> calls;
     // The window binds its collaborators when it is made.
-    DocWindowCollaborators::makers().sampleEditor = [&calls](SFDocWindow&) {
+    DocWindowCollaborators::makers().sampleEditor = [&calls](std::unique_ptr<SampleEditorHost>) {
         return std::make_unique<RecordingEditor>(&calls);
     };
     SFDocWindow* w = newDocument();

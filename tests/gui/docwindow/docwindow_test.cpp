@@ -181,16 +181,12 @@ TEST_F(DocWindow, StateStartsWithItsDefaultsAndOpeningValues)
     auto w = makeWindow();
     const DocWindowState& s = w->state;
     EXPECT_EQ(s.unusedarray, std::vector<std::string>{""});
-    EXPECT_EQ(s.snapshotSlider, (std::array<double, 12>{}));
-    EXPECT_EQ(s.snapShotField, (std::array<std::string, 9>{}));
     EXPECT_EQ(s.sampleEditorLowKey, 60);
     EXPECT_EQ(s.sampleEditorHighKey, 72);
     EXPECT_EQ(s.sampleEditorBaseKey, 60);
     EXPECT_EQ(s.sampleEditorGMDrum, 60);
     EXPECT_TRUE(s.sampleEditorModLFOPitch);
-    EXPECT_EQ(s.currentADSRField, -1);
     EXPECT_EQ(s.lastField, -1);
-    EXPECT_EQ(s.lastLoopFieldThatHadFocus, 0);
     const DocBuildSettings& b = w->document().buildSettings();
     EXPECT_EQ(b.docBuildTargetFormat, "0");
     EXPECT_EQ(b.docBuildDLSPopupMenu, "0");

@@ -107,6 +107,34 @@ TEST(InstrumentEditSession, EditsReachTheDocumentOnlyWhenApplied)
     EXPECT_FALSE(s.modified());
 }
 
+TEST(InstrumentEditSession, ASampleWithoutItsRecordIsLeftAsItIs)
+{
+    // The instrument's second sample row lost its record: applying leaves its row alone instead
+    // of showing keys its record doesn't hold, and still writes the first sample.
+    Document doc;
+    fill(doc);
+    SampleRow lost;
+    lost.setCell(SampleRow::Name, "lost.wav");
+    lost.setCell(SampleRow::Low, "7");
+    lost.setCell(SampleRow::Guid, "LOST");
+    auto unrelated = std::make_shared<SampleSettings>();
+    unrelated->guid = "OTHER";
+    doc.appendSample(unrelated, lost);
+    doc.setInstrumentCell(0, InstrumentRow::Guids, "C:LOST");
+    doc.setInstrumentCell(0, InstrumentRow::Files, "c.wav:lost.wav");
+    doc.setDirty(false);
+
+    InstrumentEditSession s(doc, 0);
+    ASSERT_EQ(s.rowCount(), 2);
+    s.editCell(0, InstrumentEditSession::Low, "3");
+    s.editCell(1, InstrumentEditSession::Low, "9");
+    s.applyTo(doc);
+    EXPECT_EQ(doc.sampleRow(doc.GetInstIndex("LOST")).cell(SampleRow::Low), "7");
+    EXPECT_EQ(doc.recordForGuid("C")->keyboardLow, 3);
+    EXPECT_EQ(doc.sampleRow(doc.GetInstIndex("C")).cell(SampleRow::Low), "3");
+    EXPECT_TRUE(doc.dirty());
+}
+
 TEST(InstrumentEditSession, AnInstrumentWithoutSamples)
 {
     Document doc;

@@ -73,7 +73,7 @@ std::shared_ptr<SF2Creator> creatorFor(const Document& doc)
     }
     for (int r = 0; r < doc.sampleRowCount(); ++r) {
         c->SetBlibFileArray(std::string(doc.sampleRow(r).name()));
-        c->currentSamplesSettings.push_back(doc.recordForRow(r));
+        c->currentSamplesSettings.push_back(std::make_shared<SampleSettings>(*doc.recordForRow(r)));
     }
     return c;
 }

@@ -101,7 +101,7 @@ TEST_F(CommandsTest, ExpandingByMouseMarksTheDocumentAndTheDocumentKeepsTheState
     w().InstrumentsLBox->setExpanded(instrumentIndex(0), true);
     EXPECT_TRUE(doc().instrument(0).expanded);
     EXPECT_FALSE(doc().dirty()) << "opened by the program, not the mouse";
-    w().state.instMouseTest = true;
+    controller().instMouseTest = true;
     w().InstrumentsLBox->setExpanded(instrumentIndex(0), false);
     EXPECT_FALSE(doc().instrument(0).expanded);
     EXPECT_TRUE(doc().dirty());

@@ -88,7 +88,9 @@ protected:
         b.docBuildComments = "Strings, \"winds\"\nand brass";
         doc->setBuildSettings(b);
         doc->CreateNewPresetFull("Strings, solo", 0, 48, "g0:g1", "Sample 0.wav:Sample 1.wav");
-        doc->SamplesSettings()[0]->loopEnabled = 1;
+        SampleSettings looped = *doc->SamplesSettings()[0];
+        looped.loopEnabled = 1;
+        doc->changeRecord(looped);
         return doc;
     }
 
@@ -332,7 +334,9 @@ TEST_F(ReportWindowTest, CommaDelimitedReportReadsBackThroughPythonCsv)
     const QString python = QStandardPaths::findExecutable("python3");
     ASSERT_FALSE(python.isEmpty()) << "python3 is needed to read the report back";
     auto doc = orchestra("Bank, \"quoted\"");
-    doc->SamplesSettings()[1]->sampleName = "Odd,\r\nname.wav";
+    SampleSettings odd = *doc->SamplesSettings()[1];
+    odd.sampleName = "Odd,\r\nname.wav";
+    doc->changeRecord(odd);
     auto w = openWindow(std::move(doc));
     w->runMenuHandler("ExportCommaDelimited");
     ReportWindow* r = ReportWindow::existing();

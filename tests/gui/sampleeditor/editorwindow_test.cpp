@@ -12,6 +12,7 @@
 #include "gui/controls/waveformdisplayclass.h"
 #include "gui/docwindow/modetimer.h"
 #include "gui/docwindow/toolbaritems.h"
+#include "support/writablerecord.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -30,7 +31,7 @@ TEST_F(EditorTest, OneSampleOpensWithItsValuesAndNoSnapshot)
     addWav("s0.wav", 44100);
     doc->AddSampleToDoc(sample(0));
     auto w = makeWindow(0, std::move(doc));
-    auto r = w->document().recordForGuid("g0");
+    auto* r = testsupport::writableRecord(w->document(), "g0");
     r->keyboardLow = 36;
     r->keyboardBase = 40;
     r->keyboardHigh = 38;
@@ -38,7 +39,7 @@ TEST_F(EditorTest, OneSampleOpensWithItsValuesAndNoSnapshot)
     r->loopEnabled = 3;
     r->envVolumeResolution = 5000;
     r->envVolumeAttackLast = 1.25;
-    w->state.snapShotField[6] = "kept";
+    editor(*w).snapShotField[6] = "kept";
     w->document().setDirty(true);
     select(*w, {0});
     editor(*w).EditSample();
@@ -49,7 +50,7 @@ TEST_F(EditorTest, OneSampleOpensWithItsValuesAndNoSnapshot)
     EXPECT_EQ(w->windowTitle(), "Bank : Sample Editor : s0.wav[*]");
     EXPECT_FALSE(p.MultiSampleEditRadio[0]->isVisibleTo(&p));
     EXPECT_FALSE(w->state.editingMultipleSamples);
-    EXPECT_EQ(w->state.snapShotField[6], "kept") << "one sample takes no snapshot";
+    EXPECT_EQ(editor(*w).snapShotField[6], "kept") << "one sample takes no snapshot";
     EXPECT_TRUE(w->document().dirtyPriorToEdit());
     EXPECT_EQ(p.PanSlider->value, 25);
     EXPECT_EQ(p.PanDisplay->text(), "L 250");
@@ -84,7 +85,7 @@ TEST_F(EditorTest, DraggedHandlesAndTheLabelReadTheSpanOfAStoredLongResolution)
 {
     auto w = makeWindow(1);
     SampleEditorPage& p = *w->sampleEditorPage;
-    auto r = w->document().recordForGuid("g0");
+    auto* r = testsupport::writableRecord(w->document(), "g0");
     r->envVolumeResolution = 80000; // tenths of a second above 40000: 8000 seconds
     r->envVolumeAttackLast = 2000;
     select(*w, {0});
@@ -101,7 +102,7 @@ TEST_F(EditorTest, OkAfterAnEditCommitsAndCancelPutsTheModifiedStateBack)
 {
     auto w = makeWindow(2);
     SampleEditorPage& p = *w->sampleEditorPage;
-    auto r = w->document().recordForGuid("g1");
+    auto* r = testsupport::writableRecord(w->document(), "g1");
 
     // Cancel: the document is clean again and the sample keeps its pan.
     select(*w, {1});
@@ -146,8 +147,8 @@ TEST_F(EditorTest, SeveralSamplesShowTheFirstAndCommitOnlyWhatChanged)
 {
     auto w = makeWindow(3);
     SampleEditorPage& p = *w->sampleEditorPage;
-    auto first = w->document().recordForGuid("g0");
-    auto third = w->document().recordForGuid("g2");
+    auto* first = testsupport::writableRecord(w->document(), "g0");
+    auto* third = testsupport::writableRecord(w->document(), "g2");
     first->keyboardPitchBend = 9;
     first->loopEnabled = 1;
     third->keyboardLow = 20;
@@ -162,9 +163,9 @@ TEST_F(EditorTest, SeveralSamplesShowTheFirstAndCommitOnlyWhatChanged)
     EXPECT_EQ(p.MultiSampleEditRadio[1]->text(), "add");
     EXPECT_TRUE(w->windowTitle().startsWith("Bank : Sample Editor : Multiple Samples"));
     EXPECT_TRUE(p.CheckBox1->isChecked()) << "the first selected sample is shown";
-    EXPECT_EQ(w->state.snapshotSlider[3], 50);
-    EXPECT_EQ(w->state.snapshotSlider[0], 48);
-    EXPECT_EQ(w->state.snapShotField[8], "1");
+    EXPECT_EQ(editor(*w).snapshotSlider[3], 50);
+    EXPECT_EQ(editor(*w).snapshotSlider[0], 48);
+    EXPECT_EQ(editor(*w).snapShotField[8], "1");
 
     drag(p.PanSlider, 70);
     p.SampleDonePBtn1->click();
@@ -214,7 +215,7 @@ TEST_F(EditorTest, DefaultValuesEndWithTheDefaultRangeWhateverTheSlidersHeld)
 {
     auto w = makeWindow(1);
     SampleEditorPage& p = *w->sampleEditorPage;
-    auto r = w->document().recordForGuid("g0");
+    auto* r = testsupport::writableRecord(w->document(), "g0");
     r->keyboardLow = 36;
     r->keyboardHigh = 48;
     r->keyboardBase = 40;
@@ -302,7 +303,7 @@ TEST_F(EditorTest, LoopMarkersFieldsAndTheDeferredRebuild)
     p.loopStartField->SetValue(200);
     p.loopEndField->SetValue(90000);
     p.SampleDonePBtn1->click();
-    auto r = w->document().recordForGuid("g0");
+    auto* r = testsupport::writableRecord(w->document(), "g0");
     EXPECT_EQ(r->loopEnabled, 1);
     EXPECT_EQ(r->loopStart, 200);
     EXPECT_EQ(r->loopEnd, 90000);
@@ -344,7 +345,7 @@ TEST_F(EditorTest, EnvelopeFieldsMoveTheHandlesAndALeftFieldIsAnEdit)
     EXPECT_FALSE(w->document().dirty());
 
     p.SampleDonePBtn1->click();
-    auto r = w->document().recordForGuid("g0");
+    auto* r = testsupport::writableRecord(w->document(), "g0");
     EXPECT_NEAR(r->envVolumeAttack, 1200 * std::log2(5.0), 1e-9);
     EXPECT_EQ(r->envVolumeAttackLast, 5);
     EXPECT_EQ(r->envVolumeResolution, 20000);
@@ -378,7 +379,7 @@ TEST_F(EditorTest, KeyAndVelocitySlidersKeepTheirRangesAndTheDrumKey)
     EXPECT_EQ(w->state.sampleEditorGMDrum, 6);
     emit p.SuperSlider1->MouseUp();
     p.SampleDonePBtn1->click();
-    auto r = w->document().recordForGuid("g0");
+    auto* r = testsupport::writableRecord(w->document(), "g0");
     EXPECT_EQ(r->keyboardGMDrum, 6);
     EXPECT_EQ(r->keyboardLow, 40);
     EXPECT_EQ(r->velocityRangeBottom, 100);
@@ -464,7 +465,7 @@ TEST_F(EditorTest, VibratoSwitchesAndTheHiddenHoldersFollowTheLoadedSample)
 {
     auto w = makeWindow(1);
     SampleEditorPage& p = *w->sampleEditorPage;
-    auto r = w->document().recordForGuid("g0");
+    auto* r = testsupport::writableRecord(w->document(), "g0");
     r->envVibLFODelayLastValue = 8000;
     r->keyboardPitchBend = 7;
     r->outputReverb = 300;
@@ -477,7 +478,7 @@ TEST_F(EditorTest, VibratoSwitchesAndTheHiddenHoldersFollowTheLoadedSample)
     EXPECT_EQ(p.VibLFOLabel[2]->text(), "8.0 sec");
     EXPECT_EQ(w->editor.PitchBendSlider.value, 7);
     EXPECT_EQ(w->editor.ReverbDisplay, "30%");
-    EXPECT_EQ(w->state.sampleEditorEnvPitchResolution, 20);
+    EXPECT_EQ(editor(*w).sampleEditorEnvPitchResolution, 20);
     EXPECT_EQ(w->editor.ADSRPitchField[1], "0.5");
 
     // A click brings the delay switch round to state 1: range 2500, the value lowered to it.

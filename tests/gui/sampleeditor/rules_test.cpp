@@ -421,41 +421,4 @@ TEST(SampleChangeTest, ComparesKeysLoopPanReverbLoopPointsAndEnvelope)
     EXPECT_TRUE(hasChanged(loadSample(fractional).values, fractional, rowOf(fractional)));
 }
 
-TEST(SampleUpdateByGuid, WritesTheTopmostRowAndTheRecord)
-{
-    Document doc;
-    for (const char* guid : {"a", "b", "a"}) {
-        Document::NewSample s;
-        s.guid = guid;
-        s.sampleName = std::string(guid) + ".wav";
-        s.lowKey = "1";
-        s.baseKey = "2";
-        s.highKey = "3";
-        doc.AddSampleToDoc(s);
-    }
-    EXPECT_FALSE(updateSampleByGuid(doc, "none", 70, 60, 50, 1, 2));
-    EXPECT_EQ(doc.sampleRow(1).cell(SampleRow::Low), "1");
-
-    ASSERT_TRUE(updateSampleByGuid(doc, "a", 70, 60, 50, 10, 20));
-    EXPECT_EQ(doc.sampleRow(0).cell(SampleRow::Low), "70") << "keys out of order are stored as given";
-    EXPECT_EQ(doc.sampleRow(0).cell(SampleRow::Base), "60");
-    EXPECT_EQ(doc.sampleRow(0).cell(SampleRow::High), "50");
-    EXPECT_EQ(doc.sampleRow(2).cell(SampleRow::Low), "1") << "the lower row holding the guid keeps its cells";
-    const auto rec = doc.recordForGuid("a");
-    EXPECT_EQ(rec->keyboardLow, 70);
-    EXPECT_EQ(rec->velocityRangeBottom, 10);
-    EXPECT_EQ(rec->velocityRangeTop, 20);
-
-    // A row whose record is gone: nothing is written.
-    Document orphan;
-    SampleRow row;
-    row.setCell(SampleRow::Guid, "x");
-    row.setCell(SampleRow::Low, "5");
-    auto other = std::make_shared<SampleSettings>();
-    other->guid = "y";
-    orphan.appendSample(other, row);
-    EXPECT_THROW(updateSampleByGuid(orphan, "x", 70, 60, 50, 1, 2), OutOfBoundsException);
-    EXPECT_EQ(orphan.sampleRow(0).cell(SampleRow::Low), "5");
-}
-
 }

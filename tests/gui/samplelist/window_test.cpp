@@ -24,6 +24,7 @@
 #include "gui/instruments/instrumentscontroller.h"
 #include "gui/samplelist/samplelistcontroller.h"
 #include "support/testpaths.h"
+#include "support/writablerecord.h"
 
 #include <QAction>
 #include <QApplication>
@@ -226,7 +227,7 @@ TEST_F(SampleListWindowTest, CopyAndPasteBetweenTwoDocuments)
     EXPECT_TRUE(target.InstrumentsLBox->selectionModel()->isRowSelected(3, {}));
 
     // The pasted records belong to the target: editing one leaves the other document's alone.
-    t.recordForGuid("A")->keyboardHigh = 99;
+    testsupport::writableRecord(t, "A")->keyboardHigh = 99;
     EXPECT_EQ(source.document().recordForGuid("A")->keyboardHigh, 80);
 
     // Pasting back into the source adds instruments, no samples.
