@@ -167,10 +167,7 @@ int main(int argc, char** argv)
     reports.webSite = ZL_WEB_SITE;
     ReportCommands::install(reports);
     SampleEditorController::Environment sampleEditor;
-    sampleEditor.updateMenus = [] {
-        if (App* app = App::instance())
-            app->updateMenus();
-    };
+    sampleEditor.updateMenus = updateMenus;
     SampleEditorController::install(sampleEditor);
     ImportSheetsController::install({});
     SampleAutomationSheet::octaveLabelSource() = [] {

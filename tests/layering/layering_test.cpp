@@ -426,18 +426,9 @@ TEST(Layering, TheProgramsLayersKeepTheRules)
     const std::vector<std::string> found = breaches(graph, fs::path(source) / "src");
     EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
 
-    // The controllers that still reach the window's class while they move to narrow interfaces;
-    // this list only shrinks, and goes once it is empty.
-    const std::set<std::string> stillIncludingTheWindow = {
-        "gui/instruments/instrumentdrag.cpp",
-        "gui/instruments/instrumenteditor.cpp",
-        "gui/instruments/instrumentscontroller.cpp",
-        "gui/instruments/newpresetsheet.cpp",
-        "gui/sampleeditor/sampleeditorcontroller.cpp",
-        "gui/sampleeditor/sampleeditorhandlers.cpp",
-    };
-    const std::vector<std::string> windowIncludes =
-        windowIncludeBreaches(fs::path(source) / "src", stillIncludingTheWindow);
+    // Controllers reach their window through the narrow host the window's folder gives each of
+    // them, never through the window's class.
+    const std::vector<std::string> windowIncludes = windowIncludeBreaches(fs::path(source) / "src", {});
     EXPECT_TRUE(windowIncludes.empty()) << ::testing::PrintToString(windowIncludes);
 }
 

@@ -147,17 +147,17 @@ TEST_F(EveryWindow, TheSheetsOfTheDocumentWindow)
 {
     auto w = documentWindow();
     w->show();
-    InstrumentsWindowHost host(*w);
-    auto* instrument = new NewPresetSheet(host, w.get());
+    InstrumentsWindowHost instruments(*w);
+    auto* instrument = new NewPresetSheet(instruments, w.get());
     look(instrument, "new-instrument-sheet");
     instrument->GMRadio->click();
     look(instrument, "new-instrument-sheet-general-midi");
     instrument->close();
-    ImportSheetsWindowHost host(*w);
-    DrumAutomationSheet* drums = DrumAutomationSheet::instance(host);
+    ImportSheetsWindowHost sheets(*w);
+    DrumAutomationSheet* drums = DrumAutomationSheet::instance(sheets);
     look(drums, "drum-automation-sheet");
     drums->close();
-    SampleAutomationSheet* automation = SampleAutomationSheet::instance(host);
+    SampleAutomationSheet* automation = SampleAutomationSheet::instance(sheets);
     look(automation, "sample-automation-sheet");
     automation->close();
 }
