@@ -57,7 +57,10 @@ void MissingSampleSearch::start(std::shared_ptr<DocFilesHost> window, std::funct
 
 MissingSampleSearch::MissingSampleSearch(std::shared_ptr<DocFilesHost> window,
                                          std::vector<samplereferences::Missing> missing, std::function<void()> then)
-    : QObject(window->fileWindow()), m_window(std::move(window)), w(*m_window), m_missing(std::move(missing)),
+    : QObject(window->fileWindow()),
+      m_window(std::move(window)),
+      w(*m_window),
+      m_missing(std::move(missing)),
       m_then(std::move(then))
 {
 }
