@@ -25,6 +25,7 @@
 #include "gui/docwindow/updatesocket.h"
 #include "gui/platform/qtwindowhandle.h"
 
+#include "ui_helpbar.h"
 #include "ui_listspage.h"
 
 #include <QCloseEvent>
@@ -39,33 +40,6 @@
 namespace {
 
 constexpr int kLockLeft = 1, kLockTop = 2, kLockRight = 4, kLockBottom = 8;
-
-QFrame* makeBar(QWidget* parent, QRect rect)
-{
-    auto* bar = new QFrame(parent);
-    bar->setGeometry(rect);
-    bar->setAutoFillBackground(true);
-    QPalette p = bar->palette();
-    p.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-    p.setColor(QPalette::Light, QColor(0xFF, 0xFF, 0xFF));
-    p.setColor(QPalette::Dark, QColor(0x7A, 0x7A, 0x7A));
-    bar->setPalette(p);
-    bar->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    bar->setLineWidth(1);
-    return bar;
-}
-
-QLabel* makeHelpText(QWidget* parent, QRect rect)
-{
-    auto* text = new QLabel(parent);
-    text->setGeometry(rect);
-    QFont f = text->font();
-    f.setPointSize(10);
-    f.setBold(false);
-    text->setFont(f);
-    text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return text;
-}
 
 } // namespace
 
@@ -354,17 +328,19 @@ void SFDocWindow::createHelpBar()
 {
     // Above the window's top edge: kept at their distance from the bottom edge, so they show only
     // in a window taller than 965 pixels.
-    Rectangle1 = makeBar(m_content, QRect(-1, -399, 699, 24));
-    Rectangle3 = makeBar(m_content, QRect(-1, -402, 699, 24));
-    Rectangle2 = makeBar(m_content, QRect(-1, -402, 699, 24));
-    HelpInfo3 = makeHelpText(m_content, QRect(12, -402, 626, 14));
-    HelpInfo1 = makeHelpText(m_content, QRect(13, -402, 606, 14));
-    HelpInfo2 = makeHelpText(m_content, QRect(12, -402, 626, 14));
+    // The form's root is the content itself, at its design size.
+    Ui::HelpBar form;
+    form.setupUi(m_content);
+    Rectangle1 = form.Rectangle1;
+    Rectangle3 = form.Rectangle3;
+    Rectangle2 = form.Rectangle2;
+    HelpInfo3 = form.HelpInfo3;
+    HelpInfo1 = form.HelpInfo1;
+    HelpInfo2 = form.HelpInfo2;
     const std::pair<const char*, QWidget*> bar[] = {{"Rectangle1", Rectangle1}, {"Rectangle3", Rectangle3},
                                                     {"Rectangle2", Rectangle2}, {"HelpInfo3", HelpInfo3},
                                                     {"HelpInfo1", HelpInfo1},   {"HelpInfo2", HelpInfo2}};
     for (const auto& [name, control] : bar) {
-        control->setObjectName(name);
         registerControl(name, control);
         m_helpBarDesign.push_back({control, control->geometry()});
     }

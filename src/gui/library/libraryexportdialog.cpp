@@ -4,39 +4,27 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
 
+#include "ui_libraryexportdialog.h"
+
 LibraryExportDialog::LibraryExportDialog(const std::string& fileName, QWidget* parent)
     : QDialog(parent), m_stem(std::filesystem::path(fileName).stem().string())
 {
-    setWindowTitle(tr("Export Audio Sample"));
-    setModal(true);
-    auto* form = new QFormLayout;
-    auto* source = new QLabel(QString::fromStdString(fileName), this);
-    source->setTextFormat(Qt::PlainText);
-    form->addRow(tr("Library file:"), source);
-    formatPopup = new QComboBox(this);
+    Ui::LibraryExportDialog form;
+    form.setupUi(this);
+    form.sourceName->setText(QString::fromStdString(fileName));
+    formatPopup = form.formatPopup;
     for (const auto& f : audioexport::availableFormats())
         formatPopup->addItem(QString::fromStdString(f.name), int(f.format));
-    form->addRow(tr("Format:"), formatPopup);
-    targetField = new QLineEdit(this);
-    targetField->setMinimumWidth(320);
-    auto* choose = new QPushButton(tr("Choose…"), this);
-    auto* row = new QHBoxLayout;
-    row->addWidget(targetField);
-    row->addWidget(choose);
-    form->addRow(tr("Save as:"), row);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    targetField = form.targetField;
+    QDialogButtonBox* buttons = form.buttons;
     buttons->button(QDialogButtonBox::Ok)->setText(tr("Export"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(buttons);
+    QPushButton* choose = form.chooseButton;
     connect(buttons, &QDialogButtonBox::accepted, this, &LibraryExportDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(choose, &QPushButton::clicked, this, &LibraryExportDialog::chooseTarget);
