@@ -51,7 +51,7 @@ void MissingSampleSearch::start(std::shared_ptr<DocFilesHost> window, std::funct
         return;
     }
     // Owned by the window from here on; it deletes itself once every sample was dealt with.
-    auto* search = new MissingSampleSearch(window, std::move(missing), std::move(then));
+    auto* search = new MissingSampleSearch(std::move(window), std::move(missing), std::move(then));
     search->next();
 }
 

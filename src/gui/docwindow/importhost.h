@@ -3,6 +3,8 @@
 // folder, the window's import progress sheet and waveform pictures, the library list's selection,
 // the import's batch, and the library and import sheets it hands work to. Nothing else of the
 // window is in reach.
+#include "gui/docwindow/progresssheethost.h"
+
 #include <QList>
 #include <QString>
 
@@ -16,22 +18,8 @@ class ImportSheetHandlers;
 class LibraryHandlers;
 class QWidget;
 
-class ImportHost {
+class ImportHost : public ProgressSheetHost {
 public:
-    virtual ~ImportHost() = default;
-
-    // The window itself, for what sits over it (the open dialog, alerts).
-    virtual QWidget& window() = 0;
-    virtual Document& document() = 0;
-    // Empty when the window has no library.
-    virtual std::filesystem::path libraryFolder() const = 0;
-
-    // ---- the import progress sheet over the window
-    virtual void showProgressSheet() = 0;
-    // Closes the sheet showProgressSheet opened, when it is still open.
-    virtual void hideProgressSheet() = 0;
-    // The sheet while it is open; null otherwise.
-    virtual ImportProgressWindow* progressSheet() = 0;
     // Draws the waveform picture of a new library file and keeps it with the file.
     virtual void createWaveform(const std::filesystem::path& file) = 0;
 

@@ -3,6 +3,8 @@
 // document, the library folder, the import progress sheet, the automated import's batch, the
 // selection and focus of the two document lists, the sample editor's key controls, and the
 // subsystems the sheets hand work to. Nothing else of the window is in reach.
+#include "gui/docwindow/progresssheethost.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,22 +17,8 @@ class LibraryHandlers;
 class QWidget;
 class SampleEditorPage;
 
-class ImportSheetsHost {
+class ImportSheetsHost : public ProgressSheetHost {
 public:
-    virtual ~ImportSheetsHost() = default;
-
-    // The window itself: the sheets sit over it, and alerts and dialogs too.
-    virtual QWidget& window() = 0;
-    virtual Document& document() = 0;
-    // Empty when the window has no library.
-    virtual std::filesystem::path libraryFolder() const = 0;
-
-    // ---- the import progress sheet over the window
-    virtual void showProgressSheet() = 0;
-    virtual void hideProgressSheet() = 0;
-    // The sheet while it is open; null otherwise.
-    virtual ImportProgressWindow* progressSheet() = 0;
-
     // ---- the automated import's batch (the window's droppedSamples and droppedSamplesPaths)
     virtual std::vector<std::filesystem::path> droppedSamples() const = 0;
     virtual std::vector<std::string> droppedSamplesPaths() const = 0;

@@ -7,36 +7,6 @@
 
 #include <QItemSelectionModel>
 
-QWidget& ImportSheetsWindowHost::window()
-{
-    return w;
-}
-
-Document& ImportSheetsWindowHost::document()
-{
-    return w.document();
-}
-
-std::filesystem::path ImportSheetsWindowHost::libraryFolder() const
-{
-    return w.libraryFolder();
-}
-
-void ImportSheetsWindowHost::showProgressSheet()
-{
-    w.ProgressWindowDisplay();
-}
-
-void ImportSheetsWindowHost::hideProgressSheet()
-{
-    w.ProgressWindowHide();
-}
-
-ImportProgressWindow* ImportSheetsWindowHost::progressSheet()
-{
-    return w.myImportProgressWindow.data();
-}
-
 std::vector<std::filesystem::path> ImportSheetsWindowHost::droppedSamples() const
 {
     return w.state.droppedSamples;

@@ -1,19 +1,12 @@
 #pragma once
 // The import sheets' view of a document window (ImportSheetsHost), over the window itself.
 #include "gui/docwindow/importsheetshost.h"
+#include "gui/docwindow/progresssheetwindowhost.h"
 
-class SFDocWindow;
-
-class ImportSheetsWindowHost final : public ImportSheetsHost {
+class ImportSheetsWindowHost final : public ProgressSheetWindowHost<ImportSheetsHost> {
 public:
-    explicit ImportSheetsWindowHost(SFDocWindow& window) : w(window) {}
+    using ProgressSheetWindowHost::ProgressSheetWindowHost;
 
-    QWidget& window() override;
-    Document& document() override;
-    std::filesystem::path libraryFolder() const override;
-    void showProgressSheet() override;
-    void hideProgressSheet() override;
-    ImportProgressWindow* progressSheet() override;
     std::vector<std::filesystem::path> droppedSamples() const override;
     std::vector<std::string> droppedSamplesPaths() const override;
     void clearSamplesToSelect() override;
@@ -27,7 +20,4 @@ public:
     LibraryHandlers& library() override;
     ImportHandlers& importer() override;
     AuditionHandlers& audition() override;
-
-private:
-    SFDocWindow& w;
 };

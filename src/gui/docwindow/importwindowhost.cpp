@@ -7,36 +7,6 @@
 
 #include <utility>
 
-QWidget& ImportWindowHost::window()
-{
-    return w;
-}
-
-Document& ImportWindowHost::document()
-{
-    return w.document();
-}
-
-std::filesystem::path ImportWindowHost::libraryFolder() const
-{
-    return w.libraryFolder();
-}
-
-void ImportWindowHost::showProgressSheet()
-{
-    w.ProgressWindowDisplay();
-}
-
-void ImportWindowHost::hideProgressSheet()
-{
-    w.ProgressWindowHide();
-}
-
-ImportProgressWindow* ImportWindowHost::progressSheet()
-{
-    return w.myImportProgressWindow.data();
-}
-
 void ImportWindowHost::createWaveform(const std::filesystem::path& file)
 {
     w.CreateWaveform(file);

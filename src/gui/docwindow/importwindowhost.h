@@ -1,19 +1,12 @@
 #pragma once
 // The audio import's view of a document window (ImportHost), over the window itself.
 #include "gui/docwindow/importhost.h"
+#include "gui/docwindow/progresssheetwindowhost.h"
 
-class SFDocWindow;
-
-class ImportWindowHost final : public ImportHost {
+class ImportWindowHost final : public ProgressSheetWindowHost<ImportHost> {
 public:
-    explicit ImportWindowHost(SFDocWindow& window) : w(window) {}
+    using ProgressSheetWindowHost::ProgressSheetWindowHost;
 
-    QWidget& window() override;
-    Document& document() override;
-    std::filesystem::path libraryFolder() const override;
-    void showProgressSheet() override;
-    void hideProgressSheet() override;
-    ImportProgressWindow* progressSheet() override;
     void createWaveform(const std::filesystem::path& file) override;
     QList<int> selectedLibraryRows() const override;
     QString libraryFileName(int row) const override;
@@ -24,7 +17,4 @@ public:
     void addSampleToSelect(const std::filesystem::path& file) override;
     LibraryHandlers& library() override;
     ImportSheetHandlers& importSheets() override;
-
-private:
-    SFDocWindow& w;
 };
