@@ -3,19 +3,13 @@
 #include "engine/core/vnglobals.h"
 #include "engine/document/document.h"
 #include "engine/document/unusedsamples.h"
-#include "engine/platform/alertpresenter.h"
-#include "engine/platform/services.h"
 #include "gui/document/docfilesenvironment.h"
 #include "gui/document/missingsamplesearch.h"
-#include "gui/document/samplereferences.h"
 #include "gui/docwindow/docfileshost.h"
-#include "gui/platform/qtwindowhandle.h"
 
-#include <QFileDialog>
 #include <QIcon>
 #include <QWidget>
 
-#include <system_error>
 #include <unordered_set>
 
 void OpenedDocumentHost::alert(platform::AlertIcon icon, const std::string& message, bool beep)
