@@ -6,16 +6,13 @@
 #include <QLabel>
 #include <QMenuBar>
 
+#include "ui_shellwindow.h"
+
 ShellWindow::ShellWindow(const Menu& menu, std::function<bool()> quit) : m_quit(std::move(quit))
 {
-    setObjectName("ShellWindow");
-    setWindowTitle(QStringLiteral("Zelvarachord"));
+    Ui::ShellWindow form;
+    form.setupUi(this);
     setMenuBar(menu.createBar(this));
-    auto* hint = new QLabel(tr("Choose File ▸ New to start a sound bank, or File ▸ Open… to open one."), this);
-    hint->setAlignment(Qt::AlignCenter);
-    hint->setMargin(24);
-    setCentralWidget(hint);
-    resize(560, 160);
 }
 
 void ShellWindow::closeEvent(QCloseEvent* event)
