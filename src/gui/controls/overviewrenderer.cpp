@@ -4,7 +4,9 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <optional>
 #include <span>
+#include <vector>
 
 namespace {
 
@@ -42,6 +44,42 @@ private:
     std::span<const int16_t> m_points;
 };
 
+// The black extent of each column of the working picture: every line of a column starts at the
+// centre, so together they cover one run of rows, from the highest value to the lowest.
+struct ColumnExtent {
+    int top = 1; // rows top..bottom, clipped to the picture; top > bottom: nothing drawn
+    int bottom = 0;
+};
+
+// The picture the column extents give once the working picture is halved in both directions,
+// computed without drawing it: each pixel of the picture takes its 2 x 2 block of the working
+// picture, n of its four pixels in the opaque colour and the rest white, as
+// (255 * (4 - n) + channel * n) / 4 in each channel. That is what smooth scaling gives for an
+// exact half, to the bit, and it saves drawing and scaling a picture four times the size.
+QImage halvedPicture(const std::vector<ColumnExtent>& columns, QSize size, QColor colour)
+{
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull())
+        return picture;
+    QRgb shade[5];
+    for (int n = 0; n <= 4; ++n) {
+        const auto mix = [n](int channel) { return (255 * (4 - n) + channel * n) / 4; };
+        shade[n] = qRgb(mix(colour.red()), mix(colour.green()), mix(colour.blue()));
+    }
+    const auto covers = [](const ColumnExtent& c, int row) { return c.top <= row && row <= c.bottom; };
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            const ColumnExtent& left = columns[size_t(2 * x)];
+            const ColumnExtent& right = columns[size_t(2 * x + 1)];
+            const int n = int(covers(left, 2 * y)) + int(covers(left, 2 * y + 1)) + int(covers(right, 2 * y))
+                + int(covers(right, 2 * y + 1));
+            line[x] = shade[n];
+        }
+    }
+    return picture;
+}
+
 template <class Source>
 OverviewRenderer::Result renderFrom(const Source& source, QSize size, QColor colour,
                                     const OverviewRenderer::Progress& progress, const std::atomic<bool>* cancel)
@@ -50,43 +88,47 @@ OverviewRenderer::Result renderFrom(const Source& source, QSize size, QColor col
     Result result;
     const int u = size.width() * 2;
     const int v = size.height() * 2;
-    QImage work(u, v, QImage::Format_ARGB32_Premultiplied);
-    if (work.isNull())
-        return result;
     const OverviewRenderer::Geometry g = OverviewRenderer::geometry(source.frameCount(), u, v);
     result.factor = double(g.step);
-    work.fill(Qt::white);
-    QPainter p(&work);
-    p.setPen(QPen(colour, 1));
-    // Every value is a line from the centre to its height in its column. The lines of one column
-    // all start at the centre, so together they cover what its highest and its lowest line
-    // cover: in an opaque colour only those two are drawn, once the column is complete (a
-    // translucent one shows where lines overlap, so there every line is drawn).
+    // Every value is a line from the centre to its height in its column. In an opaque colour
+    // the lines of a column together cover one run of rows, so only that run is kept; a
+    // translucent colour shows where lines overlap, so there every line is drawn.
     const bool merge = colour.alpha() == 255;
-    struct Column {
-        int x = -1;
-        int top = 0, bottom = 0;
-    } column;
-    const auto drawColumn = [&] {
-        if (column.x < 0)
+    std::vector<ColumnExtent> columns;
+    QImage work;
+    std::optional<QPainter> painter;
+    if (merge) {
+        columns.resize(size_t(u));
+    } else {
+        work = QImage(u, v, QImage::Format_ARGB32_Premultiplied);
+        if (work.isNull())
+            return result;
+        work.fill(Qt::white);
+        painter.emplace(&work);
+        painter->setPen(QPen(colour, 1));
+    }
+    const auto extend = [&](int x, int y) {
+        if (x < 0 || x >= u)
             return;
-        p.drawLine(column.x, g.centre, column.x, column.top);
-        if (column.bottom != column.top)
-            p.drawLine(column.x, g.centre, column.x, column.bottom);
+        ColumnExtent& c = columns[size_t(x)];
+        const int top = std::max(0, std::min(g.centre, y));
+        const int bottom = std::min(v - 1, std::max(g.centre, y));
+        if (c.top > c.bottom) {
+            c = {top, bottom};
+        } else {
+            c.top = std::min(c.top, top);
+            c.bottom = std::max(c.bottom, bottom);
+        }
     };
+    result.amplitudes.reserve(size_t(std::min<uint64_t>(g.valueCount + 1, source.frameCount())));
     bool reachedEnd = false;
     const bool finished = readValuesOf(source, g, cancel, [&](uint64_t i, int16_t r) {
         const int x = g.column(i, u);
         const int y = static_cast<int>(double(r) / g.amplitudeDivisor + g.centre);
-        if (!merge) {
-            p.drawLine(x, g.centre, x, y);
-        } else if (x != column.x) {
-            drawColumn();
-            column = {x, y, y};
-        } else {
-            column.top = std::min(column.top, y);
-            column.bottom = std::max(column.bottom, y);
-        }
+        if (merge)
+            extend(x, y);
+        else
+            painter->drawLine(x, g.centre, x, y);
         result.amplitudes.push_back(r);
         reachedEnd = i == g.valueCount;
         if (progress)
@@ -94,12 +136,15 @@ OverviewRenderer::Result renderFrom(const Source& source, QSize size, QColor col
     });
     if (!finished)
         return Result{};
-    drawColumn();
     // The last value may lie past the data; the rendering still ends at 100 percent.
     if (progress && !reachedEnd)
         progress(g.valueCount, g.valueCount);
-    p.end();
-    result.picture = work.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (merge) {
+        result.picture = halvedPicture(columns, size, colour);
+    } else {
+        painter.reset();
+        result.picture = work.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
     result.ok = !result.picture.isNull();
     return result;
 }

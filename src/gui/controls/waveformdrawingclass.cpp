@@ -8,6 +8,28 @@
 #include <QCoreApplication>
 #include <QProgressBar>
 
+namespace {
+
+// True when every pixel is opaque and grey: then one grey byte a pixel stores it exactly.
+bool opaqueGrey(const QImage& picture)
+{
+    const QImage rgb = picture.format() == QImage::Format_ARGB32_Premultiplied || picture.format() == QImage::Format_ARGB32
+                           || picture.format() == QImage::Format_RGB32
+                           ? picture
+                           : picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x) {
+            const QRgb c = line[x];
+            if ((rgb.hasAlphaChannel() && qAlpha(c) != 255) || qRed(c) != qGreen(c) || qRed(c) != qBlue(c))
+                return false;
+        }
+    }
+    return true;
+}
+
+}
+
 waveFormDrawingClass::waveFormDrawingClass(QObject* parent) : QObject(parent)
 {
     qRegisterMetaType<std::vector<int32_t>>("std::vector<int32_t>");
@@ -175,7 +197,10 @@ std::optional<platform::Resource> waveFormDrawingClass::overviewResource(const Q
     // The fastest zlib level (Qt maps quality 89 to 1): an overview is mostly white and packs
     // nearly as small, and every import writes one per file.
     constexpr int kFastCompression = 89;
-    if (!picture.save(&buffer, "PNG", kFastCompression))
+    // An overview drawn in black (every import's) is stored as a grey picture, a quarter of the
+    // bytes to filter and pack, and reads back with the same colours.
+    const QImage stored = opaqueGrey(picture) ? picture.convertToFormat(QImage::Format_Grayscale8) : picture;
+    if (!stored.save(&buffer, "PNG", kFastCompression))
         return std::nullopt;
     platform::Resource resource;
     resource.type = kResourceType;

@@ -144,7 +144,7 @@ TEST(WaveformOverview, PictureIsTheOneEveryLineDrawnGives)
 {
     // Against the plain drawing, one line from the centre per value: the renderer draws fewer
     // lines and must give the same picture, for noise, a sine, one-sided values and fewer values
-    // than columns, in an opaque and a translucent colour.
+    // than columns, in black, another opaque colour and a translucent one.
     std::vector<int16_t> noise(40000);
     uint32_t seed = 12345;
     for (int16_t& v : noise) {
@@ -160,7 +160,7 @@ TEST(WaveformOverview, PictureIsTheOneEveryLineDrawnGives)
     const std::vector<int16_t> few = {0, 30000, -30000, 5, -5, 12000, 0, -32768, 32767};
     const QSize size(264, 77);
     for (const auto& points : {noise, positive, wave, few})
-        for (const QColor colour : {QColor(Qt::black), QColor(200, 30, 30, 128)}) {
+        for (const QColor colour : {QColor(Qt::black), QColor(40, 120, 200), QColor(200, 30, 30, 128)}) {
             const int u = size.width() * 2, v = size.height() * 2;
             const auto g = OverviewRenderer::geometry(points.size(), u, v);
             QImage work(u, v, QImage::Format_ARGB32_Premultiplied);
@@ -185,12 +185,17 @@ TEST(WaveformCache, StoredOverviewReadsBackBesideOtherResources)
     ASSERT_TRUE(platform::ResourceStore::update(
         file, [](platform::ResourceFork& fork) { fork.addText("BLup", 128, "", "loop start"); }));
     EXPECT_EQ(waveFormDrawingClass::cachedOverview(file), nullptr);
-    const auto rendered = OverviewRenderer::render(file, QSize(264, 77), Qt::black);
-    ASSERT_TRUE(waveFormDrawingClass::storeOverview(file, rendered.picture));
-    const Picture cached = waveFormDrawingClass::cachedOverview(file);
-    ASSERT_TRUE(cached);
-    EXPECT_EQ(cached->size(), QSize(264, 77));
-    EXPECT_EQ(cached->pixelColor(130, 38), rendered.picture.pixelColor(130, 38));
+    // Black is stored as grey bytes, a colour as it is: both read back pixel for pixel.
+    for (const QColor colour : {QColor(Qt::black), QColor(40, 120, 200)}) {
+        const auto rendered = OverviewRenderer::render(file, QSize(264, 77), colour);
+        ASSERT_TRUE(waveFormDrawingClass::storeOverview(file, rendered.picture));
+        const Picture cached = waveFormDrawingClass::cachedOverview(file);
+        ASSERT_TRUE(cached);
+        EXPECT_EQ(cached->size(), QSize(264, 77));
+        EXPECT_EQ(cached->convertToFormat(QImage::Format_ARGB32),
+                  rendered.picture.convertToFormat(QImage::Format_ARGB32))
+            << colour.name().toStdString();
+    }
     const auto fork = platform::ResourceStore::open(file);
     ASSERT_TRUE(fork);
     EXPECT_EQ(fork->text("BLup", 128), "loop start");
