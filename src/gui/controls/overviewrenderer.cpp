@@ -72,8 +72,8 @@ QImage halvedPicture(const std::vector<ColumnExtent>& columns, QSize size, QColo
         for (int x = 0; x < size.width(); ++x) {
             const ColumnExtent& left = columns[size_t(2 * x)];
             const ColumnExtent& right = columns[size_t(2 * x + 1)];
-            const int n = int(covers(left, 2 * y)) + int(covers(left, 2 * y + 1)) + int(covers(right, 2 * y))
-                + int(covers(right, 2 * y + 1));
+            const int n = int(covers(left, 2 * y)) + int(covers(left, 2 * y + 1)) + int(covers(right, 2 * y)) +
+                          int(covers(right, 2 * y + 1));
             line[x] = shade[n];
         }
     }

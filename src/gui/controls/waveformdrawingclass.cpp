@@ -13,8 +13,8 @@ namespace {
 // True when every pixel is opaque and grey: then one grey byte a pixel stores it exactly.
 bool opaqueGrey(const QImage& picture)
 {
-    const QImage rgb = picture.format() == QImage::Format_ARGB32_Premultiplied || picture.format() == QImage::Format_ARGB32
-                           || picture.format() == QImage::Format_RGB32
+    const QImage rgb = picture.format() == QImage::Format_ARGB32_Premultiplied ||
+                               picture.format() == QImage::Format_ARGB32 || picture.format() == QImage::Format_RGB32
                            ? picture
                            : picture.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < rgb.height(); ++y) {
