@@ -66,15 +66,25 @@ QImage halvedPicture(const std::vector<ColumnExtent>& columns, QSize size, QColo
         const auto mix = [n](int channel) { return (255 * (4 - n) + channel * n) / 4; };
         shade[n] = qRgb(mix(colour.red()), mix(colour.green()), mix(colour.blue()));
     }
+    picture.fill(shade[0]);
+    uchar* const bits = picture.bits();
+    const qsizetype stride = picture.bytesPerLine();
     const auto covers = [](const ColumnExtent& c, int row) { return c.top <= row && row <= c.bottom; };
-    for (int y = 0; y < size.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < size.width(); ++x) {
-            const ColumnExtent& left = columns[size_t(2 * x)];
-            const ColumnExtent& right = columns[size_t(2 * x + 1)];
+    for (int x = 0; x < size.width(); ++x) {
+        const ColumnExtent& left = columns[size_t(2 * x)];
+        const ColumnExtent& right = columns[size_t(2 * x + 1)];
+        // Only the rows the two columns' runs reach differ from white.
+        const bool leftDrawn = left.top <= left.bottom;
+        const bool rightDrawn = right.top <= right.bottom;
+        if (!leftDrawn && !rightDrawn)
+            continue;
+        const int first = std::min(leftDrawn ? left.top : INT32_MAX, rightDrawn ? right.top : INT32_MAX) / 2;
+        const int last =
+            std::min(size.height() - 1, std::max(leftDrawn ? left.bottom : 0, rightDrawn ? right.bottom : 0) / 2);
+        for (int y = first; y <= last; ++y) {
             const int n = int(covers(left, 2 * y)) + int(covers(left, 2 * y + 1)) + int(covers(right, 2 * y)) +
                           int(covers(right, 2 * y + 1));
-            line[x] = shade[n];
+            reinterpret_cast<QRgb*>(bits + y * stride)[x] = shade[n];
         }
     }
     return picture;

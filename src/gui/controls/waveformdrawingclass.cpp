@@ -10,22 +10,30 @@
 
 namespace {
 
-// True when every pixel is opaque and grey: then one grey byte a pixel stores it exactly.
-bool opaqueGrey(const QImage& picture)
+// The picture as one grey byte a pixel, when every pixel is opaque and grey (so the bytes hold it
+// exactly); none otherwise.
+std::optional<QImage> greyCopy(const QImage& picture)
 {
-    const QImage rgb = picture.format() == QImage::Format_ARGB32_Premultiplied ||
-                               picture.format() == QImage::Format_ARGB32 || picture.format() == QImage::Format_RGB32
-                           ? picture
-                           : picture.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < rgb.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        for (int x = 0; x < rgb.width(); ++x) {
-            const QRgb c = line[x];
-            if ((rgb.hasAlphaChannel() && qAlpha(c) != 255) || qRed(c) != qGreen(c) || qRed(c) != qBlue(c))
-                return false;
+    const QImage::Format format = picture.format();
+    if (format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_ARGB32 &&
+        format != QImage::Format_RGB32)
+        return std::nullopt;
+    QImage grey(picture.size(), QImage::Format_Grayscale8);
+    if (grey.isNull())
+        return std::nullopt;
+    const bool alpha = format != QImage::Format_RGB32;
+    const int width = picture.width();
+    for (int y = 0, height = picture.height(); y < height; ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        uchar* to = grey.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            const QRgb c = from[x];
+            if ((alpha && qAlpha(c) != 255) || qRed(c) != qGreen(c) || qRed(c) != qBlue(c))
+                return std::nullopt;
+            to[x] = uchar(qRed(c));
         }
     }
-    return true;
+    return grey;
 }
 
 }
@@ -199,8 +207,8 @@ std::optional<platform::Resource> waveFormDrawingClass::overviewResource(const Q
     constexpr int kFastCompression = 89;
     // An overview drawn in black (every import's) is stored as a grey picture, a quarter of the
     // bytes to filter and pack, and reads back with the same colours.
-    const QImage stored = opaqueGrey(picture) ? picture.convertToFormat(QImage::Format_Grayscale8) : picture;
-    if (!stored.save(&buffer, "PNG", kFastCompression))
+    const std::optional<QImage> grey = greyCopy(picture);
+    if (!(grey ? *grey : picture).save(&buffer, "PNG", kFastCompression))
         return std::nullopt;
     platform::Resource resource;
     resource.type = kResourceType;
