@@ -1,13 +1,12 @@
 #include "engine/audioimport/varnholtaudioconverter.h"
 
-#include "engine/platform/durablebatch.h"
-
 #include "engine/core/callbackmodule.h"
 #include "engine/core/mono16wavwriter.h"
 #include "engine/core/riffreader.h"
 #include "engine/core/riffwriter.h"
 #include "engine/platform/audiodecoder.h"
 #include "engine/platform/durablebatch.h"
+#include "engine/platform/lazylibrary.h"
 #include "engine/platform/resourcestore.h"
 
 extern "C" {
@@ -108,67 +107,135 @@ int32_t copyFrames(const PcmWavSource& source, const std::filesystem::path& file
     return VarnholtAudioConverter::kConverted;
 }
 
+// Mixes sample frames to one channel by the balance, resamples them to `rate` and writes them
+// as 16-bit samples, counting the data bytes written.
+class MonoWriter {
+public:
+    MonoWriter(RiffWriter& out, uint64_t& dataBytes) : m_out(out), m_dataBytes(dataBytes) {}
+
+    // False (status() says why) when the resampler refuses the input's format.
+    bool open(const AVChannelLayout& layout, AVSampleFormat format, int inRate, int balance, int32_t rate)
+    {
+        AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
+        SwrContext* raw = nullptr;
+        // FFmpeg takes the layouts by non-const pointer but only reads them.
+        if (swr_alloc_set_opts2(&raw, &mono, AV_SAMPLE_FMT_S16, rate, const_cast<AVChannelLayout*>(&layout), format,
+                                inRate, 0, nullptr) < 0) {
+            swr_free(&raw);
+            return fail(VarnholtAudioConverter::kMixFailed);
+        }
+        m_swr.reset(raw);
+        const std::vector<double> weights = mixWeights(layout.nb_channels, balance);
+        if (swr_set_matrix(m_swr.get(), weights.data(), int(weights.size())) < 0 || swr_init(m_swr.get()) < 0)
+            return fail(VarnholtAudioConverter::kMixFailed);
+        return true;
+    }
+
+    // Converts `count` input frames (none: drains what the resampler still holds) and writes
+    // them. False when that failed.
+    bool put(const uint8_t* const* data, int count)
+    {
+        for (;;) {
+            const int room = swr_get_out_samples(m_swr.get(), count);
+            if (room < 0)
+                return fail(VarnholtAudioConverter::kMixFailed);
+            if (room == 0)
+                return true;
+            m_samples.resize(size_t(room));
+            uint8_t* buffer = reinterpret_cast<uint8_t*>(m_samples.data());
+            const int got = swr_convert(m_swr.get(), &buffer, room, const_cast<const uint8_t**>(data), count);
+            if (got < 0)
+                return fail(VarnholtAudioConverter::kMixFailed);
+            m_dataBytes += uint64_t(got) * 2;
+            if (m_dataBytes > kMostDataBytes)
+                return fail(VarnholtAudioConverter::kTooLong);
+            m_out.writeBytes(m_samples.data(), size_t(got) * 2);
+            if (!m_out.ok())
+                return fail(VarnholtAudioConverter::kWriteFailed);
+            // Input is taken whole in one call; only a drain may need several.
+            if (data || got == 0)
+                return true;
+        }
+    }
+
+    int32_t status() const { return m_status; }
+
+private:
+    bool fail(int32_t status)
+    {
+        m_status = status;
+        return false;
+    }
+
+    RiffWriter& m_out;
+    uint64_t& m_dataBytes;
+    std::unique_ptr<SwrContext, SwrDeleter> m_swr;
+    std::vector<int16_t> m_samples;
+    int32_t m_status = VarnholtAudioConverter::kConverted;
+};
+
 // Decodes, mixes to one channel by the balance, resamples to `rate` and writes 16-bit samples.
 int32_t decodeInto(platform::AudioDecoder& decoder, int balance, int32_t rate, RiffWriter& out, ProgressReport& report,
                    uint64_t& dataBytes)
 {
     using Converter = VarnholtAudioConverter;
     const AVCodecContext& in = decoder.codec();
-    AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
-    SwrContext* rawSwr = nullptr;
-    // FFmpeg takes the layouts by non-const pointer but only reads them.
-    if (swr_alloc_set_opts2(&rawSwr, &mono, AV_SAMPLE_FMT_S16, rate, const_cast<AVChannelLayout*>(&in.ch_layout),
-                            in.sample_fmt, in.sample_rate, 0, nullptr) < 0) {
-        swr_free(&rawSwr);
-        return Converter::kMixFailed;
-    }
-    std::unique_ptr<SwrContext, SwrDeleter> swr(rawSwr);
-    const std::vector<double> weights = mixWeights(in.ch_layout.nb_channels, balance);
-    if (swr_set_matrix(swr.get(), weights.data(), int(weights.size())) < 0 || swr_init(swr.get()) < 0)
-        return Converter::kMixFailed;
-
-    int32_t status = Converter::kConverted;
-    std::vector<int16_t> samples;
-    // Converts `count` input frames (none: drains what the resampler still holds) and writes them.
-    const auto put = [&](const uint8_t* const* data, int count) -> bool {
-        for (;;) {
-            const int room = swr_get_out_samples(swr.get(), count);
-            if (room < 0) {
-                status = Converter::kMixFailed;
-                return false;
-            }
-            if (room == 0)
-                return true;
-            samples.resize(size_t(room));
-            uint8_t* buffer = reinterpret_cast<uint8_t*>(samples.data());
-            const int got = swr_convert(swr.get(), &buffer, room, const_cast<const uint8_t**>(data), count);
-            if (got < 0) {
-                status = Converter::kMixFailed;
-                return false;
-            }
-            dataBytes += uint64_t(got) * 2;
-            if (dataBytes > kMostDataBytes) {
-                status = Converter::kTooLong;
-                return false;
-            }
-            out.writeBytes(samples.data(), size_t(got) * 2);
-            if (!out.ok()) {
-                status = Converter::kWriteFailed;
-                return false;
-            }
-            // Input is taken whole in one call; only a drain may need several.
-            if (data || got == 0)
-                return true;
-        }
-    };
+    MonoWriter writer(out, dataBytes);
+    if (!writer.open(in.ch_layout, in.sample_fmt, in.sample_rate, balance, rate))
+        return writer.status();
     const int decoded =
-        decoder.decode([&](const AVFrame& frame) { return put(frame.extended_data, frame.nb_samples) ? 0 : 1; },
+        decoder.decode([&](const AVFrame& frame) { return writer.put(frame.extended_data, frame.nb_samples) ? 0 : 1; },
                        [&](double done) { report.fraction(done); });
-    if (status == Converter::kConverted && decoded != 0)
-        status = Converter::kDecodeFailed;
-    if (status == Converter::kConverted)
-        put(nullptr, 0);
-    return status;
+    if (writer.status() == Converter::kConverted && decoded != 0)
+        return Converter::kDecodeFailed;
+    if (writer.status() == Converter::kConverted)
+        writer.put(nullptr, 0);
+    return writer.status();
+}
+
+// The same from a plain PCM WAV file, read block by block by our own reader: the frames are
+// what a decoder would give (8-bit unsigned, 16- and 32-bit signed as they lie, 24-bit widened
+// to 32), so the result is the decoder's to the bit, without a demuxer probing the file.
+int32_t resampleFrames(const PcmWavSource& source, const std::filesystem::path& file, int balance, int32_t rate,
+                       RiffWriter& out, ProgressReport& report, uint64_t& dataBytes)
+{
+    using Converter = VarnholtAudioConverter;
+    RiffReader in;
+    if (!in.openFile(file))
+        return Converter::kSourceUnreadable;
+    AVChannelLayout layout{}; // a default layout owns nothing to free
+    av_channel_layout_default(&layout, source.channels);
+    const AVSampleFormat format = source.bits == 8    ? AV_SAMPLE_FMT_U8
+                                  : source.bits == 16 ? AV_SAMPLE_FMT_S16
+                                                      : AV_SAMPLE_FMT_S32;
+    MonoWriter writer(out, dataBytes);
+    if (!writer.open(layout, format, source.rate, balance, rate))
+        return writer.status();
+    constexpr uint64_t kFramesPerBlock = 16384;
+    const size_t frameBytes = size_t(source.blockAlign);
+    std::vector<uint8_t> block(size_t(kFramesPerBlock) * frameBytes);
+    std::vector<int32_t> widened;
+    for (uint64_t done = 0; done < source.frames;) {
+        const uint64_t frames = std::min(kFramesPerBlock, source.frames - done);
+        const size_t bytes = size_t(frames) * frameBytes;
+        if (!in.readExact(source.dataOffset + done * frameBytes, block.data(), bytes))
+            return Converter::kDecodeFailed;
+        const uint8_t* data = block.data();
+        if (source.bits == 24) {
+            widened.resize(bytes / 3);
+            for (size_t i = 0; i < widened.size(); ++i) {
+                const uint8_t* b = block.data() + 3 * i;
+                widened[i] = int32_t(uint32_t(b[0]) << 8 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 24);
+            }
+            data = reinterpret_cast<const uint8_t*>(widened.data());
+        }
+        if (!writer.put(&data, int(frames)))
+            return writer.status();
+        done += frames;
+        report.fraction(double(done) / double(source.frames));
+    }
+    writer.put(nullptr, 0);
+    return writer.status();
 }
 
 }
@@ -286,8 +353,10 @@ int32_t VarnholtAudioConverter::convert(AudioMovie& movie, const std::filesystem
     // Read again: the file may have changed since the movie was opened.
     const std::optional<PcmWavSource> wav = PcmWavSource::read(movie.file());
     const bool copy = wav && wav->isLibraryFormatAt(rate);
+    // Other plain PCM WAV files need only the resampler; anything else is decoded.
+    const bool resample = wav && !copy && platform::ffmpegAvailable();
     std::unique_ptr<platform::AudioDecoder> decoder;
-    if (!copy) {
+    if (!copy && !resample) {
         decoder = platform::AudioDecoder::open(movie.file());
         if (!decoder)
             return kSourceUnreadable;
@@ -302,8 +371,12 @@ int32_t VarnholtAudioConverter::convert(AudioMovie& movie, const std::filesystem
     int32_t status = kConverted;
     {
         ProgressReport report(progress, m_progress);
-        status = copy ? copyFrames(*wav, movie.file(), out, report, dataBytes)
-                      : decodeInto(*decoder, movie.balance(), rate, out, report, dataBytes);
+        if (copy)
+            status = copyFrames(*wav, movie.file(), out, report, dataBytes);
+        else if (resample)
+            status = resampleFrames(*wav, movie.file(), movie.balance(), rate, out, report, dataBytes);
+        else
+            status = decodeInto(*decoder, movie.balance(), rate, out, report, dataBytes);
         if (status == kConverted)
             report.fraction(1.0);
     }

@@ -311,6 +311,56 @@ TEST(AudioConverter, LibraryFormatSourcesAreCopiedFrameForFrame)
     EXPECT_FALSE(fs::exists(dir / "empty-out.wav"));
 }
 
+TEST(AudioConverter, PlainWavSourcesConvertAsTheDecoderWouldToTheBit)
+{
+    // A plain PCM WAV file is resampled without FFmpeg's demuxer; the same sound as an AIFF file
+    // goes through the decoder. Both must write the same bytes, for every sample size.
+    TempDir dir;
+    struct Case {
+        int bits, channels, rate, balance;
+    } cases[] = {{8, 2, 48000, 0}, {16, 2, 48000, -64}, {24, 2, 22050, 128}, {32, 1, 96000, 0}, {16, 3, 44100, 0}};
+    for (const Case& c : cases) {
+        const std::string name =
+            std::to_string(c.bits) + "-" + std::to_string(c.channels) + "-" + std::to_string(c.rate);
+        SCOPED_TRACE(name);
+        const fs::path wav = dir / (name + ".wav"), aiff = dir / (name + ".aiff");
+        std::vector<std::string> synth = {"sox",
+                                          "-q",
+                                          "-n",
+                                          "-r",
+                                          std::to_string(c.rate),
+                                          "-c",
+                                          std::to_string(c.channels),
+                                          "-b",
+                                          std::to_string(c.bits),
+                                          wav.string(),
+                                          "synth",
+                                          "0.4",
+                                          "sine",
+                                          "440",
+                                          "sine",
+                                          "1500",
+                                          "sine",
+                                          "700",
+                                          "vol",
+                                          "0.7"};
+        ASSERT_EQ(runTool(synth).exitCode, 0);
+        ASSERT_EQ(runTool({"sox", "-q", wav.string(), aiff.string()}).exitCode, 0);
+        std::string written[2];
+        for (int i = 0; i < 2; ++i) {
+            auto movie = AudioMovie::open(i == 0 ? wav : aiff);
+            ASSERT_TRUE(movie);
+            EXPECT_EQ(movie->pcmWav().has_value(), i == 0);
+            movie->setBalance(c.balance);
+            const fs::path target = dir / (name + "-out" + std::to_string(i) + ".wav");
+            ASSERT_EQ(Converter().VNConvertMovieToFile(*movie, target), Converter::kConverted);
+            written[i] = dataOf(target);
+        }
+        EXPECT_GT(written[0].size(), 30000u);
+        EXPECT_TRUE(written[0] == written[1]);
+    }
+}
+
 TEST(AudioConverter, AProgressSinkHearsTheFractionInsteadOfTheSheet)
 {
     TempDir dir;
