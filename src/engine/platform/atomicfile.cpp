@@ -107,6 +107,11 @@ bool AtomicFile::commit(bool durable)
     }
     const int fd = m_fd;
     m_fd = -1;
+    // A batched file is flushed with the whole batch later; starting its write-back now lets
+    // the disk work while the next files are made, so that flush has little left to wait for.
+    // Only a hint: it reports nothing a later flush would not.
+    if (durable && m_batch)
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     if (::close(fd) != 0) {
         fail("can't close " + m_temp.string(), errno);
         discardTemporary();
