@@ -30,14 +30,20 @@ std::string formatTime(const char* pattern, const tm& t)
 
 Moment SystemClock::now() const
 {
-    time_t secs = time(nullptr);
-    tm local{};
-    localtime_r(&secs, &local);
-    Moment m;
-    m.shortDate = formatTime("%x", local);
-    m.longTime = formatTime("%X", local);
-    m.totalSeconds = static_cast<std::int64_t>(secs);
-    return m;
+    // The texts change once a second, and the action log asks for them on every logged call:
+    // each thread formats a second once.
+    thread_local time_t formattedSecond = -1;
+    thread_local Moment formatted;
+    const time_t secs = time(nullptr);
+    if (secs != formattedSecond) {
+        tm local{};
+        localtime_r(&secs, &local);
+        formatted.shortDate = formatTime("%x", local);
+        formatted.longTime = formatTime("%X", local);
+        formatted.totalSeconds = static_cast<std::int64_t>(secs);
+        formattedSecond = secs;
+    }
+    return formatted;
 }
 
 }
