@@ -19,6 +19,8 @@ extern "C" {
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <span>
 #include <vector>
 
 static_assert(std::endian::native == std::endian::little, "WAV samples are written as they lie in memory");
@@ -107,11 +109,23 @@ int32_t copyFrames(const PcmWavSource& source, const std::filesystem::path& file
     return VarnholtAudioConverter::kConverted;
 }
 
-// Mixes sample frames to one channel by the balance, resamples them to `rate` and writes them
-// as 16-bit samples, counting the data bytes written.
+// Mixes sample frames to one channel by the balance, resamples them to `rate` and hands them on
+// as 16-bit samples, counting their bytes.
 class MonoWriter {
 public:
-    MonoWriter(RiffWriter& out, uint64_t& dataBytes) : m_out(out), m_dataBytes(dataBytes) {}
+    // Takes the converted samples; false when they could not be written.
+    using Sink = std::function<bool(const int16_t* samples, size_t count)>;
+
+    MonoWriter(Sink sink, uint64_t& dataBytes) : m_sink(std::move(sink)), m_dataBytes(dataBytes) {}
+    MonoWriter(RiffWriter& out, uint64_t& dataBytes)
+        : MonoWriter(
+              [&out](const int16_t* samples, size_t count) {
+                  out.writeBytes(samples, count * 2);
+                  return out.ok();
+              },
+              dataBytes)
+    {
+    }
 
     // False (status() says why) when the resampler refuses the input's format.
     bool open(const AVChannelLayout& layout, AVSampleFormat format, int inRate, int balance, int32_t rate)
@@ -131,8 +145,8 @@ public:
         return true;
     }
 
-    // Converts `count` input frames (none: drains what the resampler still holds) and writes
-    // them. False when that failed.
+    // Converts `count` input frames (none: drains what the resampler still holds) and hands
+    // them on. False when that failed.
     bool put(const uint8_t* const* data, int count)
     {
         for (;;) {
@@ -149,8 +163,7 @@ public:
             m_dataBytes += uint64_t(got) * 2;
             if (m_dataBytes > kMostDataBytes)
                 return fail(VarnholtAudioConverter::kTooLong);
-            m_out.writeBytes(m_samples.data(), size_t(got) * 2);
-            if (!m_out.ok())
+            if (!m_sink(m_samples.data(), size_t(got)))
                 return fail(VarnholtAudioConverter::kWriteFailed);
             // Input is taken whole in one call; only a drain may need several.
             if (data || got == 0)
@@ -167,12 +180,15 @@ private:
         return false;
     }
 
-    RiffWriter& m_out;
+    Sink m_sink;
     uint64_t& m_dataBytes;
     std::unique_ptr<SwrContext, SwrDeleter> m_swr;
     std::vector<int16_t> m_samples;
     int32_t m_status = VarnholtAudioConverter::kConverted;
 };
+
+// Frames handed to the resampler at a time, from a file or from memory alike.
+constexpr uint64_t kFramesPerBlock = 16384;
 
 // Decodes, mixes to one channel by the balance, resamples to `rate` and writes 16-bit samples.
 int32_t decodeInto(platform::AudioDecoder& decoder, int balance, int32_t rate, RiffWriter& out, ProgressReport& report,
@@ -211,7 +227,6 @@ int32_t resampleFrames(const PcmWavSource& source, const std::filesystem::path& 
     MonoWriter writer(out, dataBytes);
     if (!writer.open(layout, format, source.rate, balance, rate))
         return writer.status();
-    constexpr uint64_t kFramesPerBlock = 16384;
     const size_t frameBytes = size_t(source.blockAlign);
     std::vector<uint8_t> block(size_t(kFramesPerBlock) * frameBytes);
     std::vector<int32_t> widened;
@@ -294,6 +309,35 @@ int32_t VarnholtAudioConverter::wholeHertz(double rate)
     if (whole < 1 || whole > kHighestRate)
         return 0;
     return int32_t(whole);
+}
+
+std::optional<std::vector<int16_t>> VarnholtAudioConverter::resampledPoints(std::span<const int16_t> points,
+                                                                            int32_t fromRate, int32_t rate)
+{
+    if (fromRate <= 0 || rate <= 0 || !platform::ffmpegAvailable())
+        return std::nullopt;
+    std::vector<int16_t> out;
+    out.reserve(size_t(double(points.size()) * rate / fromRate) + 64);
+    uint64_t dataBytes = 0;
+    MonoWriter writer(
+        [&out](const int16_t* samples, size_t count) {
+            out.insert(out.end(), samples, samples + count);
+            return true;
+        },
+        dataBytes);
+    const AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
+    if (!writer.open(mono, AV_SAMPLE_FMT_S16, fromRate, 0, rate))
+        return std::nullopt;
+    for (size_t done = 0; done < points.size();) {
+        const size_t frames = std::min<size_t>(kFramesPerBlock, points.size() - done);
+        const auto* data = reinterpret_cast<const uint8_t*>(points.data() + done);
+        if (!writer.put(&data, int(frames)))
+            return std::nullopt;
+        done += frames;
+    }
+    if (!writer.put(nullptr, 0))
+        return std::nullopt;
+    return out;
 }
 
 int32_t VarnholtAudioConverter::VNGetMovieDuration(const AudioMovie& movie)

@@ -10,15 +10,19 @@
 // CallbackModule::MyMovieProgressProc, which moves the bar of the registered import sheet, or to
 // the converter's own progress sink when it has one (conversions on a worker thread).
 //
-// A 16-bit mono PCM WAV source already at the rate asked for is copied frame for frame; every
-// other source is decoded through FFmpeg.
+// A 16-bit mono PCM WAV source already at the rate asked for is copied frame for frame; another
+// plain PCM WAV source is read by our own reader and only resampled through FFmpeg; every other
+// source is decoded through FFmpeg.
 #include "engine/audioimport/audiomovie.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 class DurableBatch;
@@ -63,6 +67,10 @@ public:
     // A rate in hertz as the whole number the file records (rounded to nearest); 0 when it is not
     // finite, not positive once rounded, or above kHighestRate.
     static int32_t wholeHertz(double rate);
+    // 16-bit mono points at `fromRate` resampled to `rate`, the same samples a conversion of a
+    // file holding them gives, to the bit. None when the resampler could not run.
+    static std::optional<std::vector<int16_t>> resampledPoints(std::span<const int16_t> points, int32_t fromRate,
+                                                               int32_t rate);
     // The movie's length in whole seconds.
     static int32_t VNGetMovieDuration(const AudioMovie& movie);
     // Four characters packed big-endian, the first in the most significant byte; -1 for any

@@ -1,12 +1,9 @@
 #include "gui/bankimport/sf2importwindowlibrary.h"
 
-#include "engine/audioimport/audiomovie.h"
 #include "engine/audioimport/varnholtaudioconverter.h"
-#include "engine/core/exceptions.h"
 #include "engine/core/importfilenaming.h"
 #include "engine/core/libraryfolder.h"
 #include "engine/core/numbertext.h"
-#include "engine/core/privatetempdir.h"
 #include "engine/core/usablecores.h"
 #include "engine/core/wavebuilderclass.h"
 #include "engine/platform/resourcestore.h"
@@ -30,24 +27,6 @@ bool occupied(const fs::path& p, const std::set<fs::path>& chosen)
 sf2importlibrary::Target failed(std::string problem)
 {
     return {sf2importlibrary::Target::Kind::Failed, {}, std::move(problem)};
-}
-
-// Converts the temporary WAV file into a 44.1 kHz one (another temporary file), then copies that
-// into the library.
-std::string convertIntoLibrary(const fs::path& temp, const fs::path& target, const LibraryImportWrites& writes)
-{
-    std::unique_ptr<AudioMovie> movie = AudioMovie::open(temp);
-    if (!movie)
-        return "Its temporary audio file could not be read as audio.";
-    std::unique_ptr<ImportTemporaryFile> converted;
-    try {
-        converted = std::make_unique<ImportTemporaryFile>(PrivateTempDir::process().createFile(".wav"));
-    } catch (const RuntimeException&) {
-        return WaveBuilderClass::statusMessage(WaveBuilderClass::Status::TargetError);
-    }
-    VarnholtAudioConverter converter;
-    const int32_t status = converter.VNConvertMovieToFileNoProgress(*movie, converted->path());
-    return status == 0 ? writes.copyWave(converted->path(), target) : VarnholtAudioConverter::statusText(status);
 }
 
 }
@@ -83,21 +62,23 @@ std::string sf2importlibrary::writeIntoLibrary(const Bank& bank, const Planned& 
                                                const LibraryImportWrites& writes)
 {
     WaveBuilderClass builder;
-    if (sample.sampleRate == uint32_t(VarnholtAudioConverter::kLibraryRate)) {
-        std::vector<int16_t> points;
-        const WaveBuilderClass::Status read = builder.ReadSamplePoints(
-            bank.file, int64_t(bank.dataOffset), sample.start, sample.end, bank.samplePoints, points);
-        if (read != WaveBuilderClass::Status::Ok)
-            return WaveBuilderClass::statusMessage(read);
-        return writes.writeWave(sample.libraryFile, VarnholtAudioConverter::kLibraryRate, points);
-    }
-    WaveBuilderClass::Status written = WaveBuilderClass::Status::Ok;
-    const ImportTemporaryFile temp(builder.CreateWaveFileInTemp(bank.file, int32_t(sample.sampleRate),
-                                                                int64_t(bank.dataOffset), sample.start, sample.end,
-                                                                bank.samplePoints, written));
-    if (temp.path().empty())
-        return WaveBuilderClass::statusMessage(written);
-    return convertIntoLibrary(temp.path(), sample.libraryFile, writes);
+    std::vector<int16_t> points;
+    const WaveBuilderClass::Status read = builder.ReadSamplePoints(bank.file, int64_t(bank.dataOffset), sample.start,
+                                                                   sample.end, bank.samplePoints, points);
+    if (read != WaveBuilderClass::Status::Ok)
+        return WaveBuilderClass::statusMessage(read);
+    constexpr int32_t kRate = VarnholtAudioConverter::kLibraryRate;
+    if (sample.sampleRate == uint32_t(kRate))
+        return writes.writeWave(sample.libraryFile, kRate, points);
+    // Another rate: resampled in memory to the library's, as a conversion of a file of the same
+    // points would be, and written once.
+    const std::optional<std::vector<int16_t>> resampled =
+        VarnholtAudioConverter::resampledPoints(points, int32_t(sample.sampleRate), kRate);
+    if (!resampled)
+        return VarnholtAudioConverter::statusText(VarnholtAudioConverter::kMixFailed);
+    if (resampled->empty())
+        return VarnholtAudioConverter::statusText(VarnholtAudioConverter::kSourceEmpty);
+    return writes.writeWave(sample.libraryFile, kRate, *resampled);
 }
 
 sf2importlibrary::Written sf2importlibrary::writeAll(const Bank& bank, const std::vector<Planned>& samples,

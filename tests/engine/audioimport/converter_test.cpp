@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 
 using namespace testsupport;
@@ -359,6 +360,47 @@ TEST(AudioConverter, PlainWavSourcesConvertAsTheDecoderWouldToTheBit)
         EXPECT_GT(written[0].size(), 30000u);
         EXPECT_TRUE(written[0] == written[1]);
     }
+}
+
+TEST(AudioConverter, PointsResampledInMemoryAreTheFilesConversion)
+{
+    // Points resampled in memory must give what converting a WAV file of them writes, for rates
+    // above and below the library's and lengths around the resampler's block.
+    TempDir dir;
+    std::vector<int16_t> points(40000);
+    for (size_t i = 0; i < points.size(); ++i)
+        points[i] = int16_t(12000 * std::sin(double(i) / 7.0) + 3000 * std::sin(double(i) / 53.0));
+    struct Case {
+        int32_t rate;
+        size_t frames;
+    } cases[] = {{22050, 40000}, {32000, 16384}, {48000, 16385}, {96000, 1000}, {8000, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rate) + " Hz, " + std::to_string(c.frames) + " frames");
+        const std::span<const int16_t> some(points.data(), c.frames);
+        std::string bytes;
+        for (const int16_t v : some)
+            put16(bytes, uint16_t(v));
+        const fs::path source = dir / "points.wav", target = dir / "converted.wav";
+        {
+            std::ofstream(source, std::ios::binary) << handWav(1, 16, uint32_t(c.rate), bytes, uint32_t(bytes.size()));
+        }
+        auto movie = AudioMovie::open(source);
+        ASSERT_TRUE(movie);
+        const int32_t status = Converter().VNConvertMovieToFile(*movie, target);
+        const auto resampled = Converter::resampledPoints(some, c.rate, Converter::kLibraryRate);
+        ASSERT_TRUE(resampled);
+        // One frame at 8 kHz comes out as no sound at all, both ways.
+        if (c.frames == 1) {
+            EXPECT_EQ(status, Converter::kSourceEmpty);
+            EXPECT_TRUE(resampled->empty());
+            continue;
+        }
+        ASSERT_EQ(status, Converter::kConverted);
+        const std::string written = dataOf(target);
+        ASSERT_EQ(written.size(), resampled->size() * 2);
+        EXPECT_TRUE(std::memcmp(written.data(), resampled->data(), written.size()) == 0);
+    }
+    EXPECT_FALSE(Converter::resampledPoints(points, 0, Converter::kLibraryRate));
 }
 
 TEST(AudioConverter, AProgressSinkHearsTheFractionInsteadOfTheSheet)
