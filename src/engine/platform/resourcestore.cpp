@@ -26,15 +26,37 @@ namespace {
 
 constexpr std::string_view kSuffix = ".rsrc";
 
+// The real path of a sidecar, for its lock. Resolving a path looks at every level of it, so the
+// real path of each absolute folder is resolved once (an import saves hundreds of sidecars into
+// one folder); the name is taken as it stands (a sidecar that is a link is never written).
+fs::path realSidecarPath(const fs::path& sidecar)
+{
+    static std::mutex foldersMutex;
+    static std::map<std::string, fs::path> realFolders;
+    const fs::path folder = sidecar.parent_path();
+    const bool remembered = folder.is_absolute();
+    if (remembered) {
+        std::lock_guard guard(foldersMutex);
+        if (auto it = realFolders.find(folder.native()); it != realFolders.end())
+            return it->second / sidecar.filename();
+    }
+    std::error_code ec;
+    fs::path real = fs::weakly_canonical(folder.empty() ? fs::path(".") : folder, ec);
+    if (ec)
+        real = fs::absolute(folder, ec).lexically_normal();
+    if (remembered) {
+        std::lock_guard guard(foldersMutex);
+        realFolders.emplace(folder.native(), real);
+    }
+    return real / sidecar.filename();
+}
+
 // One lock per sidecar path, kept for the process's life (a few per library file at most).
 std::mutex& lockFor(const fs::path& sidecar)
 {
     static std::mutex mapMutex;
     static std::map<std::string, std::unique_ptr<std::mutex>> locks;
-    std::error_code ec;
-    fs::path key = fs::weakly_canonical(sidecar, ec);
-    if (ec)
-        key = fs::absolute(sidecar, ec).lexically_normal();
+    const fs::path key = realSidecarPath(sidecar);
     std::lock_guard guard(mapMutex);
     auto& slot = locks[key.string()];
     if (!slot)

@@ -157,7 +157,8 @@ SingleFileImport::Plan SingleFileImport::plan(const fs::path& source, const fs::
         out.failure = sourceName + ": " + VarnholtAudioConverter::statusText(VarnholtAudioConverter::kSourceUnreadable);
         return p;
     }
-    const bool stereo = p.movie->isStereo() || CoreMIDIModule::AudioFileIsStereo(source);
+    // A plain PCM WAV file's channels are known from its header already.
+    const bool stereo = p.movie->isStereo() || (!p.movie->pcmWav() && CoreMIDIModule::AudioFileIsStereo(source));
     const std::string base = importplan::baseName(sourceName, stereo);
     if (!haveLibrary || base.empty())
         return p;
