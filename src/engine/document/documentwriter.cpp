@@ -1,7 +1,9 @@
 #include "engine/document/documentwriter.h"
 
 #include "engine/core/exceptions.h"
+#include "engine/core/usablecores.h"
 #include "engine/core/vnglobals.h"
+#include "engine/core/workerrunner.h"
 #include "engine/document/document.h"
 #include "engine/document/documenthost.h"
 #include "engine/document/documentnumbers.h"
@@ -10,10 +12,15 @@
 #include "engine/document/xmltext.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <system_error>
 
 namespace {
+
+// How much made text may wait for the writer of a save on the document's own thread.
+constexpr size_t kWriterQueueBytes = size_t(8) << 20;
 
 // The progress steps every save shows once the text is laid out.
 void showWritingFile(DocumentHost& host)
@@ -76,125 +83,200 @@ void appendEscaped(std::string& out, std::string_view value)
     }
 }
 
+// Whether a value goes into the text as it stands: printable ASCII without "&", "<" or ">",
+// and not blanks alone. Everything else (tabs, line ends, other characters, values to clean)
+// takes the careful way of appendEscaped.
+bool isPlainValue(std::string_view value)
+{
+    bool blanksOnly = true;
+    for (const char ch : value) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c > 0x7E || c == '&' || c == '<' || c == '>')
+            return false;
+        blanksOnly = blanksOnly && c == ' ';
+    }
+    return !blanksOnly || value.empty();
+}
+
 // The document text, laid out as it is made: every element on its own line, indented by one tab
 // per open element. An element with an empty value puts its end tag on a line of its own, at its
-// own depth, as the layout of the older writers did.
+// own depth, as the layout of the older writers did. Lines are copied into a buffer that is
+// handed over in pieces, with one check of room per line.
 class LaidOutText {
 public:
     // With a sink, the text is handed over a piece at a time and `out` never holds much more
     // than one piece; without one, `out` receives the whole text.
-    explicit LaidOutText(std::string& out, const DocumentContentSink* sink = nullptr) : m_out(out), m_sink(sink) {}
+    explicit LaidOutText(std::string& out, const DocumentContentSink* sink = nullptr) : m_out(out), m_sink(sink)
+    {
+        m_used = m_out.size();
+        m_out.resize(std::max(m_out.capacity(), m_used + kPieceBytes + kSlackBytes));
+    }
 
     static constexpr size_t kPieceBytes = 1 << 20;
+    static constexpr size_t kSlackBytes = size_t(64) * 1024;
 
-    // Hands what is left to the sink.
+    // Hands what is left to the sink; without one, leaves the whole text in `out`.
     void finish()
     {
-        if (!m_sink)
-            return;
-        if (m_written && !m_out.empty())
-            m_written = (*m_sink)(m_out);
-        m_out.clear();
+        if (m_sink) {
+            handOver();
+            m_out.clear();
+        } else {
+            m_out.resize(m_used);
+        }
+    }
+
+    void raw(std::string_view text)
+    {
+        char* p = room(text.size());
+        p = put(p, text);
+        m_used = static_cast<size_t>(p - m_out.data());
     }
 
     void open(std::string_view name)
     {
-        startLine();
-        m_out += '<';
-        m_out += name;
-        m_out += '>';
-        m_out += DocumentWriter::kEol;
+        char* p = startLine(room(m_depth + name.size() + 3));
+        *p++ = '<';
+        p = put(p, name);
+        *p++ = '>';
+        *p++ = '\n';
+        m_used = static_cast<size_t>(p - m_out.data());
         ++m_depth;
     }
 
     void close(std::string_view name)
     {
         --m_depth;
-        startLine();
-        endTag(name);
+        char* p = startLine(room(m_depth + name.size() + 4));
+        p = endTag(p, name);
+        lineDone(p);
     }
 
     void leaf(std::string_view name, std::string_view value)
     {
-        startLine();
-        m_out += '<';
-        m_out += name;
-        m_out += '>';
-        const size_t at = m_out.size();
-        appendEscaped(m_out, value);
-        if (m_out.size() == at) {
-            m_out += DocumentWriter::kEol;
-            startLine();
+        if (!isPlainValue(value)) {
+            m_escaped.clear();
+            appendEscaped(m_escaped, value);
+            value = m_escaped;
         }
-        endTag(name);
+        char* p = startLine(room(2 * m_depth + 2 * name.size() + value.size() + 8));
+        *p++ = '<';
+        p = put(p, name);
+        *p++ = '>';
+        if (value.empty()) {
+            *p++ = '\n';
+            p = startLine(p);
+        } else {
+            p = put(p, value);
+        }
+        p = endTag(p, name);
+        lineDone(p);
     }
 
 private:
-    void startLine() { m_out.append(m_depth, '\t'); }
-
-    void endTag(std::string_view name)
+    static char* put(char* p, std::string_view text)
     {
-        m_out += "</";
-        m_out += name;
-        m_out += '>';
-        m_out += DocumentWriter::kEol;
-        if (m_sink && m_out.size() >= kPieceBytes) {
-            // Once the sink has failed, the rest is made but not handed over.
-            if (m_written)
-                m_written = (*m_sink)(m_out);
-            m_out.clear();
+        std::memcpy(p, text.data(), text.size());
+        return p + text.size();
+    }
+
+    char* startLine(char* p) const
+    {
+        std::memset(p, '\t', m_depth);
+        return p + m_depth;
+    }
+
+    static char* endTag(char* p, std::string_view name)
+    {
+        *p++ = '<';
+        *p++ = '/';
+        p = put(p, name);
+        *p++ = '>';
+        *p++ = '\n';
+        return p;
+    }
+
+    // Where `bytes` more can be written: the buffer is handed over first when they would not
+    // fit, and grows only for a line longer than a piece (or, without a sink, as the text grows).
+    char* room(size_t bytes)
+    {
+        if (m_used + bytes > m_out.size()) {
+            if (m_sink)
+                handOver();
+            if (m_used + bytes > m_out.size())
+                m_out.resize(std::max(m_used + bytes, 2 * m_out.size()));
         }
+        return m_out.data() + m_used;
+    }
+
+    void lineDone(char* p)
+    {
+        m_used = static_cast<size_t>(p - m_out.data());
+        if (m_sink && m_used >= kPieceBytes)
+            handOver();
+    }
+
+    void handOver()
+    {
+        // Once the sink has failed, the rest is made but not handed over.
+        if (m_written && m_used > 0)
+            m_written = (*m_sink)(std::string_view(m_out.data(), m_used));
+        m_used = 0;
     }
 
     std::string& m_out;
     const DocumentContentSink* m_sink;
+    std::string m_escaped;
+    size_t m_used = 0;
     bool m_written = true;
     size_t m_depth = 0;
 };
 
 void writeSample(LaidOutText& out, const SampleSettings& s)
 {
-    using namespace docnum;
+    const auto integer = [](int64_t v) { return docnum::NumberText::integer(v); };
+    const auto decimal = [](double v) { return docnum::NumberText::decimal(v); };
+    const auto whole = [](double v) { return docnum::NumberText::whole(v); };
     out.open("sample");
     out.leaf("guid", s.guid);
     out.leaf("sampleName", s.sampleName);
-    out.leaf("sampleRate", whole(s.sampleRate));
-    out.leaf("numSampleFrames", whole(s.numSampleFrames));
-    out.leaf("kbdBottom", integer(s.keyboardLow));
-    out.leaf("kbdBase", integer(s.keyboardBase));
-    out.leaf("kbdTop", integer(s.keyboardHigh));
+    out.leaf("sampleRate", whole(s.sampleRate).view());
+    out.leaf("numSampleFrames", whole(s.numSampleFrames).view());
+    out.leaf("kbdBottom", integer(s.keyboardLow).view());
+    out.leaf("kbdBase", integer(s.keyboardBase).view());
+    out.leaf("kbdTop", integer(s.keyboardHigh).view());
     out.leaf("kbdLoop", s.loopEnabled == 1 ? "1" : "0");
-    out.leaf("pan", integer(s.outputPan));
-    out.leaf("reverb", integer(s.outputReverb));
-    out.leaf("exclusive", integer(s.exclusive));
-    out.leaf("envVibLFOFrequency", decimal(s.envVibLFOFrequency));
-    out.leaf("envVibLFOFrequencyLastValue", decimal(s.envVibLFOFrequencyLastValue));
-    out.leaf("envVibLFOFrequencyTriSwitch", integer(s.envVibLFOFrequencyTriSwitch));
-    out.leaf("envVibLFOFrequencyDLS", decimal(s.envVibLFOFrequencyDLS));
-    out.leaf("envVibLFODelay", decimal(s.envVibLFODelay));
-    out.leaf("envVibLFODelayLastValue", decimal(s.envVibLFODelayLastValue));
-    out.leaf("envVibLFODelayTriSwitch", integer(s.envVibLFODelayTriSwitch));
-    out.leaf("envVibLFOPitchRange", decimal(s.envVibLFOPitchRange));
-    out.leaf("envVibLFOPitchRangeLastValue", decimal(s.envVibLFOPitchRangeLastValue));
-    out.leaf("envVibLFOPitchRangeDLS", decimal(s.envVibLFOPitchRangeDLS));
-    out.leaf("velocityBottom", integer(s.velocityRangeBottom));
-    out.leaf("velocityTop", integer(s.velocityRangeTop));
-    out.leaf("loop", integer(s.loopEnabled));
-    out.leaf("loopStart", whole(s.loopStart));
-    out.leaf("loopEnd", whole(s.loopEnd));
-    out.leaf("envVolumeDelay", decimal(s.envVolumeDelay));
-    out.leaf("envVolumeAttack", decimal(s.envVolumeAttack));
-    out.leaf("envVolumeHold", decimal(s.envVolumeHold));
-    out.leaf("envVolumeDecay", decimal(s.envVolumeDecay));
-    out.leaf("envVolumeSustain", decimal(s.envVolumeSustain));
-    out.leaf("envVolumeRelease", decimal(s.envVolumeRelease));
-    out.leaf("envVolumeResolution", decimal(s.envVolumeResolution));
-    out.leaf("envVolumeDelayLast", decimal(s.envVolumeDelayLast));
-    out.leaf("envVolumeAttackLast", decimal(s.envVolumeAttackLast));
-    out.leaf("envVolumeHoldLast", decimal(s.envVolumeHoldLast));
-    out.leaf("envVolumeDecayLast", decimal(s.envVolumeDecayLast));
-    out.leaf("envVolumeSustainLast", decimal(s.envVolumeSustainLast));
-    out.leaf("envVolumeReleaseLast", decimal(s.envVolumeReleaseLast));
+    out.leaf("pan", integer(s.outputPan).view());
+    out.leaf("reverb", integer(s.outputReverb).view());
+    out.leaf("exclusive", integer(s.exclusive).view());
+    out.leaf("envVibLFOFrequency", decimal(s.envVibLFOFrequency).view());
+    out.leaf("envVibLFOFrequencyLastValue", decimal(s.envVibLFOFrequencyLastValue).view());
+    out.leaf("envVibLFOFrequencyTriSwitch", integer(s.envVibLFOFrequencyTriSwitch).view());
+    out.leaf("envVibLFOFrequencyDLS", decimal(s.envVibLFOFrequencyDLS).view());
+    out.leaf("envVibLFODelay", decimal(s.envVibLFODelay).view());
+    out.leaf("envVibLFODelayLastValue", decimal(s.envVibLFODelayLastValue).view());
+    out.leaf("envVibLFODelayTriSwitch", integer(s.envVibLFODelayTriSwitch).view());
+    out.leaf("envVibLFOPitchRange", decimal(s.envVibLFOPitchRange).view());
+    out.leaf("envVibLFOPitchRangeLastValue", decimal(s.envVibLFOPitchRangeLastValue).view());
+    out.leaf("envVibLFOPitchRangeDLS", decimal(s.envVibLFOPitchRangeDLS).view());
+    out.leaf("velocityBottom", integer(s.velocityRangeBottom).view());
+    out.leaf("velocityTop", integer(s.velocityRangeTop).view());
+    out.leaf("loop", integer(s.loopEnabled).view());
+    out.leaf("loopStart", whole(s.loopStart).view());
+    out.leaf("loopEnd", whole(s.loopEnd).view());
+    out.leaf("envVolumeDelay", decimal(s.envVolumeDelay).view());
+    out.leaf("envVolumeAttack", decimal(s.envVolumeAttack).view());
+    out.leaf("envVolumeHold", decimal(s.envVolumeHold).view());
+    out.leaf("envVolumeDecay", decimal(s.envVolumeDecay).view());
+    out.leaf("envVolumeSustain", decimal(s.envVolumeSustain).view());
+    out.leaf("envVolumeRelease", decimal(s.envVolumeRelease).view());
+    out.leaf("envVolumeResolution", decimal(s.envVolumeResolution).view());
+    out.leaf("envVolumeDelayLast", decimal(s.envVolumeDelayLast).view());
+    out.leaf("envVolumeAttackLast", decimal(s.envVolumeAttackLast).view());
+    out.leaf("envVolumeHoldLast", decimal(s.envVolumeHoldLast).view());
+    out.leaf("envVolumeDecayLast", decimal(s.envVolumeDecayLast).view());
+    out.leaf("envVolumeSustainLast", decimal(s.envVolumeSustainLast).view());
+    out.leaf("envVolumeReleaseLast", decimal(s.envVolumeReleaseLast).view());
     out.close("sample");
 }
 
@@ -212,10 +294,10 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b)
 
 namespace {
 
-void writeDocument(const Document& doc, DocumentHost& host, std::string& text, LaidOutText& out)
+void writeDocument(const Document& doc, DocumentHost& host, LaidOutText& out)
 {
-    text += DocumentWriter::kDeclaration;
-    text += DocumentWriter::kEol;
+    out.raw(DocumentWriter::kDeclaration);
+    out.raw(DocumentWriter::kEol);
     out.open("soundbank");
     const DocBuildSettings& b = doc.buildSettings();
     out.leaf("soundbankVersion", DocumentWriter::kVersion);
@@ -232,8 +314,8 @@ void writeDocument(const Document& doc, DocumentHost& host, std::string& text, L
         out.leaf("sampleSort", "-1");
         out.leaf("sampleSortDirection", "0");
     } else {
-        out.leaf("sampleSort", docnum::integer(doc.sortColumn()));
-        out.leaf("sampleSortDirection", docnum::integer(doc.sortDirection()));
+        out.leaf("sampleSort", docnum::NumberText::integer(doc.sortColumn()).view());
+        out.leaf("sampleSortDirection", docnum::NumberText::integer(doc.sortDirection()).view());
     }
 
     const int displayed = doc.displayedRowCount();
@@ -266,12 +348,15 @@ void writeDocument(const Document& doc, DocumentHost& host, std::string& text, L
     if (doc.sampleRowCount() > 0 && !records.empty()) {
         host.progressShow();
         host.progressSetMaximum(static_cast<int>(records.size()) - 1);
+        std::string saving; // one text, refilled for each record
         for (size_t i = 0; i < records.size(); ++i) {
-            if (!records[i])
+            const SampleSettingsConstPtr record = records[i];
+            if (!record)
                 throw NilObjectException("sample record");
             host.progressSetValue(static_cast<int>(i));
-            host.progressSetText("Saving " + records[i]->sampleName);
-            writeSample(out, *records[i]);
+            saving.assign("Saving ").append(record->sampleName);
+            host.progressSetText(saving);
+            writeSample(out, *record);
         }
     }
     out.close("soundbank");
@@ -287,7 +372,7 @@ std::string DocumentWriter::serialize(const Document& doc, DocumentHost& host)
     text.reserve(2048 + static_cast<size_t>(doc.instrumentCount()) * 640 +
                  static_cast<size_t>(doc.recordCount()) * 1800);
     LaidOutText out(text);
-    writeDocument(doc, host, text, out);
+    writeDocument(doc, host, out);
     return text;
 }
 
@@ -296,20 +381,58 @@ void DocumentWriter::writeText(const Document& doc, DocumentHost& host, const Do
     std::string piece;
     piece.reserve(LaidOutText::kPieceBytes + size_t(64) * 1024);
     LaidOutText out(piece, &sink);
-    writeDocument(doc, host, piece, out);
+    writeDocument(doc, host, out);
 }
 
 DocumentSaveResult DocumentWriter::writeStreamed(const Document& doc, const std::filesystem::path& file,
                                                  DocumentHost& host)
 {
-    if (DocumentSaveResult target = resolveSaveTarget(file); !target)
-        return target;
-    if (DocumentSaveResult kept = keepChunkedOriginal(doc.chunkedOriginal(), file); !kept)
-        return kept;
-    return saveDocumentFile(file, [&](const DocumentContentSink& sink) {
-        writeText(doc, host, sink);
-        showWritingFile(host);
-    });
+    if (usableCoreCount() < 2) {
+        if (DocumentSaveResult target = resolveSaveTarget(file); !target)
+            return target;
+        if (DocumentSaveResult kept = keepChunkedOriginal(doc.chunkedOriginal(), file); !kept)
+            return kept;
+        return saveDocumentFile(file, [&](const DocumentContentSink& sink) {
+            writeText(doc, host, sink);
+            showWritingFile(host);
+        });
+    }
+    // The text is made here while a helper writes the pieces already made, so the save costs
+    // about the longer of the two instead of their sum. The queue between them is bounded: this
+    // thread waits rather than hold more than a few pieces.
+    DocumentTextPipe pipe(kWriterQueueBytes);
+    DocumentSaveResult saved;
+    WorkerRunner::Outcome outcome;
+    WorkerRunner writer;
+    writer.start(
+        [&](WorkerContext&) {
+            DocumentHost quiet; // the host belongs to this thread; the writer shows nothing
+            saved = writePiped(pipe, file, doc.chunkedOriginal(), quiet);
+        },
+        [&](const WorkerRunner::Outcome& o) {
+            outcome = o;
+            if (o.kind != WorkerRunner::Outcome::Kind::Completed)
+                pipe.stopReading();
+        });
+    try {
+        writeText(doc, host, [&pipe](std::string_view piece) {
+            pipe.put(piece);
+            return true;
+        });
+    } catch (...) {
+        pipe.abandon();
+        writer.wait();
+        throw;
+    }
+    pipe.finish();
+    writer.wait();
+    showWritingFile(host);
+    if (outcome.kind != WorkerRunner::Outcome::Kind::Completed) {
+        saved.status = DocumentSaveResult::Status::WriteFailed;
+        saved.target = file;
+        saved.message = outcome.message.empty() ? "The write stopped unexpectedly." : outcome.message;
+    }
+    return saved;
 }
 
 namespace {

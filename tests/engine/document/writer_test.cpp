@@ -1,7 +1,9 @@
 // The document writer: the exact layout, the value forms, and the file replaced whole or not at
 // all.
 #include "documentfiles.h"
+#include "engine/core/numbertext.h"
 #include "engine/document/document.h"
+#include "engine/document/documentnumbers.h"
 #include "engine/document/documentsavefile.h"
 #include "engine/document/documentwriter.h"
 #include "recordinghost.h"
@@ -11,6 +13,8 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 
@@ -206,6 +210,80 @@ TEST(DocumentWriter, ValuesThatCouldBreakTheLayoutAreReferences)
     EXPECT_EQ(ls[3], "\t<soundbankTitle>a&gt;&lt;b</soundbankTitle>");
     EXPECT_EQ(ls[4], "\t<soundbankEngineer>&#32; </soundbankEngineer>");
     EXPECT_EQ(ls[5], "\t<soundbankComment>line one&#10;line two&#13;&#10;&gt;</soundbankComment>");
+}
+
+// Each kind of value as it stands in the file: plain text goes in whole, everything that could
+// break the layout or the XML takes its reference or is cleaned.
+TEST(DocumentWriter, EveryKindOfValueHasItsOneForm)
+{
+    struct Case {
+        std::string value, line;
+    };
+    const Case cases[] = {
+        {"Piano C4", "<soundbankTitle>Piano C4</soundbankTitle>"},
+        {" a ", "<soundbankTitle> a </soundbankTitle>"},
+        {"~!\"'", "<soundbankTitle>~!\"'</soundbankTitle>"},
+        {"a&b", "<soundbankTitle>a&amp;b</soundbankTitle>"},
+        {"a\tb", "<soundbankTitle>a\tb</soundbankTitle>"},
+        {"\t", "<soundbankTitle>&#9;</soundbankTitle>"},
+        {" \t ", "<soundbankTitle>&#32;\t </soundbankTitle>"},
+        {"caf\xC3\xA9 \xE2\x80\xA6", "<soundbankTitle>caf\xC3\xA9 \xE2\x80\xA6</soundbankTitle>"},
+        {"a\x01"
+         "b",
+         "<soundbankTitle>a\xEF\xBF\xBD"
+         "b</soundbankTitle>"},
+        {"\xFFz", "<soundbankTitle>\xEF\xBF\xBDz</soundbankTitle>"},
+        {"\x7F", "<soundbankTitle>\x7F</soundbankTitle>"},
+        {std::string(1, '\0'), "<soundbankTitle>"}, // nothing is left: the end tag goes below
+    };
+    for (const Case& c : cases) {
+        Document doc;
+        DocBuildSettings b;
+        b.docBuildFontBankName = c.value;
+        doc.setBuildSettings(b);
+        RecordingHost host;
+        const auto ls = lines(DocumentWriter::documentText(doc, host));
+        ASSERT_GT(ls.size(), 3u);
+        EXPECT_EQ(ls[3], "\t" + c.line) << c.value;
+    }
+}
+
+// The number forms made without a heap allocation are the forms of the pattern and of Str,
+// rounding, signs, zero and the values no integer holds included.
+TEST(DocumentNumbers, TheWriterFormsAgreeWithTheirDefinitions)
+{
+    struct Case {
+        double value;
+        const char* whole;
+        const char* decimal;
+    };
+    const Case cases[] = {
+        {0.0, "0", "0"},
+        {-0.0, "0", "0"},
+        {0.5, "1", "0.5"},
+        {-0.5, "-1", "-0.5"},
+        {-0.4, "0", "-0.4"},
+        {2.5, "3", "2.5"},
+        {0.49999999999999994, "0", "0.49999999999999994"},
+        {-1200.5, "-1201", "-1200.5"},
+        {44100, "44100", "44100"},
+        {4503599627370495.5, "4503599627370496", "4503599627370495.5"},
+        {1e19, "10000000000000000000", "10000000000000000000"},
+        {-1e20, "-100000000000000000000", "-100000000000000000000"},
+        {1e-7, "0", "0.0000001"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(docnum::whole(c.value), c.whole) << c.value;
+        EXPECT_EQ(docnum::whole(c.value), Format(c.value, "############", ZeroText::Digit)) << c.value;
+        EXPECT_EQ(docnum::decimal(c.value), c.decimal) << c.value;
+        EXPECT_EQ(docnum::decimal(c.value), Str(c.value)) << c.value;
+    }
+    for (const double notFinite : {HUGE_VAL, -HUGE_VAL, std::nan("")}) {
+        EXPECT_EQ(docnum::whole(notFinite), "0");
+        EXPECT_EQ(docnum::decimal(notFinite), "0");
+    }
+    EXPECT_EQ(docnum::decimal(1.7976931348623157e308).size(), 309u);
+    EXPECT_EQ(docnum::integer(INT64_MIN), "-9223372036854775808");
 }
 
 // The writer lays its text out as it makes it; the layout rule (FormatXML) over the same text
