@@ -58,7 +58,7 @@ DocumentReadResult readUpTo(const std::filesystem::path& file, size_t limit, std
     bytes.clear();
     int opened = -1;
     uint64_t fileSize = 0;
-    const DocumentReadResult result = openRegular(file, opened, fileSize);
+    DocumentReadResult result = openRegular(file, opened, fileSize);
     Descriptor fd(opened);
     if (!result)
         return result;
