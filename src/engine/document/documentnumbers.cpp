@@ -56,6 +56,10 @@ NumberText NumberText::decimal(double value)
         t.assign("0");
         return t;
     }
+    // A whole number below 2^53 needs every one of its digits to read back, and no more: the
+    // integer's own text, made much faster.
+    if (std::fabs(value) < 9007199254740992.0 && std::trunc(value) == value)
+        return integer(static_cast<int64_t>(value));
     const auto res = std::to_chars(t.m_text, t.m_text + kBytes, value, std::chars_format::fixed);
     if (res.ec != std::errc())
         t.assign(Str(value));
