@@ -159,6 +159,15 @@ public:
             appendEscaped(m_escaped, value);
             value = m_escaped;
         }
+        laidOutLeaf(name, value);
+    }
+
+    // A number's text is digits, "-" and "." only, never empty: it needs no look.
+    void leaf(std::string_view name, const docnum::NumberText& number) { laidOutLeaf(name, number.view()); }
+
+private:
+    void laidOutLeaf(std::string_view name, std::string_view value)
+    {
         char* p = startLine(room(2 * m_depth + 2 * name.size() + value.size() + 8));
         *p++ = '<';
         p = put(p, name);
@@ -173,7 +182,6 @@ public:
         lineDone(p);
     }
 
-private:
     static char* put(char* p, std::string_view text)
     {
         std::memcpy(p, text.data(), text.size());
@@ -240,43 +248,43 @@ void writeSample(LaidOutText& out, const SampleSettings& s)
     out.open("sample");
     out.leaf("guid", s.guid);
     out.leaf("sampleName", s.sampleName);
-    out.leaf("sampleRate", whole(s.sampleRate).view());
-    out.leaf("numSampleFrames", whole(s.numSampleFrames).view());
-    out.leaf("kbdBottom", integer(s.keyboardLow).view());
-    out.leaf("kbdBase", integer(s.keyboardBase).view());
-    out.leaf("kbdTop", integer(s.keyboardHigh).view());
+    out.leaf("sampleRate", whole(s.sampleRate));
+    out.leaf("numSampleFrames", whole(s.numSampleFrames));
+    out.leaf("kbdBottom", integer(s.keyboardLow));
+    out.leaf("kbdBase", integer(s.keyboardBase));
+    out.leaf("kbdTop", integer(s.keyboardHigh));
     out.leaf("kbdLoop", s.loopEnabled == 1 ? "1" : "0");
-    out.leaf("pan", integer(s.outputPan).view());
-    out.leaf("reverb", integer(s.outputReverb).view());
-    out.leaf("exclusive", integer(s.exclusive).view());
-    out.leaf("envVibLFOFrequency", decimal(s.envVibLFOFrequency).view());
-    out.leaf("envVibLFOFrequencyLastValue", decimal(s.envVibLFOFrequencyLastValue).view());
-    out.leaf("envVibLFOFrequencyTriSwitch", integer(s.envVibLFOFrequencyTriSwitch).view());
-    out.leaf("envVibLFOFrequencyDLS", decimal(s.envVibLFOFrequencyDLS).view());
-    out.leaf("envVibLFODelay", decimal(s.envVibLFODelay).view());
-    out.leaf("envVibLFODelayLastValue", decimal(s.envVibLFODelayLastValue).view());
-    out.leaf("envVibLFODelayTriSwitch", integer(s.envVibLFODelayTriSwitch).view());
-    out.leaf("envVibLFOPitchRange", decimal(s.envVibLFOPitchRange).view());
-    out.leaf("envVibLFOPitchRangeLastValue", decimal(s.envVibLFOPitchRangeLastValue).view());
-    out.leaf("envVibLFOPitchRangeDLS", decimal(s.envVibLFOPitchRangeDLS).view());
-    out.leaf("velocityBottom", integer(s.velocityRangeBottom).view());
-    out.leaf("velocityTop", integer(s.velocityRangeTop).view());
-    out.leaf("loop", integer(s.loopEnabled).view());
-    out.leaf("loopStart", whole(s.loopStart).view());
-    out.leaf("loopEnd", whole(s.loopEnd).view());
-    out.leaf("envVolumeDelay", decimal(s.envVolumeDelay).view());
-    out.leaf("envVolumeAttack", decimal(s.envVolumeAttack).view());
-    out.leaf("envVolumeHold", decimal(s.envVolumeHold).view());
-    out.leaf("envVolumeDecay", decimal(s.envVolumeDecay).view());
-    out.leaf("envVolumeSustain", decimal(s.envVolumeSustain).view());
-    out.leaf("envVolumeRelease", decimal(s.envVolumeRelease).view());
-    out.leaf("envVolumeResolution", decimal(s.envVolumeResolution).view());
-    out.leaf("envVolumeDelayLast", decimal(s.envVolumeDelayLast).view());
-    out.leaf("envVolumeAttackLast", decimal(s.envVolumeAttackLast).view());
-    out.leaf("envVolumeHoldLast", decimal(s.envVolumeHoldLast).view());
-    out.leaf("envVolumeDecayLast", decimal(s.envVolumeDecayLast).view());
-    out.leaf("envVolumeSustainLast", decimal(s.envVolumeSustainLast).view());
-    out.leaf("envVolumeReleaseLast", decimal(s.envVolumeReleaseLast).view());
+    out.leaf("pan", integer(s.outputPan));
+    out.leaf("reverb", integer(s.outputReverb));
+    out.leaf("exclusive", integer(s.exclusive));
+    out.leaf("envVibLFOFrequency", decimal(s.envVibLFOFrequency));
+    out.leaf("envVibLFOFrequencyLastValue", decimal(s.envVibLFOFrequencyLastValue));
+    out.leaf("envVibLFOFrequencyTriSwitch", integer(s.envVibLFOFrequencyTriSwitch));
+    out.leaf("envVibLFOFrequencyDLS", decimal(s.envVibLFOFrequencyDLS));
+    out.leaf("envVibLFODelay", decimal(s.envVibLFODelay));
+    out.leaf("envVibLFODelayLastValue", decimal(s.envVibLFODelayLastValue));
+    out.leaf("envVibLFODelayTriSwitch", integer(s.envVibLFODelayTriSwitch));
+    out.leaf("envVibLFOPitchRange", decimal(s.envVibLFOPitchRange));
+    out.leaf("envVibLFOPitchRangeLastValue", decimal(s.envVibLFOPitchRangeLastValue));
+    out.leaf("envVibLFOPitchRangeDLS", decimal(s.envVibLFOPitchRangeDLS));
+    out.leaf("velocityBottom", integer(s.velocityRangeBottom));
+    out.leaf("velocityTop", integer(s.velocityRangeTop));
+    out.leaf("loop", integer(s.loopEnabled));
+    out.leaf("loopStart", whole(s.loopStart));
+    out.leaf("loopEnd", whole(s.loopEnd));
+    out.leaf("envVolumeDelay", decimal(s.envVolumeDelay));
+    out.leaf("envVolumeAttack", decimal(s.envVolumeAttack));
+    out.leaf("envVolumeHold", decimal(s.envVolumeHold));
+    out.leaf("envVolumeDecay", decimal(s.envVolumeDecay));
+    out.leaf("envVolumeSustain", decimal(s.envVolumeSustain));
+    out.leaf("envVolumeRelease", decimal(s.envVolumeRelease));
+    out.leaf("envVolumeResolution", decimal(s.envVolumeResolution));
+    out.leaf("envVolumeDelayLast", decimal(s.envVolumeDelayLast));
+    out.leaf("envVolumeAttackLast", decimal(s.envVolumeAttackLast));
+    out.leaf("envVolumeHoldLast", decimal(s.envVolumeHoldLast));
+    out.leaf("envVolumeDecayLast", decimal(s.envVolumeDecayLast));
+    out.leaf("envVolumeSustainLast", decimal(s.envVolumeSustainLast));
+    out.leaf("envVolumeReleaseLast", decimal(s.envVolumeReleaseLast));
     out.close("sample");
 }
 
@@ -314,8 +322,8 @@ void writeDocument(const Document& doc, DocumentHost& host, LaidOutText& out)
         out.leaf("sampleSort", "-1");
         out.leaf("sampleSortDirection", "0");
     } else {
-        out.leaf("sampleSort", docnum::NumberText::integer(doc.sortColumn()).view());
-        out.leaf("sampleSortDirection", docnum::NumberText::integer(doc.sortDirection()).view());
+        out.leaf("sampleSort", docnum::NumberText::integer(doc.sortColumn()));
+        out.leaf("sampleSortDirection", docnum::NumberText::integer(doc.sortDirection()));
     }
 
     const int displayed = doc.displayedRowCount();
