@@ -12,10 +12,15 @@
 #include "engine/document/xmltext.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <exception>
+#include <mutex>
 #include <string_view>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -106,10 +111,11 @@ class LaidOutText {
 public:
     // With a sink, the text is handed over a piece at a time and `out` never holds much more
     // than one piece; without one, `out` receives the whole text.
-    explicit LaidOutText(std::string& out, const DocumentContentSink* sink = nullptr) : m_out(out), m_sink(sink)
+    explicit LaidOutText(std::string& out, const DocumentContentSink* sink = nullptr, size_t depth = 0)
+        : m_out(out), m_sink(sink), m_depth(depth)
     {
         m_used = m_out.size();
-        m_out.resize(std::max(m_out.capacity(), m_used + kPieceBytes + kSlackBytes));
+        m_out.resize(std::max(m_out.capacity(), m_used + (m_sink ? kPieceBytes : 0) + kSlackBytes));
     }
 
     static constexpr size_t kPieceBytes = 1 << 20;
@@ -125,6 +131,22 @@ public:
             m_out.resize(m_used);
         }
     }
+
+    // Text laid out elsewhere at the depth this text stands at: handed to the sink as it is,
+    // after what is waiting here.
+    void laidOut(std::string_view text)
+    {
+        if (!m_sink) {
+            raw(text);
+            return;
+        }
+        handOver();
+        if (m_written && !text.empty())
+            m_written = (*m_sink)(text);
+    }
+
+    // Whether the text goes to a sink as it is made.
+    bool streamed() const { return m_sink != nullptr; }
 
     void raw(std::string_view text)
     {
@@ -237,7 +259,7 @@ private:
     std::string m_escaped;
     size_t m_used = 0;
     bool m_written = true;
-    size_t m_depth = 0;
+    size_t m_depth;
 };
 
 void writeSample(LaidOutText& out, const SampleSettings& s)
@@ -286,6 +308,143 @@ void writeSample(LaidOutText& out, const SampleSettings& s)
     out.leaf("envVolumeSustainLast", decimal(s.envVolumeSustainLast));
     out.leaf("envVolumeReleaseLast", decimal(s.envVolumeReleaseLast));
     out.close("sample");
+}
+
+// The sample elements of records [first, last), laid out one level inside the root.
+std::string sampleElements(const SampleRecords& records, size_t first, size_t last)
+{
+    std::string text;
+    text.reserve((last - first) * 2048);
+    LaidOutText out(text, nullptr, 1);
+    for (size_t i = first; i < last; ++i) {
+        const SampleSettingsConstPtr record = records[i];
+        if (!record)
+            throw NilObjectException("sample record");
+        writeSample(out, *record);
+    }
+    out.finish();
+    return text;
+}
+
+// Makes the sample elements of a large document a stretch of records at a time on helper
+// threads, while the thread that asked takes the stretches in order (making any that no helper
+// has begun itself). Helpers keep at most a few stretches ahead of it, so the text made and not
+// yet taken stays bounded. The records are only read, and the host is never touched here.
+class SampleTextMakers {
+public:
+    static constexpr size_t kStretchRecords = 256;
+
+    SampleTextMakers(const SampleRecords& records, unsigned helpers)
+        : m_records(records),
+          m_stretches((records.size() + kStretchRecords - 1) / kStretchRecords),
+          m_slots(m_stretches)
+    {
+        for (unsigned i = 0; i < helpers; ++i)
+            m_helpers.emplace_back([this] { help(); });
+    }
+
+    ~SampleTextMakers()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_changed.notify_all();
+        for (std::thread& t : m_helpers)
+            t.join();
+    }
+
+    SampleTextMakers(const SampleTextMakers&) = delete;
+    SampleTextMakers& operator=(const SampleTextMakers&) = delete;
+
+    size_t stretches() const { return m_stretches; }
+    size_t firstRecord(size_t stretch) const { return stretch * kStretchRecords; }
+    size_t endRecord(size_t stretch) const { return std::min(m_records.size(), (stretch + 1) * kStretchRecords); }
+
+    // The text of the next stretch in order, made here when no helper has begun it; rethrows
+    // what making it threw.
+    std::string take(size_t stretch)
+    {
+        std::unique_lock lock(m_mutex);
+        Slot& slot = m_slots[stretch];
+        if (!slot.begun) {
+            slot.begun = true;
+            lock.unlock();
+            make(stretch);
+            lock.lock();
+        }
+        m_changed.wait(lock, [&] { return slot.done; });
+        if (slot.error)
+            std::rethrow_exception(slot.error);
+        std::string text = std::move(slot.text);
+        slot.text = std::string();
+        m_taken = stretch + 1;
+        lock.unlock();
+        m_changed.notify_all();
+        return text;
+    }
+
+private:
+    struct Slot {
+        bool begun = false, done = false;
+        std::string text;
+        std::exception_ptr error;
+    };
+    static constexpr size_t kAhead = 8;
+
+    void make(size_t stretch)
+    {
+        std::string text;
+        std::exception_ptr error;
+        try {
+            text = sampleElements(m_records, firstRecord(stretch), endRecord(stretch));
+        } catch (...) {
+            error = std::current_exception();
+        }
+        {
+            std::lock_guard lock(m_mutex);
+            m_slots[stretch].text = std::move(text);
+            m_slots[stretch].error = error;
+            m_slots[stretch].done = true;
+        }
+        m_changed.notify_all();
+    }
+
+    void help()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [&] { return m_stopping || m_next >= m_stretches || m_next < m_taken + kAhead; });
+            if (m_stopping || m_next >= m_stretches)
+                return;
+            const size_t stretch = m_next++;
+            if (m_slots[stretch].begun)
+                continue;
+            m_slots[stretch].begun = true;
+            lock.unlock();
+            make(stretch);
+            lock.lock();
+        }
+    }
+
+    const SampleRecords& m_records;
+    const size_t m_stretches;
+    std::vector<Slot> m_slots;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    size_t m_next = 0, m_taken = 0;
+    bool m_stopping = false;
+    std::vector<std::thread> m_helpers;
+};
+
+// How many helpers make a document's sample text beside the thread that asked: none for a small
+// document or a text made whole (no one writes it meanwhile), and one core left for the writer.
+unsigned sampleTextHelpers(size_t records, bool streamed)
+{
+    if (!streamed || records < 4 * SampleTextMakers::kStretchRecords)
+        return 0;
+    const unsigned cores = usableCoreCount();
+    return cores > 2 ? std::min(cores - 2, 3u) : 0;
 }
 
 bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b)
@@ -357,14 +516,27 @@ void writeDocument(const Document& doc, DocumentHost& host, LaidOutText& out)
         host.progressShow();
         host.progressSetMaximum(static_cast<int>(records.size()) - 1);
         std::string saving; // one text, refilled for each record
-        for (size_t i = 0; i < records.size(); ++i) {
-            const SampleSettingsConstPtr record = records[i];
-            if (!record)
-                throw NilObjectException("sample record");
+        const auto progress = [&](size_t i, const SampleSettings& record) {
             host.progressSetValue(static_cast<int>(i));
-            saving.assign("Saving ").append(record->sampleName);
+            saving.assign("Saving ").append(record.sampleName);
             host.progressSetText(saving);
-            writeSample(out, *record);
+        };
+        if (const unsigned helpers = sampleTextHelpers(records.size(), out.streamed())) {
+            SampleTextMakers makers(records, helpers);
+            for (size_t stretch = 0; stretch < makers.stretches(); ++stretch) {
+                const std::string text = makers.take(stretch);
+                for (size_t i = makers.firstRecord(stretch); i < makers.endRecord(stretch); ++i)
+                    progress(i, *records[i]);
+                out.laidOut(text);
+            }
+        } else {
+            for (size_t i = 0; i < records.size(); ++i) {
+                const SampleSettingsConstPtr record = records[i];
+                if (!record)
+                    throw NilObjectException("sample record");
+                progress(i, *record);
+                writeSample(out, *record);
+            }
         }
     }
     out.close("soundbank");

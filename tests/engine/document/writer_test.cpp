@@ -338,8 +338,16 @@ TEST(DocumentWriter, ADocumentOfManyPiecesIsWrittenWholeAndInOrder)
     const std::string expected = DocumentWriter::documentText(doc, host);
     ASSERT_GT(expected.size(), size_t(2) << 20);
     const fs::path file = freshDocumentsDir("writer-pieces") / "Pieces";
-    ASSERT_TRUE(DocumentWriter::WriteSoundBankDocumentToFile(doc, file, host));
+    RecordingHost saving;
+    ASSERT_TRUE(DocumentWriter::WriteSoundBankDocumentToFile(doc, file, saving));
     EXPECT_TRUE(readFile(file) == expected);
+    // Every record's progress, in order, on the saving thread, whoever made its text; then the
+    // three steps of writing the file.
+    ASSERT_GE(saving.progressValues.size(), 1503u);
+    const std::vector<int> records(saving.progressValues.end() - 1503, saving.progressValues.end() - 3);
+    for (int i = 0; i < 1500; ++i)
+        ASSERT_EQ(records[static_cast<size_t>(i)], i);
+    EXPECT_EQ(saving.progressTexts[saving.progressTexts.size() - 2], "Saving Sample 1499.wav");
 }
 
 TEST(DocumentWriter, SavedStateRecentItemsOnceAndIdenticalRewrites)
