@@ -372,7 +372,15 @@ TEST(XmlDocumentReader, AStreamedReadIsTheWholeReadInAnyBlocks)
     RecordingHost host;
     const std::string small = DocumentWriter::documentText(*richDocument(), host);
     const std::string large = DocumentWriter::documentText(*doc, host);
-    for (const std::string* text : {&small, &large}) {
+    // Markup the children may hold, which a cut could split: CDATA, comments, processing
+    // instructions, a ">" inside an attribute value, an empty-element tag.
+    const std::string markup =
+        std::string(DocumentWriter::kDeclaration) +
+        "\n<soundbank>\n\t<soundbankTitle><![CDATA[a <b> & c]]></soundbankTitle>\n"
+        "\t<instrument><!-- a note --><name>I</name><guids>G1:G2</guids><bank>1</bank></instrument>\n"
+        "\t<sample a=\"x>y\"><guid>G1</guid><?pi data?><sampleName>a.wav</sampleName></sample>\n"
+        "\t<sample><guid>G2</guid><sampleName/></sample>\n</soundbank>\n";
+    for (const std::string* text : {&small, &large, &markup}) {
         const auto whole = XmlDocumentReader::readText(*text, host, "u", XmlDocumentReader::Parse::Whole).document;
         ASSERT_TRUE(whole);
         for (const size_t block : {size_t(1), size_t(37), size_t(4096), size_t(1) << 20}) {
