@@ -1,11 +1,31 @@
 #pragma once
 // The number texts of documents, in one place: how a document's texts become numbers and how
 // numbers become the value forms of the document format.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace docnum {
+
+// One of the value forms below made without a heap allocation, for a writer that copies it
+// straight into its output. Long enough for every finite double in fixed notation.
+class NumberText {
+public:
+    static NumberText integer(int64_t value);
+    static NumberText decimal(double value);
+    static NumberText whole(double value);
+
+    std::string_view view() const { return {m_text, m_size}; }
+
+private:
+    static constexpr size_t kBytes = 400;
+    NumberText() = default;
+    void assign(std::string_view text);
+
+    char m_text[kBytes];
+    size_t m_size = 0;
+};
 
 // The text without the XML white space (space, tab, CR, LF) around it.
 std::string_view trimmed(std::string_view text);

@@ -16,7 +16,9 @@ void DocumentTextPipe::put(std::string_view piece)
         return;
     std::string buffer;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_maxQueuedBytes != kUnbounded)
+            m_taken.wait(lock, [this] { return !m_reading || m_queuedBytes < m_maxQueuedBytes; });
         if (!m_reading || m_state != State::Open)
             return;
         if (!m_spare.empty()) {
@@ -58,10 +60,13 @@ void DocumentTextPipe::abandon()
 
 void DocumentTextPipe::stopReading()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_reading = false;
-    m_pieces.clear();
-    m_queuedBytes = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_reading = false;
+        m_pieces.clear();
+        m_queuedBytes = 0;
+    }
+    m_taken.notify_all();
 }
 
 bool DocumentTextPipe::drain(const DocumentContentSink& sink)
@@ -73,6 +78,7 @@ bool DocumentTextPipe::drain(const DocumentContentSink& sink)
         if (m_state == State::Abandoned) {
             m_pieces.clear();
             m_queuedBytes = 0;
+            m_taken.notify_all();
             return false;
         }
         if (m_pieces.empty())
@@ -81,6 +87,7 @@ bool DocumentTextPipe::drain(const DocumentContentSink& sink)
         m_pieces.pop_front();
         m_queuedBytes -= piece.size();
         lock.unlock();
+        m_taken.notify_all();
         if (accepted)
             accepted = sink(piece);
         lock.lock();

@@ -1,8 +1,10 @@
 #pragma once
 // Carries a document's text from the thread that makes it to the thread that writes it, a piece
-// at a time, so the text is never held whole. The maker never waits for the writer: a piece is
-// queued and the maker goes on. While the disk keeps up, only a piece or two is ever queued; a
-// slow disk makes the queue grow, never the maker stop (the maker is the GUI thread).
+// at a time, so the text is never held whole. By default the maker never waits for the writer: a
+// piece is queued and the maker goes on. While the disk keeps up, only a piece or two is ever
+// queued; a slow disk makes the queue grow, never the maker stop (the maker is the GUI thread).
+// A pipe given a bound makes the maker wait while that much is queued, for a maker that may wait
+// and must not hold more than the bound.
 #include "engine/document/documentsavefile.h"
 
 #include <condition_variable>
@@ -15,8 +17,12 @@
 
 class DocumentTextPipe {
 public:
+    static constexpr size_t kUnbounded = 0;
+    explicit DocumentTextPipe(size_t maxQueuedBytes = kUnbounded) : m_maxQueuedBytes(maxQueuedBytes) {}
+
     // ---- the maker's side
-    // Queues a copy of the piece; dropped once the writer has stopped reading.
+    // Queues a copy of the piece; dropped once the writer has stopped reading. With a bound, first
+    // waits until less than the bound is queued.
     void put(std::string_view piece);
     // The text is whole: the writer may commit it once everything queued is written.
     void finish();
@@ -39,10 +45,12 @@ private:
 
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
+    std::condition_variable m_taken; // the writer took a piece or stopped reading
     std::deque<std::string> m_pieces;
     std::vector<std::string> m_spare; // written pieces' buffers, used again
     State m_state = State::Open;
     bool m_reading = true;
     size_t m_queuedBytes = 0;
     size_t m_peakQueuedBytes = 0;
+    const size_t m_maxQueuedBytes;
 };

@@ -1,7 +1,9 @@
 #include "engine/document/documentwriter.h"
 
 #include "engine/core/exceptions.h"
+#include "engine/core/usablecores.h"
 #include "engine/core/vnglobals.h"
+#include "engine/core/workerrunner.h"
 #include "engine/document/document.h"
 #include "engine/document/documenthost.h"
 #include "engine/document/documentnumbers.h"
@@ -10,10 +12,20 @@
 #include "engine/document/xmltext.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <cstdint>
+#include <cstring>
+#include <exception>
+#include <mutex>
 #include <string_view>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 namespace {
+
+// How much made text may wait for the writer of a save on the document's own thread.
+constexpr size_t kWriterQueueBytes = size_t(8) << 20;
 
 // The progress steps every save shows once the text is laid out.
 void showWritingFile(DocumentHost& host)
@@ -76,85 +88,185 @@ void appendEscaped(std::string& out, std::string_view value)
     }
 }
 
+// Whether a value goes into the text as it stands: printable ASCII without "&", "<" or ">",
+// and not blanks alone. Everything else (tabs, line ends, other characters, values to clean)
+// takes the careful way of appendEscaped.
+bool isPlainValue(std::string_view value)
+{
+    bool blanksOnly = true;
+    for (const char ch : value) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c > 0x7E || c == '&' || c == '<' || c == '>')
+            return false;
+        blanksOnly = blanksOnly && c == ' ';
+    }
+    return !blanksOnly || value.empty();
+}
+
 // The document text, laid out as it is made: every element on its own line, indented by one tab
 // per open element. An element with an empty value puts its end tag on a line of its own, at its
-// own depth, as the layout of the older writers did.
+// own depth, as the layout of the older writers did. Lines are copied into a buffer that is
+// handed over in pieces, with one check of room per line.
 class LaidOutText {
 public:
     // With a sink, the text is handed over a piece at a time and `out` never holds much more
     // than one piece; without one, `out` receives the whole text.
-    explicit LaidOutText(std::string& out, const DocumentContentSink* sink = nullptr) : m_out(out), m_sink(sink) {}
+    explicit LaidOutText(std::string& out, const DocumentContentSink* sink = nullptr, size_t depth = 0)
+        : m_out(out), m_sink(sink), m_depth(depth)
+    {
+        m_used = m_out.size();
+        m_out.resize(std::max(m_out.capacity(), m_used + (m_sink ? kPieceBytes : 0) + kSlackBytes));
+    }
 
     static constexpr size_t kPieceBytes = 1 << 20;
+    static constexpr size_t kSlackBytes = size_t(64) * 1024;
 
-    // Hands what is left to the sink.
+    // Hands what is left to the sink; without one, leaves the whole text in `out`.
     void finish()
     {
-        if (!m_sink)
+        if (m_sink) {
+            handOver();
+            m_out.clear();
+        } else {
+            m_out.resize(m_used);
+        }
+    }
+
+    // Text laid out elsewhere at the depth this text stands at: handed to the sink as it is,
+    // after what is waiting here.
+    void laidOut(std::string_view text)
+    {
+        if (!m_sink) {
+            raw(text);
             return;
-        if (m_written && !m_out.empty())
-            m_written = (*m_sink)(m_out);
-        m_out.clear();
+        }
+        handOver();
+        if (m_written && !text.empty())
+            m_written = (*m_sink)(text);
+    }
+
+    // Whether the text goes to a sink as it is made.
+    bool streamed() const { return m_sink != nullptr; }
+
+    void raw(std::string_view text)
+    {
+        char* p = room(text.size());
+        p = put(p, text);
+        m_used = static_cast<size_t>(p - m_out.data());
     }
 
     void open(std::string_view name)
     {
-        startLine();
-        m_out += '<';
-        m_out += name;
-        m_out += '>';
-        m_out += DocumentWriter::kEol;
+        char* p = startLine(room(m_depth + name.size() + 3));
+        *p++ = '<';
+        p = put(p, name);
+        *p++ = '>';
+        *p++ = '\n';
+        m_used = static_cast<size_t>(p - m_out.data());
         ++m_depth;
     }
 
     void close(std::string_view name)
     {
         --m_depth;
-        startLine();
-        endTag(name);
+        char* p = startLine(room(m_depth + name.size() + 4));
+        p = endTag(p, name);
+        lineDone(p);
     }
 
     void leaf(std::string_view name, std::string_view value)
     {
-        startLine();
-        m_out += '<';
-        m_out += name;
-        m_out += '>';
-        const size_t at = m_out.size();
-        appendEscaped(m_out, value);
-        if (m_out.size() == at) {
-            m_out += DocumentWriter::kEol;
-            startLine();
+        if (!isPlainValue(value)) {
+            m_escaped.clear();
+            appendEscaped(m_escaped, value);
+            value = m_escaped;
         }
-        endTag(name);
+        laidOutLeaf(name, value);
     }
 
-private:
-    void startLine() { m_out.append(m_depth, '\t'); }
+    // A number's text is digits, "-" and "." only, never empty: it needs no look.
+    void leaf(std::string_view name, const docnum::NumberText& number) { laidOutLeaf(name, number.view()); }
 
-    void endTag(std::string_view name)
+private:
+    void laidOutLeaf(std::string_view name, std::string_view value)
     {
-        m_out += "</";
-        m_out += name;
-        m_out += '>';
-        m_out += DocumentWriter::kEol;
-        if (m_sink && m_out.size() >= kPieceBytes) {
-            // Once the sink has failed, the rest is made but not handed over.
-            if (m_written)
-                m_written = (*m_sink)(m_out);
-            m_out.clear();
+        char* p = startLine(room(2 * m_depth + 2 * name.size() + value.size() + 8));
+        *p++ = '<';
+        p = put(p, name);
+        *p++ = '>';
+        if (value.empty()) {
+            *p++ = '\n';
+            p = startLine(p);
+        } else {
+            p = put(p, value);
         }
+        p = endTag(p, name);
+        lineDone(p);
+    }
+
+    static char* put(char* p, std::string_view text)
+    {
+        std::memcpy(p, text.data(), text.size());
+        return p + text.size();
+    }
+
+    char* startLine(char* p) const
+    {
+        std::memset(p, '\t', m_depth);
+        return p + m_depth;
+    }
+
+    static char* endTag(char* p, std::string_view name)
+    {
+        *p++ = '<';
+        *p++ = '/';
+        p = put(p, name);
+        *p++ = '>';
+        *p++ = '\n';
+        return p;
+    }
+
+    // Where `bytes` more can be written: the buffer is handed over first when they would not
+    // fit, and grows only for a line longer than a piece (or, without a sink, as the text grows).
+    char* room(size_t bytes)
+    {
+        if (m_used + bytes > m_out.size()) {
+            if (m_sink)
+                handOver();
+            if (m_used + bytes > m_out.size())
+                m_out.resize(std::max(m_used + bytes, 2 * m_out.size()));
+        }
+        return m_out.data() + m_used;
+    }
+
+    void lineDone(char* p)
+    {
+        m_used = static_cast<size_t>(p - m_out.data());
+        if (m_sink && m_used >= kPieceBytes)
+            handOver();
+    }
+
+    void handOver()
+    {
+        // Once the sink has failed, the rest is made but not handed over.
+        if (m_written && m_used > 0)
+            m_written = (*m_sink)(std::string_view(m_out.data(), m_used));
+        m_used = 0;
     }
 
     std::string& m_out;
     const DocumentContentSink* m_sink;
+    std::string m_escaped;
+    size_t m_used = 0;
     bool m_written = true;
-    size_t m_depth = 0;
+    size_t m_depth;
 };
 
 void writeSample(LaidOutText& out, const SampleSettings& s)
 {
-    using namespace docnum;
+    const auto integer = [](int64_t v) { return docnum::NumberText::integer(v); };
+    const auto decimal = [](double v) { return docnum::NumberText::decimal(v); };
+    const auto whole = [](double v) { return docnum::NumberText::whole(v); };
     out.open("sample");
     out.leaf("guid", s.guid);
     out.leaf("sampleName", s.sampleName);
@@ -198,6 +310,143 @@ void writeSample(LaidOutText& out, const SampleSettings& s)
     out.close("sample");
 }
 
+// The sample elements of records [first, last), laid out one level inside the root.
+std::string sampleElements(const SampleRecords& records, size_t first, size_t last)
+{
+    std::string text;
+    text.reserve((last - first) * 2048);
+    LaidOutText out(text, nullptr, 1);
+    for (size_t i = first; i < last; ++i) {
+        const SampleSettingsConstPtr record = records[i];
+        if (!record)
+            throw NilObjectException("sample record");
+        writeSample(out, *record);
+    }
+    out.finish();
+    return text;
+}
+
+// Makes the sample elements of a large document a stretch of records at a time on helper
+// threads, while the thread that asked takes the stretches in order (making any that no helper
+// has begun itself). Helpers keep at most a few stretches ahead of it, so the text made and not
+// yet taken stays bounded. The records are only read, and the host is never touched here.
+class SampleTextMakers {
+public:
+    static constexpr size_t kStretchRecords = 256;
+
+    SampleTextMakers(const SampleRecords& records, unsigned helpers)
+        : m_records(records),
+          m_stretches((records.size() + kStretchRecords - 1) / kStretchRecords),
+          m_slots(m_stretches)
+    {
+        for (unsigned i = 0; i < helpers; ++i)
+            m_helpers.emplace_back([this] { help(); });
+    }
+
+    ~SampleTextMakers()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_changed.notify_all();
+        for (std::thread& t : m_helpers)
+            t.join();
+    }
+
+    SampleTextMakers(const SampleTextMakers&) = delete;
+    SampleTextMakers& operator=(const SampleTextMakers&) = delete;
+
+    size_t stretches() const { return m_stretches; }
+    size_t firstRecord(size_t stretch) const { return stretch * kStretchRecords; }
+    size_t endRecord(size_t stretch) const { return std::min(m_records.size(), (stretch + 1) * kStretchRecords); }
+
+    // The text of the next stretch in order, made here when no helper has begun it; rethrows
+    // what making it threw.
+    std::string take(size_t stretch)
+    {
+        std::unique_lock lock(m_mutex);
+        Slot& slot = m_slots[stretch];
+        if (!slot.begun) {
+            slot.begun = true;
+            lock.unlock();
+            make(stretch);
+            lock.lock();
+        }
+        m_changed.wait(lock, [&] { return slot.done; });
+        if (slot.error)
+            std::rethrow_exception(slot.error);
+        std::string text = std::move(slot.text);
+        slot.text = std::string();
+        m_taken = stretch + 1;
+        lock.unlock();
+        m_changed.notify_all();
+        return text;
+    }
+
+private:
+    struct Slot {
+        bool begun = false, done = false;
+        std::string text;
+        std::exception_ptr error;
+    };
+    static constexpr size_t kAhead = 8;
+
+    void make(size_t stretch)
+    {
+        std::string text;
+        std::exception_ptr error;
+        try {
+            text = sampleElements(m_records, firstRecord(stretch), endRecord(stretch));
+        } catch (...) {
+            error = std::current_exception();
+        }
+        {
+            std::lock_guard lock(m_mutex);
+            m_slots[stretch].text = std::move(text);
+            m_slots[stretch].error = error;
+            m_slots[stretch].done = true;
+        }
+        m_changed.notify_all();
+    }
+
+    void help()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [&] { return m_stopping || m_next >= m_stretches || m_next < m_taken + kAhead; });
+            if (m_stopping || m_next >= m_stretches)
+                return;
+            const size_t stretch = m_next++;
+            if (m_slots[stretch].begun)
+                continue;
+            m_slots[stretch].begun = true;
+            lock.unlock();
+            make(stretch);
+            lock.lock();
+        }
+    }
+
+    const SampleRecords& m_records;
+    const size_t m_stretches;
+    std::vector<Slot> m_slots;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    size_t m_next = 0, m_taken = 0;
+    bool m_stopping = false;
+    std::vector<std::thread> m_helpers;
+};
+
+// How many helpers make a document's sample text beside the thread that asked: none for a small
+// document or a text made whole (no one writes it meanwhile), and one core left for the writer.
+unsigned sampleTextHelpers(size_t records, bool streamed)
+{
+    if (!streamed || records < 4 * SampleTextMakers::kStretchRecords)
+        return 0;
+    const unsigned cores = usableCoreCount();
+    return cores > 2 ? std::min(cores - 2, 3u) : 0;
+}
+
 bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b)
 {
     std::error_code ec;
@@ -212,10 +461,10 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b)
 
 namespace {
 
-void writeDocument(const Document& doc, DocumentHost& host, std::string& text, LaidOutText& out)
+void writeDocument(const Document& doc, DocumentHost& host, LaidOutText& out)
 {
-    text += DocumentWriter::kDeclaration;
-    text += DocumentWriter::kEol;
+    out.raw(DocumentWriter::kDeclaration);
+    out.raw(DocumentWriter::kEol);
     out.open("soundbank");
     const DocBuildSettings& b = doc.buildSettings();
     out.leaf("soundbankVersion", DocumentWriter::kVersion);
@@ -232,8 +481,8 @@ void writeDocument(const Document& doc, DocumentHost& host, std::string& text, L
         out.leaf("sampleSort", "-1");
         out.leaf("sampleSortDirection", "0");
     } else {
-        out.leaf("sampleSort", docnum::integer(doc.sortColumn()));
-        out.leaf("sampleSortDirection", docnum::integer(doc.sortDirection()));
+        out.leaf("sampleSort", docnum::NumberText::integer(doc.sortColumn()));
+        out.leaf("sampleSortDirection", docnum::NumberText::integer(doc.sortDirection()));
     }
 
     const int displayed = doc.displayedRowCount();
@@ -266,12 +515,28 @@ void writeDocument(const Document& doc, DocumentHost& host, std::string& text, L
     if (doc.sampleRowCount() > 0 && !records.empty()) {
         host.progressShow();
         host.progressSetMaximum(static_cast<int>(records.size()) - 1);
-        for (size_t i = 0; i < records.size(); ++i) {
-            if (!records[i])
-                throw NilObjectException("sample record");
+        std::string saving; // one text, refilled for each record
+        const auto progress = [&](size_t i, const SampleSettings& record) {
             host.progressSetValue(static_cast<int>(i));
-            host.progressSetText("Saving " + records[i]->sampleName);
-            writeSample(out, *records[i]);
+            saving.assign("Saving ").append(record.sampleName);
+            host.progressSetText(saving);
+        };
+        if (const unsigned helpers = sampleTextHelpers(records.size(), out.streamed())) {
+            SampleTextMakers makers(records, helpers);
+            for (size_t stretch = 0; stretch < makers.stretches(); ++stretch) {
+                const std::string text = makers.take(stretch);
+                for (size_t i = makers.firstRecord(stretch); i < makers.endRecord(stretch); ++i)
+                    progress(i, *records[i]);
+                out.laidOut(text);
+            }
+        } else {
+            for (size_t i = 0; i < records.size(); ++i) {
+                const SampleSettingsConstPtr record = records[i];
+                if (!record)
+                    throw NilObjectException("sample record");
+                progress(i, *record);
+                writeSample(out, *record);
+            }
         }
     }
     out.close("soundbank");
@@ -287,7 +552,7 @@ std::string DocumentWriter::serialize(const Document& doc, DocumentHost& host)
     text.reserve(2048 + static_cast<size_t>(doc.instrumentCount()) * 640 +
                  static_cast<size_t>(doc.recordCount()) * 1800);
     LaidOutText out(text);
-    writeDocument(doc, host, text, out);
+    writeDocument(doc, host, out);
     return text;
 }
 
@@ -296,20 +561,58 @@ void DocumentWriter::writeText(const Document& doc, DocumentHost& host, const Do
     std::string piece;
     piece.reserve(LaidOutText::kPieceBytes + size_t(64) * 1024);
     LaidOutText out(piece, &sink);
-    writeDocument(doc, host, piece, out);
+    writeDocument(doc, host, out);
 }
 
 DocumentSaveResult DocumentWriter::writeStreamed(const Document& doc, const std::filesystem::path& file,
                                                  DocumentHost& host)
 {
-    if (DocumentSaveResult target = resolveSaveTarget(file); !target)
-        return target;
-    if (DocumentSaveResult kept = keepChunkedOriginal(doc.chunkedOriginal(), file); !kept)
-        return kept;
-    return saveDocumentFile(file, [&](const DocumentContentSink& sink) {
-        writeText(doc, host, sink);
-        showWritingFile(host);
-    });
+    if (usableCoreCount() < 2) {
+        if (DocumentSaveResult target = resolveSaveTarget(file); !target)
+            return target;
+        if (DocumentSaveResult kept = keepChunkedOriginal(doc.chunkedOriginal(), file); !kept)
+            return kept;
+        return saveDocumentFile(file, [&](const DocumentContentSink& sink) {
+            writeText(doc, host, sink);
+            showWritingFile(host);
+        });
+    }
+    // The text is made here while a helper writes the pieces already made, so the save costs
+    // about the longer of the two instead of their sum. The queue between them is bounded: this
+    // thread waits rather than hold more than a few pieces.
+    DocumentTextPipe pipe(kWriterQueueBytes);
+    DocumentSaveResult saved;
+    WorkerRunner::Outcome outcome;
+    WorkerRunner writer;
+    writer.start(
+        [&](WorkerContext&) {
+            DocumentHost quiet; // the host belongs to this thread; the writer shows nothing
+            saved = writePiped(pipe, file, doc.chunkedOriginal(), quiet);
+        },
+        [&](const WorkerRunner::Outcome& o) {
+            outcome = o;
+            if (o.kind != WorkerRunner::Outcome::Kind::Completed)
+                pipe.stopReading();
+        });
+    try {
+        writeText(doc, host, [&pipe](std::string_view piece) {
+            pipe.put(piece);
+            return true;
+        });
+    } catch (...) {
+        pipe.abandon();
+        writer.wait();
+        throw;
+    }
+    pipe.finish();
+    writer.wait();
+    showWritingFile(host);
+    if (outcome.kind != WorkerRunner::Outcome::Kind::Completed) {
+        saved.status = DocumentSaveResult::Status::WriteFailed;
+        saved.target = file;
+        saved.message = outcome.message.empty() ? "The write stopped unexpectedly." : outcome.message;
+    }
+    return saved;
 }
 
 namespace {

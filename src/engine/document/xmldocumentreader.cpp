@@ -14,6 +14,9 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <cstring>
+#include <limits>
 #include <optional>
 #include <unordered_map>
 
@@ -546,14 +549,14 @@ class ChildProgress {
 public:
     explicit ChildProgress(DocumentHost& host) : m_host(host) {}
 
-    void show(const char* name, int index)
+    void show(const char* name, int value)
     {
         if (m_name != name) {
             m_name = name;
             m_text = "Reading " + m_name + "\u2026";
         }
         m_host.progressSetText(m_text);
-        m_host.progressSetValue(index);
+        m_host.progressSetValue(value);
     }
 
 private:
@@ -604,6 +607,159 @@ std::unique_ptr<Document> readByChildren(std::string_view text, const XmlTopLeve
     return reader.finish();
 }
 
+// The progress of a read measured in bytes, scaled to fit the progress bar's integers.
+class ByteProgress {
+public:
+    explicit ByteProgress(uint64_t expectedBytes)
+    {
+        while ((expectedBytes >> m_shift) > static_cast<uint64_t>(std::numeric_limits<int>::max()))
+            ++m_shift;
+        m_maximum = static_cast<int>(expectedBytes >> m_shift);
+    }
+    int maximum() const { return m_maximum; }
+    int value(uint64_t bytes) const { return static_cast<int>(std::min<uint64_t>(bytes >> m_shift, m_maximum)); }
+
+private:
+    unsigned m_shift = 0;
+    int m_maximum = 0;
+};
+
+// The text read but not yet consumed, in one buffer that the next block is read onto. It grows
+// only while one element is longer than half of it, so a long element is read in ever larger
+// blocks and looked at a bounded number of times.
+class ReadWindow {
+public:
+    static constexpr size_t kBlockBytes = size_t(1) << 20;
+
+    std::string_view text() const { return {m_data.get(), m_size}; }
+    char* data() { return m_data.get(); }
+    // Bytes read and dropped from the front so far: where the window stands in the whole text.
+    uint64_t droppedBytes() const { return m_dropped; }
+
+    void drop(size_t bytes)
+    {
+        if (bytes < m_size)
+            std::memmove(m_data.get(), m_data.get() + bytes, m_size - bytes);
+        m_size -= bytes;
+        m_dropped += bytes;
+    }
+
+    // Reads the next block; false at the end of the text.
+    DocumentReadResult fill(const XmlDocumentReader::ReadBlock& readBlock, bool& more)
+    {
+        if (m_capacity == 0 || m_size > m_capacity / 2) {
+            const size_t capacity = std::max(kBlockBytes, m_capacity * 2);
+            auto bigger = std::make_unique<char[]>(capacity);
+            if (m_size)
+                std::memcpy(bigger.get(), m_data.get(), m_size);
+            m_data = std::move(bigger);
+            m_capacity = capacity;
+        }
+        size_t got = 0;
+        DocumentReadResult result = readBlock(m_data.get() + m_size, m_capacity - m_size, got);
+        m_size += std::min(got, m_capacity - m_size);
+        more = result && got > 0;
+        return result;
+    }
+
+private:
+    std::unique_ptr<char[]> m_data;
+    size_t m_size = 0, m_capacity = 0;
+    uint64_t m_dropped = 0;
+};
+
+// The children of the root that are complete in the read window and not yet parsed. They are
+// parsed together, in place, once they make a batch or the window must move: the white space
+// between them gives no nodes, so the parse must give exactly one element per child.
+class PendingChildren {
+public:
+    static constexpr size_t kBatchBytes = size_t(256) * 1024;
+
+    void add(XmlTopLevel::Span child) { m_spans.push_back(child); }
+    bool full() const
+    {
+        return !m_spans.empty() &&
+               m_spans.back().offset + m_spans.back().length - m_spans.front().offset >= kBatchBytes;
+    }
+
+    // False when the children are not well-formed on their own.
+    bool read(ReadWindow& window, TopLevelReader& reader, ChildProgress& progress, const ByteProgress& bytes)
+    {
+        if (m_spans.empty())
+            return true;
+        const size_t first = m_spans.front().offset;
+        const size_t last = m_spans.back().offset + m_spans.back().length;
+        if (!m_xml.load_buffer_inplace(window.data() + first, last - first, pugi::parse_default | pugi::parse_fragment,
+                                       pugi::encoding_utf8))
+            return false;
+        size_t elements = 0;
+        for (pugi::xml_node child = m_xml.first_child(); child; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element)
+                return false;
+            ++elements;
+        }
+        if (elements != m_spans.size())
+            return false;
+        size_t i = 0;
+        for (pugi::xml_node child = m_xml.first_child(); child; child = child.next_sibling(), ++i) {
+            const XmlTopLevel::Span& span = m_spans[i];
+            progress.show(child.name(), bytes.value(window.droppedBytes() + span.offset + span.length));
+            reader.child(child);
+        }
+        m_spans.clear();
+        m_xml.reset();
+        return true;
+    }
+
+private:
+    std::vector<XmlTopLevel::Span> m_spans;
+    pugi::xml_document m_xml;
+};
+
+}
+
+std::optional<DocumentRead> XmlDocumentReader::readStream(const ReadBlock& readBlock, uint64_t expectedBytes,
+                                                          DocumentHost& host, const std::string& provisionalName)
+{
+    TopLevelReader reader(provisionalName);
+    const ByteProgress bytes(expectedBytes);
+    ChildProgress progress(host);
+    host.progressShow();
+    host.progressSetMaximum(bytes.maximum());
+    XmlTopLevelSplitter splitter(DocumentWriter::kDeclaration);
+    ReadWindow window;
+    PendingChildren pending;
+    bool more = true;
+    for (;;) {
+        XmlTopLevel::Span child;
+        const XmlTopLevelSplitter::Step step = splitter.next(window.text(), !more, child);
+        if (step == XmlTopLevelSplitter::Step::Refused)
+            return std::nullopt;
+        // Another root is no sound-bank document: the whole parse says so.
+        if (!splitter.rootName().empty() && !asciicase::equal(splitter.rootName(), "soundbank"))
+            return std::nullopt;
+        if (step == XmlTopLevelSplitter::Step::Child) {
+            pending.add(child);
+            if (pending.full() && !pending.read(window, reader, progress, bytes))
+                return std::nullopt;
+            continue;
+        }
+        if (!pending.read(window, reader, progress, bytes))
+            return std::nullopt;
+        if (step == XmlTopLevelSplitter::Step::End)
+            break;
+        const size_t consumed = splitter.consumed();
+        window.drop(consumed);
+        splitter.dropped(consumed);
+        if (DocumentReadResult result = window.fill(readBlock, more); !result) {
+            DocumentRead failed;
+            failed.result = std::move(result);
+            return failed;
+        }
+    }
+    DocumentRead read;
+    read.document = reader.finish();
+    return refuseNonFinite(std::move(read));
 }
 
 DocumentRead XmlDocumentReader::readText(std::string&& text, DocumentHost& host, const std::string& provisionalName,
@@ -658,16 +814,37 @@ DocumentRead XmlDocumentReader::OpenSoundBankDocumentQVStyle(const std::filesyst
 {
     VNLogAction("App Method: OpenSoundBankDocument");
     const std::string name = file.filename().string();
-    std::string text;
     DocumentRead read;
-    read.result = readDocumentFile(file, text);
-    if (!read.result) {
+    const auto couldNotBeOpened = [&] {
+        host.progressClose();
         host.alert(platform::AlertIcon::Stop, "The file," + name + " could not be opened.", true);
+    };
+    DocumentFileReader reader;
+    read.result = reader.open(file);
+    if (!read.result) {
+        couldNotBeOpened();
         return read;
     }
 
     try {
-        read = readText(std::move(text), host, provisionalName);
+        std::optional<DocumentRead> streamed =
+            readStream([&reader](char* into, size_t room, size_t& got) { return reader.read(into, room, got); },
+                       reader.size(), host, provisionalName);
+        if (streamed) {
+            read = std::move(*streamed);
+        } else {
+            // Not of the plain form: read whole, the parse of the whole text says what it holds.
+            std::string text;
+            read.result = readDocumentFile(file, text);
+            if (read.result)
+                read = readText(std::move(text), host, provisionalName, Parse::Whole);
+        }
+        if (!read.result && (read.result.status == DocumentReadStatus::ReadFailed ||
+                             read.result.status == DocumentReadStatus::CannotOpen ||
+                             read.result.status == DocumentReadStatus::NotRegularFile)) {
+            couldNotBeOpened();
+            return read;
+        }
     } catch (const std::exception& e) {
         read.document.reset();
         read.result = DocumentReadResult::failure(DocumentReadStatus::NotADocument,

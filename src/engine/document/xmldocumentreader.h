@@ -4,8 +4,12 @@
 // not "soundbank", gives no document and the user is told.
 #include "engine/document/documentread.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,4 +39,15 @@ public:
     // The same, parsing a whole tree in the text's own buffer.
     static DocumentRead readText(std::string&& text, DocumentHost& host, const std::string& provisionalName,
                                  Parse parse = Parse::ByChildren);
+
+    // Reads a document's text as it arrives, a block at a time from `readBlock` (which fills at
+    // most `room` bytes and says how many, 0 at the end), parsing each child of the root as soon
+    // as it is complete and letting its text go, so that memory holds the document and a bounded
+    // buffer, never the whole text. `expectedBytes` (the file's size) scales the progress, which
+    // counts the bytes read. Nothing (no document, no result) when the text is not of the plain
+    // form our writer gives: the caller then reads it whole with readText, which gives the same
+    // document or says what is wrong. A failure of readBlock ends the read with its result.
+    using ReadBlock = std::function<DocumentReadResult(char* into, size_t room, size_t& got)>;
+    static std::optional<DocumentRead> readStream(const ReadBlock& readBlock, uint64_t expectedBytes,
+                                                  DocumentHost& host, const std::string& provisionalName);
 };

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <thread>
 
@@ -113,6 +114,40 @@ TEST(DocumentTextPipe, PiecesAfterARefusedOneAreTakenAndDropped)
     EXPECT_TRUE(finished);
     EXPECT_EQ(offered, 3);
     EXPECT_EQ(written, std::string(1000, 'a') + std::string(1000, 'b') + std::string(1000, 'c'));
+}
+
+// A bounded pipe holds the maker back instead of queueing more than its bound, and lets it go
+// on (dropping what it makes) once the writer gives up.
+TEST(DocumentTextPipe, ABoundedPipeNeverHoldsMoreThanItsBound)
+{
+    DocumentTextPipe pipe(3000);
+    std::string written;
+    std::thread maker([&] {
+        for (int i = 0; i < 40; ++i)
+            pipe.put(std::string(1000, static_cast<char>('a' + i % 26)));
+        pipe.finish();
+    });
+    const bool finished = pipe.drain([&](std::string_view piece) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1)); // a disk slower than the maker
+        written += piece;
+        return true;
+    });
+    maker.join();
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(written.size(), 40000u);
+    EXPECT_EQ(written.substr(25000, 1000), std::string(1000, 'z'));
+    EXPECT_LE(pipe.peakQueuedBytes(), 3000u);
+
+    DocumentTextPipe stopped(1000);
+    std::thread blocked([&] {
+        for (int i = 0; i < 10; ++i)
+            stopped.put(std::string(1000, 'x'));
+        stopped.finish();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    stopped.stopReading(); // the maker, waiting for room, must not wait forever
+    blocked.join();
+    EXPECT_EQ(stopped.peakQueuedBytes(), 1000u);
 }
 
 }

@@ -1,7 +1,9 @@
 // The document writer: the exact layout, the value forms, and the file replaced whole or not at
 // all.
 #include "documentfiles.h"
+#include "engine/core/numbertext.h"
 #include "engine/document/document.h"
+#include "engine/document/documentnumbers.h"
 #include "engine/document/documentsavefile.h"
 #include "engine/document/documentwriter.h"
 #include "recordinghost.h"
@@ -11,6 +13,8 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 
@@ -208,6 +212,85 @@ TEST(DocumentWriter, ValuesThatCouldBreakTheLayoutAreReferences)
     EXPECT_EQ(ls[5], "\t<soundbankComment>line one&#10;line two&#13;&#10;&gt;</soundbankComment>");
 }
 
+// Each kind of value as it stands in the file: plain text goes in whole, everything that could
+// break the layout or the XML takes its reference or is cleaned.
+TEST(DocumentWriter, EveryKindOfValueHasItsOneForm)
+{
+    struct Case {
+        std::string value, line;
+    };
+    const Case cases[] = {
+        {"Piano C4", "<soundbankTitle>Piano C4</soundbankTitle>"},
+        {" a ", "<soundbankTitle> a </soundbankTitle>"},
+        {"~!\"'", "<soundbankTitle>~!\"'</soundbankTitle>"},
+        {"a&b", "<soundbankTitle>a&amp;b</soundbankTitle>"},
+        {"a\tb", "<soundbankTitle>a\tb</soundbankTitle>"},
+        {"\t", "<soundbankTitle>&#9;</soundbankTitle>"},
+        {" \t ", "<soundbankTitle>&#32;\t </soundbankTitle>"},
+        {"caf\xC3\xA9 \xE2\x80\xA6", "<soundbankTitle>caf\xC3\xA9 \xE2\x80\xA6</soundbankTitle>"},
+        {"a\x01"
+         "b",
+         "<soundbankTitle>a\xEF\xBF\xBD"
+         "b</soundbankTitle>"},
+        {"\xFFz", "<soundbankTitle>\xEF\xBF\xBDz</soundbankTitle>"},
+        {"\x7F", "<soundbankTitle>\x7F</soundbankTitle>"},
+        {std::string(1, '\0'), "<soundbankTitle>"}, // nothing is left: the end tag goes below
+    };
+    for (const Case& c : cases) {
+        Document doc;
+        DocBuildSettings b;
+        b.docBuildFontBankName = c.value;
+        doc.setBuildSettings(b);
+        RecordingHost host;
+        const auto ls = lines(DocumentWriter::documentText(doc, host));
+        ASSERT_GT(ls.size(), 3u);
+        EXPECT_EQ(ls[3], "\t" + c.line) << c.value;
+    }
+}
+
+// The number forms made without a heap allocation are the forms of the pattern and of Str,
+// rounding, signs, zero and the values no integer holds included.
+TEST(DocumentNumbers, TheWriterFormsAgreeWithTheirDefinitions)
+{
+    struct Case {
+        double value;
+        const char* whole;
+        const char* decimal;
+    };
+    const Case cases[] = {
+        {0.0, "0", "0"},
+        {-0.0, "0", "0"},
+        {0.5, "1", "0.5"},
+        {-0.5, "-1", "-0.5"},
+        {-0.4, "0", "-0.4"},
+        {2.5, "3", "2.5"},
+        {0.49999999999999994, "0", "0.49999999999999994"},
+        {-1200.5, "-1201", "-1200.5"},
+        {44100, "44100", "44100"},
+        {4503599627370495.5, "4503599627370496", "4503599627370495.5"},
+        {1e19, "10000000000000000000", "10000000000000000000"},
+        {-1e20, "-100000000000000000000", "-100000000000000000000"},
+        {1e-7, "0", "0.0000001"},
+        {-12000, "-12000", "-12000"},
+        {9007199254740991, "9007199254740991", "9007199254740991"},
+        {-4503599627370497, "-4503599627370497", "-4503599627370497"},
+        {9007199254740994, "9007199254740994", "9007199254740994"},
+        {123456789012345680, "123456789012345680", "123456789012345680"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(docnum::whole(c.value), c.whole) << c.value;
+        EXPECT_EQ(docnum::whole(c.value), Format(c.value, "############", ZeroText::Digit)) << c.value;
+        EXPECT_EQ(docnum::decimal(c.value), c.decimal) << c.value;
+        EXPECT_EQ(docnum::decimal(c.value), Str(c.value)) << c.value;
+    }
+    for (const double notFinite : {HUGE_VAL, -HUGE_VAL, std::nan("")}) {
+        EXPECT_EQ(docnum::whole(notFinite), "0");
+        EXPECT_EQ(docnum::decimal(notFinite), "0");
+    }
+    EXPECT_EQ(docnum::decimal(1.7976931348623157e308).size(), 309u);
+    EXPECT_EQ(docnum::integer(INT64_MIN), "-9223372036854775808");
+}
+
 // The writer lays its text out as it makes it; the layout rule (FormatXML) over the same text
 // without layout must give the same bytes, empty elements and awkward values included.
 TEST(DocumentWriter, OnePassLayoutIsTheLayoutRuleExactly)
@@ -255,8 +338,16 @@ TEST(DocumentWriter, ADocumentOfManyPiecesIsWrittenWholeAndInOrder)
     const std::string expected = DocumentWriter::documentText(doc, host);
     ASSERT_GT(expected.size(), size_t(2) << 20);
     const fs::path file = freshDocumentsDir("writer-pieces") / "Pieces";
-    ASSERT_TRUE(DocumentWriter::WriteSoundBankDocumentToFile(doc, file, host));
+    RecordingHost saving;
+    ASSERT_TRUE(DocumentWriter::WriteSoundBankDocumentToFile(doc, file, saving));
     EXPECT_TRUE(readFile(file) == expected);
+    // Every record's progress, in order, on the saving thread, whoever made its text; then the
+    // three steps of writing the file.
+    ASSERT_GE(saving.progressValues.size(), 1503u);
+    const std::vector<int> records(saving.progressValues.end() - 1503, saving.progressValues.end() - 3);
+    for (int i = 0; i < 1500; ++i)
+        ASSERT_EQ(records[static_cast<size_t>(i)], i);
+    EXPECT_EQ(saving.progressTexts[saving.progressTexts.size() - 2], "Saving Sample 1499.wav");
 }
 
 TEST(DocumentWriter, SavedStateRecentItemsOnceAndIdenticalRewrites)

@@ -13,6 +13,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -336,6 +338,151 @@ TEST(XmlDocumentReader, GuidListsAreBoundedByTheDocumentsSamples)
     EXPECT_EQ(doc->displayedRowCount(), 5);
     EXPECT_EQ(doc->cell(1, InstrumentRow::Guids), "gone:A");
     EXPECT_EQ(doc->cell(1, InstrumentRow::Files), "g:a");
+}
+
+// A reader of `text` in blocks of at most `block` bytes that notes the largest room it was given.
+struct BlockSource {
+    std::string_view text;
+    size_t block;
+    size_t at = 0, largestRoom = 0;
+
+    XmlDocumentReader::ReadBlock reader()
+    {
+        return [this](char* into, size_t room, size_t& got) {
+            largestRoom = std::max(largestRoom, room);
+            got = std::min({room, block, text.size() - at});
+            std::memcpy(into, text.data() + at, got);
+            at += got;
+            return DocumentReadResult{};
+        };
+    }
+};
+
+// A document read as it arrives gives the document of the whole parse, whatever the blocks cut
+// through (tags, references, the declaration), an element longer than a block included; and
+// the buffer never grows to hold the text.
+TEST(XmlDocumentReader, AStreamedReadIsTheWholeReadInAnyBlocks)
+{
+    auto doc = richDocument();
+    // One instrument whose guid list is longer than a block of the file.
+    std::string guids;
+    while (guids.size() < (size_t(3) << 20) / 2)
+        guids += "GUID-0:GUID-1:GUID-2:";
+    doc->CreateNewPresetFull("Long", 1, 2, guids, "");
+    RecordingHost host;
+    const std::string small = DocumentWriter::documentText(*richDocument(), host);
+    const std::string large = DocumentWriter::documentText(*doc, host);
+    // Markup the children may hold, which a cut could split: CDATA, comments, processing
+    // instructions, a ">" inside an attribute value, an empty-element tag.
+    const std::string markup =
+        std::string(DocumentWriter::kDeclaration) +
+        "\n<soundbank>\n\t<soundbankTitle><![CDATA[a <b> & c]]></soundbankTitle>\n"
+        "\t<instrument><!-- a note --><name>I</name><guids>G1:G2</guids><bank>1</bank></instrument>\n"
+        "\t<sample a=\"x>y\"><guid>G1</guid><?pi data?><sampleName>a.wav</sampleName></sample>\n"
+        "\t<sample><guid>G2</guid><sampleName/></sample>\n</soundbank>\n";
+    for (const std::string* text : {&small, &large, &markup}) {
+        const auto whole = XmlDocumentReader::readText(*text, host, "u", XmlDocumentReader::Parse::Whole).document;
+        ASSERT_TRUE(whole);
+        for (const size_t block : {size_t(1), size_t(37), size_t(4096), size_t(1) << 20}) {
+            if (text == &large && block < 4096)
+                continue; // each cut looks at the unfinished element again: small blocks suit small texts
+            BlockSource source{*text, block};
+            RecordingHost streamHost;
+            const std::optional<DocumentRead> read =
+                XmlDocumentReader::readStream(source.reader(), text->size(), streamHost, "u");
+            ASSERT_TRUE(read) << block;
+            ASSERT_TRUE(read->document) << read->result.message;
+            EXPECT_TRUE(DocumentWriter::documentText(*read->document, host) ==
+                        DocumentWriter::documentText(*whole, host))
+                << block;
+            EXPECT_EQ(streamHost.progressMaximums.front(), static_cast<int>(text->size()));
+            EXPECT_EQ(streamHost.progressTexts.back(), "Reading sample\u2026");
+            EXPECT_LE(streamHost.progressValues.back(), static_cast<int>(text->size()));
+        }
+    }
+    const std::string padded = small + std::string(size_t(4) << 20, '\n');
+    BlockSource plain{padded, size_t(1) << 30};
+    RecordingHost quiet;
+    ASSERT_TRUE(XmlDocumentReader::readStream(plain.reader(), plain.text.size(), quiet, "u"));
+    EXPECT_LE(plain.largestRoom, size_t(1) << 20);
+}
+
+// What the stream can't take is left to the whole parse, and a file opens (or not, with the
+// same alert) exactly as its whole text reads.
+TEST(XmlDocumentReader, AFileTheStreamLeavesOpensAsItsWholeTextReads)
+{
+    const fs::path dir = freshDocumentsDir("xml-stream-left");
+    RecordingHost host;
+    const std::string text = DocumentWriter::documentText(*richDocument(), host);
+    const size_t firstSample = text.find("\t<sample>");
+    const size_t rootEnd = text.rfind("</soundbank>");
+    struct Case {
+        const char* name;
+        std::string text;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"comment between children", text.substr(0, firstSample) + "<!-- kept -->" + text.substr(firstSample), true},
+        {"root with an attribute", std::string(text).replace(text.find("<soundbank>"), 11, "<soundbank a=\"1\">"),
+         true},
+        {"byte order mark", "\xEF\xBB\xBF" + text, true},
+        {"root name in capitals",
+         std::string(text)
+             .replace(text.find("<soundbank>"), 11, "<SOUNDBANK>")
+             .replace(text.rfind("</soundbank>"), 12, "</SOUNDBANK>"),
+         true},
+        {"cut in a sample", text.substr(0, firstSample + 200), false},
+        {"cut after the last child", text.substr(0, rootEnd), false},
+        {"text after the root", text + "x", true},
+        {"an element after the root", text + "<x>", false},
+        {"a child not well-formed", std::string(text).replace(text.find("</guid>"), 7, "</gui>"), false},
+        {"another root",
+         std::string(text)
+             .replace(text.find("<soundbank>"), 11, "<soundbanks>")
+             .replace(text.rfind("</soundbank>"), 12, "</soundbanks>"),
+         false},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = dir / c.name;
+        std::ofstream(file, std::ios::binary) << c.text;
+        RecordingHost opener;
+        const DocumentRead opened = XmlDocumentReader::OpenSoundBankDocumentQVStyle(file, opener, "u");
+        const DocumentRead whole = XmlDocumentReader::readText(c.text, host, "u", XmlDocumentReader::Parse::Whole);
+        EXPECT_EQ(static_cast<bool>(opened.document), c.opens) << c.name;
+        EXPECT_EQ(opened.result.status, whole.result.status) << c.name;
+        EXPECT_EQ(opened.result.offset, whole.result.offset) << c.name;
+        if (opened.document)
+            EXPECT_TRUE(DocumentWriter::documentText(*opened.document, host) ==
+                        DocumentWriter::documentText(*whole.document, host))
+                << c.name;
+        else
+            ASSERT_EQ(opener.alerts.size(), 1u) << c.name;
+        if (!opened.document)
+            EXPECT_EQ(opener.alerts[0].message,
+                      "The file," + std::string(c.name) + " is not a valid Zelvarachord Sound bank document.");
+    }
+}
+
+// A read that fails half way ends the stream with the failure and no document.
+TEST(XmlDocumentReader, AStreamThatCanNoLongerBeReadGivesItsFailure)
+{
+    RecordingHost host;
+    const std::string text = DocumentWriter::documentText(*richDocument(), host);
+    size_t calls = 0;
+    const std::optional<DocumentRead> read = XmlDocumentReader::readStream(
+        [&](char* into, size_t room, size_t& got) {
+            got = 0;
+            if (++calls > 1)
+                return DocumentReadResult::failure(DocumentReadStatus::ReadFailed, "The file can't be read.", 100);
+            got = std::min<size_t>(room, 100);
+            std::memcpy(into, text.data(), got);
+            return DocumentReadResult{};
+        },
+        text.size(), host, "u");
+    ASSERT_TRUE(read);
+    EXPECT_FALSE(read->document);
+    EXPECT_EQ(read->result.status, DocumentReadStatus::ReadFailed);
+    EXPECT_EQ(read->result.offset, 100);
 }
 
 // A pretty-printed or hand-edited file puts line ends around numbers; they read as the numbers.
