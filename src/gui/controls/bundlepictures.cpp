@@ -1,5 +1,7 @@
 #include "gui/controls/bundlepictures.h"
 
+#include "gui/controls/pngfile.h"
+
 #include <QBitmap>
 #include <QFile>
 #include <QLinearGradient>
@@ -343,8 +345,8 @@ namespace PNGu {
 Picture OpenAsPictureWithMask(const std::string& path, float gamma)
 {
     (void)gamma;
-    QImage img;
-    if (!img.load(QString::fromStdString(path), "PNG"))
+    const QImage img = readPngFile(QString::fromStdString(path));
+    if (img.isNull())
         return nullptr;
     return std::make_shared<QImage>(img.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
