@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QStringList>
 
 namespace {
 
@@ -17,6 +18,21 @@ QImage smallPicture()
     img.setPixelColor(4, 0, QColor(250, 5, 99));
     return img;
 }
+
+QStringList g_messages;
+
+// Collects Qt's messages while it lives.
+class MessageCatcher {
+public:
+    MessageCatcher() : m_previous(qInstallMessageHandler(&MessageCatcher::catchOne)) { g_messages.clear(); }
+    ~MessageCatcher() { qInstallMessageHandler(m_previous); }
+    MessageCatcher(const MessageCatcher&) = delete;
+    MessageCatcher& operator=(const MessageCatcher&) = delete;
+
+private:
+    static void catchOne(QtMsgType, const QMessageLogContext&, const QString& text) { g_messages << text; }
+    QtMessageHandler m_previous;
+};
 
 QString at(const testsupport::TempDir& dir, const std::string& name)
 {
@@ -38,9 +54,12 @@ TEST(PngFile, ReadsNothingButAPngAtTheNameGiven)
     const testsupport::TempDir dir;
     ASSERT_TRUE(smallPicture().save(at(dir, "pic.png"), "PNG"));
     ASSERT_TRUE(smallPicture().save(at(dir, "bitmap.png"), "BMP"));
+    const MessageCatcher catcher;
     EXPECT_TRUE(readPngFile(at(dir, "pic")).isNull());
     EXPECT_TRUE(readPngFile(at(dir, "bitmap.png")).isNull());
     EXPECT_TRUE(readPngFile(at(dir, "absent.png")).isNull());
+    EXPECT_TRUE(readPngFile(QString::fromStdString(dir.path().string())).isNull()) << "a folder";
+    EXPECT_TRUE(g_messages.isEmpty()) << g_messages.join('\n').toStdString();
 }
 
 }
