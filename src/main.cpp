@@ -102,14 +102,12 @@ public:
 int main(int argc, char** argv)
 {
     // What the first window waits for inside Qt is prepared on helper threads meanwhile: the font
-    // configuration while the application object connects to the display; the session bus, the
-    // font database and the image format plugins while the window is built. The later helpers
-    // are finished before the application object goes.
+    // configuration while the application object connects to the display, the session bus while
+    // the window is built. The bus helper is finished before the application object goes.
     platformqt::BackgroundStep fontConfiguration(platformqt::readFontConfiguration);
     ZelvarachordApplication qapp(argc, argv);
     fontConfiguration.finish();
     const platformqt::BackgroundStep sessionBus(platformqt::connectSessionBus);
-    const platformqt::BackgroundStep fontsAndImageFormats(platformqt::prepareFontsAndImageFormats);
     QApplication::setApplicationName("Zelvarachord");
     QApplication::setOrganizationName("Zelvarachord");
     QApplication::setDesktopFileName("zelvarachord");

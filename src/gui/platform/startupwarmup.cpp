@@ -1,10 +1,7 @@
 #include "gui/platform/startupwarmup.h"
 
-#include <QBuffer>
+#include <QCoreApplication>
 #include <QDBusConnection>
-#include <QFontDatabase>
-#include <QGuiApplication>
-#include <QImageReader>
 
 #include <fontconfig/fontconfig.h>
 
@@ -32,18 +29,6 @@ void connectSessionBus()
 {
     if (QCoreApplication::instance())
         (void)QDBusConnection::sessionBus();
-}
-
-void prepareFontsAndImageFormats()
-{
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return;
-    (void)QFontDatabase::families();
-    // Data of no known format makes the reader ask every plugin in turn, which loads each.
-    QBuffer nothing;
-    nothing.open(QIODevice::ReadOnly);
-    QImageReader reader(&nothing);
-    (void)reader.format();
 }
 
 }

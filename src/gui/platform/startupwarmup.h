@@ -1,14 +1,14 @@
 #pragma once
-// Slow start-up steps that Qt would otherwise take on the GUI thread on the way to the first
+// Two slow start-up steps that Qt would otherwise take on the GUI thread on the way to the first
 // window, run on helper threads while the GUI thread is busy with its own start:
-// - reading the font configuration (every fontconfig file parsed, the font caches read); it
-//   needs no application object, so it overlaps the connection to the display;
-// - connecting to the session bus, which the accessibility bridge and the menu bar ask for
-//   synchronously (without a bus, that is a failed attempt to launch one);
-// - filling Qt's font database, which the first text laid out needs, and loading the image
-//   format plugins, which Qt loads all at once for the first icon read from a file.
-// Each of them is guarded by the library's own lock: whatever a helper hasn't finished when the
-// GUI thread gets there, the GUI thread waits for, as it would have done the work itself.
+// - reading the font configuration (every fontconfig file parsed, the font caches read), which the
+//   first text laid out needs; it needs no application object, so it overlaps the connection to
+//   the display;
+// - connecting to the session bus, which the accessibility bridge asks for synchronously at the
+//   start of the event loop and the menu bar when it looks for a global menu (without a bus, that
+//   is a failed attempt to launch one).
+// Each is guarded by the library's own lock: whatever a helper hasn't finished when the GUI thread
+// gets there, the GUI thread waits for, as it would have done the work itself.
 #include <functional>
 #include <thread>
 
@@ -35,7 +35,5 @@ private:
 void readFontConfiguration();
 // The default session bus connection, made once per process. Nothing without an application object.
 void connectSessionBus();
-// Qt's font database and the image format plugins. Nothing without a GUI application object.
-void prepareFontsAndImageFormats();
 
 }

@@ -1,5 +1,5 @@
-// The start-up helpers: each step runs on its own thread and is joined; the Qt steps do nothing
-// without the application object they need, and leave Qt usable from the GUI thread.
+// The start-up helpers: each step runs on its own thread and is joined, and the steps leave fonts
+// usable from the GUI thread, which asks for them meanwhile.
 #include "gui/platform/startupwarmup.h"
 
 #include <gtest/gtest.h>
@@ -39,12 +39,11 @@ TEST(StartupWarmup, AStepRunsOnItsOwnThreadAndIsJoined)
     EXPECT_TRUE(late) << "the destructor returned before the step ended";
 }
 
-TEST(StartupWarmup, QtStepsLeaveFontsUsableOnTheGuiThread)
+TEST(StartupWarmup, StepsLeaveFontsUsableOnTheGuiThread)
 {
     {
         const platformqt::BackgroundStep fonts(platformqt::readFontConfiguration);
         const platformqt::BackgroundStep bus(platformqt::connectSessionBus);
-        const platformqt::BackgroundStep database(platformqt::prepareFontsAndImageFormats);
         // The GUI thread meanwhile asks for the same things.
         EXPECT_FALSE(QFontDatabase::families().isEmpty());
     }
