@@ -279,6 +279,13 @@ Picture bundlePicture(const std::string& fileName)
     return pic;
 }
 
+void drawWindowArtwork()
+{
+    for (const auto& [name, drawer] : artworkTable())
+        if (name != "ZelvarachordSplash.pct")
+            (void)bundlePicture(name);
+}
+
 Picture WhiteKey()
 {
     return bundlePicture("White Key.pct");
