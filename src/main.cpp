@@ -18,6 +18,7 @@
 #include "gui/bankimport/sf2importcommands.h"
 #include "gui/bankimport/sf2importwindow.h"
 #include "gui/build/buildcontroller.h"
+#include "gui/controls/bundlepictures.h"
 #include "gui/document/docfiles.h"
 #include "gui/document/docfilesenvironment.h"
 #include "gui/document/openeddocumenthost.h"
@@ -29,6 +30,7 @@
 #include "gui/librarywindows/librarywindowservices.h"
 #include "gui/platform/qtservices.h"
 #include "gui/platform/quitsignals.h"
+#include "gui/platform/startupwarmup.h"
 #include "gui/platform/windowfit.h"
 #include "gui/prefs/prefswindow.h"
 #include "gui/reports/reportcommands.h"
@@ -100,7 +102,15 @@ public:
 
 int main(int argc, char** argv)
 {
+    // What the first window waits for is prepared on helper threads meanwhile: the font
+    // configuration while the application object connects to the display; the session bus and the
+    // window artwork while the window is built. Those two are finished before the application
+    // object goes.
+    platformqt::BackgroundStep fontConfiguration(platformqt::readFontConfiguration);
     ZelvarachordApplication qapp(argc, argv);
+    fontConfiguration.finish();
+    const platformqt::BackgroundStep sessionBus(platformqt::connectSessionBus);
+    const platformqt::BackgroundStep artwork(drawWindowArtwork);
     QApplication::setApplicationName("Zelvarachord");
     QApplication::setOrganizationName("Zelvarachord");
     QApplication::setDesktopFileName("zelvarachord");

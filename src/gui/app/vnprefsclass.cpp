@@ -180,10 +180,15 @@ PrefsResult VNPrefsClass::readPrefsFile()
     std::ifstream in(m_prefsFile, std::ios::binary);
     if (!in)
         return PrefsResult::failure(PrefsStatus::Unreadable, "The preferences file could not be opened.");
-    // Real preferences take a few kilobytes; anything past the bound is no preferences file.
-    std::string text(kMaxFileBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
+    // Real preferences take a few kilobytes; anything past the bound is no preferences file. Read
+    // in pieces, so that the usual small file costs no bound-sized buffer.
+    std::string text;
+    std::array<char, 16384> piece{};
+    while (in && text.size() <= kMaxFileBytes) {
+        const size_t wanted = std::min(piece.size(), kMaxFileBytes + 1 - text.size());
+        in.read(piece.data(), static_cast<std::streamsize>(wanted));
+        text.append(piece.data(), static_cast<size_t>(in.gcount()));
+    }
     if (in.bad())
         return PrefsResult::failure(PrefsStatus::Unreadable, "The preferences file could not be read.",
                                     static_cast<int64_t>(text.size()));

@@ -16,6 +16,7 @@ public:
         kNoSuchTrack = 2, // the disc has no audio track of that number
         kReadFailed = 3,  // the drive could not read part of the track
         kStopped = 4,     // the receiver of the sound refused more
+        kNoLibrary = 5,   // the CD reading libraries could not be loaded
     };
     static std::string statusText(int32_t status);
 

@@ -1,5 +1,7 @@
 #include "gui/controls/bundlepictures.h"
 
+#include "gui/controls/pngfile.h"
+
 #include <QBitmap>
 #include <QFile>
 #include <QLinearGradient>
@@ -277,6 +279,13 @@ Picture bundlePicture(const std::string& fileName)
     return pic;
 }
 
+void drawWindowArtwork()
+{
+    for (const auto& [name, drawer] : artworkTable())
+        if (name != "ZelvarachordSplash.pct")
+            (void)bundlePicture(name);
+}
+
 Picture WhiteKey()
 {
     return bundlePicture("White Key.pct");
@@ -343,8 +352,8 @@ namespace PNGu {
 Picture OpenAsPictureWithMask(const std::string& path, float gamma)
 {
     (void)gamma;
-    QImage img;
-    if (!img.load(QString::fromStdString(path), "PNG"))
+    const QImage img = readPngFile(QString::fromStdString(path));
+    if (img.isNull())
         return nullptr;
     return std::make_shared<QImage>(img.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }

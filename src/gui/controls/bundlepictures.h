@@ -26,8 +26,14 @@ std::shared_ptr<QCursor> SelStartMCursor();
 std::shared_ptr<QCursor> SelEndMCursor();
 
 // The artwork known by a resource file name, or nothing for an unknown name. The same name
-// always gives the same picture object.
+// always gives the same picture object. Any thread may ask; a picture being drawn for one thread
+// is waited for by the others.
 Picture bundlePicture(const std::string& fileName);
+
+// Draws every picture a window may show at once (all but the splash picture), so that a window
+// opened later finds them drawn. Meant for a helper thread at start-up; needs the GUI application
+// object, for the fonts of the pictures' marks.
+void drawWindowArtwork();
 
 namespace PNGu {
 // Opens a PNG file with its transparency; nothing when the file can't be read.

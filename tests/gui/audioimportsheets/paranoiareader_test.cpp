@@ -1,6 +1,7 @@
 // The CD track reader over libcdio-paranoia, on a disc image of our own (cue sheet and raw
 // 2352-byte sectors): every frame of each track comes back in order, and the failures answer
 // their statuses.
+#include "engine/platform/lazylibrary.h"
 #include "gui/audioimportsheets/paranoiatrackreader.h"
 #include "support/testpaths.h"
 
@@ -115,6 +116,24 @@ TEST(ParanoiaTrackReader, FailuresAnswerTheirStatuses)
         CDTrack{disc.device(), 1}, [&](const int16_t*, size_t) { return ++sectors < 3; }, nullptr);
     EXPECT_EQ(status, CDTrackReader::kStopped);
     EXPECT_EQ(sectors, 3);
+}
+
+// The CD libraries are opened when a track is first read: a missing one answers its own status
+// and text, not a crash, and reads nothing.
+TEST(ParanoiaTrackReader, AMissingLibraryAnswersItsStatus)
+{
+    const DiscImage disc({toneTrack(30, 440, 660)});
+    platform::LazyLibrary missing("libzl-no-such-cd-library.so.0");
+    platform::LazyLibrary paranoia("libcdio_paranoia.so.2");
+    for (auto [cdda, second] : {std::pair{&missing, &paranoia}, std::pair{&paranoia, &missing}}) {
+        ParanoiaTrackReader reader(*cdda, *second);
+        bool sunk = false;
+        const int32_t status = reader.readTrack(
+            CDTrack{disc.device(), 1}, [&](const int16_t*, size_t) { return sunk = true; }, nullptr);
+        EXPECT_EQ(status, CDTrackReader::kNoLibrary);
+        EXPECT_FALSE(sunk);
+    }
+    EXPECT_NE(CDTrackReader::statusText(CDTrackReader::kNoLibrary).find("libcdio-paranoia"), std::string::npos);
 }
 
 }

@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <thread>
+
 namespace G = ZLSpecificGlobals;
 
 TEST(Artwork, AccessorsShareOnePictureAndKnowOnlyTheirNames)
@@ -36,6 +38,21 @@ TEST(Artwork, AccessorsShareOnePictureAndKnowOnlyTheirNames)
     ASSERT_TRUE(SelStartMCursor());
     EXPECT_EQ(SelStartMCursor().get(), SelStartMCursor().get());
     EXPECT_NE(SelStartMCursor().get(), SelEndMCursor().get());
+}
+
+// The start-up draws the artwork on a helper thread while the window asks for it: every asker
+// gets the one picture, whole.
+TEST(Artwork, DrawnOnAHelperIsThePictureTheGuiThreadGets)
+{
+    std::thread helper(drawWindowArtwork);
+    const Picture asked = bundlePicture("tooleditinst.png");
+    const Picture row = instPic();
+    helper.join();
+    ASSERT_TRUE(asked && row);
+    EXPECT_EQ(asked.get(), bundlePicture("tooleditinst.png").get());
+    EXPECT_EQ(row.get(), instPic().get());
+    EXPECT_EQ(asked->size(), QSize(32, 32));
+    EXPECT_NE(asked->pixelColor(16, 16), asked->pixelColor(0, 0)) << "the tile is drawn";
 }
 
 TEST(Artwork, TintedKeysCarryTheColoursWithTheDotOnTop)
