@@ -15,6 +15,12 @@
 // 1.0-1.35 s, ratio 16-66 (its copy takes 20-60 ms, so the ratio swings with the load). Of the
 // writing, about half the CPU is the waveform overviews (drawing and PNG), and the flushes of
 // the batches take 0.6-1.6 s.
+//
+// Later (release build, quiet machine, three runs, medians): FluidR3 ratio 1.82 (0.34 s against
+// a copy of 0.17 s), TimGM6mb 11.5 (93 ms against 8 ms), once the overviews were computed rather
+// than drawn and scaled and batched files started their write-back when closed. TimGM6mb's 1,040
+// library files cost per file: reading the bank, filling the document and saving it alone take
+// about 19 ms, and the one flush of the batch about 12 ms.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
