@@ -71,8 +71,8 @@ QImage halvedPicture(const std::vector<ColumnExtent>& columns, QSize size, QColo
     const qsizetype stride = picture.bytesPerLine();
     const auto covers = [](const ColumnExtent& c, int row) { return c.top <= row && row <= c.bottom; };
     for (int x = 0; x < size.width(); ++x) {
-        const ColumnExtent& left = columns[size_t(2 * x)];
-        const ColumnExtent& right = columns[size_t(2 * x + 1)];
+        const ColumnExtent& left = columns[2 * size_t(x)];
+        const ColumnExtent& right = columns[2 * size_t(x) + 1];
         // Only the rows the two columns' runs reach differ from white.
         const bool leftDrawn = left.top <= left.bottom;
         const bool rightDrawn = right.top <= right.bottom;
