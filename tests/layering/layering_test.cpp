@@ -261,6 +261,20 @@ void write(const fs::path& file, const std::string& text)
     std::ofstream(file) << text;
 }
 
+// A fresh tree under the temporary folder named `name`: the clean files with a case's files over
+// them. The caller removes it.
+fs::path writeTree(const std::string& name, std::map<std::string, std::string> files,
+                   const std::map<std::string, std::string>& changed)
+{
+    const fs::path root = fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    for (const auto& [path, text] : changed)
+        files[path] = text;
+    for (const auto& [path, text] : files)
+        write(root / path, text);
+    return root;
+}
+
 // Each case changes a small clean tree of three layers (base, gui over it with Qt, top over gui)
 // by a few lines of the record or a few files, and names every breach the check must find.
 TEST(Layering, TheCheckFindsEachKindOfBreach)
@@ -318,13 +332,7 @@ TEST(Layering, TheCheckFindsEachKindOfBreach)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const fs::path root = fs::temp_directory_path() / ("zl-layering-" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        std::map<std::string, std::string> files = cleanFiles;
-        for (const auto& [path, text] : c.files)
-            files[path] = text;
-        for (const auto& [path, text] : files)
-            write(root / path, text);
+        const fs::path root = writeTree("zl-layering", cleanFiles, c.files);
         std::istringstream graphText(cleanGraph + c.graph);
         const std::vector<std::string> found = breaches(parseGraph(graphText), root);
         fs::remove_all(root);
@@ -395,13 +403,7 @@ TEST(Layering, OnlyTheWindowsFolderAndTheEntrySeeTheWindowsClass)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const fs::path root = fs::temp_directory_path() / ("zl-window-include-" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        std::map<std::string, std::string> files = cleanFiles;
-        for (const auto& [path, text] : c.files)
-            files[path] = text;
-        for (const auto& [path, text] : files)
-            write(root / path, text);
+        const fs::path root = writeTree("zl-window-include", cleanFiles, c.files);
         const std::vector<std::string> found = windowIncludeBreaches(root, c.allowed);
         fs::remove_all(root);
         EXPECT_EQ(found, c.expected);

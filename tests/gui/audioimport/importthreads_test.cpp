@@ -4,6 +4,7 @@
 #include "importfixture.h"
 
 #include "gui/audioimport/importbatch.h"
+#include "support/eventcounter.h"
 
 #include <QKeyEvent>
 #include <QTest>
@@ -17,6 +18,8 @@
 #include <thread>
 
 using namespace importtest;
+
+using testsupport::EventCounter;
 
 namespace {
 
@@ -175,19 +178,6 @@ protected:
     int passes = 0;
     std::vector<std::string> begun;
     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-};
-
-class EventCounter : public QObject {
-public:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++paints;
-        if (e->type() == QEvent::Resize)
-            ++resizes;
-        return false;
-    }
-    int paints = 0, resizes = 0;
 };
 
 TEST_F(ImportThreads, TheWindowPaintsAndResizesWhileFilesConvert)

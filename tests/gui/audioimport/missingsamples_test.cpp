@@ -11,6 +11,7 @@
 #include "gui/document/openeddocumenthost.h"
 #include "gui/docwindow/docfileswindowhost.h"
 #include "support/documentbuilder.h"
+#include "support/eventcounter.h"
 
 #include <QPushButton>
 
@@ -22,23 +23,9 @@
 
 using namespace importtest;
 
+using testsupport::EventCounter;
+
 namespace {
-
-// Counts the paint and resize events a widget handles.
-class EventCounter : public QObject {
-public:
-    int paints = 0, resizes = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++paints;
-        if (e->type() == QEvent::Resize)
-            ++resizes;
-        return false;
-    }
-};
 
 class MissingSamples : public ImportFixture {
 protected:

@@ -10,6 +10,7 @@
 #include "gui/docwindow/bankimportwindowhost.h"
 #include "gui/docwindow/sfdocwindow.h"
 #include "gui/platform/windowfit.h"
+#include "support/eventcounter.h"
 #include "support/sf2readback.h"
 #include "support/sf2testbank.h"
 #include "support/testpaths.h"
@@ -238,17 +239,6 @@ TEST_F(ImportWindowTest, TheSampleListShowsTheNameAndTheRateAtTheirWidths)
     EXPECT_EQ(header->sectionSize(0) + header->sectionSize(5), 330);
     EXPECT_EQ(header->sectionViewportPosition(5), header->sectionSize(0));
 }
-
-class EventCounter : public QObject {
-public:
-    int paints = 0, resizes = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        paints += event->type() == QEvent::Paint;
-        resizes += event->type() == QEvent::Resize;
-        return false;
-    }
-};
 
 TestBank eightSamples()
 {
