@@ -372,6 +372,16 @@ TEST(XmlDocumentReader, AStreamedReadIsTheWholeReadInAnyBlocks)
     RecordingHost host;
     const std::string small = DocumentWriter::documentText(*richDocument(), host);
     const std::string large = DocumentWriter::documentText(*doc, host);
+    // Thousands of small children, more than one batch of the child-by-child parse.
+    const std::string many = [] {
+        std::string text = std::string(DocumentWriter::kDeclaration) + "\n<soundbank><instrument><name>All</name><guids>";
+        for (int i = 0; i < 8000; ++i)
+            text += (i ? ":S" : "S") + std::to_string(i);
+        text += "</guids></instrument>";
+        for (int i = 0; i < 8000; ++i)
+            text += "<sample><guid>S" + std::to_string(i) + "</guid></sample>";
+        return text + "</soundbank>\n";
+    }();
     // Markup the children may hold, which a cut could split: CDATA, comments, processing
     // instructions, a ">" inside an attribute value, an empty-element tag.
     const std::string markup =
@@ -380,11 +390,14 @@ TEST(XmlDocumentReader, AStreamedReadIsTheWholeReadInAnyBlocks)
         "\t<instrument><!-- a note --><name>I</name><guids>G1:G2</guids><bank>1</bank></instrument>\n"
         "\t<sample a=\"x>y\"><guid>G1</guid><?pi data?><sampleName>a.wav</sampleName></sample>\n"
         "\t<sample><guid>G2</guid><sampleName/></sample>\n</soundbank>\n";
-    for (const std::string* text : {&small, &large, &markup}) {
+    for (const std::string* text : {&small, &large, &many, &markup}) {
         const auto whole = XmlDocumentReader::readText(*text, host, "u", XmlDocumentReader::Parse::Whole).document;
         ASSERT_TRUE(whole);
+        const auto byChildren = XmlDocumentReader::readText(*text, host, "u").document;
+        ASSERT_TRUE(byChildren);
+        EXPECT_TRUE(DocumentWriter::documentText(*byChildren, host) == DocumentWriter::documentText(*whole, host));
         for (const size_t block : {size_t(1), size_t(37), size_t(4096), size_t(1) << 20}) {
-            if (text == &large && block < 4096)
+            if (text->size() > 100000 && block < 4096)
                 continue; // each cut looks at the unfinished element again: small blocks suit small texts
             BlockSource source{*text, block};
             RecordingHost streamHost;
