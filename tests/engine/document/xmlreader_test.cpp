@@ -374,7 +374,8 @@ TEST(XmlDocumentReader, AStreamedReadIsTheWholeReadInAnyBlocks)
     const std::string large = DocumentWriter::documentText(*doc, host);
     // Thousands of small children, more than one batch of the child-by-child parse.
     const std::string many = [] {
-        std::string text = std::string(DocumentWriter::kDeclaration) + "\n<soundbank><instrument><name>All</name><guids>";
+        std::string text =
+            std::string(DocumentWriter::kDeclaration) + "\n<soundbank><instrument><name>All</name><guids>";
         for (int i = 0; i < 8000; ++i)
             text += (i ? ":S" : "S") + std::to_string(i);
         text += "</guids></instrument>";
