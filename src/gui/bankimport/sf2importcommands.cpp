@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QPointer>
 
 namespace fs = std::filesystem;
 
@@ -52,8 +53,7 @@ SF2MassImportWindow* openWindow(App& app, std::unique_ptr<BankImportHost> target
 {
     auto* window = new SF2MassImportWindow(std::move(target), targetIsNew, windowEnvironment(app, env));
     window->show();
-    window->LoadSF2File(file);
-    return window;
+    return window->LoadSF2File(file) ? window : nullptr;
 }
 
 } // namespace
@@ -92,13 +92,22 @@ SF2MassImportWindow* sf2importcommands::openBankAsDocument(App& app, const std::
         if (!empty || doc.dirty() || !doc.file().empty())
             target.reset();
     }
-    if (!target)
+    QPointer<QWidget> made;
+    if (!target) {
         target = newDocument(app);
+        if (target)
+            made = &target->window();
+    }
     if (!target) {
         VNAlert("Stop", "No document could be made for the SoundFont bank.", "", "", "OK", "", true, false);
         return nullptr;
     }
-    return openWindow(app, std::move(target), true, *file, env);
+    SF2MassImportWindow* window = openWindow(app, std::move(target), true, *file, env);
+    // A bank that could not be read leaves no document made for it behind; an empty one that
+    // was in front stays as it was.
+    if (!window && made)
+        made->close();
+    return window;
 }
 
 SF2MassImportWindow* sf2importcommands::importBankAsDocument(App& app, const std::optional<fs::path>& file,

@@ -25,7 +25,8 @@ struct Environment {
 void install(App& app, const Environment& environment = {});
 
 // The commands with the file already chosen (none: the dialog was cancelled). Each returns the
-// import window it opened, or null.
+// import window it opened, or null (also when the bank could not be read: its window has closed
+// again, and so has a document made for it).
 SF2MassImportWindow* openBankAsDocument(App& app, const std::optional<std::filesystem::path>& file,
                                         const Environment& environment);
 SF2MassImportWindow* importBankAsDocument(App& app, const std::optional<std::filesystem::path>& file,

@@ -111,7 +111,7 @@ void SF2MassImportWindow::resizeEvent(QResizeEvent* event)
     CancelPBtn->move(CancelPBtn->x(), h - kButtonsBottomGap);
 }
 
-void SF2MassImportWindow::LoadSF2File(const fs::path& file)
+bool SF2MassImportWindow::LoadSF2File(const fs::path& file)
 {
     VNLogAction("SF2MassImportWindow Method: LoadSF2File");
     setWindowTitle(windowTitle() + " : " + QString::fromStdString(file.filename().string()));
@@ -122,6 +122,7 @@ void SF2MassImportWindow::LoadSF2File(const fs::path& file)
     ChasingArrows1->repaint();
     const SF2MassImportClass::Outcome outcome = sf2import->ImportFile(file);
     ChasingArrows1->setVisible(false);
+    bool read = false;
     switch (outcome) {
     case SF2MassImportClass::Outcome::Invalid:
         WarningBox(SF2MassImportClass::kInvalidMessage, platformqt::windowHandle(this));
@@ -141,9 +142,17 @@ void SF2MassImportWindow::LoadSF2File(const fs::path& file)
                 text += "\n" + p;
             VNAlert("Caution", text, "", "", "OK", "", false, false, platformqt::windowHandle(this));
         }
+        // A sound bank without samples or presets stays listed: Import then says why nothing
+        // comes of it. A damaged one that lists nothing to import is done with here.
+        read = sf2import->problems.empty() || !nothingToImport();
         break;
     }
+    if (!read) {
+        close();
+        return false;
+    }
     smplListBox->setFocus();
+    return true;
 }
 
 void SF2MassImportWindow::fillLists()
@@ -163,6 +172,11 @@ void SF2MassImportWindow::fillLists()
             rows.back()->setToolTip(0, QString::fromStdString(s.problem));
     }
     smplListBox->addTopLevelItems(rows);
+}
+
+bool SF2MassImportWindow::nothingToImport() const
+{
+    return !sf2import || sf2import->samples.empty() || sf2import->presetRows.empty();
 }
 
 BankImportHost* SF2MassImportWindow::target() const
@@ -186,7 +200,7 @@ void SF2MassImportWindow::ImportPBtn_Action()
     if (!sf2import)
         return;
     const SF2MassImportClass& bank = *sf2import;
-    const bool nothing = bank.samples.empty() || bank.presetRows.empty();
+    const bool nothing = nothingToImport();
     if (nothing && !docWindow && !m_targetGiven) {
         VNAlert("Caution", "The SoundFont bank holds no samples or no presets: there is nothing to import.", "", "",
                 "OK", "", false, false, platformqt::windowHandle(this));

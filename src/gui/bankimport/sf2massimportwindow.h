@@ -43,8 +43,9 @@ public:
     ~SF2MassImportWindow() override;
 
     // Reads the bank into the two lists. Tells the user when the bank is no SoundFont bank or
-    // is damaged.
-    void LoadSF2File(const std::filesystem::path& file);
+    // is damaged. A bank that can't be read, or is damaged so that nothing of it can be imported,
+    // closes the window again: false then. The target document is left as it is.
+    bool LoadSF2File(const std::filesystem::path& file);
 
     // The Import button's action: the name questions, then the library files on a worker while
     // the window stays live (Cancel on the progress sheet stops after the samples under way),
@@ -86,6 +87,8 @@ private:
                       const SF2DocumentImport::Written& written, BankImportHost* target, ImportProgressWindow* sheet);
 
     void fillLists();
+    // The bank lists no sample or no preset.
+    bool nothingToImport() const;
     // The target document window, made now when the window was opened without one; null when
     // it is gone or none could be made.
     BankImportHost* targetDocument();

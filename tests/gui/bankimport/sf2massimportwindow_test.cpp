@@ -191,16 +191,20 @@ TEST_F(ImportWindowTest, ADocumentMadeForAnEmptyBankIsClosedAgain)
 
 TEST_F(ImportWindowTest, BadBanksAreToldAboutNotThrown)
 {
-    auto* window = new SF2MassImportWindow(nullptr, false, {});
-    window->LoadSF2File(bankFile("fake.sf2", "RIFF\x04\0\0\0WAVE"));
+    // Nothing read: the window goes once it has said so.
+    QPointer<SF2MassImportWindow> window = new SF2MassImportWindow(nullptr, false, {});
+    window->show();
+    EXPECT_FALSE(window->LoadSF2File(bankFile("fake.sf2", "RIFF\x04\0\0\0WAVE")));
     EXPECT_EQ(alertTexts(), (std::vector<std::string>{"Invalid SoundFont file"}));
     EXPECT_EQ(window->smplListBox->topLevelItemCount(), 0);
-    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
 
+    // A sample that can't be read still leaves the rest to import.
     auto chunks = testBankChunks(smallBank());
     chunks["shdr"].replace(24, 4, le32(123456)); // the first sample ends past the sample data
     auto* damaged = new SF2MassImportWindow(nullptr, false, {});
-    damaged->LoadSF2File(bankFile("damaged.sf2", assembleTestBank(chunks)));
+    EXPECT_TRUE(damaged->LoadSF2File(bankFile("damaged.sf2", assembleTestBank(chunks))));
     EXPECT_EQ(damaged->smplListBox->topLevelItemCount(), 2);
     damaged->close();
 }
