@@ -25,7 +25,8 @@
 #include <set>
 #include <system_error>
 
-Q_LOGGING_CATEGORY(sf2ImportTrace, "zelvarachord.sf2import")
+// The bank trace is off unless asked for: QT_LOGGING_RULES="zelvarachord.sf2import.debug=true".
+Q_LOGGING_CATEGORY(sf2ImportTrace, "zelvarachord.sf2import", QtInfoMsg)
 
 namespace fs = std::filesystem;
 

@@ -19,6 +19,7 @@
 #include "support/sinewav.h"
 
 #include <QHeaderView>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -346,3 +347,52 @@ TEST(SF2ImportLibraryName, IsTheSampleNameUpToItsFirstFullStopMadeSafe)
 }
 
 } // namespace
+
+namespace {
+
+// Counts the messages of one logging category while it lives, and puts the filter rules back.
+class CategoryLines {
+public:
+    explicit CategoryLines(const char* category) : m_previous(qInstallMessageHandler(&CategoryLines::take))
+    {
+        s_category = category;
+        s_lines = 0;
+    }
+    ~CategoryLines()
+    {
+        QLoggingCategory::setFilterRules(QString());
+        qInstallMessageHandler(m_previous);
+    }
+    CategoryLines(const CategoryLines&) = delete;
+    CategoryLines& operator=(const CategoryLines&) = delete;
+
+    static int lines() { return s_lines; }
+
+private:
+    static void take(QtMsgType, const QMessageLogContext& context, const QString&)
+    {
+        if (context.category && std::string_view(context.category) == s_category)
+            ++s_lines;
+    }
+    static inline std::string_view s_category;
+    static inline int s_lines = 0;
+    QtMessageHandler m_previous;
+};
+
+} // namespace
+
+TEST_F(SF2ImportWindowTest, TheBankTraceIsWrittenOnlyWhenALoggingRuleAsksForIt)
+{
+    const CategoryLines trace("zelvarachord.sf2import");
+    QPointer<SF2ImportWindow> w = open(bank);
+    ASSERT_EQ(w->smplListBox->topLevelItemCount(), 4);
+    w->close();
+    settle();
+    EXPECT_EQ(trace.lines(), 0);
+
+    QLoggingCategory::setFilterRules("zelvarachord.sf2import.debug=true");
+    w = open(bank);
+    w->close();
+    settle();
+    EXPECT_GT(trace.lines(), 0);
+}
