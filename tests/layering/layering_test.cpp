@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -165,11 +166,30 @@ std::string layerOfFolder(const Graph& graph, const std::string& dir)
     return best;
 }
 
+// One include line's file as written, and whether it stands in angle brackets.
+struct Include {
+    std::string name;
+    bool angled = false;
+
+    std::string asWritten() const { return angled ? "<" + name + ">" : "\"" + name + "\""; }
+};
+
+std::optional<Include> includeOf(const std::string& line)
+{
+    static const std::regex includeLine(R"re(^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>))re");
+    std::smatch m;
+    if (!std::regex_search(line, m, includeLine))
+        return std::nullopt;
+    if (m[1].matched)
+        return Include{m[1], false};
+    return Include{m[2], true};
+}
+
 // What the include lines break: an include of a layer the including layer doesn't reach, or of
-// no layer at all; and a declared dependency that no include of the layer uses.
+// no layer at all; and a declared dependency that no include of the layer uses. An include in
+// angle brackets that names no layer is a system header.
 std::vector<std::string> includeBreaches(const Graph& graph, const fs::path& srcRoot)
 {
-    static const std::regex includeLine(R"(^\s*#\s*include\s*"([^"]+)\")");
     std::vector<std::string> found;
     std::map<std::string, std::set<std::string>> used, reach;
     std::vector<fs::path> files;
@@ -189,20 +209,21 @@ std::vector<std::string> includeBreaches(const Graph& graph, const fs::path& src
         int lineNo = 0;
         for (std::string line; std::getline(in, line);) {
             ++lineNo;
-            std::smatch m;
-            if (!std::regex_search(line, m, includeLine))
+            const std::optional<Include> included = includeOf(line);
+            if (!included)
                 continue;
-            const std::string included = m[1];
-            const std::string dir = fs::path(included).parent_path().generic_string();
+            const std::string dir = fs::path(included->name).parent_path().generic_string();
             if (dir.empty())
-                continue; // generated files (forms, moc) beside the source
+                continue; // generated files (forms, moc) beside the source, or a system header
             const std::string target = layerOfFolder(graph, dir);
+            if (target.empty() && included->angled)
+                continue;
             used[own].insert(target);
             if (target.empty())
-                found.push_back(rel + ":" + std::to_string(lineNo) + ": \"" + included + "\" is in no layer");
+                found.push_back(rel + ":" + std::to_string(lineNo) + ": " + included->asWritten() + " is in no layer");
             else if (!allowed.count(target))
-                found.push_back(rel + ":" + std::to_string(lineNo) + ": layer " + own + " includes \"" + included +
-                                "\" of layer " + target + ", which it does not depend on");
+                found.push_back(rel + ":" + std::to_string(lineNo) + ": layer " + own + " includes " +
+                                included->asWritten() + " of layer " + target + ", which it does not depend on");
         }
     }
     for (const auto& [name, layer] : graph)
@@ -222,30 +243,79 @@ std::vector<std::string> breaches(const Graph& graph, const fs::path& srcRoot)
     return found;
 }
 
-// The files (below srcRoot) that include the document window's class although they lie outside
-// the window's own folder and are not the program's entry, less those in `allowed`; and each
-// file of `allowed` that no longer includes it, so the allowance only ever shrinks.
+// The file an include line of `rel` (below srcRoot) names, below srcRoot: a quoted name is looked
+// for beside the including file first, as the compiler does, then below srcRoot.
+std::string resolveInclude(const fs::path& srcRoot, const std::string& rel, const Include& included)
+{
+    if (!included.angled) {
+        const fs::path beside = (fs::path(rel).parent_path() / included.name).lexically_normal();
+        if (fs::exists(srcRoot / beside))
+            return beside.generic_string();
+    }
+    return fs::path(included.name).lexically_normal().generic_string();
+}
+
+// The files (below srcRoot) that include the document window's class, directly or through a
+// header of the window's folder that brings it in, although they lie outside the window's own
+// folder and are not the program's entry, less those in `allowed`; and each file of `allowed`
+// that no longer includes it, so the allowance only ever shrinks.
 std::vector<std::string> windowIncludeBreaches(const fs::path& srcRoot, const std::set<std::string>& allowed)
 {
-    static const std::regex windowInclude(R"(^\s*#\s*include\s*"gui/docwindow/sfdocwindow\.h")");
-    std::vector<std::string> found;
-    std::set<std::string> including;
+    const std::string windowFolder = "gui/docwindow";
+    const std::string window = windowFolder + "/sfdocwindow.h";
+    struct Line {
+        int number;
+        Include included;
+        std::string file; // below srcRoot
+    };
+    std::map<std::string, std::vector<Line>> includes; // by file below srcRoot
     for (const auto& entry : fs::recursive_directory_iterator(srcRoot)) {
         if (!entry.is_regular_file())
             continue;
         const std::string rel = fs::relative(entry.path(), srcRoot).generic_string();
-        if (rel == "main.cpp" || fs::path(rel).parent_path() == "gui/docwindow")
-            continue;
+        std::vector<Line>& lines = includes[rel];
         std::ifstream in(entry.path());
         int lineNo = 0;
         for (std::string line; std::getline(in, line);) {
             ++lineNo;
-            if (!std::regex_search(line, windowInclude))
+            if (const std::optional<Include> included = includeOf(line))
+                lines.push_back({lineNo, *included, resolveInclude(srcRoot, rel, *included)});
+        }
+    }
+    const auto inWindowFolder = [&](const std::string& rel) { return fs::path(rel).parent_path() == windowFolder; };
+
+    // The window's folder's own files that bring the class in, whichever of them they pass through.
+    std::set<std::string> bringing{window};
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& [rel, lines] : includes)
+            if (inWindowFolder(rel) && !bringing.count(rel))
+                for (const Line& line : lines)
+                    if (bringing.count(line.file)) {
+                        bringing.insert(rel);
+                        grew = true;
+                        break;
+                    }
+    }
+
+    std::vector<std::string> found;
+    std::set<std::string> including;
+    for (const auto& [rel, lines] : includes) {
+        if (rel == "main.cpp" || inWindowFolder(rel))
+            continue;
+        for (const Line& line : lines) {
+            if (!bringing.count(line.file))
                 continue;
             including.insert(rel);
-            if (!allowed.count(rel))
-                found.push_back(rel + ":" + std::to_string(lineNo) +
-                                ": includes the document window's class; use a narrow interface of gui/docwindow");
+            if (allowed.count(rel))
+                continue;
+            const std::string at = rel + ":" + std::to_string(line.number) + ": includes ";
+            if (line.file == window)
+                found.push_back(at + "the document window's class; use a narrow interface of gui/docwindow");
+            else
+                found.push_back(at + "\"" + line.file +
+                                "\", which brings in the document window's class; use a narrow interface of "
+                                "gui/docwindow");
         }
     }
     for (const std::string& rel : allowed)
@@ -329,6 +399,14 @@ TEST(Layering, TheCheckFindsEachKindOfBreach)
          {},
          {"layer top declares a dependency on ghost but includes none of its headers",
           "layer top depends on ghost, which is no layer"}},
+        {"an include in angle brackets of a layer not depended on; system headers are in no layer",
+         "",
+         {{"base/a.cpp", "#include <gui/w.h>\n#include <QtWidgets/QWidget>\n#include <sys/stat.h>\n"}},
+         {"base/a.cpp:1: layer base includes <gui/w.h> of layer gui, which it does not depend on"}},
+        {"a dependency used only in angle brackets is used",
+         "",
+         {{"top/t.cpp", "#include <gui/w.h>\n#include <base/a.h>\n"}},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -399,6 +477,32 @@ TEST(Layering, OnlyTheWindowsFolderAndTheEntrySeeTheWindowsClass)
         {"a comment naming the header is no include",
          {{"gui/reports/r.cpp", "// see gui/docwindow/sfdocwindow.h\n"}},
          {},
+         {}},
+        {"the window included in angle brackets",
+         {{"gui/samplelist/controller.cpp", "#include <gui/docwindow/sfdocwindow.h>\n"}},
+         {},
+         {"gui/samplelist/controller.cpp:1: includes the document window's class; use a narrow interface of "
+          "gui/docwindow"}},
+        {"the window included by a path relative to the including file",
+         {{"gui/samplelist/controller.cpp", "#include \"../docwindow/sfdocwindow.h\"\n"}},
+         {},
+         {"gui/samplelist/controller.cpp:1: includes the document window's class; use a narrow interface of "
+          "gui/docwindow"}},
+        {"a header of the window's folder that brings the class in",
+         {{"gui/docwindow/samplelisthost.h", "#pragma once\n#include \"sfdocwindow.h\"\n"}},
+         {},
+         {"gui/samplelist/controller.cpp:1: includes \"gui/docwindow/samplelisthost.h\", which brings in the "
+          "document window's class; use a narrow interface of gui/docwindow"}},
+        {"the class brought in through two headers of the window's folder that include each other",
+         {{"gui/docwindow/samplelisthost.h", "#pragma once\n#include <gui/docwindow/hostparts.h>\n"},
+          {"gui/docwindow/hostparts.h",
+           "#pragma once\n#include \"gui/docwindow/samplelisthost.h\"\n#include \"sfdocwindow.h\"\n"}},
+         {},
+         {"gui/samplelist/controller.cpp:1: includes \"gui/docwindow/samplelisthost.h\", which brings in the "
+          "document window's class; use a narrow interface of gui/docwindow"}},
+        {"an allowance kept by a header that brings the class in",
+         {{"gui/docwindow/samplelisthost.h", "#pragma once\n#include \"gui/docwindow/sfdocwindow.h\"\n"}},
+         {"gui/samplelist/controller.cpp"},
          {}},
     };
     for (const auto& c : cases) {

@@ -1,7 +1,10 @@
 #pragma once
 // The start of a bank build (SoundFont 2 or DLS) on the asking thread, one flow for both formats:
 // lay the bank out, ask where it goes, claim that file, start the writer. What the user is told
-// and asked goes through a BankBuildFrontEnd, so this flow knows no window.
+// and asked goes through a BankBuildFrontEnd, so this flow knows no window. The chosen name is
+// taken as every writer takes it (platform/savetarget.h): a link is written through to its
+// target and stays, and a name that is, or leads to, something other than a file is refused
+// before anything is made.
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -11,7 +14,7 @@ struct BankBuildStart {
     enum class Outcome {
         Started,         // the writer runs; the observer hears how it ends
         DialogCancelled, // the user chose no file: re-enable the Build window
-        FileInUse,       // the chosen file can't be created
+        FileInUse,       // the chosen file can't be created, or the name stands for no file
         Refused,         // the bank can't be built as it stands; `message` says why
     };
     Outcome outcome = Outcome::Refused;
@@ -34,7 +37,7 @@ public:
     virtual void refuse(const std::string& message) = 0;
     // The file the bank goes to; nothing when the user chose none.
     virtual std::optional<std::filesystem::path> chooseDestination(const BankDestinationQuestion& question) = 0;
-    // The chosen file can't be created: a warning with `message`.
+    // The chosen file can't be created, or the name stands for no file: a warning with `message`.
     virtual void fileInUse(const std::string& message) = 0;
 };
 
@@ -47,8 +50,10 @@ struct BankBuildSteps {
     // Put before the failure's text in the refusal.
     std::string refusalLead;
     BankDestinationQuestion destination;
-    // Takes the chosen file for the bank; false when it can't be created.
-    std::function<bool(const std::filesystem::path&)> claim;
+    // Takes the chosen file for the bank; false when it can't be created. `target` is where a
+    // write to `chosen` lands: `chosen` itself, or the end of its chain of links, which is a
+    // regular file or nothing.
+    std::function<bool(const std::filesystem::path& chosen, const std::filesystem::path& target)> claim;
     // Starts the writer.
     std::function<void()> run;
 };

@@ -9,7 +9,37 @@
 #include "engine/dls/dlssaverequest.h"
 #include "engine/dls/dlsthreadmulti.h"
 
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+enum class Claim { Refused, Existing, Created };
+
+// Claims `target` (a regular file or nothing, the end of the chosen name's links) for the bank:
+// makes it, empty, when nothing stands there, or checks that the file there can be written. What
+// was put there since it was examined is never waited on (a pipe) nor followed (a link).
+Claim claimTarget(const std::filesystem::path& target)
+{
+    constexpr int kFlags = O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    Claim claim = Claim::Created;
+    int fd = ::open(target.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
+    if (fd < 0 && errno == EEXIST) {
+        claim = Claim::Existing;
+        fd = ::open(target.c_str(), kFlags | O_APPEND);
+    }
+    if (fd < 0)
+        return Claim::Refused;
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    return regular ? claim : Claim::Refused;
+}
+
+}
 
 DLSCreator::BuildStart DLSCreator::CreateADLSFileWithThread(const DLSSaveRequest& request,
                                                             std::shared_ptr<BankBuildObserver> observer)
@@ -27,14 +57,12 @@ DLSCreator::BuildStart DLSCreator::CreateADLSFileWithThread(const DLSSaveRequest
     steps.destination.initialFolder = BuildDestination::folder(request.destinationIndex);
     // Claims the name without destroying what may stand there: a bank the user chose to replace
     // stays intact until the new one is complete.
-    steps.claim = [this](const std::filesystem::path& file) {
-        std::error_code ec;
-        createdTarget = !std::filesystem::exists(file, ec);
-        std::FILE* claim = std::fopen(file.c_str(), "ab");
-        if (!claim)
+    steps.claim = [this](const std::filesystem::path& chosen, const std::filesystem::path& target) {
+        const Claim claim = claimTarget(target);
+        if (claim == Claim::Refused)
             return false;
-        std::fclose(claim);
-        sf2file = file;
+        createdTarget = claim == Claim::Created ? target : std::filesystem::path();
+        sf2file = chosen;
         return true;
     };
     steps.run = [&] {

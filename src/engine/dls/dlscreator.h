@@ -146,8 +146,9 @@ public:
     // (DialogCancelled when none), claims it (FileInUse, with its message box, when it can't)
     // and starts the writer thread over copies of the sample records (Started).
     BuildStart CreateADLSFileWithThread(const DLSSaveRequest& request, std::shared_ptr<BankBuildObserver> observer);
-    // True when the build start made sf2file itself (it did not exist before).
-    bool createdTarget = false;
+    // The empty file the build start made as its claim on the chosen name: sf2file, or the end
+    // of its chain of links. Empty when a file stood there already.
+    std::filesystem::path createdTarget;
     // The finished bank is flushed to disk before it takes the target's place. Only the
     // benchmarks turn this off, to time the writer without the disk's own delay.
     bool flushToDisk = true;

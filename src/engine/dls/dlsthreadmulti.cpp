@@ -6,9 +6,20 @@
 #include "engine/core/vnglobals.h"
 #include "engine/dls/dlscreator.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr const char* kCouldNotCreate = "The DLS file could not be created.";
+
+// Removes `file` when it is an empty regular file; never a link, nor anything else.
+void removeEmptyFile(const std::filesystem::path& file)
+{
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0)
+        ::unlink(file.c_str());
+}
 
 }
 
@@ -131,12 +142,10 @@ void DLSThreadMulti::finishRun(const WorkerRunner::Outcome& result)
         dls->dlsmulti = nullptr;
     }
     // The build start created an empty file as the claim on the name; it goes with a build that
-    // never filled it, while a bank that stood there before is left as it was.
-    if (outcome != Outcome::Completed && dls && dls->createdTarget) {
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(dls->sf2file, ec) && std::filesystem::file_size(dls->sf2file, ec) == 0)
-            std::filesystem::remove(dls->sf2file, ec);
-    }
+    // never filled it, while a bank that stood there before, and a link to it, are left as they
+    // were.
+    if (outcome != Outcome::Completed && dls && !dls->createdTarget.empty())
+        removeEmptyFile(dls->createdTarget);
     killme = false;
     ShutDown(outcome, message);
 }

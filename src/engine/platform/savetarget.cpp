@@ -20,6 +20,21 @@ SaveTarget failed(SaveTarget::Status status, fs::path at, std::string message)
     return {status, std::move(at), std::move(message)};
 }
 
+fs::file_type typeOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return fs::file_type::directory;
+    if (S_ISFIFO(mode))
+        return fs::file_type::fifo;
+    if (S_ISCHR(mode))
+        return fs::file_type::character;
+    if (S_ISBLK(mode))
+        return fs::file_type::block;
+    if (S_ISSOCK(mode))
+        return fs::file_type::socket;
+    return fs::file_type::unknown;
+}
+
 }
 
 SaveTarget resolveSaveTarget(const fs::path& file)
@@ -35,8 +50,12 @@ SaveTarget resolveSaveTarget(const fs::path& file)
         }
         if (S_ISREG(st.st_mode))
             return {SaveTarget::Status::Ok, at, {}};
-        if (!S_ISLNK(st.st_mode))
-            return failed(SaveTarget::Status::NotRegularFile, at, "\"" + at.string() + "\" is not a regular file.");
+        if (!S_ISLNK(st.st_mode)) {
+            SaveTarget refused =
+                failed(SaveTarget::Status::NotRegularFile, at, "\"" + at.string() + "\" is not a regular file.");
+            refused.type = typeOf(st.st_mode);
+            return refused;
+        }
         std::error_code ec;
         const fs::path next = fs::read_symlink(at, ec);
         if (ec)

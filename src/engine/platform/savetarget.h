@@ -18,6 +18,8 @@ struct SaveTarget {
     Status status = Status::Ok;
     std::filesystem::path path; // the file to replace, or where the resolution stopped
     std::string message;        // empty when Ok
+    // What stands at `path` when it is NotRegularFile: directory, fifo, character, block or socket.
+    std::filesystem::file_type type = std::filesystem::file_type::none;
 
     explicit operator bool() const { return status == Status::Ok; }
 };

@@ -157,9 +157,9 @@ SF2Creator::BuildStart SF2Creator::CreateASoundFont2FileWithThread(const BuildRe
     steps.destination.title = "Build SoundFont";
     steps.destination.suggestedName = wSoundFontBankName + (request.appendFileExtension ? ".sf2" : "");
     steps.destination.initialFolder = BuildDestination::folder(request.destinationIndex);
-    steps.claim = [&](const fs::path& file) {
-        sf2file = file;
-        return beginBankFile(file);
+    steps.claim = [&](const fs::path& chosen, const fs::path&) {
+        sf2file = chosen;
+        return beginBankFile(chosen);
     };
     steps.run = [&] {
         thread->Init(false);

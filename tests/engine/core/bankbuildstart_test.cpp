@@ -43,8 +43,8 @@ struct Steps {
         };
         steps.refusalLead = "Not built. ";
         steps.destination = {"Build Bank", "Bank.sf2", "/music"};
-        steps.claim = [this](const fs::path& file) {
-            calls.push_back("claim " + file.string());
+        steps.claim = [this](const fs::path& chosen, const fs::path&) {
+            calls.push_back("claim " + chosen.string());
             return !claimFails;
         };
         steps.run = [this] { calls.emplace_back("run"); };

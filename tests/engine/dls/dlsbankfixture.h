@@ -186,7 +186,7 @@ protected:
         std::filesystem::remove(target);
         std::ofstream(target).close(); // the build start's claim on the name
         creator->sf2file = target;
-        creator->createdTarget = true;
+        creator->createdTarget = target;
         auto observer = std::make_shared<RecordingObserver>();
         auto thread = std::make_shared<DLSThreadMulti>(creator, observer);
         thread->Init(false);

@@ -116,7 +116,7 @@ TEST_F(DlsBuildRun, FileGoneDuringTheBuildKeepsTheBankItWasToReplace)
         old << "the old bank";
     }
     creator->sf2file = target;
-    creator->createdTarget = false;
+    creator->createdTarget.clear();
     auto observer = std::make_shared<RecordingObserver>();
     auto thread = std::make_shared<DLSThreadMulti>(creator, observer);
     thread->Event_Run();
@@ -151,7 +151,7 @@ TEST_F(DlsBuildRun, CancelDuringTheCopyRemovesThePartialBank)
     std::filesystem::remove(target);
     std::ofstream(target).close();
     creator->sf2file = target;
-    creator->createdTarget = true;
+    creator->createdTarget = target;
     auto observer = std::make_shared<RecordingObserver>();
     auto thread = std::make_shared<DLSThreadMulti>(creator, observer);
     observer->onProgress = [&](int32_t, const std::string& m) {
