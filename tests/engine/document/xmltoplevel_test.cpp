@@ -108,6 +108,7 @@ TEST(XmlTopLevelSplitter, ATextCutAnywhereSplitsAsTheWholeText)
         {"CDATA sections",
          "\n<soundbank><soundbankTitle><![CDATA[a <b> ] ]] ]> </soundbankTitle> ]]]></soundbankTitle></soundbank>",
          true},
+        // "?" "?>" keeps the compiler from reading the trigraph "??>".
         {"processing instructions",
          "\n<soundbank><sample><?pi some data <b> </sample> ? > b ?"
          "?><guid>G</guid><?"
