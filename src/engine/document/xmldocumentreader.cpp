@@ -638,7 +638,7 @@ public:
 
     void drop(size_t bytes)
     {
-        if (bytes < m_size)
+        if (bytes > 0 && bytes < m_size)
             std::memmove(m_data.get(), m_data.get() + bytes, m_size - bytes);
         m_size -= bytes;
         m_dropped += bytes;

@@ -1,5 +1,7 @@
 #include "engine/document/xmltoplevel.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isSpace(char c)
@@ -27,75 +29,38 @@ size_t nameEnd(std::string_view text, size_t at)
     return at;
 }
 
-constexpr size_t kNone = std::string_view::npos; // not of the plain form
-constexpr size_t kIncomplete = kNone - 1;        // the text ends before the element does
-constexpr size_t kLongestMarkupOpening = 9;      // "<![CDATA["
-
-// The offset just past the element that starts with "<" at `start`; kNone when it is not of the
-// plain form, kIncomplete when the text ends first (unless the text is whole: then kNone). Markup
-// inside is only stepped over; whether it is well-formed is for the parser of the element to say.
-size_t elementEnd(std::string_view text, size_t start, bool whole)
-{
-    const size_t cut = whole ? kNone : kIncomplete;
-    size_t depth = 0;
-    size_t at = start;
-    for (;;) {
-        at = text.find('<', at);
-        if (at == kNone)
-            return cut;
-        // Too little is left to tell a comment, a CDATA section or an end tag by its opening.
-        if (!whole && text.size() - at < kLongestMarkupOpening)
-            return kIncomplete;
-        size_t end;
-        if (startsWith(text, at, "<!--")) {
-            end = text.find("-->", at + 4);
-            if (end == kNone)
-                return cut;
-            at = end + 3;
-        } else if (startsWith(text, at, "<![CDATA[")) {
-            end = text.find("]]>", at + 9);
-            if (end == kNone)
-                return cut;
-            at = end + 3;
-        } else if (startsWith(text, at, "<?")) {
-            end = text.find("?>", at + 2);
-            if (end == kNone)
-                return cut;
-            at = end + 2;
-        } else if (startsWith(text, at, "<!")) {
-            return kNone;
-        } else if (startsWith(text, at, "</")) {
-            if (depth == 0)
-                return kNone;
-            end = text.find('>', at + 2);
-            if (end == kNone)
-                return cut;
-            at = end + 1;
-            if (--depth == 0)
-                return at;
-        } else {
-            // A start tag; a ">" inside a quoted attribute value does not end it.
-            size_t i = at + 1;
-            while (i < text.size() && text[i] != '>') {
-                if (text[i] == '"' || text[i] == '\'') {
-                    i = text.find(text[i], i + 1);
-                    if (i == kNone)
-                        return cut;
-                }
-                ++i;
-            }
-            if (i >= text.size())
-                return cut;
-            const bool empty = text[i - 1] == '/' && i - 1 > at;
-            at = i + 1;
-            if (!empty)
-                ++depth;
-            else if (depth == 0)
-                return at;
-        }
-    }
 }
 
+void XmlTopLevelSplitter::dropped(size_t bytes)
+{
+    m_at -= bytes;
+    if (m_nameStop != kNone)
+        m_nameStop -= bytes;
+    m_scanned = m_scanned > bytes ? m_scanned - bytes : 0;
+    if (m_inElement)
+        m_element.dropped(bytes);
+}
+
+size_t XmlTopLevelSplitter::tagNameEnd(std::string_view text, size_t nameAt)
+{
+    if (m_nameStop == kNone) {
+        m_scanned = nameEnd(text, std::max(m_scanned, nameAt));
+        if (m_scanned < text.size())
+            m_nameStop = m_scanned;
+    }
+    return m_nameStop;
+}
+
+size_t XmlTopLevelSplitter::afterTagName(std::string_view text)
+{
+    m_scanned = skipSpace(text, m_scanned);
+    return m_scanned < text.size() ? m_scanned : kNone;
+}
+
+void XmlTopLevelSplitter::tagDone()
+{
+    m_nameStop = kNone;
+    m_scanned = 0;
 }
 
 XmlTopLevelSplitter::Step XmlTopLevelSplitter::next(std::string_view text, bool whole, XmlTopLevel::Span& child)
@@ -114,58 +79,71 @@ XmlTopLevelSplitter::Step XmlTopLevelSplitter::next(std::string_view text, bool 
         [[fallthrough]];
     }
     case Phase::Root: {
-        size_t at = skipSpace(text, m_at);
-        if (at >= text.size())
+        m_at = skipSpace(text, m_at);
+        if (m_at >= text.size())
             return cut;
-        if (text[at] != '<')
+        if (text[m_at] != '<')
             return Step::Refused;
-        const size_t nameAt = at + 1;
-        const size_t nameStop = nameEnd(text, nameAt);
-        if (nameStop >= text.size())
+        const size_t nameAt = m_at + 1;
+        const size_t nameStop = tagNameEnd(text, nameAt);
+        if (nameStop == kNone)
             return cut;
         if (nameStop == nameAt || text[nameAt] == '!' || text[nameAt] == '?')
             return Step::Refused;
-        at = skipSpace(text, nameStop);
-        if (at >= text.size())
+        const size_t close = afterTagName(text);
+        if (close == kNone)
             return cut;
-        if (text[at] != '>')
+        if (text[close] != '>')
             return Step::Refused;
         m_rootName.assign(text.substr(nameAt, nameStop - nameAt));
-        m_at = at + 1;
+        m_at = close + 1;
+        tagDone();
         m_phase = Phase::Children;
         [[fallthrough]];
     }
     case Phase::Children: {
-        size_t at = skipSpace(text, m_at);
-        if (at + 1 >= text.size())
-            return cut;
-        if (text[at] != '<')
-            return Step::Refused;
-        const char next = text[at + 1];
-        if (next == '!' || next == '?')
-            return Step::Refused;
-        if (next != '/') {
-            const size_t end = elementEnd(text, at, whole);
-            if (end == kIncomplete)
-                return Step::NeedMore;
-            if (end == kNone)
+        if (!m_inElement) {
+            m_at = skipSpace(text, m_at);
+            if (m_at + 1 >= text.size())
+                return cut;
+            if (text[m_at] != '<')
                 return Step::Refused;
-            child = {at, end - at};
+            const char next = text[m_at + 1];
+            if (next == '!' || next == '?')
+                return Step::Refused;
+            if (next != '/') {
+                m_element.start(m_at);
+                m_inElement = true;
+            }
+        }
+        if (m_inElement) {
+            size_t end = 0;
+            switch (m_element.scan(text, whole, end)) {
+            case XmlElementScanner::Step::NeedMore:
+                return Step::NeedMore;
+            case XmlElementScanner::Step::Refused:
+                return Step::Refused;
+            case XmlElementScanner::Step::End:
+                break;
+            }
+            child = {m_at, end - m_at};
             m_at = end;
+            m_inElement = false;
             return Step::Child;
         }
-        const size_t endName = at + 2;
-        const size_t endStop = nameEnd(text, endName);
-        if (endStop >= text.size())
+        const size_t nameAt = m_at + 2;
+        const size_t nameStop = tagNameEnd(text, nameAt);
+        if (nameStop == kNone)
             return cut;
-        if (text.substr(endName, endStop - endName) != m_rootName)
+        if (text.substr(nameAt, nameStop - nameAt) != m_rootName)
             return Step::Refused;
-        at = skipSpace(text, endStop);
-        if (at >= text.size())
+        const size_t close = afterTagName(text);
+        if (close == kNone)
             return cut;
-        if (text[at] != '>')
+        if (text[close] != '>')
             return Step::Refused;
-        m_at = at + 1;
+        m_at = close + 1;
+        tagDone();
         m_phase = Phase::AfterRoot;
         [[fallthrough]];
     }

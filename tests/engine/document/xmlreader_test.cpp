@@ -383,14 +383,18 @@ TEST(XmlDocumentReader, AStreamedReadIsTheWholeReadInAnyBlocks)
             text += "<sample><guid>S" + std::to_string(i) + "</guid></sample>";
         return text + "</soundbank>\n";
     }();
-    // Markup the children may hold, which a cut could split: CDATA, comments, processing
-    // instructions, a ">" inside an attribute value, an empty-element tag.
+    // Markup the children may hold, which a cut could split, each holding what would end its
+    // child early if a cut lost where it was: CDATA, comments, processing instructions, "/>"
+    // inside an attribute value of either quote, a value ending in "/", nested and empty-element
+    // tags.
     const std::string markup =
         std::string(DocumentWriter::kDeclaration) +
-        "\n<soundbank>\n\t<soundbankTitle><![CDATA[a <b> & c]]></soundbankTitle>\n"
-        "\t<instrument><!-- a note --><name>I</name><guids>G1:G2</guids><bank>1</bank></instrument>\n"
-        "\t<sample a=\"x>y\"><guid>G1</guid><?pi data?><sampleName>a.wav</sampleName></sample>\n"
-        "\t<sample><guid>G2</guid><sampleName/></sample>\n</soundbank>\n";
+        "\n<soundbank >\n\t<soundbankTitle><![CDATA[a </soundbankTitle> & c]]></soundbankTitle>\n"
+        "\t<instrument><!-- a note: </instrument> --><name>I</name><guids>G1:G2</guids><bank>1</bank>"
+        "</instrument>\n"
+        "\t<sample a=\"x/>y\" b='p\"/>q' c=\"/\"><guid>G1</guid><?pi data </sample> ?>"
+        "<sampleName>a.wav</sampleName></sample>\n"
+        "\t<sample><guid>G2</guid><sampleName/><x><y>deep</y><z k='/'/></x ></sample>\n</soundbank >\n";
     for (const std::string* text : {&small, &large, &many, &markup}) {
         const auto whole = XmlDocumentReader::readText(*text, host, "u", XmlDocumentReader::Parse::Whole).document;
         ASSERT_TRUE(whole);
@@ -398,8 +402,8 @@ TEST(XmlDocumentReader, AStreamedReadIsTheWholeReadInAnyBlocks)
         ASSERT_TRUE(byChildren);
         EXPECT_TRUE(DocumentWriter::documentText(*byChildren, host) == DocumentWriter::documentText(*whole, host));
         for (const size_t block : {size_t(1), size_t(37), size_t(4096), size_t(1) << 20}) {
-            if (text->size() > 100000 && block < 4096)
-                continue; // each cut looks at the unfinished element again: small blocks suit small texts
+            if (text->size() > 100000 && block == 1)
+                continue; // a call per byte of a large text adds time and nothing more
             BlockSource source{*text, block};
             RecordingHost streamHost;
             const std::optional<DocumentRead> read =
