@@ -256,6 +256,13 @@ TEST_F(MenusAfterClicks, EachMenuAgreesWithTheRowsPickedAndThePage)
           {"InstrumentMenu", "InstrumentEditInst", false},
           {"SampleMenu", "SamplePreviewMode", false},
           {"SampleMenu", "SampleMIDI", false}}},
+        {"a sample added with Ctrl+D",
+         [](const User& u) {
+             u.instrument(0);
+             u.sample(2);
+             u.key(Qt::Key_D, Qt::ControlModifier);
+         },
+         {{"FileMenu", "FileSaveDocument", true}, {"FileMenu", "FileBuildSoundBank", true}}},
     };
 
     for (const Case& c : cases) {
