@@ -128,6 +128,13 @@ struct User {
         click(w.SamplesLBox, w.SamplesLBox->model()->index(row, 0), keys);
     }
     void instrument(int row) const { click(w.InstrumentsLBox, w.InstrumentsLBox->model()->index(row, 0)); }
+    // A sample row shown under an open instrument.
+    void instrumentSample(int row, int child) const
+    {
+        w.InstrumentsLBox->expand(w.InstrumentsLBox->model()->index(row, 0));
+        click(w.InstrumentsLBox,
+              w.InstrumentsLBox->model()->index(child, 0, w.InstrumentsLBox->model()->index(row, 0)));
+    }
     void library(int row, Qt::KeyboardModifiers keys = {}) const
     {
         click(w.LibraryListbox, w.LibraryListbox->model()->index(row, 0), keys);
@@ -218,6 +225,12 @@ TEST_F(MenusAfterClicks, EachMenuAgreesWithTheRowsPickedAndThePage)
           {"EditMenu", "EditSelectAll", true, "Select All Instruments"},
           {"SampleMenu", "SampleEditSample", false}},
          {{"PreviewInstButton", true}, {"RemoveInstPBtnBevel", true}}},
+        {"a sample row under an instrument",
+         [](const User& u) { u.instrumentSample(0, 1); },
+         {{"InstrumentMenu", "InstrumentRemoveSample", true, "Remove Sample From Instrument"},
+          {"InstrumentMenu", "InstrumentEditInst", false},
+          {"InstrumentMenu", "InstrumentRemoveInst", false}},
+         {{"RemoveSmplPBtnBevel", true}}},
         {"one library row",
          [](const User& u) { u.library(0); },
          {{"Library", "LibraryRemove", true, "Remove Audio File"},
