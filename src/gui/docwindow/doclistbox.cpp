@@ -4,6 +4,7 @@
 
 #include <QContextMenuEvent>
 #include <QDrag>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMimeData>
@@ -59,6 +60,14 @@ public:
 private:
     DocListBox* m_list;
 };
+
+// An open menu (a popup, or the menu bar reached from the keyboard) borrows the keys only while it
+// is open: the list the user was working in still counts as focused for the menus' enabling,
+// and gets the keys back when the menu closes.
+bool isMenuFocusChange(const QFocusEvent& event)
+{
+    return event.reason() == Qt::PopupFocusReason || event.reason() == Qt::MenuBarFocusReason;
+}
 
 } // namespace
 
@@ -190,13 +199,15 @@ void DocListBox::resizeEvent(QResizeEvent* event)
 void DocListBox::focusInEvent(QFocusEvent* event)
 {
     QTreeView::focusInEvent(event);
-    emit GotFocus();
+    if (!isMenuFocusChange(*event))
+        emit GotFocus();
 }
 
 void DocListBox::focusOutEvent(QFocusEvent* event)
 {
     QTreeView::focusOutEvent(event);
-    emit LostFocus();
+    if (!isMenuFocusChange(*event))
+        emit LostFocus();
 }
 
 void DocListBox::enterEvent(QEnterEvent* event)

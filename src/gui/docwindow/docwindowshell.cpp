@@ -40,6 +40,8 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include <utility>
+
 namespace {
 
 constexpr const char* kClass = "SFDocWindow";
@@ -338,11 +340,9 @@ void DocWindowShell::Event_EnableMenuItems(Menu& bar)
 // Menu commands
 
 template <class Body>
-void DocWindowShell::keepChangeThroughEditor(Body&& body)
+bool DocWindowShell::changesDocument(Body&& body)
 {
     Document& doc = w.document();
-    const bool editorOpen = w.TabPanel1->currentIndex() != 0;
-    const bool before = doc.dirty();
     int changes = 0;
     struct Counter : DocumentObserver {
         int* n;
@@ -360,7 +360,17 @@ void DocWindowShell::keepChangeThroughEditor(Body&& body)
         throw;
     }
     doc.removeObserver(&counter);
-    if (editorOpen && (changes > 0 || (doc.dirty() && !before)))
+    return changes > 0;
+}
+
+template <class Body>
+void DocWindowShell::keepChangeThroughEditor(Body&& body)
+{
+    Document& doc = w.document();
+    const bool editorOpen = w.TabPanel1->currentIndex() != 0;
+    const bool before = doc.dirty();
+    const bool changed = changesDocument(std::forward<Body>(body));
+    if (editorOpen && (changed || (doc.dirty() && !before)))
         doc.setDirtyPriorToEdit(true);
 }
 
@@ -492,7 +502,10 @@ bool DocWindowShell::runCommand(const std::string& item)
         } else if (item == "SampleRemoveSample") {
             h.samples->RemoveSample();
         } else if (item == "SampleAddSample") {
-            h.instruments->AddToInst();
+            // Marked modified as the toolbar's Add To Instrument marks it: else closing the
+            // window would drop the added samples without asking.
+            if (changesDocument([&] { h.instruments->AddToInst(); }))
+                w.document().setDirty(true);
         } else if (item == "SamplePreviewMode") {
             VNLogAction("SFDocWindow.SamplePreviewMode Menu");
             editor->SegmentedView1->setValue(1, true);

@@ -55,6 +55,9 @@ public:
 private:
     bool runCommand(const std::string& item);
     bool shift() const;
+    // Whether `body` changed the document's rows (their cells, their number or their order).
+    template <class Body>
+    bool changesDocument(Body&& body);
     // The editor's Cancel restores the modified state from before the editor opened; a change
     // made meanwhile by another road (paste, import) must survive it.
     template <class Body>
