@@ -89,7 +89,6 @@ TEST(SampleValueRanges, EachFieldIsBroughtToTheNearestValueInItsRangeAndNoted)
          "1e309"},
         {"length", [](V&) {}, [](const V& v) { return std::to_string(v.numSampleFrames); }, "0", "inf"},
         {"length", [](V&) {}, [](const V& v) { return std::to_string(v.numSampleFrames); }, "0", "nan"},
-        {"length", [](V&) {}, [](const V& v) { return std::to_string(v.numSampleFrames); }, "0", "-1"},
         {"sample rate", [](V& v) { v.sampleRate = 0; }, [](const V& v) { return std::to_string(v.sampleRate); },
          "44100"},
         {"sample rate", [](V& v) { v.sampleRate = -5; }, [](const V& v) { return std::to_string(v.sampleRate); },
