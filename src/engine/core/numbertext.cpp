@@ -221,6 +221,18 @@ double Val(std::string_view text)
     return negative ? -result : result;
 }
 
+bool beginsWithNumber(std::string_view text)
+{
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    if (i < text.size() && text[i] == '.')
+        ++i;
+    return i < text.size() && text[i] >= '0' && text[i] <= '9';
+}
+
 int32_t toInt32(double value)
 {
     if (std::isnan(value))

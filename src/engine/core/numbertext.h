@@ -36,6 +36,9 @@ requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) std::string Str(T va
 // The number at the start of a text: blanks, then an optional sign, digits with an optional
 // fraction and exponent. 0 when the text does not begin with a number; what follows is ignored.
 double Val(std::string_view text);
+// Whether a text begins with a number Val reads: blanks, an optional sign, then a digit, or a
+// point and a digit. Val gives 0 for any other text as for "0" itself.
+bool beginsWithNumber(std::string_view text);
 
 // A double as a 32-bit integer: the fraction cut off, saturated at the type's limits, NaN as 0.
 int32_t toInt32(double value);

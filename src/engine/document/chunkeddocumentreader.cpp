@@ -114,6 +114,8 @@ struct Reader {
         const bool haveFile = lib.status == LibraryMetadataSource::Status::Found ||
                               lib.status == LibraryMetadataSource::Status::NoMetadata;
         double loopStart = 0, loopEnd = 0, frames = 0, rate = 44100;
+        // The layout that stores the length gives it as text, read with its notices.
+        std::optional<std::string> framesText;
         if (markers != 3) {
             if (haveFile) {
                 frames = std::trunc(docnum::val(lib.frames));
@@ -131,7 +133,7 @@ struct Reader {
             }
             if (haveFile && !lib.rate.empty())
                 rate = std::trunc(docnum::val(lib.rate));
-            frames = std::trunc(docnum::val(f.field(29)));
+            framesText = f.field(29);
         }
 
         const double attack = std::max(docnum::val(f.field(9)), -12000.0);
@@ -170,7 +172,7 @@ struct Reader {
         v.velocityBottom = "0";
         v.velocityTop = "127";
         v.exclusive = "0";
-        samplevalueranges::bringIntoRange(v, fileName);
+        samplevalueranges::bringIntoRange(v, fileName, framesText);
         doc.AddSampleToInstrumentFromOpenDoc(v, Document::Adding::Bulk);
     }
 
@@ -328,6 +330,7 @@ ChunkedDocumentReader::Result ChunkedDocumentReader::parse(std::string_view byte
     doc->boundInstrumentLists();
     doc->setBuildSettings(reader.build);
     doc->sortSampleRows();
+    samplevalueranges::takeLengthsFromFiles(*doc, library, fileName);
     if (const auto sample = finitevalues::firstNonFiniteSample(*doc))
         return corrupt(finitevalues::refusal(*sample), bytes.size());
     result.converted = reader.converted;

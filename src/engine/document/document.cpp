@@ -362,6 +362,18 @@ void Document::changeRecord(const SampleSettings& updated)
         notify([&](DocumentObserver& o) { o.rowsChanged(DocumentList::Samples, row->second, row->second); });
 }
 
+void Document::changeRecordAt(int index, const SampleSettings& updated)
+{
+    if (index < 0 || index >= recordCount())
+        throw OutOfBoundsException("SamplesSettings");
+    SampleSettings& record = *m_records[static_cast<size_t>(index)];
+    std::string guid = std::move(record.guid);
+    record = updated;
+    record.guid = std::move(guid);
+    if (const auto row = m_rowByGuid.find(record.guid); row != m_rowByGuid.end())
+        notify([&](DocumentObserver& o) { o.rowsChanged(DocumentList::Samples, row->second, row->second); });
+}
+
 bool Document::setKeyAndVelocityRange(const std::string& guid, KeyRange keys, VelocityRange velocities)
 {
     const int row = GetInstIndex(guid);

@@ -139,6 +139,10 @@ public:
     // Writes `updated` into the record with its guid (the last one); no cell changes. Throws
     // OutOfBoundsException, changing nothing, when no record has that guid.
     void changeRecord(const SampleSettings& updated);
+    // Writes `updated` into the record at `index` (in the order records were added; it keeps its
+    // guid), with a change notice for the row that shows it. Throws OutOfBoundsException, changing
+    // nothing, for an index out of range.
+    void changeRecordAt(int index, const SampleSettings& updated);
     struct KeyRange {
         int32_t low = 0, base = 0, high = 0;
     };

@@ -5,6 +5,7 @@
 #include "engine/document/document.h"
 #include "engine/document/documentfile.h"
 #include "engine/document/documentwriter.h"
+#include "engine/document/samplevalueranges.h"
 #include "engine/document/xmldocumentreader.h"
 
 #include <cstring>
@@ -42,7 +43,11 @@ DocumentRead DocumentOpener::OpenSoundBankDocument(const std::filesystem::path& 
         none.result = DocumentReadResult::failure(DocumentReadStatus::CannotOpen, "The file does not exist.");
         return none;
     }
-    if (isXmlDocument(file))
-        return XmlDocumentReader::OpenSoundBankDocumentQVStyle(file, host, provisionalName);
-    return ChunkedDocumentReader::read(file, entry, host, library, provisionalName);
+    if (!isXmlDocument(file))
+        return ChunkedDocumentReader::read(file, entry, host, library, provisionalName);
+    // The XML reader knows no library: its samples meet their files here.
+    DocumentRead read = XmlDocumentReader::OpenSoundBankDocumentQVStyle(file, host, provisionalName);
+    if (read.document)
+        samplevalueranges::takeLengthsFromFiles(*read.document, library, file.filename().string());
+    return read;
 }

@@ -26,7 +26,8 @@ public:
 
     // Reads the file with the reader its content calls for. No document, after an alert where
     // one is due, when nothing could be opened; nothing at all happens for a file that doesn't
-    // exist (CannotOpen).
+    // exist (CannotOpen). A sample whose library file holds another number of frames than the
+    // document says takes the file's, its loop inside them (samplevalueranges).
     static DocumentRead OpenSoundBankDocument(const std::filesystem::path& file, ChunkedDocumentReader::Entry entry,
                                               DocumentHost& host, LibraryMetadataSource& library,
                                               const std::string& provisionalName);

@@ -1,6 +1,9 @@
 #pragma once
-// What the reader of older documents learns about a sample's library file: whether it exists
-// and its "BLup" metadata (loop start 128, loop end 129, frames 132, rate 134, as texts).
+// What the document readers learn about a sample's library file: whether it exists, its "BLup"
+// metadata (loop start 128, loop end 129, frames 132, rate 134, as texts), and the frames it
+// holds.
+#include <cstdint>
+#include <optional>
 #include <string>
 
 class LibraryMetadataSource {
@@ -18,4 +21,7 @@ public:
 
     virtual ~LibraryMetadataSource() = default;
     virtual Info lookup(const std::string& sampleName) = 0;
+    // The frames the sample's library file holds by its own header; none when there is no such
+    // file or it has no header to tell.
+    virtual std::optional<int64_t> fileFrames(const std::string& /*sampleName*/) { return std::nullopt; }
 };

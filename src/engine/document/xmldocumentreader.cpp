@@ -298,6 +298,7 @@ void readSample(const pugi::xml_node& element, Document& doc, ReadState& st)
     // The values beyond the 27 start from a new record's defaults in every sample element.
     static const SampleSettings defaults;
     std::optional<std::string> loop;
+    std::optional<std::string> frames;
     double extra[static_cast<int>(Smp::Count)] = {};
     bool have[static_cast<int>(Smp::Count)] = {};
 
@@ -325,7 +326,7 @@ void readSample(const pugi::xml_node& element, Document& doc, ReadState& st)
             v.sampleRate = docnum::toInt(text);
             break;
         case Smp::NumSampleFrames:
-            v.numSampleFrames = docnum::toInt(text);
+            frames = text;
             break;
         case Smp::KbdBottom:
             v.kbdLow = text;
@@ -410,7 +411,7 @@ void readSample(const pugi::xml_node& element, Document& doc, ReadState& st)
     // value starts again from "0" in every sample element, so nothing of it passes on.)
     if (loop)
         v.loop = std::move(*loop);
-    samplevalueranges::bringIntoRange(v, st.documentName);
+    samplevalueranges::bringIntoRange(v, st.documentName, frames);
     SampleSettings& s = doc.AddSampleToInstrumentFromOpenDoc(v, Document::Adding::Bulk);
     auto take = [&](Smp which, double fallback) {
         return have[static_cast<int>(which)] ? extra[static_cast<int>(which)] : fallback;

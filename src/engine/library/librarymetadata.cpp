@@ -1,25 +1,11 @@
 #include "engine/library/librarymetadata.h"
 
 #include "engine/core/libraryfolder.h"
-#include "engine/core/wavheader.h"
 #include "engine/library/blupmetadata.h"
+#include "engine/library/libraryfileframes.h"
 #include "engine/platform/resourcestore.h"
 
 #include <system_error>
-
-namespace {
-
-// Frames and rate from a WAV file's "fmt " and "data" chunks.
-void readWaveHeader(const std::filesystem::path& file, std::string& frames, std::string& rate)
-{
-    WavHeader header;
-    if (!readWavHeader(file, header) || header.blockAlign == 0)
-        return;
-    frames = std::to_string(header.frames());
-    rate = std::to_string(header.sampleRate);
-}
-
-}
 
 LibraryMetadata::LibraryMetadata()
 {
@@ -46,10 +32,12 @@ LibraryMetadataSource::Info LibraryMetadata::lookup(const std::string& sampleNam
         info.status = Status::Missing;
         return info;
     }
+    const std::optional<libraryframes::Header> header = libraryframes::readHeader(*file);
     if (const auto fork = platform::ResourceStore::open(*file)) {
         info.frames = fork->text(blup::kType, blup::kFrames);
         if (!info.frames.empty()) {
             info.status = Status::Found;
+            info.frames = std::to_string(libraryframes::fromMetadata(*file, info.frames, header));
             info.loopStart = fork->text(blup::kType, blup::kLoopStart);
             info.loopEnd = fork->text(blup::kType, blup::kLoopEnd);
             info.rate = fork->text(blup::kType, blup::kRate);
@@ -57,6 +45,22 @@ LibraryMetadataSource::Info LibraryMetadata::lookup(const std::string& sampleNam
         }
     }
     info.status = Status::NoMetadata;
-    readWaveHeader(*file, info.frames, info.rate);
+    if (header) {
+        info.frames = std::to_string(header->frames);
+        info.rate = std::to_string(header->rate);
+    }
     return info;
+}
+
+std::optional<int64_t> LibraryMetadata::fileFrames(const std::string& sampleName)
+{
+    if (!m_folder)
+        return std::nullopt;
+    const auto file = LibraryFolder(*m_folder).child(sampleName);
+    std::error_code ec;
+    if (!file || !std::filesystem::is_regular_file(*file, ec))
+        return std::nullopt;
+    if (const auto header = libraryframes::readHeader(*file))
+        return header->frames;
+    return std::nullopt;
 }

@@ -3,9 +3,8 @@
 #include "engine/core/banksamplecheck.h"
 #include "engine/core/libraryfolder.h"
 #include "engine/core/numbertext.h"
-#include "engine/core/vnglobals.h"
-#include "engine/core/wavheader.h"
 #include "engine/library/blupmetadata.h"
+#include "engine/library/libraryfileframes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,39 +48,21 @@ size_t characterPosition(std::string_view text, size_t byteOffset)
     return count;
 }
 
-// Frames and rate from the file's own "fmt " and "data" chunks, for a file without metadata.
-void readWaveHeader(const std::filesystem::path& file, FileFacts& facts)
-{
-    WavHeader header;
-    if (!readWavHeader(file, header) || header.blockAlign == 0)
-        return;
-    facts.frames = toInt32(double(header.frames()));
-    facts.rate = toInt32(double(header.sampleRate));
-}
-
 // The most frames a library WAV file can hold (a bank addresses no more).
 constexpr double kMaxFrames = 4294967295.0;
 
-// One session-log line for a metadata value of `file` that was out of range.
-void noteOutOfRange(const std::filesystem::path& file, std::string_view field, std::string_view was,
-                    std::string_view now)
+// A loop point of the metadata as the nearest whole frame in 0..last.
+int64_t loopPoint(const std::filesystem::path& file, std::string_view field, const std::string& text, double last)
 {
-    std::string line = "Library file ";
-    line += file.filename().string();
-    line += ": its metadata gives a " + std::string(field) + " of " + std::string(was) + ", out of range; " +
-            std::string(now) + " is used.";
-    VNLogNotice(line);
-}
-
-// A loop point of the metadata as the nearest whole frame in 0..frames (any frame a file can
-// have when the frames are unknown).
-int64_t loopPoint(const std::filesystem::path& file, std::string_view field, const std::string& text, int32_t frames)
-{
+    if (!text.empty() && !beginsWithNumber(text)) {
+        libraryframes::noteMetadataValue(file, field, text, "not a finite number", "0");
+        return 0;
+    }
     const double value = Val(text);
-    const double last = frames > 0 ? double(frames) : kMaxFrames;
-    const double point = std::isnan(value) ? 0.0 : std::clamp(std::trunc(value), 0.0, last);
+    const double point = std::clamp(std::trunc(value), 0.0, last);
     if (point != std::trunc(value))
-        noteOutOfRange(file, field, text, Str(int64_t(point)));
+        libraryframes::noteMetadataValue(
+            file, field, text, std::isfinite(value) ? "out of range" : "not a finite number", Str(int64_t(point)));
     return int64_t(point);
 }
 
@@ -152,39 +133,37 @@ FileFacts readFileFacts(const std::filesystem::path& file)
         return facts;
     }
     const auto texts = blup::read(file);
+    const std::optional<libraryframes::Header> header = libraryframes::readHeader(file);
+    const auto rateUsable = [](int64_t rate) {
+        return rate >= BankSampleCheck::kMinRate && rate <= BankSampleCheck::kMaxRate;
+    };
     if (texts && !texts->frames.empty()) {
         facts.hasMetadata = true;
-        facts.frames = ValInt32(texts->frames);
+        facts.frames = libraryframes::fromMetadata(file, texts->frames, header);
         facts.rate = ValInt32(texts->rate);
         facts.pan = texts->pan.empty() ? 0 : std::clamp(ValInt32(texts->pan), -500, 500);
         facts.loopActive = texts->loopActive == "1";
+    } else if (header) {
+        facts.frames = toInt32(double(header->frames));
     }
-    // A file without metadata (or with a rate of 0, or frames or a rate no file can have) still
-    // has a header that says what it holds.
-    const bool framesUnusable = facts.hasMetadata && facts.frames < 0;
-    const bool rateUnusable = facts.rate < BankSampleCheck::kMinRate || facts.rate > BankSampleCheck::kMaxRate;
-    if (!facts.hasMetadata || framesUnusable || rateUnusable) {
-        FileFacts header;
-        readWaveHeader(file, header);
-        const bool headerRateUsable =
-            header.rate >= BankSampleCheck::kMinRate && header.rate <= BankSampleCheck::kMaxRate;
-        if (!facts.hasMetadata || framesUnusable) {
-            if (framesUnusable)
-                noteOutOfRange(file, "length", texts->frames, Str(header.frames) + " frames");
-            facts.frames = header.frames;
-        }
-        if (rateUnusable) {
-            const int32_t rate = headerRateUsable ? header.rate : 44100;
-            // No rate at all is not worth a line; a rate no file can have is.
-            if (facts.hasMetadata && facts.rate != 0)
-                noteOutOfRange(file, "sample rate", texts->rate, Str(rate) + " Hz");
-            facts.rate = rate;
-        }
+    // A file without metadata (or with a rate of 0, or a rate no file can have) still has a
+    // header that says what it holds.
+    if (!rateUsable(facts.rate)) {
+        const int32_t rate = header && rateUsable(header->rate) ? int32_t(header->rate) : 44100;
+        // No rate at all is not worth a line; a rate no file can have is.
+        if (facts.hasMetadata && facts.rate != 0)
+            libraryframes::noteMetadataValue(file, "sample rate", texts->rate, "out of range", Str(rate) + " Hz");
+        facts.rate = rate;
     }
     if (facts.hasMetadata) {
-        facts.loopStart = loopPoint(file, "loop start", texts->loopStart, facts.frames);
-        facts.loopEnd = loopPoint(file, "loop end", texts->loopEnd, facts.frames);
+        // Any frame a file can have when neither the file nor its metadata says how many it has.
+        const double last = header || facts.frames > 0 ? double(facts.frames) : kMaxFrames;
+        facts.loopStart = loopPoint(file, "loop start", texts->loopStart, last);
+        facts.loopEnd = loopPoint(file, "loop end", texts->loopEnd, last);
         facts.loopValid = facts.loopStart < facts.loopEnd;
+        if (facts.loopStart > facts.loopEnd)
+            libraryframes::noteMetadataValue(file, "loop", texts->loopStart + " to " + texts->loopEnd, "reversed",
+                                             "no loop");
     }
     return facts;
 }

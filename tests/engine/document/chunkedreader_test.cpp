@@ -197,6 +197,17 @@ TEST(ChunkedDocumentReader, LayoutThreeTakesLoopsAndRateFromTheLibrary)
     EXPECT_EQ(s.loopStart, 100);
     EXPECT_EQ(s.loopEnd, 900);
     EXPECT_EQ(s.sampleRate, 22050);
+
+    // A length the file does not hold is the file's, and the loop lies within it.
+    for (const char* length : {"5000", "1e12", "nan"}) {
+        lib.frameCounts["Piano.wav"] = 800;
+        auto held = parse(chunkedFile(3, {chunk("smpl", samplePayload(3, {{29, length}}))}), lib, host);
+        ASSERT_EQ(held.result.status, Status::Ok) << length;
+        const SampleSettings& h = *held.document->SamplesSettings()[0];
+        EXPECT_EQ(h.numSampleFrames, 800) << length;
+        EXPECT_EQ(h.loopStart, 100) << length;
+        EXPECT_EQ(h.loopEnd, 800) << length;
+    }
 }
 
 // Layouts 1 and 2 give loop points as percentages of the file's frames, rounded to the nearest

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +40,13 @@ struct RecordingHost : DocumentHost {
 
 struct TableLibrary : LibraryMetadataSource {
     std::map<std::string, Info> files;
+    // The frames each file holds by its header; a file not listed has no header to tell.
+    std::map<std::string, int64_t> frameCounts;
+    std::optional<int64_t> fileFrames(const std::string& name) override
+    {
+        auto it = frameCounts.find(name);
+        return it == frameCounts.end() ? std::nullopt : std::optional<int64_t>(it->second);
+    }
     Info lookup(const std::string& name) override
     {
         auto it = files.find(name);

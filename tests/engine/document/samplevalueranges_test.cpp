@@ -42,6 +42,7 @@ TEST(SampleValueRanges, EachFieldIsBroughtToTheNearestValueInItsRangeAndNoted)
         void (*set)(V&);
         std::string (*get)(const V&);
         const char* expected;
+        const char* framesText = nullptr; // the document's text for the length, when it gives one
     } cases[] = {
         {"low key", [](V& v) { v.kbdLow = "300"; }, [](const V& v) { return v.kbdLow; }, "127"},
         {"high key", [](V& v) { v.kbdHigh = "-7"; }, [](const V& v) { return v.kbdHigh; }, "0"},
@@ -55,8 +56,41 @@ TEST(SampleValueRanges, EachFieldIsBroughtToTheNearestValueInItsRangeAndNoted)
         {"loop mode", [](V& v) { v.loop = "2"; }, [](const V& v) { return v.loop; }, "0"},
         {"loop start", [](V& v) { v.loopStart = "-50"; }, [](const V& v) { return v.loopStart; }, "0"},
         {"loop end", [](V& v) { v.loopEnd = "1e20"; }, [](const V& v) { return v.loopEnd; }, "4294967295"},
+        // A loop point that is no finite number is one inside the frames, not a refused document.
+        {"loop end", [](V& v) { v.loopEnd = "1e999"; }, [](const V& v) { return v.loopEnd; }, "4294967295"},
+        {"loop start", [](V& v) { v.loopStart = "-1e999"; }, [](const V& v) { return v.loopStart; }, "0"},
+        {"loop start", [](V& v) { v.loopStart = "inf"; }, [](const V& v) { return v.loopStart; }, "0"},
+        {"loop end", [](V& v) { v.loopEnd = "nan"; }, [](const V& v) { return v.loopEnd; }, "0"},
+        // Loop points lie within the sample's frames once the document gives them.
+        {"loop end",
+         [](V& v) {
+             v.numSampleFrames = 1000;
+             v.loopEnd = "500000";
+         },
+         [](const V& v) { return v.loopEnd; }, "1000"},
+        {"loop start",
+         [](V& v) {
+             v.numSampleFrames = 1000;
+             v.loopStart = "1000.5";
+             v.loopEnd = "1000";
+         },
+         [](const V& v) { return v.loopStart; }, "1000"},
+        {"loop end",
+         [](V& v) {
+             v.numSampleFrames = 1000;
+             v.loopEnd = "1e309";
+         },
+         [](const V& v) { return v.loopEnd; }, "1000"},
         {"length", [](V& v) { v.numSampleFrames = -5; }, [](const V& v) { return std::to_string(v.numSampleFrames); },
          "0"},
+        {"length", [](V& v) { v.loopEnd = "0"; }, [](const V& v) { return std::to_string(v.numSampleFrames); },
+         "2147483647", "1e12"},
+        {"length", [](V& v) { v.loopEnd = "0"; }, [](const V& v) { return std::to_string(v.numSampleFrames); }, "0",
+         "1e309"},
+        {"length", [](V&) {}, [](const V& v) { return std::to_string(v.numSampleFrames); }, "0", "inf"},
+        {"length", [](V&) {}, [](const V& v) { return std::to_string(v.numSampleFrames); }, "0", "nan"},
+        {"sample rate", [](V& v) { v.sampleRate = 0; }, [](const V& v) { return std::to_string(v.sampleRate); },
+         "44100"},
         {"sample rate", [](V& v) { v.sampleRate = -5; }, [](const V& v) { return std::to_string(v.sampleRate); },
          "44100"},
         {"sample rate", [](V& v) { v.sampleRate = 2147483647; },
@@ -67,7 +101,8 @@ TEST(SampleValueRanges, EachFieldIsBroughtToTheNearestValueInItsRangeAndNoted)
         SCOPED_TRACE(c.field);
         V v = inRange();
         c.set(v);
-        const auto notes = samplevalueranges::bringIntoRange(v, "Bank.zdoc");
+        const auto notes = c.framesText ? samplevalueranges::bringIntoRange(v, "Bank.zdoc", c.framesText)
+                                        : samplevalueranges::bringIntoRange(v, "Bank.zdoc");
         EXPECT_EQ(c.get(v), c.expected);
         ASSERT_EQ(notes.size(), 1u);
         EXPECT_NE(notes[0].find("Bank.zdoc"), std::string::npos) << notes[0];
@@ -75,13 +110,13 @@ TEST(SampleValueRanges, EachFieldIsBroughtToTheNearestValueInItsRangeAndNoted)
         EXPECT_NE(notes[0].find(std::string(" ") + c.field + " of "), std::string::npos) << notes[0];
     }
 
-    // The edges of every range stand, and so does a value that is not finite (the reader
-    // refuses that document).
+    // The edges of every range stand: the loop at both ends of the frames, and the length.
     V edges = inRange();
     EXPECT_TRUE(samplevalueranges::bringIntoRange(edges, "Bank.zdoc").empty());
-    edges.loopEnd = "1e999";
-    EXPECT_TRUE(samplevalueranges::bringIntoRange(edges, "Bank.zdoc").empty());
-    EXPECT_EQ(edges.loopEnd, "1e999");
+    edges.loopEnd = "1000";
+    EXPECT_TRUE(samplevalueranges::bringIntoRange(edges, "Bank.zdoc", "1000").empty());
+    EXPECT_EQ(edges.numSampleFrames, 1000);
+    EXPECT_TRUE(samplevalueranges::bringIntoRange(edges, "Bank.zdoc", "2147483647").empty());
 }
 
 // The document of the report: keys 300 and -7, rate -5, loop end 1e20. The records and the

@@ -1,6 +1,7 @@
 // The XML document reader: open then save gives back the same bytes, the carry-over rules for
 // documents that lack elements, names without letter case, and files that are no document.
 #include "documentfiles.h"
+#include "engine/core/vnglobals.h"
 #include "engine/document/document.h"
 #include "engine/document/documentfile.h"
 #include "engine/document/documentopener.h"
@@ -530,12 +531,12 @@ TEST(XmlDocumentReader, WhiteSpaceAroundNumbersIsSkipped)
     EXPECT_EQ(doc->sampleRow(0).cell(SampleRow::Low), "40");
 }
 
-// A number too large for a double reads as infinity; the document holding one is refused, by
-// either way of parsing, naming the sample.
+// A number too large for a double reads as infinity; the document holding one in an envelope or
+// LFO value is refused, by either way of parsing, naming the sample.
 TEST(XmlDocumentReader, ANumberThatIsNotFiniteRefusesTheDocument)
 {
     RecordingHost host;
-    for (const std::string& field : {"<loopEnd>1e999</loopEnd>", "<envVolumeAttackLast>-1e400</envVolumeAttackLast>",
+    for (const std::string& field : {"<envVolumeAttackLast>-1e400</envVolumeAttackLast>",
                                      "<envVibLFOFrequencyLastValue>9e9999</envVibLFOFrequencyLastValue>"}) {
         const std::string text = std::string(DocumentWriter::kDeclaration) +
                                  "<soundbank><sample><guid>A</guid><sampleName>a.wav</sampleName>" + field +
@@ -548,6 +549,56 @@ TEST(XmlDocumentReader, ANumberThatIsNotFiniteRefusesTheDocument)
         }
     }
     EXPECT_TRUE(read("<sample><guid>A</guid><loopEnd>1e300</loopEnd></sample>", host)) << "large but finite";
+}
+
+// A length or loop point that is no finite number, or lies outside what a sample can hold, is
+// read as one it can, by either way of parsing, and the session log says so; loop points lie
+// within the sample's frames.
+TEST(XmlDocumentReader, LengthsAndLoopPointsAreReadIntoTheFramesWithANotice)
+{
+    VNSetupLogFile();
+    ASSERT_TRUE(VNGlobals::instance().logFile());
+    struct Case {
+        const char* elements;
+        int32_t frames;
+        double loopStart, loopEnd;
+        const char* notice; // after "the sample "a.wav" has a "
+    } cases[] = {
+        {"<numSampleFrames>1e12</numSampleFrames><loopStart>10</loopStart><loopEnd>500000</loopEnd>", 2147483647, 10,
+         500000, "length of 1e12, out of range; it reads as 2147483647."},
+        {"<numSampleFrames>1e309</numSampleFrames><loopStart>10</loopStart><loopEnd>500000</loopEnd>", 0, 10, 500000,
+         "length of 1e309, not a finite number; it reads as 0."},
+        {"<numSampleFrames>inf</numSampleFrames>", 0, 0, 0, "length of inf, not a finite number; it reads as 0."},
+        {"<numSampleFrames>nan</numSampleFrames>", 0, 0, 0, "length of nan, not a finite number; it reads as 0."},
+        {"<numSampleFrames>1000</numSampleFrames><loopStart>10</loopStart><loopEnd>500000</loopEnd>", 1000, 10, 1000,
+         "loop end of 500000, out of range; it reads as 1000."},
+        {"<numSampleFrames>1000</numSampleFrames><loopStart>10</loopStart><loopEnd>1e309</loopEnd>", 1000, 10, 1000,
+         "loop end of 1e309, not a finite number; it reads as 1000."},
+        {"<loopStart>10</loopStart><loopEnd>1e309</loopEnd>", 0, 10, 4294967295.0,
+         "loop end of 1e309, not a finite number; it reads as 4294967295."},
+        {"<numSampleFrames>1000</numSampleFrames><loopStart>nan</loopStart><loopEnd>900</loopEnd>", 1000, 0, 900,
+         "loop start of nan, not a finite number; it reads as 0."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.elements);
+        const std::string text = std::string(DocumentWriter::kDeclaration) +
+                                 "<soundbank><sample><guid>A</guid><sampleName>a.wav</sampleName>" + c.elements +
+                                 "</sample></soundbank>";
+        for (const auto parse : {XmlDocumentReader::Parse::ByChildren, XmlDocumentReader::Parse::Whole}) {
+            RecordingHost host;
+            const size_t logged = readFile(*VNGlobals::instance().logFile()).size();
+            const DocumentRead r = XmlDocumentReader::readText(text, host, "Bank", parse);
+            ASSERT_TRUE(r.document) << r.result.message;
+            const SampleSettings& s = *r.document->SamplesSettings().at(0);
+            EXPECT_EQ(s.numSampleFrames, c.frames);
+            EXPECT_EQ(s.loopStart, c.loopStart);
+            EXPECT_EQ(s.loopEnd, c.loopEnd);
+            const std::string log = readFile(*VNGlobals::instance().logFile()).substr(logged);
+            EXPECT_NE(log.find(std::string("Notice: Document Bank: the sample \"a.wav\" has a ") + c.notice),
+                      std::string::npos)
+                << log;
+        }
+    }
 }
 
 // A text that is no document says why, and where for XML that is not well-formed.
@@ -650,6 +701,57 @@ TEST(XmlDocumentReader, NoDocumentOpensNothingAndTellsTheUser)
     EXPECT_FALSE(XmlDocumentReader::OpenSoundBankDocumentQVStyle(dir / "absent", host, "u"));
     ASSERT_EQ(host.alerts.size(), 1u);
     EXPECT_EQ(host.alerts[0].message, "The file,absent could not be opened.");
+}
+
+// An opened document's sample whose library file holds another number of frames takes the
+// file's, its loop brought inside them, and the session log names the document, the sample and
+// the fields. A sample whose file is missing keeps its own length.
+TEST(DocumentOpener, ASampleTakesTheLengthItsFileHolds)
+{
+    VNSetupLogFile();
+    ASSERT_TRUE(VNGlobals::instance().logFile());
+    const fs::path dir = freshDocumentsDir("xml-opener-lengths");
+    const auto sample = [](const char* name, const char* frames, const char* loopEnd) {
+        return std::string("<sample><sampleName>") + name + "</sampleName>" +
+               (frames ? std::string("<numSampleFrames>") + frames + "</numSampleFrames>" : std::string()) +
+               "<loopStart>10</loopStart><loopEnd>" + loopEnd + "</loopEnd></sample>";
+    };
+    {
+        std::ofstream(dir / "Bank", std::ios::binary)
+            << std::string(DocumentWriter::kDeclaration) + "<soundbank>" + sample("a.wav", "1e12", "500000") +
+                   sample("b.wav", "5000", "500000") + sample("c.wav", "800", "700") + sample("d.wav", nullptr, "900") +
+                   sample("e.wav", "1000", "1e309") + "</soundbank>";
+    }
+    TableLibrary library;
+    library.frameCounts = {{"a.wav", 1000}, {"c.wav", 800}, {"d.wav", 500}, {"e.wav", 600}};
+    RecordingHost host;
+    const size_t logged = readFile(*VNGlobals::instance().logFile()).size();
+    auto doc = DocumentOpener::OpenSoundBankDocument(dir / "Bank", ChunkedDocumentReader::Entry::OpenCommand, host,
+                                                     library, "untitled")
+                   .document;
+    ASSERT_TRUE(doc);
+    const struct {
+        double frames, loopStart, loopEnd;
+    } expected[] = {{1000, 10, 1000}, {5000, 10, 5000}, {800, 10, 700}, {500, 10, 500}, {600, 10, 600}};
+    ASSERT_EQ(doc->recordCount(), 5);
+    for (size_t i = 0; i < 5; ++i) {
+        const SampleSettings& s = *doc->SamplesSettings()[i];
+        SCOPED_TRACE(s.sampleName);
+        EXPECT_EQ(s.numSampleFrames, expected[i].frames);
+        EXPECT_EQ(s.loopStart, expected[i].loopStart);
+        EXPECT_EQ(s.loopEnd, expected[i].loopEnd);
+    }
+    EXPECT_FALSE(doc->dirty());
+    const std::string log = readFile(*VNGlobals::instance().logFile()).substr(logged);
+    for (const char* notice : {
+             "Document Bank: the sample \"a.wav\" has a length of 2147483647, not its file's own; it reads as 1000.",
+             "Document Bank: the sample \"a.wav\" has a loop end of 500000, out of range; it reads as 1000.",
+             "Document Bank: the sample \"d.wav\" has a length of 0, not its file's own; it reads as 500.",
+             "Document Bank: the sample \"d.wav\" has a loop end of 900, out of range; it reads as 500.",
+             "Document Bank: the sample \"e.wav\" has a length of 1000, not its file's own; it reads as 600.",
+         })
+        EXPECT_NE(log.find(notice), std::string::npos) << notice << "\n" << log;
+    EXPECT_EQ(log.find("\"c.wav\""), std::string::npos) << log;
 }
 
 TEST(DocumentOpener, DeclarationDecidesTheReader)

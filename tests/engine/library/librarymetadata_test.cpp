@@ -33,13 +33,19 @@ TEST(LibraryMetadata, SidecarThenWaveHeaderThenNothing)
 {
     testsupport::TempDir lib;
     {
-        std::ofstream(lib / "Tagged.wav", std::ios::binary) << wav(10, 22050);
+        std::ofstream(lib / "Tagged.wav", std::ios::binary) << wav(1000, 22050);
+        std::ofstream(lib / "Stale.wav", std::ios::binary) << wav(300, 22050);
     }
     ASSERT_TRUE(platform::ResourceStore::update(lib / "Tagged.wav", [](platform::ResourceFork& f) {
         f.addText("BLup", 128, "", "100");
         f.addText("BLup", 129, "", "900");
         f.addText("BLup", 132, "", "1000");
         f.addText("BLup", 134, "", "48000");
+    }));
+    // Metadata whose frame count is not the file's: the file's stands.
+    ASSERT_TRUE(platform::ResourceStore::update(lib / "Stale.wav", [](platform::ResourceFork& f) {
+        f.addText("BLup", 132, "", "1e12");
+        f.addText("BLup", 134, "", "22050");
     }));
     {
         std::ofstream(lib / "Plain.wav", std::ios::binary) << wav(300, 32000);
@@ -58,6 +64,10 @@ TEST(LibraryMetadata, SidecarThenWaveHeaderThenNothing)
     EXPECT_EQ(tagged.frames, "1000");
     EXPECT_EQ(tagged.rate, "48000");
 
+    const auto stale = source.lookup("Stale.wav");
+    EXPECT_EQ(stale.status, Status::Found);
+    EXPECT_EQ(stale.frames, "300");
+
     const auto plain = source.lookup("Plain.wav");
     EXPECT_EQ(plain.status, Status::NoMetadata);
     EXPECT_EQ(plain.frames, "300");
@@ -75,6 +85,13 @@ TEST(LibraryMetadata, SidecarThenWaveHeaderThenNothing)
     EXPECT_EQ(source.lookup("Absent.wav").status, Status::Missing);
     for (const char* bad : {"a/b.wav", "..", "", ".Tagged.wav.rsrc"})
         EXPECT_EQ(source.lookup(bad).status, Status::InvalidName) << bad;
+
+    // The frames a file holds come from its header alone.
+    EXPECT_EQ(source.fileFrames("Tagged.wav"), 1000);
+    EXPECT_EQ(source.fileFrames("Stale.wav"), 300);
+    EXPECT_EQ(source.fileFrames("Plain.wav"), 300);
+    for (const char* none : {"Silent.wav", "Noise.wav", "Absent.wav", "a/b.wav", ""})
+        EXPECT_EQ(source.fileFrames(none), std::nullopt) << none;
 }
 
 }

@@ -1,5 +1,7 @@
 // What a library file brings into a document: the key text of its name, its metadata, and the
 // header of a file without metadata; the library drag text; the listing rule; library names.
+#include "engine/core/numbertext.h"
+#include "engine/core/vnglobals.h"
 #include "engine/library/librarydragrecord.h"
 #include "engine/library/librarylisting.h"
 #include "engine/library/librarysample.h"
@@ -56,10 +58,13 @@ protected:
     libtest::LibraryKinds kinds;
     TempDir lib;
 
-    fs::path tagged(const std::string& name, const std::map<int, std::string>& texts)
+    // A 16-bit mono WAV file of `frames` frames at 22,050 Hz (none: a file that is no WAV at all)
+    // with the given "BLup" texts.
+    fs::path tagged(const std::string& name, const std::map<int, std::string>& texts,
+                    std::optional<size_t> frames = 1000)
     {
         const fs::path file = lib / name;
-        libtest::writeBytes(file, wavFile(1, 22050, 16, std::string(200, '\0')));
+        libtest::writeBytes(file, frames ? wavFile(1, 22050, 16, std::string(*frames * 2, '\0')) : "no wave");
         platform::ResourceStore::update(file, [&](platform::ResourceFork& f) {
             for (const auto& [id, text] : texts)
                 f.addText("BLup", id, "", text);
@@ -101,7 +106,7 @@ TEST_F(NewSample, MetadataAndKeyTextMeet)
 
 TEST_F(NewSample, AutomatedAddClampsItsKeysAndTakesItsLoopFlag)
 {
-    tagged("Pad.wav", {{128, "10"}, {129, "90"}, {132, "100"}, {134, "22050"}, {137, "1"}});
+    tagged("Pad.wav", {{128, "10"}, {129, "90"}, {132, "100"}, {134, "22050"}, {137, "1"}}, 100);
     librarysample::Automation a;
     a.low = -5;
     a.base = 60;
@@ -137,53 +142,142 @@ TEST_F(NewSample, FilesWithoutMetadataNeverGetRateZero)
 
 // Metadata numbers no file can have are brought into range (a loop into the file's frames, a
 // length or rate from the file's own header) the same way for the add and the drag text, never
-// converted out of range. The file holds 100 frames at 22,050 Hz.
+// converted out of range, and never silently. The file holds 1,000 frames at 22,050 Hz.
 TEST_F(NewSample, MetadataNumbersOutOfRangeAreBroughtIntoIt)
 {
+    VNSetupLogFile();
+    ASSERT_TRUE(VNGlobals::instance().logFile());
     struct Case {
         const char* what;
         std::map<int, std::string> texts; // 128 loop start, 129 loop end, 132 frames, 134 rate
         const char *loopStart, *loopEnd;
         int32_t frames, rate;
+        const char* notice; // in the session log; none when null
+        bool wave = true;   // false: a file with metadata but no WAV header
     } cases[] = {
         {"loop start past every number",
          {{128, "1e309"}, {129, "500"}, {132, "1000"}, {134, "44100"}},
          "0",
          "0",
          1000,
-         44100},
+         44100,
+         "loop start of 1e309, not a finite number; 1000 is used."},
         {"loop start far below 0",
          {{128, "-1e300"}, {129, "500"}, {132, "1000"}, {134, "44100"}},
          "0",
          "500",
          1000,
-         44100},
+         44100,
+         "loop start of -1e300, out of range; 0 is used."},
         {"loop end past 64 bits",
          {{128, "10"}, {129, "99999999999999999999"}, {132, "1000"}, {134, "44100"}},
          "10",
          "1000",
          1000,
-         44100},
+         44100,
+         "loop end of 99999999999999999999, out of range; 1000 is used."},
         {"loop end past the frames",
          {{128, "10"}, {129, "500000"}, {132, "1000"}, {134, "44100"}},
          "10",
          "1000",
          1000,
-         44100},
-        {"negative frames", {{128, "10"}, {129, "50"}, {132, "-5"}, {134, "44100"}}, "10", "50", 100, 44100},
-        {"rate of a terahertz", {{128, "10"}, {129, "50"}, {132, "1000"}, {134, "1e12"}}, "10", "50", 1000, 22050},
-        {"negative rate", {{128, "10"}, {129, "50"}, {132, "1000"}, {134, "-44100"}}, "10", "50", 1000, 22050},
+         44100,
+         "loop end of 500000, out of range; 1000 is used."},
+        {"reversed loop",
+         {{128, "900"}, {129, "100"}, {132, "1000"}, {134, "44100"}},
+         "0",
+         "0",
+         1000,
+         44100,
+         "loop of 900 to 100, reversed; no loop is used."},
+        {"negative frames",
+         {{128, "10"}, {129, "50"}, {132, "-5"}, {134, "44100"}},
+         "10",
+         "50",
+         1000,
+         44100,
+         "length of -5, not the file's own; 1000 frames is used."},
+        {"no frames",
+         {{128, "10"}, {129, "500000"}, {132, "0"}, {134, "44100"}},
+         "10",
+         "1000",
+         1000,
+         44100,
+         "length of 0, not the file's own; 1000 frames is used."},
+        {"frames past 32 bits",
+         {{128, "10"}, {129, "500000"}, {132, "1e12"}, {134, "44100"}},
+         "10",
+         "1000",
+         1000,
+         44100,
+         "length of 1e12, not the file's own; 1000 frames is used."},
+        {"frames that are no number",
+         {{128, "10"}, {129, "500"}, {132, "nan"}, {134, "44100"}},
+         "10",
+         "500",
+         1000,
+         44100,
+         "length of nan, not the file's own; 1000 frames is used."},
+        {"no header: frames not finite",
+         {{128, "10"}, {129, "500000"}, {132, "1e309"}, {134, "44100"}},
+         "10",
+         "500000",
+         0,
+         44100,
+         "length of 1e309, not a finite number; 0 frames is used.",
+         false},
+        {"no header: frames past 32 bits",
+         {{128, "10"}, {129, "500000"}, {132, "1e12"}, {134, "44100"}},
+         "10",
+         "500000",
+         2147483647,
+         44100,
+         "length of 1e12, out of range; 2147483647 frames is used.",
+         false},
+        {"rate of a terahertz",
+         {{128, "10"}, {129, "50"}, {132, "1000"}, {134, "1e12"}},
+         "10",
+         "50",
+         1000,
+         22050,
+         "sample rate of 1e12, out of range; 22050 Hz is used."},
+        {"negative rate",
+         {{128, "10"}, {129, "50"}, {132, "1000"}, {134, "-44100"}},
+         "10",
+         "50",
+         1000,
+         22050,
+         "sample rate of -44100, out of range; 22050 Hz is used."},
+        {"lowest rate", {{128, "10"}, {129, "50"}, {132, "1000"}, {134, "100"}}, "10", "50", 1000, 100, nullptr},
+        {"highest rate", {{128, "10"}, {129, "50"}, {132, "1000"}, {134, "192000"}}, "10", "50", 1000, 192000, nullptr},
+    };
+    const auto nine = [](int64_t v) {
+        const std::string digits = std::to_string(v);
+        return std::string(digits.size() < 9 ? 9 - digits.size() : 0, '0') + digits;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        tagged("Odd.wav", c.texts);
+        tagged("Odd.wav", c.texts, c.wave ? std::optional<size_t>(1000) : std::nullopt);
+        const size_t logged = testsupport::readFile(*VNGlobals::instance().logFile()).size();
         const auto s = librarysample::newSample("Odd.wav", lib.path());
         EXPECT_EQ(s.loopStart, c.loopStart);
         EXPECT_EQ(s.loopEnd, c.loopEnd);
         EXPECT_EQ(s.numSampleFrames, c.frames);
         EXPECT_EQ(s.sampleRate, c.rate);
+        const std::string log = testsupport::readFile(*VNGlobals::instance().logFile()).substr(logged);
+        if (c.notice)
+            EXPECT_NE(log.find(std::string("Notice: Library file Odd.wav: its metadata gives a ") + c.notice),
+                      std::string::npos)
+                << log;
+        else
+            EXPECT_EQ(log.find("Library file"), std::string::npos) << log;
+
+        // The drag text carries the same values.
+        const bool loops = std::string(c.loopStart) != "0" || std::string(c.loopEnd) != "0";
         const std::string drag = librarydrag::record(0, "Odd.wav", lib.path());
-        EXPECT_EQ(drag.substr(drag.rfind(',') + 1), std::to_string(c.rate)) << drag;
+        const std::string tail = (loops ? nine(Val(c.loopStart)) + "," + nine(Val(c.loopEnd)) : ",") + "," +
+                                 nine(c.frames) + "," + std::to_string(c.rate);
+        EXPECT_EQ(drag.substr(drag.size() - std::min(drag.size(), tail.size())), tail) << drag;
     }
 }
 
@@ -198,7 +292,7 @@ TEST(LibraryName, Extensions)
 TEST_F(NewSample, DragTextRecordsEachFileOnItsOwn)
 {
     tagged("Loop.wav", {{128, "7"}, {129, "512"}, {132, "1000"}, {134, "48000"}});
-    tagged("NoRate.wav", {{128, "0"}, {129, "0"}, {132, "50"}});
+    tagged("NoRate.wav", {{128, "0"}, {129, "0"}, {132, "50"}}, 50);
     const std::string text = librarydrag::text({{2, "Loop.wav"}, {5, "Missing.wav"}, {6, "NoRate.wav"}}, lib.path());
     EXPECT_EQ(text, "2****VNSample,Loop.wav,60,72,60,0,0,0,-12000,0,-12000,0,-12000,-12000,0,0,000000007,000000512,"
                     "000001000,48000\n"

@@ -32,6 +32,7 @@ protected:
             s.lowKey = std::to_string(10 + i);
             s.baseKey = std::to_string(40 + i);
             s.highKey = std::to_string(90 + i);
+            s.numSampleFrames = 4410; // what addLibraryFile's file holds
             doc.AddSampleToDoc(s);
         }
         SampleSettings r = *doc.recordForGuid("g1");
