@@ -153,7 +153,10 @@ protected:
     std::shared_ptr<platform::FakeNameConflictPrompt> prompt = std::make_shared<platform::FakeNameConflictPrompt>();
     platform::ScopedServices services{fakes(alerts, prompt)};
     fs::path libraryFolder = *fiLibraryFolder();
-    fs::path bank = artifactDir("bankimport") / "four-samples.sf2";
+    // One bank per test: the tests of this fixture run side by side as separate programs.
+    fs::path bank =
+        artifactDir(std::string("bankimport/") + ::testing::UnitTest::GetInstance()->current_test_info()->name()) /
+        "four-samples.sf2";
     std::vector<InstpatchSample> samples;
     std::unique_ptr<SFDocWindow> docWindow = makeWindow();
 };
