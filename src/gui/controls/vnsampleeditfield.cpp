@@ -127,7 +127,9 @@ void VNSampleEditField::mouseReleaseEvent(QMouseEvent* event)
 
 void VNSampleEditField::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    event->accept();
+    // The second press of a double-click: it selects its digit as any press does, rather than
+    // the word selection of a line edit.
+    mousePressEvent(event);
 }
 
 void VNSampleEditField::focusInEvent(QFocusEvent* event)

@@ -235,21 +235,27 @@ bool DocListBox::eventFilter(QObject* watched, QEvent* event)
     return QTreeView::eventFilter(watched, event);
 }
 
-void DocListBox::mousePressEvent(QMouseEvent* event)
+bool DocListBox::pressTaken(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
     const QPoint inList = viewport()->mapTo(this, p);
     bool handled = false;
     emit MouseDown(inList.x(), inList.y(), &handled);
     if (handled)
-        return;
-    QTreeView::mousePressEvent(event);
+        return true;
     // Mouse events of a list arrive in its viewport's coordinates.
     const QModelIndex index = indexAt(p);
-    if (index.isValid()) {
-        bool cellHandled = false;
-        emit CellClick(displayedRow(index), index.column(), p.x(), p.y(), &cellHandled);
-    }
+    if (!index.isValid())
+        return false;
+    emit CellClick(displayedRow(index), index.column(), p.x(), p.y(), &handled);
+    return handled;
+}
+
+void DocListBox::mousePressEvent(QMouseEvent* event)
+{
+    m_pressedRow = indexAt(event->position().toPoint()).siblingAtColumn(0);
+    if (!pressTaken(event))
+        QTreeView::mousePressEvent(event);
 }
 
 void DocListBox::mouseReleaseEvent(QMouseEvent* event)
@@ -268,9 +274,21 @@ void DocListBox::mouseMoveEvent(QMouseEvent* event)
 
 void DocListBox::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    // Expanding is the handlers' business, so the view's own double-click toggle stays off.
-    if (indexAt(event->position().toPoint()).isValid())
-        emit DoubleClick();
+    // The device's second press comes as this event alone: the handlers see a press like any
+    // other, and one that completes a double-click of their own ends it there. A second press on
+    // another row than the first is a plain press; on the same row the list raises DoubleClick
+    // and does nothing else, so expanding stays the handlers' business.
+    const QPersistentModelIndex first = m_pressedRow;
+    m_pressedRow = indexAt(event->position().toPoint()).siblingAtColumn(0);
+    if (pressTaken(event))
+        return;
+    if (!m_pressedRow.isValid() || m_pressedRow != first) {
+        QMouseEvent press(QEvent::MouseButtonPress, event->position(), event->scenePosition(), event->globalPosition(),
+                          event->button(), event->buttons(), event->modifiers(), event->pointingDevice());
+        QTreeView::mousePressEvent(&press);
+        return;
+    }
+    emit DoubleClick();
 }
 
 void DocListBox::keyPressEvent(QKeyEvent* event)

@@ -51,7 +51,10 @@ signals:
     void MouseUp(int x, int y);
     void MouseMove(int x, int y);
     void KeyDown(const QString& key, bool* handled);
+    // The second press of a double-click on the row of the first, unless a handler took it.
     void DoubleClick();
+    // Every press on a cell, the second of a double-click too; a true result ends the press
+    // there: no selection change, no drag, no DoubleClick.
     void CellClick(int row, int column, int x, int y, bool* handled);
     void CellTextPaint(QPainter* g, int row, int column, int x, int y, bool* handled);
     void CellBackgroundPaint(QPainter* g, int row, int column, bool* handled);
@@ -88,10 +91,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Raises MouseDown and, on a cell, CellClick for a press; true when a handler took it.
+    bool pressTaken(QMouseEvent* event);
     void applyColumnWidths();
     // The room a column's heading needs; 0 when the headings are hidden.
     int headingWidth(int column) const;
 
     QList<int> m_widths;
     bool m_open = false;
+    // Column 0 of the row of the last press.
+    QPersistentModelIndex m_pressedRow;
 };

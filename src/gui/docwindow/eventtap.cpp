@@ -1,5 +1,6 @@
 #include "gui/docwindow/eventtap.h"
 
+#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -12,9 +13,25 @@ EventTap* EventTap::of(QWidget* control)
     return new EventTap(control);
 }
 
-EventTap::EventTap(QWidget* control) : QObject(control)
+EventTap::EventTap(QWidget* control) : QObject(control), m_control(control)
 {
     control->installEventFilter(this);
+    if (auto* view = qobject_cast<QAbstractItemView*>(control))
+        view->viewport()->installEventFilter(this);
+}
+
+bool EventTap::cellPress(QEvent* event)
+{
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
+        return false;
+    auto* view = static_cast<QAbstractItemView*>(m_control);
+    const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
+    const QModelIndex index = view->indexAt(p);
+    if (!index.isValid())
+        return false;
+    bool taken = false;
+    emit CellClick(index.row(), index.column(), p.x(), p.y(), &taken);
+    return taken;
 }
 
 namespace {
@@ -52,8 +69,10 @@ QString keyText(const QKeyEvent* e)
 
 }
 
-bool EventTap::eventFilter(QObject*, QEvent* event)
+bool EventTap::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched != m_control)
+        return cellPress(event);
     switch (event->type()) {
     case QEvent::Enter:
         emit MouseEnter();

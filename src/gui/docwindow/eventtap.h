@@ -5,6 +5,10 @@
 //
 // Presses, keys and the wheel carry a "taken" flag a handler may set: a taken press keeps the
 // release for this control, and a taken key or wheel movement goes no further.
+//
+// For an item view, every press on a cell is a CellClick, the second press of a double-click
+// too: the device's second press reaches a widget as a double-click event instead of a press,
+// and handlers that count clicks by time and cell must see it.
 #include <QObject>
 #include <QString>
 
@@ -34,10 +38,15 @@ signals:
     void LostFocus();
     void KeyDown(const QString& key, bool* taken);
     void KeyUp(const QString& key);
+    // x and y in the view's viewport; a taken press goes no further.
+    void CellClick(int row, int column, int x, int y, bool* taken);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     explicit EventTap(QWidget* control);
+    bool cellPress(QEvent* event);
+
+    QWidget* m_control;
 };

@@ -334,11 +334,9 @@ void SFDocWindow::bindInstrumentEditorEvents()
     ZL_BIND_TAP(PreviewSampleListbox, Open, [instruments] { instruments->PreviewSampleListbox_Open(); });
     ZL_BIND_TAP(PreviewSampleListbox, MouseExit, [instruments] { instruments->PreviewSampleListbox_MouseExit(); });
     ZL_BIND_TAP(PreviewSampleListbox, MouseEnter, [instruments] { instruments->PreviewSampleListbox_MouseEnter(); });
-    bindEvent(PreviewSampleListbox, "PreviewSampleListbox", ControlRegistry::kNoIndex, "CellClick",
-              &QTableView::pressed, [instruments, PreviewSampleListbox](const QModelIndex& index) {
-                  const QPoint at = PreviewSampleListbox->viewport()->mapFromGlobal(QCursor::pos());
-                  instruments->PreviewSampleListbox_CellClick(index.row(), index.column(), at.x(), at.y());
-              });
+    ZL_BIND_TAP(PreviewSampleListbox, CellClick, [instruments](int row, int column, int x, int y, bool* taken) {
+        *taken = instruments->PreviewSampleListbox_CellClick(row, column, x, y);
+    });
     if (PreviewSampleListbox->selectionModel())
         bindEvent(PreviewSampleListbox->selectionModel(), "PreviewSampleListbox", ControlRegistry::kNoIndex, "Change",
                   &QItemSelectionModel::selectionChanged, [instruments](const QItemSelection&, const QItemSelection&) {

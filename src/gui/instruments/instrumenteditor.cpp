@@ -289,8 +289,8 @@ bool InstrumentsController::PreviewSampleListbox_CellClick(int row, int column, 
         now - w.state().LastClick < interval && w.state().LastClickCell == column && w.state().LastClickRow == row;
     if (doubleClick) {
         if (InstrumentEditSession::isEditable(column)) {
-            // Opened once the gesture's events are through: the double-click event that follows
-            // this press moves the focus to the list, which would close an editor opened now.
+            // Opened once the press's events are through: the list's own handling of the press
+            // that follows this handler would close an editor opened now.
             QMetaObject::invokeMethod(
                 this, [this, row, column] { editCell(row, column); }, Qt::QueuedConnection);
             w.state().LastClickRow = -1;

@@ -2,6 +2,7 @@
 // caret rules, and the widget's keys, clicks and focus memory.
 #include "gui/controls/loopfieldmodel.h"
 #include "gui/controls/vnsampleeditfield.h"
+#include "support/mousegestures.h"
 
 #include <gtest/gtest.h>
 
@@ -188,6 +189,25 @@ TEST(LoopFieldWidget, AClickSelectsTheDigitUnderThePointer)
     EXPECT_EQ(field.selectionStart(), 8);
     QTest::mouseClick(&field, Qt::LeftButton, {}, QPoint(1, field.height() / 2));
     EXPECT_EQ(field.selectionStart(), 0);
+}
+
+// Each press of a quick double-click selects the digit under it: the pointer may have moved
+// onto the neighbouring digit between the two presses.
+TEST(LoopFieldWidget, EachPressOfADoubleClickSelectsItsDigit)
+{
+    GeometryField field;
+    field.resize(120, 22);
+    field.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&field));
+    const int boundary = field.boundaryX(5);
+    const QPoint inFour(boundary - 2, field.height() / 2);
+    const QPoint inFive(boundary + 2, field.height() / 2);
+    testsupport::doubleClick(&field, inFour, {}, inFive);
+    EXPECT_EQ(field.selectionStart(), 5);
+    EXPECT_EQ(field.selectedText().size(), 1);
+    testsupport::doubleClick(&field, inFive, {}, inFour);
+    EXPECT_EQ(field.selectionStart(), 4);
+    EXPECT_EQ(field.selectedText().size(), 1);
 }
 
 // The window's Copy, Paste and Select All reach it while the field has the focus; the keys the

@@ -1,6 +1,7 @@
 // The instrument list's commands in a window: adding selected samples to an instrument, the
 // toolbar items' availability, the keys, the context menu and the two removals.
 #include "gui/docwindow/toolbaritems.h"
+#include "support/mousegestures.h"
 #include "windowfixture.h"
 
 #include <QAction>
@@ -91,6 +92,29 @@ TEST_F(CommandsTest, EditInstrumentFromTheMenuOpensTheSelectedInstrumentRow)
     selectInstruments({instrumentIndex(0, 0), instrumentIndex(1)});
     QAction edit("Edit Instrument");
     controller().InstrumentsLBox_ContextualMenuAction(&edit);
+    EXPECT_EQ(w().TabPanel1->currentIndex(), 2);
+    EXPECT_EQ(controller().editedInstrument(), 1);
+}
+
+// A double-click as the mouse makes it: on an instrument row it opens the instrument's editor;
+// with Option it opens the row instead, a change made with the mouse that marks the document; on
+// a sample row it does nothing.
+TEST_F(CommandsTest, ARealDoubleClickOnAnInstrumentRowOpensItsEditor)
+{
+    open(documentWith(2, {{"A", 0, 0, {0}}, {"B", 0, 1, {1}}}));
+    w().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w()));
+    doc().setDirty(false);
+    QWidget* rows = w().InstrumentsLBox->viewport();
+    auto centre = [&](const QModelIndex& index) { return w().InstrumentsLBox->visualRect(index).center(); };
+
+    testsupport::doubleClick(rows, centre(instrumentIndex(0)), Qt::AltModifier);
+    EXPECT_TRUE(w().InstrumentsLBox->isExpanded(instrumentIndex(0)));
+    EXPECT_TRUE(doc().dirty());
+    EXPECT_EQ(w().TabPanel1->currentIndex(), 0);
+    testsupport::doubleClick(rows, centre(instrumentIndex(0, 0)));
+    EXPECT_EQ(w().TabPanel1->currentIndex(), 0) << "a sample row";
+    testsupport::doubleClick(rows, centre(instrumentIndex(1)));
     EXPECT_EQ(w().TabPanel1->currentIndex(), 2);
     EXPECT_EQ(controller().editedInstrument(), 1);
 }

@@ -5,6 +5,7 @@
 #include "gui/docwindow/instrumentsamplesmodel.h"
 #include "gui/docwindow/modetimer.h"
 #include "gui/docwindow/toolbaritems.h"
+#include "support/mousegestures.h"
 #include "windowfixture.h"
 
 #include <QApplication>
@@ -167,6 +168,30 @@ TEST_F(EditorTest, TabMovesTheEditingAlongTheRows)
     }
 }
 
+// A double-click as the mouse makes it opens a key or velocity cell, once: the third click of
+// a quick triple goes to the open cell. A name opens nothing.
+TEST_F(EditorTest, ARealDoubleClickOpensAnEditableCellOnce)
+{
+    openPiano();
+    w().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w()));
+    QWidget* cells = list().viewport();
+    auto centre = [&](int column) { return list().visualRect(list().model()->index(1, column)).center(); };
+    for (int column = InstrumentEditSession::Low; column <= InstrumentEditSession::VelHigh; ++column) {
+        testsupport::doubleClick(cells, centre(column));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(editing()) << column;
+        EXPECT_EQ(list().currentIndex(), list().model()->index(1, column));
+        const QWidget* editor = list().indexWidget(list().currentIndex());
+        testsupport::click(cells, centre(column));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(list().indexWidget(list().currentIndex()), editor) << column;
+    }
+    testsupport::doubleClick(cells, centre(InstrumentEditSession::Name));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(editing()) << "names are not edited";
+}
+
 // The road a person takes: a double-click on the Base cell (the events a real one makes), the
 // new key typed over the old one, Return, then OK. A base equal to the sample's High key is a
 // base like any other, and the keyboard shows it at once.
@@ -177,10 +202,7 @@ TEST_F(EditorTest, ABaseKeyTypedIntoItsCellReachesTheKeyboardAndTheDocument)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w()));
     ASSERT_EQ(cell(0, InstrumentEditSession::High), "72");
     const QPoint base = list().visualRect(list().model()->index(0, InstrumentEditSession::Base)).center();
-    QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, base);
-    QTest::mousePress(list().viewport(), Qt::LeftButton, {}, base);
-    QTest::mouseDClick(list().viewport(), Qt::LeftButton, {}, base);
-    QTest::mouseRelease(list().viewport(), Qt::LeftButton, {}, base);
+    testsupport::doubleClick(list().viewport(), base);
     QCoreApplication::processEvents();
     ASSERT_TRUE(editing());
     QWidget* editor = list().indexWidget(list().currentIndex());

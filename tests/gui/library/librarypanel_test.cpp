@@ -11,6 +11,7 @@
 #include "gui/docwindow/librarylistmodel.h"
 #include "gui/library/libraryauditservice.h"
 #include "gui/library/librarycontroller.h"
+#include "support/mousegestures.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -142,6 +143,35 @@ TEST_F(LibraryPanel, AddingFilesAsSamples)
     w->TabPanel1->setCurrentIndex(1);
     controller(*w).ButtonAddSampleToSampleList();
     EXPECT_EQ(w->document().sampleRowCount(), 3);
+}
+
+// A double-click as the mouse makes it adds the row's file once, the third click of a quick
+// triple adds nothing more, and a second press that landed on the next row selects that row.
+TEST_F(LibraryPanel, ARealDoubleClickAddsTheClickedFileOnce)
+{
+    libraryFile("a.wav");
+    libraryFile("b.wav");
+    const struct {
+        const char* gesture;
+        int firstRow, secondRow;
+        std::vector<std::string> added;
+    } cases[] = {
+        {"on one row", 1, 1, {"b.wav"}},
+        {"across two rows", 0, 1, {}},
+    };
+    for (const auto& c : cases) {
+        auto w = openWindow();
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        const QRect first = w->LibraryListbox->visualRect(w->libraryModel->index(c.firstRow, 0));
+        const QRect second = w->LibraryListbox->visualRect(w->libraryModel->index(c.secondRow, 0));
+        const QPoint at = c.firstRow == c.secondRow ? first.center() : QPoint(first.center().x(), first.bottom() - 1);
+        const QPoint then = c.firstRow == c.secondRow ? at : QPoint(at.x(), second.top() + 1);
+        testsupport::doubleClick(w->LibraryListbox->viewport(), at, {}, then);
+        testsupport::click(w->LibraryListbox->viewport(), then);
+        EXPECT_EQ(sampleNames(*w), c.added) << c.gesture;
+        EXPECT_EQ(w->LibraryListbox->selectedRows(), QList<int>{c.secondRow}) << c.gesture;
+    }
 }
 
 TEST_F(LibraryPanel, AutomatedAddKeepsEachFileWithItsOwnPath)

@@ -23,6 +23,7 @@
 #include "gui/docwindow/toolbaritems.h"
 #include "gui/instruments/instrumentscontroller.h"
 #include "gui/samplelist/samplelistcontroller.h"
+#include "support/mousegestures.h"
 #include "support/testpaths.h"
 #include "support/writablerecord.h"
 
@@ -198,6 +199,52 @@ TEST_F(SampleListWindowTest, ADoubleClickedKeyCellIsTypedInClampedAndCommitted)
     c.endEditing();
     EXPECT_EQ(d.sampleRow(1).cell(SampleRow::High), "80") << "an empty text puts the key back";
     EXPECT_EQ(d.recordForRow(1)->keyboardHigh, 80);
+}
+
+// Counts the openings of the sample editor.
+class CountingSampleEditor : public SampleEditorHandlers {
+public:
+    explicit CountingSampleEditor(int* opened) : m_opened(opened) {}
+    void EditSample() override { ++*m_opened; }
+
+private:
+    int* m_opened;
+};
+
+// A double-click as the mouse makes it opens a key cell for typing, or a name's sample editor,
+// once; a third click right after it is a single click.
+TEST_F(SampleListWindowTest, ARealDoubleClickOpensAKeyCellOrTheSampleEditorOnce)
+{
+    int opened = 0;
+    DocWindowCollaborators::makers().sampleEditor = [&opened](std::unique_ptr<SampleEditorHost>) {
+        return std::make_unique<CountingSampleEditor>(&opened);
+    };
+    SFDocWindow& w = open(documentWith({"A", "B"}, {}));
+    DocWindowCollaborators::makers().sampleEditor = nullptr;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    SampleListController& c = controller(w);
+    c.ticks = [] { return 1000; };
+    QWidget* cells = w.SamplesLBox->viewport();
+
+    for (const int column : {SampleRow::Low, SampleRow::Base, SampleRow::High}) {
+        const QPoint at = w.SamplesLBox->visualRect(w.SamplesLBox->model()->index(1, column)).center();
+        testsupport::doubleClick(cells, at);
+        ASSERT_TRUE(c.cellEditor()) << column;
+        EXPECT_EQ(std::pair(c.editedRow(), c.editedColumn()), std::pair(1, column));
+        EXPECT_EQ(c.cellEditor()->selectedText().toStdString(), w.document().sampleRow(1).cell(column));
+        const QLineEdit* editor = c.cellEditor();
+        testsupport::click(cells, at);
+        EXPECT_EQ(c.cellEditor(), editor) << "the third click goes to the open cell";
+        EXPECT_EQ(opened, 0);
+    }
+
+    const QPoint name = w.SamplesLBox->visualRect(w.SamplesLBox->model()->index(1, SampleRow::Name)).center();
+    testsupport::doubleClick(cells, name);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(w.state.currentSampleName, "B.wav");
+    testsupport::click(cells, name);
+    EXPECT_EQ(opened, 1) << "a third click is a single click";
 }
 
 TEST_F(SampleListWindowTest, CopyAndPasteBetweenTwoDocuments)
