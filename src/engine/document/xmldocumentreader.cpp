@@ -448,10 +448,10 @@ DocumentRead refuseNonFinite(DocumentRead read)
 }
 
 DocumentRead XmlDocumentReader::readText(std::string_view text, DocumentHost& host, const std::string& provisionalName,
-                                         Parse parse)
+                                         Parse parse, const std::string& noticeName)
 {
     std::string copy(text);
-    return readText(std::move(copy), host, provisionalName, parse);
+    return readText(std::move(copy), host, provisionalName, parse, noticeName);
 }
 
 namespace {
@@ -459,10 +459,11 @@ namespace {
 // What one read collects from the root's children, whichever way they were parsed.
 class TopLevelReader {
 public:
-    TopLevelReader(const std::string& provisionalName) : m_doc(std::make_unique<Document>())
+    TopLevelReader(const std::string& provisionalName, const std::string& noticeName)
+        : m_doc(std::make_unique<Document>())
     {
         m_build.docBuildFontBankName = provisionalName;
-        m_state.documentName = provisionalName;
+        m_state.documentName = noticeName.empty() ? provisionalName : noticeName;
     }
 
     void child(const pugi::xml_node& child)
@@ -570,10 +571,10 @@ private:
 // memory is taken once per batch, not once per child. Null when a child is not well-formed, or
 // a span does not hold exactly one element: the whole text is then parsed again, which says where.
 std::unique_ptr<Document> readByChildren(std::string_view text, const XmlTopLevel& top, DocumentHost& host,
-                                         const std::string& provisionalName)
+                                         const std::string& provisionalName, const std::string& noticeName)
 {
     constexpr size_t kBatchBytes = size_t(256) * 1024;
-    TopLevelReader reader(provisionalName);
+    TopLevelReader reader(provisionalName, noticeName);
     host.progressShow();
     host.progressSetMaximum(static_cast<int>(top.children.size()) - 1);
     pugi::xml_document xml;
@@ -720,9 +721,10 @@ private:
 }
 
 std::optional<DocumentRead> XmlDocumentReader::readStream(const ReadBlock& readBlock, uint64_t expectedBytes,
-                                                          DocumentHost& host, const std::string& provisionalName)
+                                                          DocumentHost& host, const std::string& provisionalName,
+                                                          const std::string& noticeName)
 {
-    TopLevelReader reader(provisionalName);
+    TopLevelReader reader(provisionalName, noticeName);
     const ByteProgress bytes(expectedBytes);
     ChildProgress progress(host);
     host.progressShow();
@@ -764,13 +766,13 @@ std::optional<DocumentRead> XmlDocumentReader::readStream(const ReadBlock& readB
 }
 
 DocumentRead XmlDocumentReader::readText(std::string&& text, DocumentHost& host, const std::string& provisionalName,
-                                         Parse parse)
+                                         Parse parse, const std::string& noticeName)
 {
     DocumentRead read;
     if (parse == Parse::ByChildren) {
         const std::optional<XmlTopLevel> top = splitTopLevel(text, DocumentWriter::kDeclaration);
         if (top && lower(std::string(top->rootName).c_str()) == "soundbank") {
-            read.document = readByChildren(text, *top, host, provisionalName);
+            read.document = readByChildren(text, *top, host, provisionalName, noticeName);
             if (read.document)
                 return refuseNonFinite(std::move(read));
         }
@@ -794,7 +796,7 @@ DocumentRead XmlDocumentReader::readText(std::string&& text, DocumentHost& host,
             DocumentReadResult::failure(DocumentReadStatus::WrongRoot, "The root element is not \"soundbank\".");
         return read;
     }
-    TopLevelReader reader(provisionalName);
+    TopLevelReader reader(provisionalName, noticeName);
     int n = 0;
     for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling())
         ++n;
@@ -830,7 +832,7 @@ DocumentRead XmlDocumentReader::OpenSoundBankDocumentQVStyle(const std::filesyst
     try {
         std::optional<DocumentRead> streamed =
             readStream([&reader](char* into, size_t room, size_t& got) { return reader.read(into, room, got); },
-                       reader.size(), host, provisionalName);
+                       reader.size(), host, provisionalName, name);
         if (streamed) {
             read = std::move(*streamed);
         } else {
@@ -838,7 +840,7 @@ DocumentRead XmlDocumentReader::OpenSoundBankDocumentQVStyle(const std::filesyst
             std::string text;
             read.result = readDocumentFile(file, text);
             if (read.result)
-                read = readText(std::move(text), host, provisionalName, Parse::Whole);
+                read = readText(std::move(text), host, provisionalName, Parse::Whole, name);
         }
         if (!read.result && (read.result.status == DocumentReadStatus::ReadFailed ||
                              read.result.status == DocumentReadStatus::CannotOpen ||

@@ -33,12 +33,13 @@ public:
 
     // Reads a document's text into a new Document: build settings, sort state, instruments and
     // samples. No document when it is no sound-bank document; the result says why, with the
-    // byte offset of a well-formedness error.
+    // byte offset of a well-formedness error. Notices of values brought into range name the
+    // document `noticeName` (the file's name), or `provisionalName` when that is empty.
     static DocumentRead readText(std::string_view text, DocumentHost& host, const std::string& provisionalName,
-                                 Parse parse = Parse::ByChildren);
+                                 Parse parse = Parse::ByChildren, const std::string& noticeName = {});
     // The same, parsing a whole tree in the text's own buffer.
     static DocumentRead readText(std::string&& text, DocumentHost& host, const std::string& provisionalName,
-                                 Parse parse = Parse::ByChildren);
+                                 Parse parse = Parse::ByChildren, const std::string& noticeName = {});
 
     // Reads a document's text as it arrives, a block at a time from `readBlock` (which fills at
     // most `room` bytes and says how many, 0 at the end), parsing each child of the root as soon
@@ -49,5 +50,6 @@ public:
     // document or says what is wrong. A failure of readBlock ends the read with its result.
     using ReadBlock = std::function<DocumentReadResult(char* into, size_t room, size_t& got)>;
     static std::optional<DocumentRead> readStream(const ReadBlock& readBlock, uint64_t expectedBytes,
-                                                  DocumentHost& host, const std::string& provisionalName);
+                                                  DocumentHost& host, const std::string& provisionalName,
+                                                  const std::string& noticeName = {});
 };

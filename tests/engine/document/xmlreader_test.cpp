@@ -749,9 +749,12 @@ TEST(DocumentOpener, ASampleTakesTheLengthItsFileHolds)
              "Document Bank: the sample \"d.wav\" has a length of 0, not its file's own; it reads as 500.",
              "Document Bank: the sample \"d.wav\" has a loop end of 900, out of range; it reads as 500.",
              "Document Bank: the sample \"e.wav\" has a length of 1000, not its file's own; it reads as 600.",
+             // The reader's own notices name the file too, not the title a new window would get.
+             "Document Bank: the sample \"b.wav\" has a loop end of 500000, out of range; it reads as 5000.",
          })
         EXPECT_NE(log.find(notice), std::string::npos) << notice << "\n" << log;
     EXPECT_EQ(log.find("\"c.wav\""), std::string::npos) << log;
+    EXPECT_EQ(log.find("Document untitled"), std::string::npos) << log;
 }
 
 TEST(DocumentOpener, DeclarationDecidesTheReader)
