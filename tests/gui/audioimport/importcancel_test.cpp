@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -157,14 +158,15 @@ TEST_P(ImportCancel, KeepsExactlyTheFilesUnderWayAndBeginsNothingMore)
            source("D.wav", 0.2, 48000, 770), track});
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return gate.reached(); }, 20000));
-    ASSERT_TRUE(w->myImportProgressWindow && w->myImportProgressWindow->isVisible());
-    ImportProgressWindow& sheet = *w->myImportProgressWindow;
+    const QPointer<ImportProgressWindow> sheet = w->myImportProgressWindow;
+    ASSERT_TRUE(sheet && sheet->isVisible());
     if (c.phase == Phase::PreparingWaveform)
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return sheet.StaticText1->text() == QStringLiteral("Preparing waveform for B.wav"); }, 5000))
-            << sheet.StaticText1->text().toStdString();
-    QTest::mouseClick(sheet.CancelButton, Qt::LeftButton);
-    EXPECT_FALSE(sheet.CancelButton->isEnabled());
+            [&] { return sheet && sheet->StaticText1->text() == QStringLiteral("Preparing waveform for B.wav"); },
+            5000));
+    ASSERT_TRUE(sheet);
+    QTest::mouseClick(sheet->CancelButton, Qt::LeftButton);
+    EXPECT_FALSE(sheet->CancelButton->isEnabled());
     gate.open();
     settle();
 
