@@ -27,6 +27,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <system_error>
 
@@ -35,6 +36,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kLibraryDragMarker = "****VNSample,";
+// How long the finished files' samples go in before the event loop has a turn.
+constexpr std::chrono::milliseconds kApplySlice(30);
 
 std::string method(const char* name)
 {
@@ -86,6 +89,10 @@ struct AudioImportController::Run {
     uint64_t command = 0;
     // The sheet's Cancel was pressed.
     bool cancelled = false;
+    // Whether a file of the run asked for the library audit, and for the library list to be
+    // refilled: both are done once, after the last file's samples.
+    bool auditLibrary = false;
+    bool refreshLibrary = false;
     std::unique_ptr<ImportBatch> batch;
 };
 
@@ -461,14 +468,19 @@ void AudioImportController::applyNext()
     if (!m_run)
         return;
     if (m_run->applied >= m_run->handed) {
+        refreshLibrary();
         endRun();
         return;
     }
-    // Posted from a posted event, the next file waits for the event loop's next turn: the window
-    // paints and takes clicks between files. Posted first, so a file that fails stops no other.
+    // Posted from a posted event, the rest waits for the event loop's next turn: the window paints
+    // and takes clicks between slices. Posted first, so a file that fails stops no other.
     QMetaObject::invokeMethod(
         m_mailbox.get(), [this] { deliver([this] { applyNext(); }); }, Qt::QueuedConnection);
-    apply(m_run->applied++);
+    // A repaint of the window between every two files would cost more than the files.
+    const auto sliceEnd = std::chrono::steady_clock::now() + kApplySlice;
+    do
+        apply(m_run->applied++);
+    while (m_run && m_run->applied < m_run->handed && std::chrono::steady_clock::now() < sliceEnd);
 }
 
 void AudioImportController::apply(size_t index)
@@ -484,15 +496,13 @@ void AudioImportController::apply(size_t index)
         out.failure = f.file.filename().string() + ": " +
                       VarnholtAudioConverter::statusText(VarnholtAudioConverter::kWriteFailed);
     HandlerGuard::run(method("ImportSingleSample"), [&] {
-        LibraryHandlers& library = w.library();
         using importplan::SourceKind;
         if (out.kind != SourceKind::OldLibraryFile)
             for (const fs::path& made : out.made)
                 if (const auto a = importplan::bundleAddition(made.filename().string(), f.bundle.get()))
                     add(*a);
         if (out.kind == SourceKind::Aiff || out.kind == SourceKind::Wav) {
-            if (f.auditLibrary)
-                library.AuditLibrary();
+            m_run->auditLibrary = m_run->auditLibrary || f.auditLibrary;
             for (const fs::path& made : out.made)
                 w.addSampleToSelect(made);
             if (f.addToDocument && !out.made.empty()) {
@@ -504,15 +514,25 @@ void AudioImportController::apply(size_t index)
             for (const fs::path& made : out.made)
                 add(importplan::documentAddition(out.kind, made.filename().string()));
         }
-        if (out.refreshLibrary) {
-            library.PopulateSampleList(1);
-            w.repaintLibraryList();
-        }
+        m_run->refreshLibrary = m_run->refreshLibrary || out.refreshLibrary;
         if (!out.failure.empty())
             m_failures.push_back(out.failure);
     });
     if (m_run && m_run->then.fileDone)
         m_run->then.fileDone(index);
+}
+
+void AudioImportController::refreshLibrary()
+{
+    HandlerGuard::run(method("ImportSingleSample"), [&] {
+        LibraryHandlers& library = w.library();
+        if (m_run->auditLibrary)
+            library.AuditLibrary();
+        if (m_run->refreshLibrary) {
+            library.PopulateSampleList(1);
+            w.repaintLibraryList();
+        }
+    });
 }
 
 void AudioImportController::endRun()

@@ -132,8 +132,10 @@ private:
     void deliver(std::function<void()> event);
     // The next finished file of the run into the document, or the run's end.
     void applyNext();
-    // What file `index` of the run made, into the document and the library list.
+    // What file `index` of the run made, into the document.
     void apply(size_t index);
+    // The library audit and the library list, once for the run's files.
+    void refreshLibrary();
     void endRun();
 
     std::unique_ptr<ImportHost> m_host;

@@ -21,6 +21,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 using namespace importtest;
 
@@ -215,6 +216,8 @@ TEST_F(ImportApplying, TheWindowTakesEventsBetweenTheFilesWhoseSamplesGoIn)
     auto w = openWindow();
     size_t addedWhenTheTimerRan = 0;
     recorded.onAdd = [&](const Added&) {
+        // Each sample takes a while to go in here.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         if (recorded.added.size() == 1)
             QTimer::singleShot(0, w.get(), [&] { addedWhenTheTimerRan = recorded.added.size(); });
     };
