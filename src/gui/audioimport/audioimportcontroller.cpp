@@ -445,7 +445,8 @@ void AudioImportController::startNext()
     events.beforeEnd = [run = &run, commit = m_env.commit] {
         run->committed = commit ? commit(run->durable) : run->durable.commit();
     };
-    // The files are in place now: their samples go in one file at a time, then the run ends.
+    // The files are in place now: their samples go in, a few files per turn of the event loop, then
+    // the run ends.
     events.ended = [this](bool) {
         deliver([this] {
             if (!m_run)

@@ -8,7 +8,7 @@
 // An import is decided on the GUI thread (its road, the names of its files, the name questions),
 // its files are converted and their waveform overviews drawn on a worker (several files at once),
 // and what each file made is added to the document and the library list on the GUI thread, in
-// the files' order, one file per turn of the event loop. The sheet's Cancel stops the command
+// the files' order, a few files per turn of the event loop. The sheet's Cancel stops the command
 // after the files under way: no further file of it is begun (nor its CD tracks, nor the later
 // files of a drop), and every file begun is finished, made durable and added. A command returns
 // once its import is under way; one that comes while another runs waits for it.
