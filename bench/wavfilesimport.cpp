@@ -2,13 +2,14 @@
 // bytes (one file written and synced), in one run. Half the sources are already 16-bit mono at
 // 44.1 kHz (copied frame for frame), half are 48 kHz stereo (decoded, mixed and resampled). Each
 // iteration plans every file (names, road, loop) as the GUI thread does, then converts them on
-// the import's pool and writes their metadata, all staged in one batch made durable at the end
-// (as the window's import does). The ratio (counter `ratio`) is the import's time
-// over the copy's; the goal is at most 3.
+// the import's pool and writes their metadata and waveform overviews, all staged in one batch made
+// durable at the end (as the window's import does). The ratio (counter `ratio`) is the import's
+// time over the copy's; the goal is at most 3.
 #include "engine/core/durablebatch.h"
 #include "engine/core/privatetempdir.h"
 #include "engine/core/usablecores.h"
 #include "gui/audioimport/importbatch.h"
+#include "gui/audioimport/libraryfileoverview.h"
 #include "gui/audioimport/singlefileimport.h"
 
 #include "runtool.h"
@@ -106,8 +107,12 @@ double importSeconds(const Sources& s)
     const auto start = std::chrono::steady_clock::now();
     SingleFileImport::Reserved reserved;
     std::vector<SingleFileImport::Plan> plans;
-    for (const fs::path& f : s.files)
+    for (const fs::path& f : s.files) {
         plans.push_back(SingleFileImport::plan(f, s.library, {}, true, reserved));
+        plans.back().overview = [](const fs::path& written, const std::function<void(double)>& progress) {
+            return libraryfileoverview::draw(written, libraryfileoverview::sizeFor({}), Qt::black, progress);
+        };
+    }
     std::vector<SingleFileImport::Outcome> outcomes(plans.size());
     platform::DurableBatch durable;
     std::mutex mutex;
@@ -123,8 +128,8 @@ double importSeconds(const Sources& s)
     };
     batch.start(
         plans.size(),
-        [&](size_t i, const std::function<void(double)>& progress) {
-            outcomes[i] = SingleFileImport::perform(plans[i], progress, &durable);
+        [&](size_t i, const ImportBatch::Feedback& feedback) {
+            outcomes[i] = SingleFileImport::perform(plans[i], {feedback.status, feedback.progress}, &durable);
         },
         events, [](std::function<void()> f) { f(); });
     {

@@ -12,8 +12,10 @@
 #include "engine/platform/services.h"
 #include "gui/audioimport/importbatch.h"
 #include "gui/audioimport/importplan.h"
+#include "gui/audioimport/libraryfileoverview.h"
 #include "gui/audioimport/singlefileimport.h"
 #include "gui/controls/importprogresswindow.h"
+#include "gui/controls/waveformdrawingclass.h"
 #include "gui/docwindow/docwindowcollaborators.h"
 #include "gui/docwindow/listdrag.h"
 #include "gui/platform/qtwindowhandle.h"
@@ -25,6 +27,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <system_error>
 
@@ -33,6 +36,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kLibraryDragMarker = "****VNSample,";
+// How long the finished files' samples go in before the event loop has a turn.
+constexpr std::chrono::milliseconds kApplySlice(30);
 
 std::string method(const char* name)
 {
@@ -79,7 +84,15 @@ struct AudioImportController::Run {
     // refers to any of them.
     platform::DurableBatch durable;
     platform::DurableBatchResult committed;
-    size_t handed = 0; // files whose work is done, the first ones of the run
+    size_t handed = 0;  // files whose work is done, the first ones of the run
+    size_t applied = 0; // of those, the files whose samples are in
+    uint64_t command = 0;
+    // The sheet's Cancel was pressed.
+    bool cancelled = false;
+    // Whether a file of the run asked for the library audit, and for the library list to be
+    // refilled: both are done once, after the last file's samples.
+    bool auditLibrary = false;
+    bool refreshLibrary = false;
     std::unique_ptr<ImportBatch> batch;
 };
 
@@ -246,12 +259,14 @@ void AudioImportController::SamplesLBox_DropObject(const QMimeData* item, int)
             w.setDroppedSamples(files, std::move(paths));
             w.importSheets().ShowSampleAutomationSheet(false);
         } else {
-            // Each file under a sheet of its own; the list is sorted again once the last one's
-            // samples are in.
+            // Each file under a sheet of its own, all of them one command (a Cancel stops the rest);
+            // the list is sorted again once the last one's samples are in.
+            const uint64_t command = ++m_lastCommand;
             for (size_t i = 0; i < files.size(); ++i)
-                ImportSamples({{files[i], true, true, nullptr, false}},
-                              {nullptr, i + 1 < files.size() ? std::function<void()>()
-                                                             : [this] { w.document().sortSampleRows(); }});
+                enqueue({{files[i], true, true, nullptr, false}},
+                        {nullptr,
+                         i + 1 < files.size() ? std::function<void()>() : [this] { w.document().sortSampleRows(); }},
+                        command);
         }
     } else if (item && item->hasText()) {
         const bool libraryRows = carriesLibraryRows(item);
@@ -325,7 +340,13 @@ void AudioImportController::ImportSingleSample(const fs::path& file, bool addToD
 
 void AudioImportController::ImportSamples(const std::vector<SampleImport>& files, const ImportContinuation& then)
 {
-    m_pending.push_back({files, then});
+    enqueue(files, then, ++m_lastCommand);
+}
+
+void AudioImportController::enqueue(const std::vector<SampleImport>& files, const ImportContinuation& then,
+                                    uint64_t command)
+{
+    m_pending.push_back({files, then, command});
     if (!m_run)
         startNext();
 }
@@ -340,11 +361,28 @@ void AudioImportController::startNext()
     Run& run = *m_run;
     run.files = std::move(next.files);
     run.then = std::move(next.then);
+    run.command = next.command;
 
     // Decided here, on the GUI thread: each file's road and the names of its library files, every
     // name question asked before any file is written.
     w.showProgressSheet();
+    if (ImportProgressWindow* sheet = w.progressSheet())
+        QObject::connect(sheet, &ImportProgressWindow::cancelRequested, m_mailbox.get(), [this] {
+            if (!m_run)
+                return;
+            m_run->cancelled = true;
+            if (m_run->batch)
+                m_run->batch->cancel();
+        });
     const fs::path libraryFolder = w.libraryFolder();
+    // Each new library file's overview is drawn on the worker at the size the display has now.
+    const QSize overviewSize = libraryfileoverview::sizeFor(w.waveformDisplaySize());
+    const auto drawOverview =
+        m_env.drawOverview ? m_env.drawOverview
+                           : [colour = waveFormDrawingClass().theColor](const fs::path& written, QSize size,
+                                                                        const std::function<void(double)>& progress) {
+                                 return libraryfileoverview::draw(written, size, colour, progress);
+                             };
     SingleFileImport::Hooks hooks;
     hooks.importCDTrack = [&run](const fs::path& track) { run.cdTracks.push_back(track); };
     hooks.isCDTrack = [this](const fs::path& f) { return w.importSheets().isCDTrack(f); };
@@ -352,6 +390,10 @@ void AudioImportController::startNext()
     for (const SampleImport& f : run.files) {
         VNLogAction("SFDocWindow Method: ImportSingleSample");
         run.plans.push_back(SingleFileImport::plan(f.file, libraryFolder, hooks, f.quiet, reserved));
+        run.plans.back().overview = [drawOverview, overviewSize](const fs::path& written,
+                                                                 const std::function<void(double)>& progress) {
+            return drawOverview(written, overviewSize, progress);
+        };
     }
     run.outcomes.resize(run.plans.size());
     for (size_t i = 0; i < run.plans.size(); ++i)
@@ -359,21 +401,19 @@ void AudioImportController::startNext()
 
     const size_t threads = m_env.threads > 0 ? m_env.threads : usableCoreCount();
     run.batch = std::make_unique<ImportBatch>(threads);
-    if (ImportProgressWindow* sheet = w.progressSheet())
-        QObject::connect(sheet, &ImportProgressWindow::cancelRequested, m_mailbox.get(), [this] {
-            if (m_run && m_run->batch)
-                m_run->batch->cancel();
-        });
+    // A Cancel that came while the files were planned: no file is begun.
+    if (run.cancelled)
+        run.batch->cancel();
 
     // The worker reads the plans and writes each outcome in its own slot; the GUI thread reads a
     // slot only once its file is handed back.
     const auto perform =
         m_env.perform ? m_env.perform
-                      : [](const SingleFileImport::Plan& plan, const std::function<void(double)>& progress,
-                           platform::DurableBatch* batch) { return SingleFileImport::perform(plan, progress, batch); };
+                      : [](const SingleFileImport::Plan& plan, const SingleFileImport::Feedback& feedback,
+                           platform::DurableBatch* batch) { return SingleFileImport::perform(plan, feedback, batch); };
     ImportBatch::Work work = [plans = &run.plans, outcomes = &run.outcomes, durable = &run.durable,
-                              perform](size_t i, const std::function<void(double)>& progress) {
-        (*outcomes)[i] = perform((*plans)[i], progress, durable);
+                              perform](size_t i, const ImportBatch::Feedback& feedback) {
+        (*outcomes)[i] = perform((*plans)[i], {feedback.status, feedback.progress}, durable);
     };
     ImportBatch::Events events;
     events.showing = [this](size_t i) {
@@ -387,6 +427,13 @@ void AudioImportController::startNext()
                 sheet->ProgressBar1->setValue(0);
         });
     };
+    events.status = [this](size_t, const std::string& text) {
+        deliver([this, text] {
+            statusLine(text);
+            if (ImportProgressWindow* sheet = w.progressSheet())
+                sheet->ProgressBar1->setValue(0);
+        });
+    };
     events.progress = [](size_t, double fraction) {
         CallbackModule::MyMovieProgressProc(nullptr, CallbackModule::kMovieProgressUpdatePercent, 0,
                                             int32_t(std::lround(fraction * CallbackModule::kFractionWhole)), 0);
@@ -395,19 +442,19 @@ void AudioImportController::startNext()
         if (m_run)
             m_run->handed = i + 1;
     };
-    events.beforeEnd = [run = &run] { run->committed = run->durable.commit(); };
-    // The files are in place now: each one's samples go in as an event of its own, so the window
-    // lives between them, then the run ends.
+    events.beforeEnd = [run = &run, commit = m_env.commit] {
+        run->committed = commit ? commit(run->durable) : run->durable.commit();
+    };
+    // The files are in place now: their samples go in, a few files per turn of the event loop, then
+    // the run ends.
     events.ended = [this](bool) {
-        if (!m_run)
-            return;
-        if (!m_run->committed)
-            VNLogError(method("ImportSingleSample"), m_run->committed.message, false);
-        for (size_t i = 0; i < m_run->handed; ++i)
-            QMetaObject::invokeMethod(
-                m_mailbox.get(), [this, i] { deliver([this, i] { apply(i); }); }, Qt::QueuedConnection);
-        QMetaObject::invokeMethod(
-            m_mailbox.get(), [this] { deliver([this] { endRun(); }); }, Qt::QueuedConnection);
+        deliver([this] {
+            if (!m_run)
+                return;
+            if (!m_run->committed)
+                VNLogError(method("ImportSingleSample"), m_run->committed.message, false);
+            applyNext();
+        });
     };
     QPointer<QObject> mailbox = m_mailbox.get();
     ImportBatch::Post post = [mailbox](std::function<void()> f) {
@@ -415,6 +462,26 @@ void AudioImportController::startNext()
             QMetaObject::invokeMethod(mailbox.data(), std::move(f), Qt::QueuedConnection);
     };
     run.batch->start(run.plans.size(), std::move(work), std::move(events), std::move(post));
+}
+
+void AudioImportController::applyNext()
+{
+    if (!m_run)
+        return;
+    if (m_run->applied >= m_run->handed) {
+        refreshLibrary();
+        endRun();
+        return;
+    }
+    // Posted from a posted event, the rest waits for the event loop's next turn: the window paints
+    // and takes clicks between slices. Posted first, so a file that fails stops no other.
+    QMetaObject::invokeMethod(
+        m_mailbox.get(), [this] { deliver([this] { applyNext(); }); }, Qt::QueuedConnection);
+    // A repaint of the window between every two files would cost more than the files.
+    const auto sliceEnd = std::chrono::steady_clock::now() + kApplySlice;
+    do
+        apply(m_run->applied++);
+    while (m_run && m_run->applied < m_run->handed && std::chrono::steady_clock::now() < sliceEnd);
 }
 
 void AudioImportController::apply(size_t index)
@@ -430,18 +497,13 @@ void AudioImportController::apply(size_t index)
         out.failure = f.file.filename().string() + ": " +
                       VarnholtAudioConverter::statusText(VarnholtAudioConverter::kWriteFailed);
     HandlerGuard::run(method("ImportSingleSample"), [&] {
-        LibraryHandlers& library = w.library();
         using importplan::SourceKind;
         if (out.kind != SourceKind::OldLibraryFile)
-            for (const fs::path& made : out.made) {
-                statusLine("Preparing waveform for " + made.filename().string());
-                w.createWaveform(made);
+            for (const fs::path& made : out.made)
                 if (const auto a = importplan::bundleAddition(made.filename().string(), f.bundle.get()))
                     add(*a);
-            }
         if (out.kind == SourceKind::Aiff || out.kind == SourceKind::Wav) {
-            if (f.auditLibrary)
-                library.AuditLibrary();
+            m_run->auditLibrary = m_run->auditLibrary || f.auditLibrary;
             for (const fs::path& made : out.made)
                 w.addSampleToSelect(made);
             if (f.addToDocument && !out.made.empty()) {
@@ -453,15 +515,25 @@ void AudioImportController::apply(size_t index)
             for (const fs::path& made : out.made)
                 add(importplan::documentAddition(out.kind, made.filename().string()));
         }
-        if (out.refreshLibrary) {
-            library.PopulateSampleList(1);
-            w.repaintLibraryList();
-        }
+        m_run->refreshLibrary = m_run->refreshLibrary || out.refreshLibrary;
         if (!out.failure.empty())
             m_failures.push_back(out.failure);
     });
     if (m_run && m_run->then.fileDone)
         m_run->then.fileDone(index);
+}
+
+void AudioImportController::refreshLibrary()
+{
+    HandlerGuard::run(method("ImportSingleSample"), [&] {
+        LibraryHandlers& library = w.library();
+        if (m_run->auditLibrary)
+            library.AuditLibrary();
+        if (m_run->refreshLibrary) {
+            library.PopulateSampleList(1);
+            w.repaintLibraryList();
+        }
+    });
 }
 
 void AudioImportController::endRun()
@@ -472,25 +544,51 @@ void AudioImportController::endRun()
     m_run->batch->wait();
     std::unique_ptr<Run> run = std::move(m_run);
     w.hideProgressSheet();
+    auto tail = std::make_shared<Tail>();
+    tail->command = run->command;
+    tail->finished.push_back(std::move(run->then.finished));
+    // A cancelled command ends here: its CD tracks and its later runs are not begun.
+    if (run->cancelled)
+        dropCommand(run->command, *tail);
+    else
+        tail->tracks = std::move(run->cdTracks);
     // The runs of one command follow one another: their failures are named once, after the last.
     if (m_pending.empty())
         reportFailures();
-    auto tail = std::make_shared<Tail>();
-    tail->tracks = std::move(run->cdTracks);
-    tail->then = std::move(run->then);
     run.reset();
     continueAfterRun(tail, 0);
+}
+
+void AudioImportController::dropCommand(uint64_t command, Tail& tail)
+{
+    tail.tracks.clear();
+    for (auto it = m_pending.begin(); it != m_pending.end();) {
+        if (it->command != command) {
+            ++it;
+            continue;
+        }
+        tail.finished.push_back(std::move(it->then.finished));
+        it = m_pending.erase(it);
+    }
 }
 
 void AudioImportController::continueAfterRun(const std::shared_ptr<Tail>& tail, size_t track)
 {
     // CD tracks go to their own import, one after another, once this run's files are in.
     if (track < tail->tracks.size()) {
-        w.importSheets().ImportCDFile(tail->tracks[track], [this, tail, track] { continueAfterRun(tail, track + 1); });
+        w.importSheets().ImportCDFile(tail->tracks[track], [this, tail, track](bool stopped) {
+            if (stopped) {
+                dropCommand(tail->command, *tail);
+                if (m_pending.empty())
+                    reportFailures();
+            }
+            continueAfterRun(tail, track + 1);
+        });
         return;
     }
-    if (tail->then.finished)
-        tail->then.finished();
+    for (const std::function<void()>& finished : tail->finished)
+        if (finished)
+            finished();
     startNext();
 }
 

@@ -6,10 +6,13 @@
 // could not be imported are named to the user in one message at the end of each command.
 //
 // An import is decided on the GUI thread (its road, the names of its files, the name questions),
-// its files are converted on a worker (several at once), and what each file made is added to the
-// document and the library list on the GUI thread, in the files' order. The sheet's Cancel stops
-// it after the files being converted. A command returns once its import is under way; one that
-// comes while another runs waits for it.
+// its files are converted and their waveform overviews drawn on a worker (several files at once),
+// and what each file made is added to the document and the library list on the GUI thread, in
+// the files' order, a few files per turn of the event loop. The sheet's Cancel stops the command
+// after the files under way: no further file of it is begun (nor its CD tracks, nor the later
+// files of a drop), and every file begun is finished, made durable and added. A command returns
+// once its import is under way; one that comes while another runs waits for it.
+#include "engine/platform/durablebatch.h"
 #include "gui/audioimport/importplan.h"
 #include "gui/audioimport/singlefileimport.h"
 #include "gui/audioimport/vnnavclass.h"
@@ -18,12 +21,15 @@
 #include "gui/docwindow/importhost.h"
 
 #include <QMimeData>
+#include <QSize>
 #include <Qt>
 
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,9 +44,17 @@ public:
         size_t threads = 0;
         // Writes the planned files of one source on the worker, into the run's batch; none:
         // SingleFileImport::perform.
-        std::function<SingleFileImport::Outcome(const SingleFileImport::Plan&, const std::function<void(double)>&,
+        std::function<SingleFileImport::Outcome(const SingleFileImport::Plan&, const SingleFileImport::Feedback&,
                                                 platform::DurableBatch*)>
             perform;
+        // Draws the waveform overview of a new library file at `size` on the worker; none:
+        // libraryfileoverview::draw in the overview's colour.
+        std::function<std::optional<platform::Resource>(const std::filesystem::path& written, QSize size,
+                                                        const std::function<void(double)>& progress)>
+            drawOverview;
+        // Makes the files of a run durable and puts them in place, on the worker once no file is
+        // worked on; none: the batch's commit().
+        std::function<platform::DurableBatchResult(platform::DurableBatch&)> commit;
         // Asks for the menus to be brought up to date; none: nothing.
         std::function<void()> updateMenus;
         // After a document was read into `window`: finds or removes the samples whose library
@@ -90,6 +104,8 @@ private:
     struct Pending {
         std::vector<SampleImport> files;
         ImportContinuation then;
+        // The command the files belong to: the runs of one drop share one; 0: a command of its own.
+        uint64_t command = 0;
     };
 
     bool shift() const;
@@ -98,18 +114,28 @@ private:
     void SomethingChanged();
     void reportFailures();
 
-    // What goes on after a run: its CD tracks, the caller's continuation, the next import.
+    // What goes on after a run: its CD tracks, the continuations (the run's, then those of the
+    // runs a cancel dropped), the next import.
     struct Tail {
         std::vector<std::filesystem::path> tracks;
-        ImportContinuation then;
+        std::vector<std::function<void()>> finished;
+        uint64_t command = 0;
     };
 
+    void enqueue(const std::vector<SampleImport>& files, const ImportContinuation& then, uint64_t command);
     void startNext();
+    // The later runs of a cancelled command are not begun: their continuations are added to the
+    // tail's.
+    void dropCommand(uint64_t command, Tail& tail);
     void continueAfterRun(const std::shared_ptr<Tail>& tail, size_t track);
     // Handles the run's events one at a time, in the order they came.
     void deliver(std::function<void()> event);
-    // What file `index` of the run made, into the document and the library list.
+    // The next finished file of the run into the document, or the run's end.
+    void applyNext();
+    // What file `index` of the run made, into the document.
     void apply(size_t index);
+    // The library audit and the library list, once for the run's files.
+    void refreshLibrary();
     void endRun();
 
     std::unique_ptr<ImportHost> m_host;
@@ -119,6 +145,7 @@ private:
     std::deque<Pending> m_pending;
     std::deque<std::function<void()>> m_events;
     bool m_delivering = false;
+    uint64_t m_lastCommand = 0;
     // Carries the worker's events to the GUI thread; goes after the run (declared first).
     std::unique_ptr<QObject> m_mailbox;
     std::unique_ptr<Run> m_run;

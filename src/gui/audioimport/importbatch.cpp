@@ -8,6 +8,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -19,6 +20,8 @@ struct Pool {
     std::mutex mutex;
     std::condition_variable changed;
     std::vector<char> done;
+    // The step each file is on, for when it becomes the one shown.
+    std::vector<std::string> status;
     size_t next = 0; // the first file no thread has taken
     size_t shown = 0;
 };
@@ -44,6 +47,7 @@ bool ImportBatch::start(size_t count, Work work, Events events, Post post)
     auto job = [count, threads, work = std::move(work), events, post](WorkerContext& context) {
         auto pool = std::make_shared<Pool>();
         pool->done.assign(count, 0);
+        pool->status.assign(count, {});
         const auto take = [&] {
             for (;;) {
                 size_t i = 0;
@@ -53,17 +57,22 @@ bool ImportBatch::start(size_t count, Work work, Events events, Post post)
                         return;
                     i = pool->next++;
                 }
-                const auto progress = [&, i](double fraction) {
-                    {
-                        std::lock_guard lock(pool->mutex);
-                        if (pool->shown != i)
-                            return;
-                    }
-                    if (events.progress)
+                // Only the file shown is heard; posted under the lock, so nothing of it can come
+                // before its `showing`.
+                Feedback feedback;
+                feedback.status = [&, i](const std::string& text) {
+                    std::lock_guard lock(pool->mutex);
+                    pool->status[i] = text;
+                    if (pool->shown == i && events.status)
+                        post([events, i, text] { events.status(i, text); });
+                };
+                feedback.progress = [&, i](double fraction) {
+                    std::lock_guard lock(pool->mutex);
+                    if (pool->shown == i && events.progress)
                         post([events, i, fraction] { events.progress(i, fraction); });
                 };
                 try {
-                    work(i, progress);
+                    work(i, feedback);
                 } catch (const std::exception& e) {
                     VNLogError("ImportBatch.work", e.what(), false, &e);
                 } catch (...) {
@@ -95,9 +104,11 @@ bool ImportBatch::start(size_t count, Work work, Events events, Post post)
                 if (i >= pool->next && context.stopRequested())
                     break;
                 pool->shown = i;
+                if (events.showing)
+                    post([events, i] { events.showing(i); });
+                if (!pool->status[i].empty() && events.status)
+                    post([events, i, text = pool->status[i]] { events.status(i, text); });
             }
-            if (events.showing)
-                post([events, i] { events.showing(i); });
             bool begun = true;
             {
                 std::unique_lock lock(pool->mutex);

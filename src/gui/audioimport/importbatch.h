@@ -6,23 +6,32 @@
 // handed back are always the first ones of the run.
 //
 // Everything the asking side hears goes through its `post`, which carries it to the asking
-// thread: `showing(i)` when file i becomes the one the run waits for, `progress(i, fraction)` of
-// that file's conversion, `finished(i)` once file i's work is done (in order), and `ended` last.
-// Destroying the batch cancels it and waits for the files begun (and for `beforeEnd`).
+// thread: `showing(i)` when file i becomes the one the run waits for, then that file's
+// `status(i, text)` (the step it is on, the latest one first) and `progress(i, fraction)` of that
+// step, `finished(i)` once file i's work is done (in order), and `ended` last. Destroying the
+// batch cancels it and waits for the files begun (and for `beforeEnd`).
 #include "engine/core/workerrunner.h"
 
 #include <cstddef>
 #include <functional>
+#include <string>
 
 class ImportBatch {
 public:
     using Post = std::function<void(std::function<void()>)>;
-    // The work of file `index`; `progress` hears the fraction done (0 to 1). Runs on a pool thread;
-    // it keeps its result where the asking side will read it in `finished`.
-    using Work = std::function<void(size_t index, const std::function<void(double)>& progress)>;
+    // What the work of one file tells while it runs: the step it begins (a line for the sheet),
+    // and the fraction done of that step (0 to 1).
+    struct Feedback {
+        std::function<void(const std::string& text)> status;
+        std::function<void(double fraction)> progress;
+    };
+    // The work of file `index`. Runs on a pool thread; it keeps its result where the asking side
+    // will read it in `finished`.
+    using Work = std::function<void(size_t index, const Feedback& feedback)>;
 
     struct Events {
         std::function<void(size_t index)> showing;
+        std::function<void(size_t index, const std::string& text)> status;
         std::function<void(size_t index, double fraction)> progress;
         std::function<void(size_t index)> finished;
         // On the worker, once no file is being worked on any more, before `ended` is posted (the

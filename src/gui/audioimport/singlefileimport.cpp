@@ -2,6 +2,7 @@
 
 #include "engine/audioimport/audiomovie.h"
 #include "engine/audioimport/varnholtaudioconverter.h"
+#include "engine/core/callbackmodule.h"
 #include "engine/core/coremidimodule.h"
 #include "engine/core/importfilenaming.h"
 #include "engine/core/libraryfolder.h"
@@ -12,6 +13,7 @@
 #include "engine/platform/resourcefork.h"
 #include "engine/platform/resourcestore.h"
 
+#include <cmath>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -82,6 +84,13 @@ SourceLoop aiffLoop(AIFLoopExtractor& x)
     if (x.loopActive)
         s.loop = importplan::Loop{x.loopStart, x.loopEnd};
     return s;
+}
+
+// The import sheet's bar, where a conversion without a sink of its own reports too.
+void reportToSheet(double fraction)
+{
+    CallbackModule::MyMovieProgressProc(nullptr, CallbackModule::kMovieProgressUpdatePercent, 0,
+                                        int32_t(std::lround(fraction * CallbackModule::kFractionWhole)), 0);
 }
 
 std::string conversionFailure(const fs::path& source, int32_t status)
@@ -205,7 +214,7 @@ SingleFileImport::Plan SingleFileImport::plan(const fs::path& source, const fs::
     return p;
 }
 
-SingleFileImport::Outcome SingleFileImport::perform(const Plan& p, const std::function<void(double)>& progress,
+SingleFileImport::Outcome SingleFileImport::perform(const Plan& p, const Feedback& feedback,
                                                     platform::DurableBatch* batch)
 {
     Outcome out = p.outcome;
@@ -222,15 +231,25 @@ SingleFileImport::Outcome SingleFileImport::perform(const Plan& p, const std::fu
     // The plan's movie stays as planned: each run of perform weighs the channels on its own copy.
     AudioMovie movie = *p.movie;
     VarnholtAudioConverter converter;
-    if (progress)
-        converter.setProgressSink(progress);
+    if (feedback.progress)
+        converter.setProgressSink(feedback.progress);
     converter.setDurableBatch(batch);
     for (const Target& t : p.targets) {
         movie.setBalance(t.balance);
-        // The metadata goes into the sidecar the converter writes, so it is written once.
-        converter.setSidecarFiller([&p, &t](platform::ResourceFork& fork, const fs::path& written) {
+        // The metadata and the overview go into the sidecar the converter writes, so it is
+        // written once.
+        converter.setSidecarFiller([&p, &t, &feedback](platform::ResourceFork& fork, const fs::path& written) {
             if (const std::optional<blup::Values> v = metadata(written, t.pan, p.sourceLoop, p.sourceRate))
                 blup::addTo(fork, *v, blup::Names::Wave);
+            if (!p.overview)
+                return;
+            if (feedback.status)
+                feedback.status("Preparing waveform for " + t.file.filename().string());
+            const std::function<void(double)> progress =
+                feedback.progress ? feedback.progress : std::function<void(double)>(reportToSheet);
+            progress(0);
+            if (std::optional<platform::Resource> picture = p.overview(written, progress))
+                fork.add(std::move(*picture));
         });
         const int32_t status = p.varyRate ? converter.VNConvertMovieToFileVary(movie, t.file, p.rate)
                                           : converter.VNConvertMovieToFile(movie, t.file);
@@ -288,7 +307,7 @@ SingleFileImport::Plan SingleFileImport::planFoundFile(const fs::path& file, con
 std::string SingleFileImport::convertPlannedFile(const Plan& plan, const std::function<void(double)>& progress)
 {
     platform::DurableBatch batch;
-    const Outcome out = perform(plan, progress, &batch);
+    const Outcome out = perform(plan, {{}, progress}, &batch);
     if (out.made.empty() || !batch.commit())
         return {};
     std::error_code ec;

@@ -2,10 +2,12 @@
 // The import of one audio file into the library, free of any window: the file's road (an old
 // library file is copied, a CD track handed on, AIFF and WAV split by channel when stereo,
 // anything else mixed to one file), the names of the new files (a taken name is asked about,
-// never replaced), the conversion, and each new file's library metadata: the new file's own
-// format with the source's loop carried over in the new file's frames. What a window does with
-// the new files (progress lines, waveform, samples in the document) it does through the hooks.
+// never replaced), the conversion, and each new file's sidecar: its library metadata (the new
+// file's own format with the source's loop carried over in the new file's frames) and, when the
+// plan asks for one, its waveform overview. What a window does with the new files (samples in
+// the document) it does through the hooks.
 #include "engine/library/blupmetadata.h"
+#include "engine/platform/resourcefork.h"
 #include "gui/audioimport/importplan.h"
 
 #include <filesystem>
@@ -70,6 +72,11 @@ public:
         std::shared_ptr<AudioMovie> movie;
         std::optional<importplan::Loop> sourceLoop;
         double sourceRate = 0;
+        // Draws the waveform overview of a new library file from the sound written at `written`,
+        // as the resource its sidecar keeps; none (or no answer): the file gets no overview.
+        std::function<std::optional<platform::Resource>(const std::filesystem::path& written,
+                                                        const std::function<void(double)>& progress)>
+            overview;
         // What is known before any work: the road, whether the library list is refilled, and a
         // failure found while planning.
         Outcome outcome;
@@ -79,16 +86,24 @@ public:
     // run treats them as taken.
     using Reserved = std::set<std::string>;
 
+    // What perform() tells while it works: the step it begins (the sheet's line) and the
+    // fraction done of that step.
+    struct Feedback {
+        std::function<void(const std::string& text)> status;
+        std::function<void(double fraction)> progress;
+    };
+
     // Plans the import of one file; a CD track is handed to hooks.importCDTrack here. `quiet`
     // leaves out the "Importing" line.
     static Plan plan(const std::filesystem::path& source, const std::filesystem::path& libraryFolder,
                      const Hooks& hooks, bool quiet, Reserved& reserved);
-    // Writes the planned files: copied or converted, each with its library metadata. `progress`
-    // hears the fraction done of each conversion; none: the import sheet. Calls no hook. With a
-    // batch, the converted files and their sidecars are staged there and are in place once it is
-    // committed; without one each is durable when made.
-    static Outcome perform(const Plan& plan, const std::function<void(double)>& progress = {},
-                           platform::DurableBatch* batch = nullptr);
+    // Writes the planned files: copied or converted, each with its library metadata and the
+    // plan's overview, drawn before the file's sidecar is written ("Preparing waveform for"
+    // the file's name). The feedback's progress hears the fraction done of each conversion and
+    // each overview; none: the import sheet. Calls no hook. With a batch, the converted files
+    // and their sidecars are staged there and are in place once it is committed; without one
+    // each is durable when made.
+    static Outcome perform(const Plan& plan, const Feedback& feedback = {}, platform::DurableBatch* batch = nullptr);
 
     // plan() and perform() one after the other, with hooks.completed for each file made.
     static Outcome run(const std::filesystem::path& source, const std::filesystem::path& libraryFolder,

@@ -29,6 +29,14 @@ void reportFraction(double fraction)
                                         int32_t(fraction * CallbackModule::kFractionWhole), 0);
 }
 
+bool stopped(const std::atomic<bool>* stop)
+{
+    return stop && stop->load(std::memory_order_relaxed);
+}
+
+// Thrown from the conversion's progress to end it; the converter then leaves nothing behind.
+struct ConversionStopped {};
+
 }
 
 CDTrackImport::Plan CDTrackImport::plan(const fs::path& trackFile, const Environment& env)
@@ -80,7 +88,7 @@ CDTrackImport::Plan CDTrackImport::plan(const fs::path& trackFile, const Environ
     return p;
 }
 
-CDTrackImport::Result CDTrackImport::perform(const Plan& plan, CDTrackReader& reader)
+CDTrackImport::Result CDTrackImport::perform(const Plan& plan, CDTrackReader& reader, const std::atomic<bool>* stop)
 {
     using Outcome = Result::Outcome;
     if (plan.ended)
@@ -90,7 +98,10 @@ CDTrackImport::Result CDTrackImport::perform(const Plan& plan, CDTrackReader& re
     if (!writer.ok())
         return failed("The movie file could not be created.");
     const int32_t read = reader.readTrack(
-        plan.track, [&](const int16_t* frames, size_t count) { return writer.write(frames, count); }, reportFraction);
+        plan.track, [&](const int16_t* frames, size_t count) { return !stopped(stop) && writer.write(frames, count); },
+        reportFraction);
+    if (read != CDTrackReader::kRead && stopped(stop))
+        return ended(Outcome::Stopped); // the movie, never finished, leaves no file
     if (read != CDTrackReader::kRead)
         return failed(writer.ok() ? CDTrackReader::statusText(read) : "The movie file could not be written.");
     if (!writer.finish())
@@ -109,7 +120,18 @@ CDTrackImport::Result CDTrackImport::perform(const Plan& plan, CDTrackReader& re
     if (!opened)
         return failed("The movie file could not be opened.");
     VarnholtAudioConverter converter;
-    const int32_t converted = converter.VNConvertMovieToFile(*opened, plan.libraryFile);
+    converter.setProgressSink([stop](double fraction) {
+        reportFraction(fraction);
+        if (stopped(stop))
+            throw ConversionStopped();
+    });
+    int32_t converted = VarnholtAudioConverter::kConverted;
+    try {
+        converted = converter.VNConvertMovieToFile(*opened, plan.libraryFile);
+    } catch (const ConversionStopped&) {
+        result.outcome = Outcome::Stopped;
+        return result;
+    }
     if (converted != VarnholtAudioConverter::kConverted)
         return failed(VarnholtAudioConverter::statusText(converted));
 

@@ -6,6 +6,7 @@
 // (plan), then the reading and the conversion (perform), which may run on a worker.
 #include "gui/audioimportsheets/cdtrackreader.h"
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -23,7 +24,9 @@ public:
     };
 
     struct Result {
-        enum class Outcome { Imported, Cancelled, Skipped, Failed };
+        // Cancelled: the save dialog was. Stopped: the import sheet's Cancel stopped the reading or
+        // the conversion, and nothing went into the library.
+        enum class Outcome { Imported, Cancelled, Skipped, Failed, Stopped };
         Outcome outcome = Outcome::Failed;
         std::string reason; // why a run failed, for the user
         std::filesystem::path movieFile;
@@ -42,7 +45,9 @@ public:
     };
     static Plan plan(const std::filesystem::path& trackFile, const Environment& environment);
     // Reads the track into the movie and converts the movie into the library file; any thread.
-    static Result perform(const Plan& plan, CDTrackReader& reader);
+    // Once `stop` is set the reading or the conversion under way ends, leaving no part of its
+    // file (a movie read whole stays where the user saved it).
+    static Result perform(const Plan& plan, CDTrackReader& reader, const std::atomic<bool>* stop = nullptr);
 
     // plan() and perform() one after the other.
     static Result VNImportAudioTrack(const std::filesystem::path& trackFile, const Environment& environment);

@@ -55,7 +55,7 @@ bool ImportSheetsController::isCDTrack(const std::filesystem::path& file) const
 // opened the window's import sheet itself.
 struct ImportSheetsController::TrackRun {
     std::filesystem::path track;
-    std::function<void()> finished;
+    std::function<void(bool)> finished;
     std::unique_ptr<CDTrackReader> reader;
     bool ownSheet = false;
     WorkerRunner runner;
@@ -66,7 +66,7 @@ ImportSheetsController::~ImportSheetsController()
     m_run.reset(); // waits for a track being read; its result reaches no one
 }
 
-void ImportSheetsController::ImportCDFile(const std::filesystem::path& track, const std::function<void()>& finished)
+void ImportSheetsController::ImportCDFile(const std::filesystem::path& track, const std::function<void(bool)>& finished)
 {
     m_tracks.emplace_back(track, finished);
     if (!m_run)
@@ -77,7 +77,7 @@ void ImportSheetsController::startNextTrack()
 {
     while (!m_run && !m_tracks.empty()) {
         const std::filesystem::path track = m_tracks.front().first;
-        std::function<void()> finished = std::move(m_tracks.front().second);
+        std::function<void(bool)> finished = std::move(m_tracks.front().second);
         m_tracks.pop_front();
         VNLogAction("SFDocWindow Method: ImportCDFile");
         bool started = false;
@@ -112,15 +112,24 @@ void ImportSheetsController::startNextTrack()
                 run->ownSheet = true;
             }
             const std::string trackName = StripFileSuffix(track.filename().string());
-            if (ImportProgressWindow* sheet = w.progressSheet())
+            if (ImportProgressWindow* sheet = w.progressSheet()) {
                 sheet->setStatusText("Importing " + QString::fromStdString(trackName) + ".");
+                QObject::connect(sheet, &ImportProgressWindow::cancelRequested, m_mailbox.get(), [this] {
+                    if (m_run)
+                        m_run->runner.requestStop();
+                });
+                if (sheet->cancelWasRequested())
+                    run->runner.requestStop();
+            }
             run->finished = std::move(finished);
             CDTrackReader* reader = run->reader.get();
             auto result = std::make_shared<CDTrackImport::Result>();
             QPointer<QObject> mailbox = m_mailbox.get();
             m_run = std::move(run);
             m_run->runner.start(
-                [plan, reader, result](WorkerContext&) { *result = CDTrackImport::perform(plan, *reader); },
+                [plan, reader, result](WorkerContext& context) {
+                    *result = CDTrackImport::perform(plan, *reader, &context.stopFlag());
+                },
                 [this, mailbox, result](const WorkerRunner::Outcome& outcome) {
                     if (outcome.kind != WorkerRunner::Outcome::Kind::Completed)
                         result->reason = outcome.message;
@@ -131,7 +140,7 @@ void ImportSheetsController::startNextTrack()
             started = true;
         });
         if (!started && finished)
-            finished();
+            finished(false);
     }
 }
 
@@ -156,12 +165,14 @@ void ImportSheetsController::endTrack(const CDTrackImport::Result& result)
             break;
         case CDTrackImport::Result::Outcome::Cancelled:
         case CDTrackImport::Result::Outcome::Skipped:
+        case CDTrackImport::Result::Outcome::Stopped:
             break;
         }
     });
-    std::function<void()> finished = std::move(run->finished);
+    std::function<void(bool)> finished = std::move(run->finished);
+    const bool stopped = result.outcome == CDTrackImport::Result::Outcome::Stopped;
     run.reset();
     if (finished)
-        finished();
+        finished(stopped);
     startNextTrack();
 }

@@ -36,8 +36,10 @@ public:
     void ShowSampleAutomationSheet(bool dragDropFromLibrary) override;
     void ShowDrumAutomationSheet() override;
     // The questions are asked here; the track is read and converted on a worker under the
-    // window's import sheet, and the library list and any alert come back on the GUI thread.
-    void ImportCDFile(const std::filesystem::path& track, const std::function<void()>& finished = {}) override;
+    // window's import sheet, whose Cancel stops it, and the library list and any alert come back
+    // on the GUI thread.
+    void ImportCDFile(const std::filesystem::path& track,
+                      const std::function<void(bool stopped)>& finished = {}) override;
     bool isCDTrack(const std::filesystem::path& file) const override;
 
 private:
@@ -48,7 +50,7 @@ private:
     std::unique_ptr<ImportSheetsHost> m_host;
     ImportSheetsHost& w;
     Environment m_env;
-    std::deque<std::pair<std::filesystem::path, std::function<void()>>> m_tracks;
+    std::deque<std::pair<std::filesystem::path, std::function<void(bool)>>> m_tracks;
     // Carries the worker's result to the GUI thread; goes after the run (declared first).
     std::unique_ptr<QObject> m_mailbox;
     std::unique_ptr<TrackRun> m_run;

@@ -418,11 +418,12 @@ public:
     // Shows the drum assignment sheet for the sample being edited.
     virtual void ShowDrumAutomationSheet() {}
     // An audio CD track becomes a library file; `finished` runs once that has ended (at once when
-    // nothing was started).
-    virtual void ImportCDFile(const std::filesystem::path& /*file*/, const std::function<void()>& finished = {})
+    // nothing was started), told whether the import sheet's Cancel stopped it.
+    virtual void ImportCDFile(const std::filesystem::path& /*file*/,
+                              const std::function<void(bool stopped)>& finished = {})
     {
         if (finished)
-            finished();
+            finished(false);
     }
     // Whether a file is a track of an audio CD, for ImportCDFile.
     virtual bool isCDTrack(const std::filesystem::path& /*file*/) const { return false; }

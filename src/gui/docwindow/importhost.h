@@ -1,11 +1,12 @@
 #pragma once
 // What the audio import's controller may reach of its document window: the document, the library
-// folder, the window's import progress sheet and waveform pictures, the library list's selection,
-// the import's batch, and the library and import sheets it hands work to. Nothing else of the
-// window is in reach.
+// folder, the window's import progress sheet, the size of its waveform display, the library
+// list's selection, the import's batch, and the library and import sheets it hands work to.
+// Nothing else of the window is in reach.
 #include "gui/docwindow/progresssheethost.h"
 
 #include <QList>
+#include <QSize>
 #include <QString>
 
 #include <filesystem>
@@ -20,8 +21,9 @@ class QWidget;
 
 class ImportHost : public ProgressSheetHost {
 public:
-    // Draws the waveform picture of a new library file and keeps it with the file.
-    virtual void createWaveform(const std::filesystem::path& file) = 0;
+    // The size of the window's waveform display now (the size of the overviews drawn into new
+    // library files); empty when it has none.
+    virtual QSize waveformDisplaySize() const = 0;
 
     // ---- the lists
     // The library list's selected rows and the file name of a row.

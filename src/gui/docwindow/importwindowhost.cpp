@@ -1,15 +1,18 @@
 #include "gui/docwindow/importwindowhost.h"
 
 #include "gui/controls/importprogresswindow.h"
+#include "gui/controls/waveformdisplayclass.h"
 #include "gui/docwindow/doclistbox.h"
 #include "gui/docwindow/librarylistmodel.h"
+#include "gui/docwindow/sampleeditorpage.h"
 #include "gui/docwindow/sfdocwindow.h"
 
 #include <utility>
 
-void ImportWindowHost::createWaveform(const std::filesystem::path& file)
+QSize ImportWindowHost::waveformDisplaySize() const
 {
-    w.CreateWaveform(file);
+    const waveformDisplayClass* display = w.sampleEditorPage ? w.sampleEditorPage->waveDisplay : nullptr;
+    return display ? display->size() : QSize();
 }
 
 QList<int> ImportWindowHost::selectedLibraryRows() const

@@ -7,7 +7,7 @@ class ImportWindowHost final : public ProgressSheetWindowHost<ImportHost> {
 public:
     using ProgressSheetWindowHost::ProgressSheetWindowHost;
 
-    void createWaveform(const std::filesystem::path& file) override;
+    QSize waveformDisplaySize() const override;
     QList<int> selectedLibraryRows() const override;
     QString libraryFileName(int row) const override;
     void repaintLibraryList() override;

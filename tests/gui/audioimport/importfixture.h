@@ -39,6 +39,10 @@ struct Recorded {
     std::vector<bool> automationSheets; // dragDropFromLibrary of each automated sheet shown
     std::vector<fs::path> cdTracks;
     bool throwOnAdd = false;
+    // The CD import tells that the import sheet's Cancel stopped each track.
+    bool cdTracksStopped = false;
+    // Told of each sample added, after it was recorded.
+    std::function<void(const Added&)> onAdd;
 };
 
 class RecordingLibrary final : public LibraryHandlers {
@@ -69,6 +73,8 @@ private:
         a.sheet = w.myImportProgressWindow.data();
         a.sheetVisible = a.sheet && a.sheet->isVisible();
         r.added.push_back(a);
+        if (r.onAdd)
+            r.onAdd(a);
     }
     SFDocWindow& w; // before the controller, which takes the host
     LibraryController m_real;
@@ -82,11 +88,11 @@ public:
     {
         r.automationSheets.push_back(dragDropFromLibrary);
     }
-    void ImportCDFile(const fs::path& file, const std::function<void()>& finished) override
+    void ImportCDFile(const fs::path& file, const std::function<void(bool)>& finished) override
     {
         r.cdTracks.push_back(file);
         if (finished)
-            finished();
+            finished(r.cdTracksStopped);
     }
     // Stands in for a track of a mounted audio CD: plain WAV data under a track's name.
     bool isCDTrack(const fs::path& file) const override { return file.filename() == "Track 1.wav"; }
@@ -108,11 +114,11 @@ protected:
             return chosen;
         };
         env.threads = 2;
-        env.perform = [this](const SingleFileImport::Plan& plan, const std::function<void(double)>& progress,
+        env.perform = [this](const SingleFileImport::Plan& plan, const SingleFileImport::Feedback& feedback,
                              platform::DurableBatch* batch) {
             if (beforePerform)
                 beforePerform(plan);
-            return SingleFileImport::perform(plan, progress, batch);
+            return SingleFileImport::perform(plan, feedback, batch);
         };
         AudioImportController::install(env);
         importEnvironment = env;

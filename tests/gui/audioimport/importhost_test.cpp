@@ -40,7 +40,7 @@ public:
     void showProgressSheet() override { ++sheetsShown; }
     void hideProgressSheet() override {}
     ImportProgressWindow* progressSheet() override { return nullptr; }
-    void createWaveform(const fs::path&) override {}
+    QSize waveformDisplaySize() const override { return {}; }
     QList<int> selectedLibraryRows() const override { return selected; }
     QString libraryFileName(int row) const override { return rows.at(row); }
     void repaintLibraryList() override {}

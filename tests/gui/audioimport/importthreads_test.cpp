@@ -67,7 +67,7 @@ TEST(ImportBatchOrder, FilesFinishedOutOfOrderAreHandedBackInOrder)
         ImportBatch batch(3);
         ASSERT_TRUE(batch.start(
             6,
-            [&](size_t i, const std::function<void(double)>&) {
+            [&](size_t i, const ImportBatch::Feedback&) {
                 // The later files are the quicker ones.
                 std::this_thread::sleep_for(std::chrono::milliseconds(10 * (6 - i)));
                 std::lock_guard lock(workMutex);
@@ -93,7 +93,7 @@ TEST(ImportBatchOrder, ACancelFinishesTheFilesBegunAndBeginsNoOther)
     ImportBatch batch(2);
     ASSERT_TRUE(batch.start(
         5,
-        [&](size_t i, const std::function<void(double)>&) {
+        [&](size_t i, const ImportBatch::Feedback&) {
             heard.add("begin " + std::to_string(i));
             std::unique_lock lock(gate);
             begun.push_back(i);

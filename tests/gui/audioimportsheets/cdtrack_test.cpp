@@ -8,10 +8,14 @@
 #include "sheetsfixture.h"
 #include "support/externaltool.h"
 
+#include <QPushButton>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <fstream>
+#include <thread>
 
 namespace sheetstest {
 namespace {
@@ -63,6 +67,9 @@ public:
     int failAfter = -1;
     int32_t failWith = kReadFailed;
     std::vector<CDTrack> asked;
+    // Told before each sector is handed over, and of the fraction read after it.
+    std::function<void(int sector)> atSector;
+    std::function<void(double fraction)> afterSector;
 
     int32_t readTrack(const CDTrack& track, const std::function<bool(const int16_t*, size_t)>& sink,
                       const std::function<void(double)>& progress) override
@@ -79,9 +86,13 @@ public:
                 sector.push_back(int16_t(std::lround(12000 * std::sin(2 * M_PI * 440 * double(i) / kRate))));
                 sector.push_back(int16_t(std::lround(12000 * std::sin(2 * M_PI * 660 * double(i) / kRate))));
             }
+            if (atSector)
+                atSector(sectors);
             if (!sink(sector.data(), sector.size() / 2))
                 return kStopped;
             progress(double(std::min(total, frame + 588)) / double(total));
+            if (afterSector)
+                afterSector(double(std::min(total, frame + 588)) / double(total));
         }
         return kRead;
     }
@@ -165,6 +176,22 @@ TEST_F(CDRoadTest, NamesWithColonsStayPlainFiles)
     EXPECT_EQ(testsupport::probeAudio(result.libraryFile).rate, 44100);
 }
 
+TEST_F(CDRoadTest, AStopOnceTheTrackIsReadEndsTheConversionAndKeepsTheMovie)
+{
+    reader.seconds = 0.5;
+    std::atomic<bool> stop{false};
+    reader.afterSector = [&stop](double fraction) {
+        if (fraction >= 1.0)
+            stop = true;
+    };
+    const CDTrackImport::Plan plan = CDTrackImport::plan(track, env);
+    const auto result = CDTrackImport::perform(plan, reader, &stop);
+    EXPECT_EQ(result.outcome, Outcome::Stopped);
+    EXPECT_EQ(files(saved.path()), std::vector<fs::path>{"Track 3.mov"});
+    EXPECT_EQ(testsupport::probeAudio(saved.path() / "Track 3.mov").channels, 2);
+    EXPECT_TRUE(files(library.path()).empty());
+}
+
 TEST_F(CDRoadTest, CancelledDialogOrMissingTrackLeavesEverythingAsItWas)
 {
     saveAs.reset();
@@ -246,6 +273,7 @@ protected:
         env.trackReader = [this] {
             auto r = std::make_unique<SineTrack>();
             r->failAfter = failAfter;
+            r->atSector = atSector;
             return r;
         };
         env.chooseMovieFile = [this](const std::string& proposed) -> std::optional<fs::path> {
@@ -261,7 +289,7 @@ protected:
     void importTrack()
     {
         bool ended = false;
-        w().handlers.importSheets->ImportCDFile(track, [&ended] { ended = true; });
+        w().handlers.importSheets->ImportCDFile(track, [&ended](bool) { ended = true; });
         ASSERT_TRUE(QTest::qWaitFor([&ended] { return ended; }, 20000));
         // The track was read under the window's sheet, which is gone with the import.
         EXPECT_TRUE(!w().myImportProgressWindow || !w().myImportProgressWindow->isVisible());
@@ -277,6 +305,7 @@ protected:
     testsupport::TempDir drive, saved;
     fs::path track;
     int failAfter = -1;
+    std::function<void(int)> atSector;
 };
 
 TEST_F(CDCommandTest, ImportedTrackShowsInTheLibraryListOnly)
@@ -288,6 +317,35 @@ TEST_F(CDCommandTest, ImportedTrackShowsInTheLibraryListOnly)
     EXPECT_TRUE(libraryLists("Track 5.wav"));
     EXPECT_EQ(doc().sampleRowCount(), 0);
     EXPECT_TRUE(alerts->alerts().empty());
+}
+
+TEST_F(CDCommandTest, CancelWhileTheTrackIsReadLeavesNoMovieAndNoLibraryFile)
+{
+    std::atomic<bool> reached{false}, release{false};
+    atSector = [&](int sector) {
+        if (sector != 2)
+            return;
+        reached = true;
+        for (int waited = 0; !release && waited < 20000; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    open(std::make_unique<Document>());
+    bool ended = false, stopped = false;
+    w().handlers.importSheets->ImportCDFile(track, [&](bool s) {
+        ended = true;
+        stopped = s;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reached.load(); }, 20000));
+    ASSERT_TRUE(w().myImportProgressWindow && w().myImportProgressWindow->isVisible());
+    QTest::mouseClick(w().myImportProgressWindow->CancelButton, Qt::LeftButton);
+    release = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }, 20000));
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(fs::is_empty(saved.path()));
+    EXPECT_FALSE(fs::exists(library / "Track 5.wav"));
+    EXPECT_FALSE(libraryLists("Track 5.wav"));
+    EXPECT_TRUE(alerts->alerts().empty());
+    EXPECT_TRUE(!w().myImportProgressWindow || !w().myImportProgressWindow->isVisible());
 }
 
 TEST_F(CDCommandTest, FailedTrackIsReportedToTheUser)
