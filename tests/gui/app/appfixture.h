@@ -9,6 +9,7 @@
 #include "gui/app/documentprovider.h"
 #include "gui/app/documentwindow.h"
 #include "gui/app/menu.h"
+#include "support/fakeshellservices.h"
 #include "support/riffbytes.h"
 #include "support/testpaths.h"
 
@@ -140,12 +141,9 @@ protected:
 
     platform::Services services()
     {
-        platform::Services s;
-        s.alertPresenter = alerts;
+        platform::Services s = testsupport::fakeShellServices(alerts);
         s.appLifecycle = lifecycle;
         s.urlOpener = opener;
-        s.clock = std::make_shared<platform::FakeClock>();
-        s.versionInfo = std::make_shared<platform::FakeVersionInfo>();
         return s;
     }
 

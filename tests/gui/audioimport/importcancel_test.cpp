@@ -132,14 +132,6 @@ protected:
         }
         }
     }
-    std::vector<std::string> everythingInLibrary() const
-    {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(libraryFolder))
-            names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
 
     std::vector<size_t> filesDone;
     int finished = 0;

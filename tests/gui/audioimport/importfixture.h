@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace importtest {
@@ -180,6 +181,15 @@ protected:
         std::vector<std::string> names;
         for (const fs::path& p : platform::ResourceStore::list(libraryFolder))
             names.push_back(p.filename().string());
+        return names;
+    }
+    // Every entry of the library folder, sidecars and temporaries included, sorted.
+    std::vector<std::string> everythingInLibrary() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(libraryFolder))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
         return names;
     }
     std::vector<std::string> sampleNames(SFDocWindow& w) const

@@ -162,15 +162,6 @@ protected:
         std::lock_guard lock(gateMutex);
         return begun;
     }
-    // Every entry of the library folder, sidecars and temporaries included.
-    std::vector<std::string> everythingInLibrary() const
-    {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(libraryFolder))
-            names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
     ~ImportThreads() override { let(1000); }
 
     std::mutex gateMutex;

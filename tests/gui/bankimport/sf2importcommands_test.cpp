@@ -6,15 +6,12 @@
 #include "engine/core/privatetempdir.h"
 #include "engine/document/document.h"
 #include "engine/platform/alertpresenter.h"
-#include "engine/platform/applifecycle.h"
-#include "engine/platform/clock.h"
 #include "engine/platform/services.h"
-#include "engine/platform/urlopener.h"
-#include "engine/platform/versioninfo.h"
 #include "gui/app/app.h"
 #include "gui/app/documentwindow.h"
 #include "gui/docwindow/docwindowprovider.h"
 #include "gui/docwindow/sfdocwindow.h"
+#include "support/fakeshellservices.h"
 #include "support/sf2testbank.h"
 #include "support/testpaths.h"
 
@@ -56,16 +53,7 @@ protected:
         settle();
     }
 
-    platform::Services services()
-    {
-        platform::Services s;
-        s.alertPresenter = alerts;
-        s.appLifecycle = std::make_shared<platform::FakeAppLifecycle>();
-        s.urlOpener = std::make_shared<platform::FakeUrlOpener>();
-        s.clock = std::make_shared<platform::FakeClock>();
-        s.versionInfo = std::make_shared<platform::FakeVersionInfo>();
-        return s;
-    }
+    platform::Services services() { return testsupport::fakeShellServices(alerts); }
 
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 

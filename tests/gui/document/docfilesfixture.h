@@ -3,16 +3,13 @@
 // alerts (answering nothing unless scripted), a scripted save dialog, and a library folder.
 #include "engine/core/libraryfolder.h"
 #include "engine/platform/alertpresenter.h"
-#include "engine/platform/applifecycle.h"
-#include "engine/platform/clock.h"
 #include "engine/platform/filechooser.h"
 #include "engine/platform/services.h"
-#include "engine/platform/urlopener.h"
-#include "engine/platform/versioninfo.h"
 #include "gui/app/app.h"
 #include "gui/document/docfiles.h"
 #include "gui/docwindow/docwindowcollaborators.h"
 #include "gui/docwindow/sfdocwindow.h"
+#include "support/fakeshellservices.h"
 #include "support/sinewav.h"
 #include "support/testpaths.h"
 
@@ -66,16 +63,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    platform::Services services()
-    {
-        platform::Services s;
-        s.alertPresenter = alerts;
-        s.appLifecycle = std::make_shared<platform::FakeAppLifecycle>();
-        s.urlOpener = std::make_shared<platform::FakeUrlOpener>();
-        s.clock = std::make_shared<platform::FakeClock>();
-        s.versionInfo = std::make_shared<platform::FakeVersionInfo>();
-        return s;
-    }
+    platform::Services services() { return testsupport::fakeShellServices(alerts); }
 
     SFDocWindow* front() const { return dynamic_cast<SFDocWindow*>(app->FrontmostDocumentWindow); }
 

@@ -4,17 +4,14 @@
 #include "engine/document/documenthost.h"
 #include "engine/document/documentwriter.h"
 #include "engine/platform/alertpresenter.h"
-#include "engine/platform/applifecycle.h"
-#include "engine/platform/clock.h"
 #include "engine/platform/services.h"
-#include "engine/platform/urlopener.h"
-#include "engine/platform/versioninfo.h"
 #include "gui/app/app.h"
 #include "gui/docwindow/doclistbox.h"
 #include "gui/docwindow/docwindowprovider.h"
 #include "gui/docwindow/modetimer.h"
 #include "gui/docwindow/sfdocwindow.h"
 #include "support/documentbuilder.h"
+#include "support/fakeshellservices.h"
 #include "support/testpaths.h"
 
 #include <QAbstractItemModel>
@@ -49,16 +46,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    platform::Services services()
-    {
-        platform::Services s;
-        s.alertPresenter = alerts;
-        s.appLifecycle = std::make_shared<platform::FakeAppLifecycle>();
-        s.urlOpener = std::make_shared<platform::FakeUrlOpener>();
-        s.clock = std::make_shared<platform::FakeClock>();
-        s.versionInfo = std::make_shared<platform::FakeVersionInfo>();
-        return s;
-    }
+    platform::Services services() { return testsupport::fakeShellServices(alerts); }
 
     SFDocWindow* front() const { return dynamic_cast<SFDocWindow*>(app->FrontmostDocumentWindow); }
 
