@@ -566,6 +566,14 @@ private:
     std::string m_name, m_text;
 };
 
+// The parser takes a NUL byte for the end of its buffer and stops there without a word: a child
+// that holds one would read as cut short there, yet well-formed. Such children are left to the
+// whole parse, which says what is wrong.
+bool holdsNul(const char* bytes, size_t size)
+{
+    return std::memchr(bytes, 0, size) != nullptr;
+}
+
 // Reads the children of a document of the plain form a batch at a time (copied into one buffer
 // that is parsed in place), so that only one batch's tree exists beside the text and the parser's
 // memory is taken once per batch, not once per child. Null when a child is not well-formed, or
@@ -589,6 +597,8 @@ std::unique_ptr<Document> readByChildren(std::string_view text, const XmlTopLeve
             batch.append(text.data() + spans[end].offset, spans[end].length);
             ++end;
         }
+        if (holdsNul(batch.data(), batch.size()))
+            return nullptr;
         if (!xml.load_buffer_inplace(batch.data(), batch.size(), pugi::parse_default | pugi::parse_fragment,
                                      pugi::encoding_utf8))
             return nullptr;
@@ -691,6 +701,8 @@ public:
             return true;
         const size_t first = m_spans.front().offset;
         const size_t last = m_spans.back().offset + m_spans.back().length;
+        if (holdsNul(window.data() + first, last - first))
+            return false;
         if (!m_xml.load_buffer_inplace(window.data() + first, last - first, pugi::parse_default | pugi::parse_fragment,
                                        pugi::encoding_utf8))
             return false;

@@ -455,6 +455,9 @@ TEST(XmlDocumentReader, AFileTheStreamLeavesOpensAsItsWholeTextReads)
         {"text after the root", text + "x", true},
         {"an element after the root", text + "<x>", false},
         {"a child not well-formed", std::string(text).replace(text.find("</guid>"), 7, "</gui>"), false},
+        // The parser of the children alone would stop at the NUL and take the tag as closed.
+        {"a NUL byte in the last child's end tag",
+         std::string(text).replace(text.rfind("</sample>"), 9, std::string("</sample\0\0\0A>", 13)), false},
         {"another root",
          std::string(text)
              .replace(text.find("<soundbank>"), 11, "<soundbanks>")
