@@ -69,14 +69,6 @@ protected:
         while (!until() && waited.elapsed() < 30000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
-    std::vector<std::string> libraryEntries() const
-    {
-        std::vector<std::string> all;
-        for (const auto& e : fs::directory_iterator(libraryFolder))
-            all.push_back(e.path().filename().string());
-        std::sort(all.begin(), all.end());
-        return all;
-    }
 
     std::optional<fs::path> found;
     bool slow = false;
@@ -163,7 +155,7 @@ TEST_F(MissingSamples, CancelDuringTheConversionLeavesNothingAndAsksAgain)
     auto w = openWindow(builder.build());
     found = source("Lost again.wav", 0.2, 22050, 440);
     slow = true;
-    const std::vector<std::string> libraryBefore = libraryEntries();
+    const std::vector<std::string> libraryBefore = everythingInLibrary();
     // Find Sample (cancelled while converting), then Remove Sample.
     alerts->script({platform::AlertAnswer::Default, platform::AlertAnswer::Alternate});
     bool done = false;
@@ -179,7 +171,7 @@ TEST_F(MissingSamples, CancelDuringTheConversionLeavesNothingAndAsksAgain)
     EXPECT_EQ(w->document().sampleRowCount(), 0);
     EXPECT_TRUE(sheetGone(*w));
     // Neither the library file, nor its sidecar, nor a temporary was left.
-    EXPECT_EQ(libraryEntries(), libraryBefore);
+    EXPECT_EQ(everythingInLibrary(), libraryBefore);
 }
 
 }
