@@ -104,7 +104,8 @@ private:
     struct Pending {
         std::vector<SampleImport> files;
         ImportContinuation then;
-        // The command the files belong to: the runs of one drop share one; 0: a command of its own.
+        // The command the files belong to: the runs of one drop share one, every other import has
+        // its own.
         uint64_t command = 0;
     };
 

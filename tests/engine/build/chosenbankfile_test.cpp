@@ -198,6 +198,15 @@ TEST_F(ChosenBankFile, WhatTheNameStandsForDecidesTheBuildForBothFormats)
     const auto link = [](const fs::path& dir, const std::string& from, const std::string& to) {
         fs::create_symlink(to, dir / from);
     };
+    const auto linkToOlderBank = [&](const fs::path& dir, const std::string& ext) {
+        fs::create_directory(dir / "store");
+        testsupport::writeFile(dir / "store" / ("Old" + ext), "an older bank");
+        link(dir, "Bank" + ext, "store/Old" + ext);
+    };
+    const auto linkToNothing = [&](const fs::path& dir, const std::string& ext) {
+        fs::create_directory(dir / "store");
+        link(dir, "Bank" + ext, "store/New" + ext);
+    };
     const Case cases[] = {
         {"a named pipe",
          [](const fs::path& dir, const std::string& ext) {
@@ -236,21 +245,14 @@ TEST_F(ChosenBankFile, WhatTheNameStandsForDecidesTheBuildForBothFormats)
          {"Error: The links of 'Bank@' lead nowhere."},
          {"Bank@ -> Loop@", "Loop@ -> Bank@"}},
         {"a link to a bank",
-         [&](const fs::path& dir, const std::string& ext) {
-             fs::create_directory(dir / "store");
-             testsupport::writeFile(dir / "store" / ("Old" + ext), "an older bank");
-             link(dir, "Bank" + ext, "store/Old" + ext);
-         },
+         linkToOlderBank,
          false,
          Start::Started,
          Finished::Completed,
          {},
          {"Bank@ -> store/Old@", "store/", "store/Old@ (bank)"}},
         {"a link to nothing",
-         [&](const fs::path& dir, const std::string& ext) {
-             fs::create_directory(dir / "store");
-             link(dir, "Bank" + ext, "store/New" + ext);
-         },
+         linkToNothing,
          false,
          Start::Started,
          Finished::Completed,
@@ -264,21 +266,14 @@ TEST_F(ChosenBankFile, WhatTheNameStandsForDecidesTheBuildForBothFormats)
          {},
          {}},
         {"a link to nothing on a full disk",
-         [&](const fs::path& dir, const std::string& ext) {
-             fs::create_directory(dir / "store");
-             link(dir, "Bank" + ext, "store/New" + ext);
-         },
+         linkToNothing,
          true,
          Start::Started,
          Finished::Failed,
          {},
          {"Bank@ -> store/New@", "store/"}},
         {"a link to a bank on a full disk",
-         [&](const fs::path& dir, const std::string& ext) {
-             fs::create_directory(dir / "store");
-             testsupport::writeFile(dir / "store" / ("Old" + ext), "an older bank");
-             link(dir, "Bank" + ext, "store/Old" + ext);
-         },
+         linkToOlderBank,
          true,
          Start::Started,
          Finished::Failed,
