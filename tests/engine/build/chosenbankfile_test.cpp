@@ -142,7 +142,9 @@ protected:
     BuildResult build(Format format, const fs::path& chosen, bool fullDisk)
     {
         auto alerts = std::make_shared<platform::FakeAlertPresenter>();
-        platform::ScopedServices scoped(platform::Services{.alertPresenter = alerts});
+        platform::Services services;
+        services.alertPresenter = alerts;
+        platform::ScopedServices scoped(services);
         platform::FakeFileChooser chooser;
         chooser.answers = {chosen};
         testsupport::ChooserFrontEnd frontEnd(chooser);
@@ -300,8 +302,9 @@ TEST_F(ChosenBankFile, WhatTheNameStandsForDecidesTheBuildForBothFormats)
             if (fs::is_fifo(fs::symlink_status(chosen)))
                 rescue.emplace(chosen);
             const BuildResult result = build(format, chosen, c.fullDisk);
-            if (rescue)
+            if (rescue) {
                 EXPECT_FALSE(rescue->rescued()) << "the build start waited for a reader of the pipe";
+            }
 
             EXPECT_EQ(result.start, c.start);
             EXPECT_EQ(result.finished, c.finished);

@@ -153,10 +153,11 @@ TEST_P(ImportCancel, KeepsExactlyTheFilesUnderWayAndBeginsNothingMore)
     ASSERT_TRUE(QTest::qWaitFor([&] { return gate.reached(); }, 20000));
     const QPointer<ImportProgressWindow> sheet = w->myImportProgressWindow;
     ASSERT_TRUE(sheet && sheet->isVisible());
-    if (c.phase == Phase::PreparingWaveform)
+    if (c.phase == Phase::PreparingWaveform) {
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return sheet && sheet->StaticText1->text() == QStringLiteral("Preparing waveform for B.wav"); },
             5000));
+    }
     ASSERT_TRUE(sheet);
     QTest::mouseClick(sheet->CancelButton, Qt::LeftButton);
     EXPECT_FALSE(sheet->CancelButton->isEnabled());
